@@ -1,0 +1,100 @@
+// Calendar dates: conversion between a calendar date, a day count and date
+// text written under a date mask such as "dd/mm/yy".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zore {
+
+// Days since 1 January 1600 (day 0) in the proleptic Gregorian calendar.
+using DayNumber = std::int32_t;
+// The day count of "no valid date".
+inline constexpr DayNumber kNoDate = -1;
+
+// Day, month and year as given or read. The stored files hold them as 16-bit
+// values; arithmetic on them is done in (at least) 32 bits.
+struct CalendarDate {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+// Turns a two-digit year into a full one: 0..68 are 2000..2068, 69..99 are
+// 1969..1999. Any other year (negative, 100, four digits) is returned as is.
+// Every place that accepts a short year goes through this function.
+int ExpandTwoDigitYear(int year);
+
+// Gregorian leap-year rule (plus the never-reached 4000 rule); the year is
+// taken literally, without the two-digit expansion.
+bool IsLeapYear(int year);
+
+// 28..31 for months 1..12 (two-digit years expanded first); 0 otherwise.
+int DaysInMonth(int month, int year);
+
+// True for a real date from 1 January 1600 to 31 December 3999, after the
+// two-digit expansion of the year.
+bool IsValidDate(int day, int month, int year);
+
+// Day count of the date, or kNoDate when it is not valid.
+DayNumber ToDayNumber(int day, int month, int year);
+
+// Inverse of ToDayNumber. kNoDate gives 0/0/0; other negative counts give a
+// (non-positive) day in January 1600. No upper bound is checked.
+CalendarDate FromDayNumber(DayNumber n);
+
+// Reads a whole number the way date fields and numeric entry fields are read:
+// spaces are dropped, then an optional sign followed by decimal digits or by
+// '$' and hexadecimal digits. Anything else, or nothing, reads as 0. Values
+// beyond the range of long are clamped to it.
+long ParseFieldNumber(std::string_view text);
+
+struct ParsedDate {
+    // The fields read, with a two-digit year already expanded.
+    CalendarDate date;
+    bool valid = false;
+};
+
+// Reads day, month and year from text written under the mask. Only the
+// first 20 characters of each count; a text whose length differs from the
+// mask's reads every field as 0. Characters outside the fields are ignored.
+ParsedDate ParseDateText(std::string_view mask, std::string_view text);
+
+// ParseDateText followed by ToDayNumber; kNoDate for an unreadable entry.
+DayNumber TextToDayNumber(std::string_view mask, std::string_view text);
+
+// Writes the date into the mask (cut to 20 characters). Lower-case field
+// letters pad with '0', upper-case ones with ' '; digits that do not fit are
+// dropped from the left, so 1993 under "yy" is written "93".
+std::string FormatDate(std::string_view mask, int day, int month, int year);
+
+// FormatDate of FromDayNumber(n); for kNoDate the mask with every field
+// letter blanked, leaving only the separators.
+std::string DayNumberToText(std::string_view mask, DayNumber n);
+
+// The current local date, or the override when one is set; kNoDate when the
+// system year lies outside 1600..3999.
+DayNumber Today();
+
+// Makes Today() return the given day (tests, command-line option); nullopt
+// goes back to the system clock. Not synchronised: set it from one thread.
+void SetTodayOverride(std::optional<DayNumber> day);
+std::optional<DayNumber> TodayOverride();
+
+// Sets the Today() override for the lifetime of the object and restores the
+// previous one afterwards.
+class ScopedToday {
+  public:
+    explicit ScopedToday(DayNumber day) : previous_(TodayOverride()) { SetTodayOverride(day); }
+    ~ScopedToday() { SetTodayOverride(previous_); }
+    ScopedToday(const ScopedToday&) = delete;
+    ScopedToday& operator=(const ScopedToday&) = delete;
+
+  private:
+    std::optional<DayNumber> previous_;
+};
+
+}  // namespace zore

@@ -1,0 +1,48 @@
+#include "common/file_naming.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace zore {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+std::string StripExtension(const std::string& path) {
+    fs::path p(path);
+    return (p.parent_path() / p.stem()).string();
+}
+
+std::string SiblingPath(const std::string& path, std::string_view ext) {
+    fs::path p(path);
+    std::string wanted = p.stem().string() + std::string(ext);
+    fs::path dir = p.parent_path();
+    fs::path exact = dir / wanted;
+    std::error_code ec;
+    if (fs::exists(exact, ec)) return exact.string();
+    fs::path scan = dir.empty() ? fs::path(".") : dir;
+    for (fs::directory_iterator it(scan, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (EqualIgnoringCase(name, wanted) && !it->is_directory(ec)) return (dir / name).string();
+    }
+    return exact.string();
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    return !ec && fs::exists(status) && !fs::is_directory(status);
+}
+
+}  // namespace zore

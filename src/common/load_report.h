@@ -1,0 +1,30 @@
+// What loading a data set found, file by file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/stream.h"
+
+namespace zore {
+
+// What reading one file of a set found.
+struct FileReadResult {
+    std::string path;
+    StreamError error;
+    bool ok() const { return error.ok(); }
+};
+
+struct LoadReport {
+    std::vector<FileReadResult> files;
+    bool date_mask_missing = false;  // the .zo1 held no date format
+    bool padded = false;             // card lists of unequal length were padded
+    bool ok() const {
+        if (date_mask_missing) return false;
+        for (const auto& f : files)
+            if (!f.ok()) return false;
+        return true;
+    }
+};
+
+}  // namespace zore

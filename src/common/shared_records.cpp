@@ -1,0 +1,41 @@
+#include "common/shared_records.h"
+
+namespace zore {
+
+AreaList ReadAreaListBody(InStream& in, std::size_t max_mask) {
+    AreaList areas;
+    areas.names = ReadSortedTextList(in);
+    std::string mask = in.ReadText();
+    if (!in.ok()) {
+        areas.date_mask = std::string(kDefaultDateMask);
+        return areas;
+    }
+    if (mask.empty()) {
+        // A data set without a date format could not read or write a date.
+        areas.mask_present = false;
+        areas.date_mask = std::string(kDefaultDateMask);
+    } else {
+        areas.date_mask = mask.substr(0, max_mask);
+    }
+    return areas;
+}
+
+void WriteAreaListBody(OutStream& out, const AreaList& areas) {
+    WriteSortedTextList(out, areas.names);
+    out.WriteText(areas.date_mask);
+}
+
+void FillDefaultAreas(AreaList& areas) {
+    for (auto name : kDefaultAreas) areas.names.InsertSorted(std::string(name));
+    areas.date_mask = std::string(kDefaultDateMask);
+    areas.mask_present = true;
+}
+
+std::array<const std::string*, kInventoryFieldCount> MirroredFields(const InventoryCard& card) {
+    std::array<const std::string*, kInventoryFieldCount> texts{};
+    for (std::size_t i = 0; i < kInventoryFieldCount; ++i)
+        texts[i] = &(card.*kInventoryFields[i].member);
+    return texts;
+}
+
+}  // namespace zore

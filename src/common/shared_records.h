@@ -1,0 +1,133 @@
+// Records that both programs read: the area list with the date format, and
+// the inventory card.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "common/stream.h"
+#include "common/stream_list.h"
+#include "common/text_field.h"
+
+namespace zore {
+
+// The date format every new data set starts with.
+inline constexpr std::string_view kDefaultDateMask = "dd/mm/yy";
+
+// The areas a new data set starts with, in the order they are inserted.
+inline constexpr std::string_view kDefaultAreas[] = {"Office", "Field", "Mobile", "Process",
+                                                     "Warehouse"};
+
+struct AreaList {
+    SortedTextList names;
+    std::string date_mask;
+    bool mask_present = true;  // false when the file stored no date format
+};
+
+// Reads the area list that follows its type word. `max_mask` is how many
+// characters of the stored date format the program keeps.
+AreaList ReadAreaListBody(InStream& in, std::size_t max_mask);
+void WriteAreaListBody(OutStream& out, const AreaList& areas);
+// Fills an area list with the default areas and date format.
+void FillDefaultAreas(AreaList& areas);
+
+struct InventoryCard {
+    std::string area;
+    std::string item;
+    std::string inventory_code;
+    std::string serial_no;
+    std::string year_purchased;
+    std::string price;
+    std::string annual_depreciation;
+    std::string present_value;
+    std::string comments;
+};
+
+inline constexpr TextField<InventoryCard> kInventoryFields[] = {
+    {"area", "Area:", 10, &InventoryCard::area},
+    {"item", "Item:", 35, &InventoryCard::item},
+    {"inventory_code", "Inventory code:", 10, &InventoryCard::inventory_code},
+    {"serial_no", "Serial No.:", 15, &InventoryCard::serial_no},
+    {"year_purchased", "Year Purchased:", 4, &InventoryCard::year_purchased},
+    {"price", "Price:", 10, &InventoryCard::price},
+    {"annual_depreciation", "Annual depreciation:", 10, &InventoryCard::annual_depreciation},
+    {"present_value", "Present value:", 10, &InventoryCard::present_value},
+    {"comments", "Comments:", 30, &InventoryCard::comments},
+};
+inline constexpr std::size_t kInventoryFieldCount = std::size(kInventoryFields);
+using InventoryColumns = std::array<Column, kInventoryFieldCount>;
+
+// Column indexes of the inventory columns, in field order.
+enum InventoryColumn : std::size_t {
+    kInvArea,
+    kInvItem,
+    kInvCode,
+    kInvSerialNo,
+    kInvYear,
+    kInvPrice,
+    kInvDepreciation,
+    kInvValue,
+    kInvComments,
+};
+
+std::array<const std::string*, kInventoryFieldCount> MirroredFields(const InventoryCard& card);
+
+// Reads the texts of a record described by a field table; false when the
+// stream failed on the way.
+template <class Record, std::size_t N>
+bool ReadFields(InStream& in, Record& record, const TextField<Record> (&fields)[N]) {
+    for (const auto& f : fields) record.*f.member = in.ReadText();
+    return in.ok();
+}
+
+template <class Record, std::size_t N>
+void WriteFields(OutStream& out, const Record& record, const TextField<Record> (&fields)[N]) {
+    for (const auto& f : fields) out.WriteText(record.*f.member);
+}
+
+// Reads a list of typed records of `item_kind`. An absent record in the list
+// is kept as an empty record, so that the positions of the others hold.
+template <class Record, class ReadBody>
+StreamList<Record> ReadRecordList(InStream& in, RecordKind item_kind, std::uint16_t empty_limit,
+                                  std::uint16_t empty_delta, ReadBody read_body) {
+    return ReadStreamList<Record>(in, 2, empty_limit, empty_delta, [&](InStream& s, Record& r) {
+        switch (s.ReadRecordHeader(item_kind)) {
+            case RecordHeader::kAbsent:
+                return true;
+            case RecordHeader::kFailed:
+                return false;
+            case RecordHeader::kPresent:
+                return read_body(s, r);
+        }
+        return false;
+    });
+}
+
+template <class Record, class WriteBody>
+void WriteRecordList(OutStream& out, const StreamList<Record>& list, RecordKind item_kind,
+                     WriteBody write_body) {
+    WriteStreamList(out, list, [&](OutStream& s, const Record& r) {
+        if (s.WriteRecordHeader(item_kind)) write_body(s, r);
+    });
+}
+
+// Reads a whole file holding one typed record of `kind`, calling `read_body`
+// for its fields. An absent top-level record reads as nothing.
+template <class ReadBody>
+void ReadTopLevel(InStream& in, RecordKind kind, ReadBody read_body) {
+    if (in.ReadRecordHeader(kind) == RecordHeader::kPresent) read_body(in);
+}
+
+// Position of the first card whose field contains `key` as a run of bytes,
+// case-sensitive; an empty key finds nothing.
+template <class Card>
+std::ptrdiff_t FindContaining(const StreamList<Card>& cards, std::string Card::*field,
+                              std::string_view key) {
+    if (key.empty()) return -1;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if ((cards[i].*field).find(key) != std::string::npos) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+}  // namespace zore

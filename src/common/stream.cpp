@@ -1,0 +1,227 @@
+#include "common/stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "common/stream_list.h"
+
+namespace zore {
+
+std::string_view DescribeStatus(StreamStatus status) {
+    switch (status) {
+        case StreamStatus::kOk:
+            return "read cleanly";
+        case StreamStatus::kOsError:
+            return "the system refused a read or write";
+        case StreamStatus::kOpenFailed:
+            return "the file cannot be opened or created";
+        case StreamStatus::kReadPastEnd:
+            return "the file ends before its content does";
+        case StreamStatus::kWriteShort:
+            return "not all bytes could be written (disk full)";
+        case StreamStatus::kUnregisteredRead:
+            return "a record of an unknown or unexpected type";
+        case StreamStatus::kUnregisteredWrite:
+            return "a record of an unregistered type was to be written";
+        case StreamStatus::kDamaged:
+            return "the list structure is damaged";
+    }
+    return "unknown status";
+}
+
+bool TypeTable::Register(std::uint16_t number, RecordKind kind) {
+    if (number == 0 || KindOf(number) || NumberOf(kind)) return false;
+    entries_.push_back({number, kind});
+    return true;
+}
+
+std::optional<RecordKind> TypeTable::KindOf(std::uint16_t number) const {
+    for (const auto& e : entries_)
+        if (e.number == number) return e.kind;
+    return std::nullopt;
+}
+
+std::optional<std::uint16_t> TypeTable::NumberOf(RecordKind kind) const {
+    for (const auto& e : entries_)
+        if (e.kind == kind) return e.number;
+    return std::nullopt;
+}
+
+InStream::InStream(std::string data, const TypeTable& types)
+    : data_(std::move(data)), types_(&types) {}
+
+InStream InStream::FromFile(const std::string& path, const TypeTable& types) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        int code = errno;
+        InStream in(std::string(), types);
+        in.Fail(StreamStatus::kOpenFailed, code);
+        return in;
+    }
+    std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        int code = errno;
+        InStream in(std::string(), types);
+        in.Fail(StreamStatus::kOsError, code);
+        return in;
+    }
+    return InStream(std::move(data), types);
+}
+
+void InStream::Fail(StreamStatus status, int detail) {
+    if (!error_.ok()) return;
+    error_ = {status, detail, pos_};
+}
+
+bool InStream::Take(std::size_t n, const char** out) {
+    if (!ok()) return false;
+    if (n > bytes_left()) {
+        Fail(StreamStatus::kReadPastEnd);
+        return false;
+    }
+    *out = data_.data() + pos_;
+    pos_ += n;
+    return true;
+}
+
+std::uint16_t InStream::ReadWord() {
+    const char* p;
+    if (!Take(2, &p)) return 0;
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) |
+                                      (static_cast<unsigned char>(p[1]) << 8));
+}
+
+std::int16_t InStream::ReadInteger() {
+    return static_cast<std::int16_t>(ReadWord());
+}
+
+std::uint8_t InStream::ReadFlag() {
+    const char* p;
+    if (!Take(1, &p)) return 0;
+    return static_cast<std::uint8_t>(p[0]);
+}
+
+std::string InStream::ReadText() {
+    std::size_t start = pos_;
+    std::uint16_t length = ReadWord();
+    const char* p;
+    if (!Take(length, &p)) {
+        if (error_.status == StreamStatus::kReadPastEnd) error_.offset = start;
+        return {};
+    }
+    return std::string(p, length);
+}
+
+RecordHeader InStream::ReadRecordHeader(RecordKind expected) {
+    std::size_t start = pos_;
+    std::uint16_t number = ReadWord();
+    if (!ok()) return RecordHeader::kFailed;
+    if (number == 0) return RecordHeader::kAbsent;
+    auto kind = types_->KindOf(number);
+    if (!kind || *kind != expected) {
+        error_ = {StreamStatus::kUnregisteredRead, number, start};
+        return RecordHeader::kFailed;
+    }
+    return RecordHeader::kPresent;
+}
+
+std::optional<ListHeader> InStream::ReadListHeader(std::size_t min_item_bytes) {
+    std::size_t start = pos_;
+    std::int16_t count = ReadInteger();
+    std::uint16_t limit = ReadWord();
+    std::uint16_t delta = ReadWord();
+    if (!ok()) return std::nullopt;
+    if (count < 0 || static_cast<std::size_t>(count) > limit || limit > kMaxListItems) {
+        error_ = {StreamStatus::kDamaged, count, start};
+        return std::nullopt;
+    }
+    if (static_cast<std::size_t>(count) * min_item_bytes > bytes_left()) {
+        error_ = {StreamStatus::kReadPastEnd, 0, start};
+        return std::nullopt;
+    }
+    return ListHeader{static_cast<std::size_t>(count), limit, delta};
+}
+
+void OutStream::WriteWord(std::uint16_t value) {
+    if (!ok()) return;
+    bytes_.push_back(static_cast<char>(value & 0xFF));
+    bytes_.push_back(static_cast<char>(value >> 8));
+}
+
+void OutStream::WriteInteger(std::int16_t value) {
+    WriteWord(static_cast<std::uint16_t>(value));
+}
+
+void OutStream::WriteFlag(std::uint8_t value) {
+    if (!ok()) return;
+    bytes_.push_back(static_cast<char>(value));
+}
+
+void OutStream::WriteText(std::string_view text) {
+    if (!ok()) return;
+    if (text.size() > 0xFFFF) {
+        // No field can be this long; refuse rather than store a cut text.
+        error_ = {StreamStatus::kDamaged, 0, bytes_.size()};
+        return;
+    }
+    WriteWord(static_cast<std::uint16_t>(text.size()));
+    bytes_.append(text);
+}
+
+bool OutStream::WriteRecordHeader(RecordKind kind) {
+    if (!ok()) return false;
+    auto number = types_->NumberOf(kind);
+    if (!number) {
+        error_ = {StreamStatus::kUnregisteredWrite, static_cast<int>(kind), bytes_.size()};
+        return false;
+    }
+    WriteWord(*number);
+    return true;
+}
+
+void OutStream::WriteListHeader(std::size_t count, std::uint16_t limit, std::uint16_t delta) {
+    WriteInteger(static_cast<std::int16_t>(count));
+    WriteWord(limit);
+    WriteWord(delta);
+}
+
+AddResult SortedTextList::InsertSorted(std::string text) {
+    const auto& items = texts.items();
+    auto it = std::lower_bound(items.begin(), items.end(), text);
+    if (it != items.end() && *it == text) return AddResult::kDuplicate;
+    return texts.Insert(static_cast<std::size_t>(it - items.begin()), std::move(text));
+}
+
+bool SortedTextList::Remove(std::string_view text) {
+    const auto& items = texts.items();
+    auto it = std::find(items.begin(), items.end(), text);
+    if (it == items.end()) return false;
+    texts.RemoveAt(static_cast<std::size_t>(it - items.begin()));
+    return true;
+}
+
+bool SortedTextList::Contains(std::string_view text) const {
+    const auto& items = texts.items();
+    return std::find(items.begin(), items.end(), text) != items.end();
+}
+
+SortedTextList ReadSortedTextList(InStream& in) {
+    SortedTextList list;
+    list.texts = ReadStreamList<std::string>(in, 2, 10, 5, [](InStream& s, std::string& text) {
+        text = s.ReadText();
+        return s.ok();
+    });
+    list.duplicates = in.ReadFlag();
+    return list;
+}
+
+void WriteSortedTextList(OutStream& out, const SortedTextList& list) {
+    WriteStreamList(out, list.texts,
+                    [](OutStream& s, const std::string& text) { s.WriteText(text); });
+    out.WriteFlag(list.duplicates);
+}
+
+}  // namespace zore

@@ -1,0 +1,156 @@
+// Object-stream encoding shared by every data file of both programs.
+//
+// A data file is one typed record (usually a list of typed records) in a
+// little-endian byte encoding. Streams never throw: they keep a status that
+// the caller examines once, after the whole top-level record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zore {
+
+enum class StreamStatus : int {
+    kOk = 0,
+    kOsError = -1,            // the system refused a read, write or positioning
+    kOpenFailed = -2,         // the file cannot be opened or created
+    kReadPastEnd = -3,        // a read asked for more bytes than the file has left
+    kWriteShort = -4,         // a write did not write all bytes (disk full)
+    kUnregisteredRead = -5,   // a record of an unregistered (or unexpected) type was read
+    kUnregisteredWrite = -6,  // a record whose type is not registered was to be written
+    kDamaged = -7,            // an inconsistent structure: Count above Limit, Limit above 16380
+};
+
+// Describes a status in words, for messages and the command-line tool.
+std::string_view DescribeStatus(StreamStatus status);
+
+// The largest number of items a list can hold.
+inline constexpr std::size_t kMaxListItems = 16380;
+
+// Every kind of record either program stores. Type numbers are assigned per
+// program through a TypeTable.
+enum class RecordKind : std::uint8_t {
+    kAreaList,
+    kInventoryCard,
+    kInventoryCardList,
+    kMaintenanceCard,
+    kMaintenanceCardList,
+    kRepairCard,
+    kRepairCardList,
+    kSparePartCard,
+    kSparePartList,
+};
+
+struct TypeRegistration {
+    std::uint16_t number;
+    RecordKind kind;
+};
+
+// A program's table of type numbers. Each number and each kind occurs once.
+class TypeTable {
+  public:
+    TypeTable() = default;
+    template <std::size_t N>
+    explicit TypeTable(const TypeRegistration (&entries)[N]) {
+        for (const auto& e : entries) Register(e.number, e.kind);
+    }
+    // Returns false (and changes nothing) when the number or kind is taken.
+    bool Register(std::uint16_t number, RecordKind kind);
+    std::optional<RecordKind> KindOf(std::uint16_t number) const;
+    std::optional<std::uint16_t> NumberOf(RecordKind kind) const;
+    const std::vector<TypeRegistration>& entries() const { return entries_; }
+
+  private:
+    std::vector<TypeRegistration> entries_;
+};
+
+// What went wrong in a stream, and where.
+struct StreamError {
+    StreamStatus status = StreamStatus::kOk;
+    int detail = 0;                     // system error code or type number, as the status says
+    std::optional<std::size_t> offset;  // byte offset of the failing read, where known
+    bool ok() const { return status == StreamStatus::kOk; }
+};
+
+// Header of a stored list.
+struct ListHeader {
+    std::size_t count = 0;
+    std::uint16_t limit = 0;
+    std::uint16_t delta = 0;
+};
+
+// Outcome of reading the type word of a typed record.
+enum class RecordHeader { kPresent, kAbsent, kFailed };
+
+// Reads an encoded stream from memory. Once the status is not kOk every read
+// delivers zeros (a word 0, an absent text, an absent record, an empty list)
+// without looking at the data again.
+class InStream {
+  public:
+    InStream(std::string data, const TypeTable& types);
+    // Reads the whole file (opened read-only). A file that cannot be opened
+    // gives kOpenFailed with the system's error code.
+    static InStream FromFile(const std::string& path, const TypeTable& types);
+
+    std::uint16_t ReadWord();
+    std::int16_t ReadInteger();
+    std::uint8_t ReadFlag();
+    std::string ReadText();
+
+    // Reads a type word and checks that it names `expected` in the table. An
+    // unregistered number, or a registered number of another kind, fails
+    // with kUnregisteredRead and that number as detail.
+    RecordHeader ReadRecordHeader(RecordKind expected);
+
+    // Reads Count, Limit and Delta and checks them before anything is
+    // allocated: Count within Limit, Limit within 16380, and Count items of
+    // at least `min_item_bytes` each fitting in what is left of the data.
+    std::optional<ListHeader> ReadListHeader(std::size_t min_item_bytes);
+
+    void Fail(StreamStatus status, int detail = 0);
+    bool ok() const { return error_.ok(); }
+    const StreamError& error() const { return error_; }
+    std::size_t position() const { return pos_; }
+    std::size_t bytes_left() const { return data_.size() - pos_; }
+
+  private:
+    bool Take(std::size_t n, const char** out);
+
+    std::string data_;
+    std::size_t pos_ = 0;
+    const TypeTable* types_;
+    StreamError error_;
+};
+
+// Encodes a stream into memory; the bytes are written to disk by the caller.
+// After an error nothing more is written.
+class OutStream {
+  public:
+    explicit OutStream(const TypeTable& types) : types_(&types) {}
+
+    void WriteWord(std::uint16_t value);
+    void WriteInteger(std::int16_t value);
+    void WriteFlag(std::uint8_t value);
+    void WriteText(std::string_view text);
+    // Writes the type word of `kind`; an unregistered kind fails with
+    // kUnregisteredWrite and writes nothing.
+    bool WriteRecordHeader(RecordKind kind);
+    void WriteAbsentRecord() { WriteWord(0); }
+    void WriteListHeader(std::size_t count, std::uint16_t limit, std::uint16_t delta);
+
+    bool ok() const { return error_.ok(); }
+    const StreamError& error() const { return error_; }
+    const std::string& bytes() const { return bytes_; }
+    std::string TakeBytes() { return std::move(bytes_); }
+
+  private:
+    std::string bytes_;
+    const TypeTable* types_;
+    StreamError error_;
+};
+
+}  // namespace zore

@@ -1,0 +1,124 @@
+// A list as the files store it: its items plus the capacity (Limit) and the
+// growth step (Delta) it had, both of which reach the file.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/stream.h"
+
+namespace zore {
+
+enum class AddResult {
+    kAdded,
+    kFull,       // the list holds 16380 items, or it is full and its Delta is 0
+    kDuplicate,  // a sorted list already holds an equal text
+};
+
+template <class T>
+class StreamList {
+  public:
+    StreamList(std::uint16_t limit, std::uint16_t delta) : limit_(limit), delta_(delta) {}
+
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    std::uint16_t limit() const { return limit_; }
+    std::uint16_t delta() const { return delta_; }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    T& operator[](std::size_t i) { return items_[i]; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    const std::vector<T>& items() const { return items_; }
+
+    // Whether one more item fits, growing by Delta when full.
+    bool CanGrow() const {
+        if (items_.size() < limit_) return true;
+        return delta_ != 0 && limit_ < kMaxListItems;
+    }
+
+    AddResult Insert(std::size_t pos, T item) {
+        if (!MakeRoom()) return AddResult::kFull;
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
+        return AddResult::kAdded;
+    }
+    AddResult Add(T item) { return Insert(items_.size(), std::move(item)); }
+    // Adds even to a list that cannot grow by its Delta, raising its Limit
+    // by one; used to bring damaged lists back to equal length. No list
+    // ever holds more than 16380 items.
+    AddResult AddRaisingLimit(T item) {
+        if (!MakeRoom()) {
+            if (items_.size() >= kMaxListItems) return AddResult::kFull;
+            limit_ = static_cast<std::uint16_t>(items_.size() + 1);
+        }
+        items_.push_back(std::move(item));
+        return AddResult::kAdded;
+    }
+    void RemoveAt(std::size_t pos) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
+    }
+
+    // Restores a list as read from a file; the header was checked by the reader.
+    static StreamList FromStored(const ListHeader& header, std::vector<T> items) {
+        StreamList list(header.limit, header.delta);
+        list.items_ = std::move(items);
+        return list;
+    }
+
+  private:
+    bool MakeRoom() {
+        if (items_.size() < limit_) return true;
+        if (delta_ == 0 || limit_ >= kMaxListItems) return false;
+        limit_ = static_cast<std::uint16_t>(std::min<std::size_t>(limit_ + delta_, kMaxListItems));
+        return items_.size() < limit_;
+    }
+
+    std::vector<T> items_;
+    std::uint16_t limit_;
+    std::uint16_t delta_;
+};
+
+// Reads a list whose items take at least `min_item_bytes` each. Items read
+// completely before a failure are kept; `read_item` returns false when the
+// stream failed inside the item.
+template <class T, class ReadItem>
+StreamList<T> ReadStreamList(InStream& in, std::size_t min_item_bytes, std::uint16_t empty_limit,
+                             std::uint16_t empty_delta, ReadItem read_item) {
+    auto header = in.ReadListHeader(min_item_bytes);
+    if (!header) return StreamList<T>(empty_limit, empty_delta);
+    std::vector<T> items;
+    items.reserve(header->count);
+    for (std::size_t i = 0; i < header->count && in.ok(); ++i) {
+        T item{};
+        if (!read_item(in, item) || !in.ok()) break;
+        items.push_back(std::move(item));
+    }
+    return StreamList<T>::FromStored(*header, std::move(items));
+}
+
+template <class T, class WriteItem>
+void WriteStreamList(OutStream& out, const StreamList<T>& list, WriteItem write_item) {
+    out.WriteListHeader(list.size(), list.limit(), list.delta());
+    for (const T& item : list) write_item(out, item);
+}
+
+// A list of texts kept in ascending byte order (unsigned bytes), with the
+// Duplicates flag that follows it in a file.
+struct SortedTextList {
+    StreamList<std::string> texts{10, 5};
+    std::uint8_t duplicates = 0;
+
+    // Inserts at its place in byte order; an equal text is refused.
+    AddResult InsertSorted(std::string text);
+    // Removes the text equal to `text`; false when there is none.
+    bool Remove(std::string_view text);
+    bool Contains(std::string_view text) const;
+};
+
+SortedTextList ReadSortedTextList(InStream& in);
+void WriteSortedTextList(OutStream& out, const SortedTextList& list);
+
+}  // namespace zore

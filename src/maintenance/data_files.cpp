@@ -1,0 +1,148 @@
+// Reading and writing the four files of a maintenance data set.
+#include <algorithm>
+
+#include "common/file_naming.h"
+#include "maintenance/data_set.h"
+
+namespace zore::maint {
+
+std::array<std::string, 4> DataSetFileNames(const std::string& path) {
+    return {path, SiblingPath(path, ".zo2"), SiblingPath(path, ".zo3"), SiblingPath(path, ".zo4")};
+}
+
+namespace {
+
+// A file that holds an absent record where its list belongs is as damaged
+// as one that ends early: it stores no list at all.
+void RequireTopLevel(InStream& in, RecordKind kind, bool* present) {
+    switch (in.ReadRecordHeader(kind)) {
+        case RecordHeader::kPresent: *present = true; break;
+        case RecordHeader::kAbsent: in.Fail(StreamStatus::kDamaged, 0); break;
+        case RecordHeader::kFailed: break;
+    }
+}
+
+template <class Card>
+StreamList<Card> ReadCardFile(InStream& in, RecordKind list_kind, RecordKind card_kind) {
+    bool present = false;
+    RequireTopLevel(in, list_kind, &present);
+    if (!present) return StreamList<Card>(kCardListLimit, kCardListDelta);
+    return ReadRecordList<Card>(in, card_kind, kCardListLimit, kCardListDelta,
+                                [](InStream& s, Card& c) { return ReadCardBody(s, c); });
+}
+
+template <class Card>
+std::string EncodeCardFile(const StreamList<Card>& list, RecordKind list_kind, RecordKind card_kind) {
+    OutStream out(MaintenanceTypes());
+    if (out.WriteRecordHeader(list_kind))
+        WriteRecordList(out, list, card_kind, [](OutStream& s, const Card& c) { WriteCardBody(s, c); });
+    return out.TakeBytes();
+}
+
+}  // namespace
+
+StreamError DataSet::ReadAreaFile(InStream& in) {
+    bool present = false;
+    RequireTopLevel(in, RecordKind::kAreaList, &present);
+    if (present) {
+        areas_ = ReadAreaListBody(in, kMaskWidth);
+    } else {
+        areas_ = AreaList{};
+        areas_.date_mask = std::string(kDefaultDateMask);
+    }
+    Touch();
+    return in.error();
+}
+
+StreamError DataSet::ReadInventoryFile(InStream& in) {
+    inventory_ = ReadCardFile<InventoryCard>(in, RecordKind::kInventoryCardList, RecordKind::kInventoryCard);
+    RebuildColumns();
+    Touch();
+    return in.error();
+}
+
+StreamError DataSet::ReadMaintenanceFile(InStream& in) {
+    maintenance_ =
+        ReadCardFile<MaintenanceCard>(in, RecordKind::kMaintenanceCardList, RecordKind::kMaintenanceCard);
+    RebuildColumns();
+    Touch();
+    return in.error();
+}
+
+StreamError DataSet::ReadRepairFile(InStream& in) {
+    repairs_ = ReadCardFile<RepairCard>(in, RecordKind::kRepairCardList, RecordKind::kRepairCard);
+    RebuildColumns();
+    Touch();
+    return in.error();
+}
+
+bool DataSet::PadCardLists() {
+    std::size_t target = std::max({inventory_.size(), maintenance_.size(), repairs_.size()});
+    if (inventory_.size() == target && maintenance_.size() == target && repairs_.size() == target)
+        return false;
+    // Area and item of a missing card come from a card that exists at that
+    // position, so that every card read can be listed, selected and deleted.
+    auto name_at = [&](std::size_t i) -> std::pair<std::string, std::string> {
+        if (i < inventory_.size()) return {inventory_[i].area, inventory_[i].item};
+        if (i < maintenance_.size()) return {maintenance_[i].area, maintenance_[i].item};
+        return {repairs_[i].area, repairs_[i].item};
+    };
+    for (std::size_t i = inventory_.size(); i < target; ++i) {
+        auto [area, item] = name_at(i);
+        InventoryCard card;
+        card.area = area;
+        card.item = item;
+        inventory_.AddRaisingLimit(std::move(card));
+    }
+    for (std::size_t i = maintenance_.size(); i < target; ++i) {
+        auto [area, item] = name_at(i);
+        maintenance_.AddRaisingLimit(MaintenanceCard{area, item, {}});
+    }
+    for (std::size_t i = repairs_.size(); i < target; ++i) {
+        auto [area, item] = name_at(i);
+        repairs_.AddRaisingLimit(RepairCard{area, item, {}});
+    }
+    RebuildColumns();
+    return true;
+}
+
+LoadReport DataSet::Load(const std::string& path) {
+    Clear();
+    LoadReport report;
+    auto names = DataSetFileNames(path);
+    using Reader = StreamError (DataSet::*)(InStream&);
+    constexpr Reader kReaders[] = {&DataSet::ReadAreaFile, &DataSet::ReadInventoryFile,
+                                   &DataSet::ReadMaintenanceFile, &DataSet::ReadRepairFile};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        InStream in = InStream::FromFile(names[i], MaintenanceTypes());
+        report.files.push_back({names[i], (this->*kReaders[i])(in)});
+    }
+    report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
+    report.padded = PadCardLists();
+    changed_flag = false;
+    untitled_flag = false;
+    data_set_path = path;
+    Touch();
+    return report;
+}
+
+std::vector<FileToWrite> DataSet::Encode(const std::string& path) const {
+    auto names = DataSetFileNames(path);
+    OutStream areas(MaintenanceTypes());
+    if (areas.WriteRecordHeader(RecordKind::kAreaList)) WriteAreaListBody(areas, areas_);
+    return {
+        {names[0], areas.TakeBytes()},
+        {names[1], EncodeCardFile(inventory_, RecordKind::kInventoryCardList, RecordKind::kInventoryCard)},
+        {names[2], EncodeCardFile(maintenance_, RecordKind::kMaintenanceCardList, RecordKind::kMaintenanceCard)},
+        {names[3], EncodeCardFile(repairs_, RecordKind::kRepairCardList, RecordKind::kRepairCard)},
+    };
+}
+
+SaveOutcome DataSet::Write(const SaveHooks& hooks) {
+    SaveOutcome outcome = SaveFilesAtomically(Encode(data_set_path), hooks);
+    untitled_flag = false;
+    if (outcome.ok()) changed_flag = false;
+    return outcome;
+}
+
+}  // namespace zore::maint

@@ -1,0 +1,217 @@
+#include "maintenance/data_set.h"
+
+#include "common/dates.h"
+
+namespace zore::maint {
+
+void CardEntries::Clear() {
+    inventory_edit = InventoryEntry{};
+    std::string area = std::move(new_inventory.area);
+    new_inventory = InventoryEntry{};
+    new_inventory.area = std::move(area);
+    maintenance.rows = {};
+    repair.rows = {};
+}
+
+InventoryCard ToCard(const InventoryEntry& e) {
+    return {e.area,  e.item,  e.inventory_code,        e.serial_no, e.year_purchased,
+            e.price, e.annual_depreciation, e.present_value, e.comments};
+}
+
+InventoryEntry ToEntry(const InventoryCard& c) {
+    return {c.area,  c.inventory_code,        c.item,           c.serial_no, c.year_purchased,
+            c.price, c.annual_depreciation, c.present_value, c.comments};
+}
+
+MaintenanceCard ToCard(const MaintenanceEntry& e) { return {e.area, e.item, e.rows}; }
+RepairCard ToCard(const RepairEntry& e) { return {e.area, e.item, e.rows}; }
+
+DataSet::DataSet() { areas_.date_mask = std::string(kDefaultDateMask); }
+
+void DataSet::Clear() {
+    std::string mask = std::move(areas_.date_mask);
+    areas_ = AreaList{};
+    areas_.date_mask = std::move(mask);
+    inventory_ = StreamList<InventoryCard>(kCardListLimit, kCardListDelta);
+    maintenance_ = StreamList<MaintenanceCard>(kCardListLimit, kCardListDelta);
+    repairs_ = StreamList<RepairCard>(kCardListLimit, kCardListDelta);
+    for (auto& c : inventory_columns_) c.clear();
+    for (auto& c : maintenance_columns_) c.clear();
+    for (auto& c : repair_columns_) c.clear();
+    Touch();
+}
+
+void DataSet::FillDefaults() {
+    FillDefaultAreas(areas_);
+    Touch();
+}
+
+void DataSet::StartNew() {
+    untitled_flag = true;
+    changed_flag = true;
+    Clear();
+    FillDefaults();
+}
+
+std::ptrdiff_t DataSet::FindByCode(std::string_view key) const {
+    return FindContaining(inventory_, &InventoryCard::inventory_code, key);
+}
+
+std::ptrdiff_t DataSet::FindByItem(std::string_view key) const {
+    return FindContaining(inventory_, &InventoryCard::item, key);
+}
+
+namespace {
+
+template <class Card, class Columns>
+AddResult AppendCard(StreamList<Card>& list, Columns& columns, Card card) {
+    if (!list.CanGrow()) return AddResult::kFull;
+    UpdateColumns(columns, ColumnEditMode::kAppend, 0, MirroredFields(card));
+    return list.Add(std::move(card));
+}
+
+template <class Card, class Columns>
+bool ReplaceCard(StreamList<Card>& list, Columns& columns, std::size_t row, Card card) {
+    if (row >= list.size()) return false;
+    UpdateColumns(columns, ColumnEditMode::kReplaceRow, row, MirroredFields(card));
+    list[row] = std::move(card);
+    return true;
+}
+
+template <class Card, class Columns>
+void RemoveCard(StreamList<Card>& list, Columns& columns, std::size_t row) {
+    UpdateColumns(columns, ColumnEditMode::kDeleteRow, row, MirroredFields(list[row]));
+    list.RemoveAt(row);
+}
+
+}  // namespace
+
+bool DataSet::RowValid() const {
+    return current_row >= 0 && static_cast<std::size_t>(current_row) < inventory_.size() &&
+           inventory_.size() == maintenance_.size() && inventory_.size() == repairs_.size();
+}
+
+AddResult DataSet::AddInventoryCard(InventoryCard card) {
+    AddResult r = AppendCard(inventory_, inventory_columns_, std::move(card));
+    if (r == AddResult::kAdded) changed_flag = true, Touch();
+    return r;
+}
+
+AddResult DataSet::AddMaintenanceCard(MaintenanceCard card) {
+    AddResult r = AppendCard(maintenance_, maintenance_columns_, std::move(card));
+    if (r == AddResult::kAdded) changed_flag = true, Touch();
+    return r;
+}
+
+AddResult DataSet::AddRepairCard(RepairCard card) {
+    AddResult r = AppendCard(repairs_, repair_columns_, std::move(card));
+    if (r == AddResult::kAdded) changed_flag = true, Touch();
+    return r;
+}
+
+AddResult DataSet::AddCardSet(InventoryCard inventory, MaintenanceCard maintenance, RepairCard repair) {
+    if (!inventory_.CanGrow() || !maintenance_.CanGrow() || !repairs_.CanGrow()) return AddResult::kFull;
+    AddInventoryCard(std::move(inventory));
+    AddMaintenanceCard(std::move(maintenance));
+    AddRepairCard(std::move(repair));
+    return AddResult::kAdded;
+}
+
+bool DataSet::ReplaceInventoryCard(InventoryCard card) {
+    if (!RowValid()) return false;
+    ReplaceCard(inventory_, inventory_columns_, static_cast<std::size_t>(current_row), std::move(card));
+    changed_flag = true;
+    Touch();
+    return true;
+}
+
+bool DataSet::ReplaceMaintenanceCard(MaintenanceCard card) {
+    if (!RowValid()) return false;
+    ReplaceCard(maintenance_, maintenance_columns_, static_cast<std::size_t>(current_row), std::move(card));
+    changed_flag = true;
+    Touch();
+    return true;
+}
+
+bool DataSet::ReplaceRepairCard(RepairCard card) {
+    if (!RowValid()) return false;
+    ReplaceCard(repairs_, repair_columns_, static_cast<std::size_t>(current_row), std::move(card));
+    changed_flag = true;
+    Touch();
+    return true;
+}
+
+bool DataSet::DeleteCardSet() {
+    if (!RowValid()) return false;
+    auto row = static_cast<std::size_t>(current_row);
+    RemoveCard(inventory_, inventory_columns_, row);
+    RemoveCard(maintenance_, maintenance_columns_, row);
+    RemoveCard(repairs_, repair_columns_, row);
+    changed_flag = true;
+    Touch();
+    return true;
+}
+
+AddResult DataSet::AddArea(std::string name) {
+    AddResult r = areas_.names.InsertSorted(std::move(name));
+    if (r == AddResult::kAdded) changed_flag = true, Touch();
+    return r;
+}
+
+bool DataSet::DeleteArea(std::string_view name) {
+    bool removed = areas_.names.Remove(name);
+    changed_flag = true;
+    Touch();
+    return removed;
+}
+
+namespace {
+
+// Rewrites one date from the old format into the new one; a date the old
+// format cannot read is left as it is.
+void RewriteDate(std::string& text, std::string_view old_mask, std::string_view new_mask) {
+    if (text.empty()) return;
+    DayNumber day = TextToDayNumber(old_mask, text);
+    if (day == kNoDate) return;
+    text = DayNumberToText(new_mask, day);
+}
+
+}  // namespace
+
+void DataSet::ChangeDateFormat(std::string_view new_mask) {
+    std::string old_mask = areas_.date_mask;
+    areas_.date_mask = std::string(new_mask.substr(0, kMaskWidth));
+    const std::string& mask = areas_.date_mask;
+    for (std::size_t i = 0; i < maintenance_.size(); ++i) {
+        for (std::size_t k = 0; k < kCardRows; ++k) {
+            MaintenanceAction& row = maintenance_[i].rows[k];
+            if (row.action.empty()) continue;
+            RewriteDate(row.last_date, old_mask, mask);
+            RewriteDate(row.next_date, old_mask, mask);
+            maintenance_columns_[RowColumn(k, kLastDate)][i] = row.last_date;
+            maintenance_columns_[RowColumn(k, kNextDate)][i] = row.next_date;
+        }
+    }
+    for (std::size_t i = 0; i < repairs_.size(); ++i) {
+        for (std::size_t k = 0; k < kCardRows; ++k) {
+            RepairRow& row = repairs_[i].rows[k];
+            if (row.date.empty()) continue;
+            RewriteDate(row.date, old_mask, mask);
+            repair_columns_[RowColumn(k, kRepairDate)][i] = row.date;
+        }
+    }
+    changed_flag = true;
+    Touch();
+}
+
+void DataSet::RebuildColumns() {
+    for (auto& c : inventory_columns_) c.clear();
+    for (auto& c : maintenance_columns_) c.clear();
+    for (auto& c : repair_columns_) c.clear();
+    for (const auto& card : inventory_) UpdateColumns(inventory_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
+    for (const auto& card : maintenance_)
+        UpdateColumns(maintenance_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
+    for (const auto& card : repairs_) UpdateColumns(repair_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
+}
+
+}  // namespace zore::maint

@@ -1,0 +1,165 @@
+// The maintenance program's data set: areas, date format, the three card
+// lists by card set, their text columns, the state flags and the card entries
+// through which the card dialogs exchange texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/atomic_save.h"
+#include "common/load_report.h"
+#include "common/shared_records.h"
+#include "common/stream_list.h"
+#include "maintenance/records.h"
+
+namespace zore::maint {
+
+// Capacities of the lists of a new data set.
+inline constexpr std::uint16_t kCardListLimit = 50;
+inline constexpr std::uint16_t kCardListDelta = 10;
+
+// Texts of an inventory card as the card dialogs hold them (the code comes
+// before the item here).
+struct InventoryEntry {
+    std::string area, inventory_code, item, serial_no, year_purchased, price, annual_depreciation,
+        present_value, comments;
+};
+inline constexpr TextField<InventoryEntry> kInventoryEntryFields[] = {
+    {"area", "Area:", 10, &InventoryEntry::area},
+    {"inventory_code", "Inventory code:", 10, &InventoryEntry::inventory_code},
+    {"item", "Item:", 35, &InventoryEntry::item},
+    {"serial_no", "Serial No.:", 15, &InventoryEntry::serial_no},
+    {"year_purchased", "Year Purchased:", 4, &InventoryEntry::year_purchased},
+    {"price", "Price:", 10, &InventoryEntry::price},
+    {"annual_depreciation", "Annual depreciation:", 10, &InventoryEntry::annual_depreciation},
+    {"present_value", "Present value:", 10, &InventoryEntry::present_value},
+    {"comments", "Comments:", 30, &InventoryEntry::comments},
+};
+
+struct MaintenanceEntry {
+    std::string area, inventory_code, item;
+    std::array<MaintenanceAction, kCardRows> rows;
+};
+
+struct RepairEntry {
+    std::string area, inventory_code, item;
+    std::array<RepairRow, kCardRows> rows;
+};
+
+struct CardEntries {
+    InventoryEntry new_inventory;
+    InventoryEntry inventory_edit;
+    MaintenanceEntry maintenance;
+    RepairEntry repair;
+
+    // Empties the edit entry, the new entry but its area, and the rows of the
+    // maintenance and repair entries (their headers stay).
+    void Clear();
+};
+
+InventoryCard ToCard(const InventoryEntry& entry);
+InventoryEntry ToEntry(const InventoryCard& card);
+MaintenanceCard ToCard(const MaintenanceEntry& entry);
+RepairCard ToCard(const RepairEntry& entry);
+
+class DataSet {
+public:
+    DataSet();
+
+    // --- State read by the commands and listings -------------------------
+    const AreaList& areas() const { return areas_; }
+    const std::string& date_mask() const { return areas_.date_mask; }
+    const StreamList<InventoryCard>& inventory() const { return inventory_; }
+    const StreamList<MaintenanceCard>& maintenance() const { return maintenance_; }
+    const StreamList<RepairCard>& repairs() const { return repairs_; }
+    const InventoryColumns& inventory_columns() const { return inventory_columns_; }
+    const MaintenanceColumns& maintenance_columns() const { return maintenance_columns_; }
+    const RepairColumns& repair_columns() const { return repair_columns_; }
+    std::size_t card_set_count() const { return inventory_.size(); }
+    // Grows with every change of the data held, so that derived views (the
+    // listings) know when to recompute.
+    std::uint64_t version() const { return version_; }
+
+    // Program-wide state of the card commands and files.
+    std::ptrdiff_t current_row = 0;
+    bool changed_flag = false;
+    bool untitled_flag = false;
+    std::string data_set_path;
+    CardEntries entries;
+
+    // --- Whole data set ----------------------------------------------------
+    // Empties the areas, card lists and columns; flags, date format and
+    // current_row stay.
+    void Clear();
+    // Inserts the default areas and sets the date format "dd/mm/yy".
+    void FillDefaults();
+    // File New: an untitled, changed data set with the default areas.
+    void StartNew();
+
+    // --- Look-ups: first card whose field contains `key`, or -1 -----------
+    std::ptrdiff_t FindByCode(std::string_view key) const;
+    std::ptrdiff_t FindByItem(std::string_view key) const;
+
+    // --- Card changes; each keeps the columns in step and marks the data
+    // set as changed. Adding appends; replacing and deleting work on
+    // current_row and refuse (false / kFull) when it names no card.
+    AddResult AddInventoryCard(InventoryCard card);
+    AddResult AddMaintenanceCard(MaintenanceCard card);
+    AddResult AddRepairCard(RepairCard card);
+    // Adds the three cards of a set, or nothing when a list is full.
+    AddResult AddCardSet(InventoryCard inventory, MaintenanceCard maintenance, RepairCard repair);
+    bool ReplaceInventoryCard(InventoryCard card);
+    bool ReplaceMaintenanceCard(MaintenanceCard card);
+    bool ReplaceRepairCard(RepairCard card);
+    bool DeleteCardSet();
+
+    // --- Areas --------------------------------------------------------------
+    AddResult AddArea(std::string name);
+    // Removes the area of exactly this name; marks the data set as changed
+    // even when there was none.
+    bool DeleteArea(std::string_view name);
+
+    // Rewrites every date the old format can read into `new_mask` (its first
+    // 8 characters); an unreadable date stays as it is.
+    void ChangeDateFormat(std::string_view new_mask);
+
+    // --- Files ---------------------------------------------------------------
+    // Reads the four files of the set named by `path` (the .zo1), replacing
+    // everything held; clears both flags and sets data_set_path. Every file
+    // is read even when one fails.
+    LoadReport Load(const std::string& path);
+    // Writes the four files of data_set_path, replacing the old files only
+    // when all were written. Success clears changed_flag; a failure leaves it
+    // set so that the data are offered for saving again.
+    SaveOutcome Write(const SaveHooks& hooks = {});
+    // The four files' bytes, as Write stores them.
+    std::vector<FileToWrite> Encode(const std::string& path) const;
+
+    // Readers of the single files, for Load and for tests of damaged files.
+    StreamError ReadAreaFile(InStream& in);
+    StreamError ReadInventoryFile(InStream& in);
+    StreamError ReadMaintenanceFile(InStream& in);
+    StreamError ReadRepairFile(InStream& in);
+
+private:
+    void Touch() { ++version_; }
+    void RebuildColumns();
+    bool PadCardLists();
+    bool RowValid() const;
+
+    AreaList areas_;
+    StreamList<InventoryCard> inventory_{kCardListLimit, kCardListDelta};
+    StreamList<MaintenanceCard> maintenance_{kCardListLimit, kCardListDelta};
+    StreamList<RepairCard> repairs_{kCardListLimit, kCardListDelta};
+    InventoryColumns inventory_columns_;
+    MaintenanceColumns maintenance_columns_;
+    RepairColumns repair_columns_;
+    std::uint64_t version_ = 0;
+};
+
+// The four file names of a set: `path` itself, then .zo2, .zo3 and .zo4.
+std::array<std::string, 4> DataSetFileNames(const std::string& path);
+
+}  // namespace zore::maint

@@ -1,0 +1,89 @@
+// The maintenance program's records: the three cards of a card set and the
+// type numbers under which they are stored.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "common/shared_records.h"
+#include "common/stream.h"
+#include "common/text_field.h"
+
+namespace zore::maint {
+
+inline constexpr std::size_t kCardRows = 5;
+
+struct MaintenanceAction {
+    std::string action;
+    std::string interval_days;
+    std::string last_date;
+    std::string next_date;
+};
+
+struct RepairRow {
+    std::string date;
+    std::string problem;
+    std::string action_taken;
+    std::string down_hours;
+};
+
+struct MaintenanceCard {
+    std::string area;
+    std::string item;
+    std::array<MaintenanceAction, kCardRows> rows;
+};
+
+struct RepairCard {
+    std::string area;
+    std::string item;
+    std::array<RepairRow, kCardRows> rows;
+};
+
+inline constexpr TextField<MaintenanceAction> kMaintenanceActionFields[] = {
+    {"action", "Maintenance action", 22, &MaintenanceAction::action},
+    {"interval_days", "Days", 3, &MaintenanceAction::interval_days},
+    {"last_date", "Last", 8, &MaintenanceAction::last_date},
+    {"next_date", "Next", 8, &MaintenanceAction::next_date},
+};
+
+inline constexpr TextField<RepairRow> kRepairRowFields[] = {
+    {"date", "Date", 8, &RepairRow::date},
+    {"problem", "Problem", 34, &RepairRow::problem},
+    {"action_taken", "Action taken", 34, &RepairRow::action_taken},
+    {"down_hours", "Down, hrs", 9, &RepairRow::down_hours},
+};
+
+inline constexpr std::size_t kRowFieldCount = 4;
+inline constexpr std::size_t kRowColumnCount = kCardRows * kRowFieldCount;  // 20
+using MaintenanceColumns = std::array<Column, kRowColumnCount>;
+using RepairColumns = std::array<Column, kRowColumnCount>;
+
+// Column of row k (0-based) and field f of a maintenance or repair card.
+constexpr std::size_t RowColumn(std::size_t k, std::size_t field) { return k * kRowFieldCount + field; }
+enum MaintenanceField : std::size_t { kAction, kIntervalDays, kLastDate, kNextDate };
+enum RepairField : std::size_t { kRepairDate, kProblem, kActionTaken, kDownHours };
+
+// The maintenance program's table of type numbers.
+inline constexpr TypeRegistration kMaintenanceTypeNumbers[] = {
+    {101, RecordKind::kAreaList},          {102, RecordKind::kInventoryCard},
+    {103, RecordKind::kInventoryCardList}, {104, RecordKind::kMaintenanceCard},
+    {105, RecordKind::kMaintenanceCardList}, {106, RecordKind::kRepairCard},
+    {107, RecordKind::kRepairCardList},
+};
+const TypeTable& MaintenanceTypes();
+
+// The area list keeps at most this many characters of the date format.
+inline constexpr std::size_t kMaskWidth = 8;
+
+std::array<const std::string*, kRowColumnCount> MirroredFields(const MaintenanceCard& card);
+std::array<const std::string*, kRowColumnCount> MirroredFields(const RepairCard& card);
+
+bool ReadCardBody(InStream& in, InventoryCard& card);
+bool ReadCardBody(InStream& in, MaintenanceCard& card);
+bool ReadCardBody(InStream& in, RepairCard& card);
+void WriteCardBody(OutStream& out, const InventoryCard& card);
+void WriteCardBody(OutStream& out, const MaintenanceCard& card);
+void WriteCardBody(OutStream& out, const RepairCard& card);
+
+}  // namespace zore::maint

@@ -1,0 +1,163 @@
+#include "spare_parts/data_set.h"
+
+#include <cerrno>
+
+#include "common/file_naming.h"
+
+namespace zore::spare {
+
+DataSet::DataSet() { areas_.date_mask = std::string(kDefaultDateMask); }
+
+void DataSet::Reset() {
+    areas_ = AreaList{};
+    areas_.date_mask = std::string(kDefaultDateMask);
+    inventory_ = StreamList<InventoryCard>(50, 10);
+    spare_parts_ = StreamList<SparePartCard>(kSpareListLimit, kSpareListDelta);
+    for (auto& c : inventory_columns_) c.clear();
+    for (auto& c : spare_columns_) c.clear();
+    Touch();
+}
+
+void DataSet::ClearData() {
+    untitled_flag = true;
+    changed_flag = true;
+    Reset();
+    FillDefaultAreas(areas_);
+}
+
+std::ptrdiff_t DataSet::FindInventoryByItem(std::string_view key) const {
+    return FindContaining(inventory_, &InventoryCard::item, key);
+}
+std::ptrdiff_t DataSet::FindSparePartByItem(std::string_view key) const {
+    return FindContaining(spare_parts_, &SparePartCard::item, key);
+}
+std::ptrdiff_t DataSet::FindSparePartByCode(std::string_view key) const {
+    return FindContaining(spare_parts_, &SparePartCard::inventory_code, key);
+}
+
+AddResult DataSet::AddSparePart(SparePartCard card) {
+    if (!spare_parts_.CanGrow()) return AddResult::kFull;
+    UpdateColumns(spare_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
+    spare_parts_.Add(std::move(card));
+    changed_flag = true;
+    Touch();
+    return AddResult::kAdded;
+}
+
+bool DataSet::ReplaceSparePart(SparePartCard card) {
+    if (!RowValid()) return false;
+    auto row = static_cast<std::size_t>(current_row);
+    UpdateColumns(spare_columns_, ColumnEditMode::kReplaceRow, row, MirroredFields(card));
+    spare_parts_[row] = std::move(card);
+    changed_flag = true;
+    Touch();
+    return true;
+}
+
+bool DataSet::DeleteSparePart() {
+    if (!RowValid()) return false;
+    auto row = static_cast<std::size_t>(current_row);
+    UpdateColumns(spare_columns_, ColumnEditMode::kDeleteRow, row, MirroredFields(spare_parts_[row]));
+    spare_parts_.RemoveAt(row);
+    changed_flag = true;
+    Touch();
+    return true;
+}
+
+namespace {
+
+bool RequireTopLevel(InStream& in, RecordKind kind) {
+    switch (in.ReadRecordHeader(kind)) {
+        case RecordHeader::kPresent: return true;
+        case RecordHeader::kAbsent: in.Fail(StreamStatus::kDamaged, 0); return false;
+        case RecordHeader::kFailed: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+StreamError DataSet::ReadAreaFile(InStream& in) {
+    if (RequireTopLevel(in, RecordKind::kAreaList)) {
+        areas_ = ReadAreaListBody(in, kSpareMaskWidth);
+    } else {
+        areas_ = AreaList{};
+        areas_.date_mask = std::string(kDefaultDateMask);
+    }
+    Touch();
+    return in.error();
+}
+
+StreamError DataSet::ReadInventoryFile(InStream& in) {
+    inventory_ = StreamList<InventoryCard>(50, 10);
+    if (RequireTopLevel(in, RecordKind::kInventoryCardList))
+        inventory_ = ReadRecordList<InventoryCard>(
+            in, RecordKind::kInventoryCard, 50, 10,
+            [](InStream& s, InventoryCard& c) { return ReadFields(s, c, kInventoryFields); });
+    for (auto& c : inventory_columns_) c.clear();
+    for (const auto& card : inventory_)
+        UpdateColumns(inventory_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
+    Touch();
+    return in.error();
+}
+
+StreamError DataSet::ReadSparePartFile(InStream& in) {
+    spare_parts_ = StreamList<SparePartCard>(kSpareListLimit, kSpareListDelta);
+    if (RequireTopLevel(in, RecordKind::kSparePartList))
+        spare_parts_ = ReadRecordList<SparePartCard>(
+            in, RecordKind::kSparePartCard, kSpareListLimit, kSpareListDelta,
+            [](InStream& s, SparePartCard& c) { return ReadFields(s, c, kSparePartFields); });
+    for (auto& c : spare_columns_) c.clear();
+    for (const auto& card : spare_parts_)
+        UpdateColumns(spare_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
+    Touch();
+    return in.error();
+}
+
+std::string DataSet::SparePartPath(const std::string& path) { return SiblingPath(path, ".sps"); }
+
+LoadReport DataSet::Load(const std::string& path) {
+    Reset();
+    LoadReport report;
+    {
+        InStream in = InStream::FromFile(path, SparePartTypes());
+        report.files.push_back({path, ReadAreaFile(in)});
+        report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
+    }
+    changed_flag = false;
+    untitled_flag = false;
+    std::string zo2 = SiblingPath(path, ".zo2");
+    {
+        InStream in = InStream::FromFile(zo2, SparePartTypes());
+        report.files.push_back({zo2, ReadInventoryFile(in)});
+    }
+    std::string sps = SparePartPath(path);
+    if (FileExists(sps)) {
+        InStream in = InStream::FromFile(sps, SparePartTypes());
+        report.files.push_back({sps, ReadSparePartFile(in)});
+    }
+    data_set_path = path;
+    return report;
+}
+
+std::string DataSet::EncodeSparePartFile() const {
+    OutStream out(SparePartTypes());
+    if (out.WriteRecordHeader(RecordKind::kSparePartList))
+        WriteRecordList(out, spare_parts_, RecordKind::kSparePartCard,
+                        [](OutStream& s, const SparePartCard& c) { WriteFields(s, c, kSparePartFields); });
+    return out.TakeBytes();
+}
+
+SaveOutcome DataSet::WriteSparePartFile(const SaveHooks& hooks) {
+    if (data_set_path.empty()) {
+        SaveOutcome out;
+        out.error = {StreamStatus::kOpenFailed, ENOENT, std::nullopt};
+        return out;
+    }
+    data_set_path = SparePartPath(data_set_path);
+    SaveOutcome outcome = SaveFileAtomically(data_set_path, EncodeSparePartFile(), hooks);
+    if (outcome.ok()) changed_flag = false;
+    return outcome;
+}
+
+}  // namespace zore::spare

@@ -1,0 +1,79 @@
+// The spare-parts program's data set: the areas and inventory cards it reads
+// from the maintenance program's files (and never writes), and its own
+// spare-part cards, kept in the .sps file beside them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/atomic_save.h"
+#include "common/load_report.h"
+#include "common/shared_records.h"
+#include "spare_parts/records.h"
+
+namespace zore::spare {
+
+class DataSet {
+public:
+    DataSet();
+
+    const AreaList& areas() const { return areas_; }
+    const std::string& date_mask() const { return areas_.date_mask; }
+    const StreamList<InventoryCard>& inventory() const { return inventory_; }
+    const InventoryColumns& inventory_columns() const { return inventory_columns_; }
+    const StreamList<SparePartCard>& spare_parts() const { return spare_parts_; }
+    const SpareColumns& spare_columns() const { return spare_columns_; }
+    std::uint64_t version() const { return version_; }
+
+    std::ptrdiff_t current_row = 0;
+    bool changed_flag = false;
+    bool untitled_flag = false;
+    std::string data_set_path;
+
+    // Clear data: an untitled, changed data set with the default areas and
+    // no cards; data_set_path stays.
+    void ClearData();
+
+    // Look-ups: first card whose field contains `key`, or -1.
+    std::ptrdiff_t FindInventoryByItem(std::string_view key) const;
+    std::ptrdiff_t FindSparePartByItem(std::string_view key) const;
+    std::ptrdiff_t FindSparePartByCode(std::string_view key) const;
+
+    // Card changes keep SpareColumns in step and mark the data as changed.
+    AddResult AddSparePart(SparePartCard card);
+    bool ReplaceSparePart(SparePartCard card);  // at current_row
+    bool DeleteSparePart();                     // at current_row
+
+    // Reads the .zo1 at `path`, the .zo2 beside it, and the .sps beside it
+    // when that exists (a missing .sps is no error). Clears both flags.
+    LoadReport Load(const std::string& path);
+    // Writes the spare-part list to the .sps of data_set_path, which then
+    // names that file. A data set without a path writes nothing and fails.
+    // A failure leaves changed_flag set.
+    SaveOutcome WriteSparePartFile(const SaveHooks& hooks = {});
+    std::string EncodeSparePartFile() const;
+    // The .sps that belongs to `path`.
+    static std::string SparePartPath(const std::string& path);
+
+    StreamError ReadAreaFile(InStream& in);
+    StreamError ReadInventoryFile(InStream& in);
+    StreamError ReadSparePartFile(InStream& in);
+
+private:
+    void Touch() { ++version_; }
+    void Reset();
+    bool RowValid() const {
+        return current_row >= 0 && static_cast<std::size_t>(current_row) < spare_parts_.size();
+    }
+
+    AreaList areas_;
+    StreamList<InventoryCard> inventory_{50, 10};
+    InventoryColumns inventory_columns_;
+    StreamList<SparePartCard> spare_parts_{kSpareListLimit, kSpareListDelta};
+    SpareColumns spare_columns_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace zore::spare

@@ -1,0 +1,67 @@
+// The spare-parts program's records: the spare-part card and the type
+// numbers of its own table (104 and 105 mean other records than in the
+// maintenance program).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "common/shared_records.h"
+#include "common/stream.h"
+#include "common/text_field.h"
+
+namespace zore::spare {
+
+struct SparePartCard {
+    std::string inventory_code;
+    std::string part_code;
+    std::string price;
+    std::string item;
+    std::string use;
+    std::string in_stock;
+    std::string order_at;
+    std::string quantity;
+};
+
+inline constexpr TextField<SparePartCard> kSparePartFields[] = {
+    {"inventory_code", "Inventory code:", 10, &SparePartCard::inventory_code},
+    {"part_code", "Spare part code:", 10, &SparePartCard::part_code},
+    {"price", "Price:", 10, &SparePartCard::price},
+    {"item", "Item:", 45, &SparePartCard::item},
+    {"use", "Use:", 45, &SparePartCard::use},
+    {"in_stock", "In stock:", 6, &SparePartCard::in_stock},
+    {"order_at", "Order at:", 6, &SparePartCard::order_at},
+    {"quantity", "Quantity:", 6, &SparePartCard::quantity},
+};
+inline constexpr std::size_t kSparePartFieldCount = std::size(kSparePartFields);
+using SpareColumns = std::array<Column, kSparePartFieldCount>;
+
+enum SpareColumn : std::size_t {
+    kSpareCode,
+    kSparePartCode,
+    kSparePrice,
+    kSpareItem,
+    kSpareUse,
+    kSpareInStock,
+    kSpareOrderAt,
+    kSpareQuantity,
+};
+
+// Registered in this order when the program starts.
+inline constexpr TypeRegistration kSparePartTypeNumbers[] = {
+    {101, RecordKind::kAreaList},      {103, RecordKind::kInventoryCardList},
+    {102, RecordKind::kInventoryCard}, {105, RecordKind::kSparePartList},
+    {104, RecordKind::kSparePartCard},
+};
+const TypeTable& SparePartTypes();
+
+// The spare-parts program keeps the whole stored date format, up to this.
+inline constexpr std::size_t kSpareMaskWidth = 255;
+
+inline constexpr std::uint16_t kSpareListLimit = 100;
+inline constexpr std::uint16_t kSpareListDelta = 10;
+
+std::array<const std::string*, kSparePartFieldCount> MirroredFields(const SparePartCard& card);
+
+}  // namespace zore::spare

@@ -1,0 +1,34 @@
+// Small helpers shared by the tests: a scratch directory and byte strings.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+namespace zore::test {
+
+// A fresh directory, removed with everything in it when the object dies.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Builds a byte string from numbers and texts: Bytes({0x65, 0x00}) + "Office".
+std::string Bytes(std::initializer_list<int> values);
+// A word in little-endian order, and a text with its length word.
+std::string Word(std::uint16_t value);
+std::string Text(const std::string& text);
+
+}  // namespace zore::test
