@@ -1,7 +1,203 @@
+// The subcommands that read and write whole data sets: dump, save-as, check.
+#include <cstddef>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "cli/command.h"
+#include "cli/load_set.h"
+#include "common/cp1252.h"
+#include "common/file_naming.h"
+#include "common/shared_records.h"
+#include "maintenance/records.h"
+#include "spare_parts/records.h"
 
 namespace zore::cli {
-void RegisterDump(CLI::App&, Io&) {}
-void RegisterSaveAs(CLI::App&, Io&) {}
-void RegisterCheck(CLI::App&, Io&) {}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// --- dump ---------------------------------------------------------------
+
+template <class Record, std::size_t N>
+Json FieldsToJson(const Record& record, const TextField<Record> (&fields)[N]) {
+    Json object = Json::object();
+    for (const auto& f : fields) object[std::string(f.name)] = Cp1252ToUtf8(record.*f.member);
+    return object;
+}
+
+// Maintenance and repair cards carry the inventory card's area and item,
+// under the inventory card's field names.
+template <class Card, class Row, std::size_t N>
+Json RowCardToJson(const Card& card, const TextField<Row> (&row_fields)[N]) {
+    Json object = Json::object();
+    object[std::string(kInventoryFields[kInvArea].name)] = Cp1252ToUtf8(card.area);
+    object[std::string(kInventoryFields[kInvItem].name)] = Cp1252ToUtf8(card.item);
+    Json rows = Json::array();
+    for (const auto& row : card.rows) rows.push_back(FieldsToJson(row, row_fields));
+    object["rows"] = std::move(rows);
+    return object;
+}
+
+template <class Card, class ToJson>
+Json ListToJson(const StreamList<Card>& cards, ToJson to_json) {
+    Json list = Json::array();
+    for (const auto& card : cards) list.push_back(to_json(card));
+    return list;
+}
+
+Json DataSetToJson(const LoadedSet& set) {
+    const maint::DataSet& data = set.maintenance;
+    Json root = Json::object();
+    root["date_mask"] = Cp1252ToUtf8(data.date_mask());
+    Json areas = Json::array();
+    for (const auto& name : data.areas().names.texts) areas.push_back(Cp1252ToUtf8(name));
+    root["areas"] = std::move(areas);
+    root["inventory"] = ListToJson(
+        data.inventory(), [](const InventoryCard& c) { return FieldsToJson(c, kInventoryFields); });
+    root["maintenance"] = ListToJson(data.maintenance(), [](const maint::MaintenanceCard& c) {
+        return RowCardToJson(c, maint::kMaintenanceActionFields);
+    });
+    root["repairs"] = ListToJson(data.repairs(), [](const maint::RepairCard& c) {
+        return RowCardToJson(c, maint::kRepairRowFields);
+    });
+    root["spare_parts"] = ListToJson(
+        set.spare_parts.spare_parts(),
+        [](const spare::SparePartCard& c) { return FieldsToJson(c, spare::kSparePartFields); });
+    return root;
+}
+
+int RunDump(const std::string& path, Io& io) {
+    auto set = std::make_unique<LoadedSet>();
+    LoadSet(path, *set);
+    io.out << DataSetToJson(*set).dump(2) << '\n';
+    WarnAboutLoadProblems(*set, io.err);
+    return set->ok() ? 0 : 1;
+}
+
+// --- save-as --------------------------------------------------------------
+
+bool ReportSaveFailure(const SaveOutcome& outcome, Io& io) {
+    if (outcome.ok()) return false;
+    io.err << "zore-cli: cannot write " << outcome.failed_path << ": "
+           << DescribeError(outcome.error) << '\n';
+    return true;
+}
+
+// True when not one file of the set could be opened: there is nothing to
+// save, and writing an empty set would only replace what NEWPATH holds.
+bool NothingOpened(const LoadedSet& set) {
+    for (const auto& file : set.maintenance_report.files)
+        if (file.error.status != StreamStatus::kOpenFailed) return false;
+    return true;
+}
+
+int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
+    auto set = std::make_unique<LoadedSet>();
+    LoadSet(path, *set);
+    WarnAboutLoadProblems(*set, io.err);
+    if (NothingOpened(*set)) {
+        io.err << "zore-cli: no file of the data set " << path
+               << " could be opened; nothing written\n";
+        return 1;
+    }
+    set->maintenance.data_set_path = new_path;
+    if (ReportSaveFailure(set->maintenance.Write(), io)) return 1;
+    if (set->spare_file) {
+        set->spare_parts.data_set_path = new_path;
+        if (ReportSaveFailure(set->spare_parts.WriteSparePartFile(), io)) return 1;
+    }
+    return set->ok() ? 0 : 1;
+}
+
+// --- check ----------------------------------------------------------------
+
+// Reads each file on its own, so that the card lists keep the lengths their
+// files gave them (a whole load pads them to equal length).
+int RunCheck(const std::string& path, Io& io) {
+    auto data = std::make_unique<maint::DataSet>();
+    using Reader = StreamError (maint::DataSet::*)(InStream&);
+    constexpr Reader kReaders[] = {
+        &maint::DataSet::ReadAreaFile, &maint::DataSet::ReadInventoryFile,
+        &maint::DataSet::ReadMaintenanceFile, &maint::DataSet::ReadRepairFile};
+    const auto names = maint::DataSetFileNames(path);
+    bool clean = true;
+    auto report = [&](const std::string& file, const StreamError& error) {
+        io.out << file << ": " << DescribeError(error) << '\n';
+        clean = clean && error.ok();
+    };
+    bool areas_read = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        InStream in = InStream::FromFile(names[i], maint::MaintenanceTypes());
+        StreamError error = ((*data).*kReaders[i])(in);
+        if (i == 0) areas_read = error.ok();
+        report(names[i], error);
+    }
+    const std::string sps = spare::DataSet::SparePartPath(path);
+    if (FileExists(sps)) {
+        auto spare_data = std::make_unique<spare::DataSet>();
+        InStream in = InStream::FromFile(sps, spare::SparePartTypes());
+        report(sps, spare_data->ReadSparePartFile(in));
+    }
+    if (areas_read && !data->areas().mask_present) {
+        io.out << DescribeMissingDateMask(names[0]) << '\n';
+        clean = false;
+    }
+    const std::size_t counts[] = {data->inventory().size(), data->maintenance().size(),
+                                  data->repairs().size()};
+    if (counts[0] != counts[1] || counts[0] != counts[2]) {
+        io.out << "card lists have different lengths: " << counts[0] << " inventory, " << counts[1]
+               << " maintenance, " << counts[2] << " repair cards\n";
+        clean = false;
+    }
+    return clean ? 0 : 1;
+}
+
+// Adds a required positional path argument; the string lives as long as
+// the callback that reads it.
+std::shared_ptr<std::string> AddPath(CLI::App& command, const std::string& name,
+                                     const std::string& description) {
+    auto value = std::make_shared<std::string>();
+    command.add_option(name, *value, description)->required();
+    return value;
+}
+
+}  // namespace
+
+void RegisterDump(CLI::App& root, Io& io) {
+    CLI::App* command = root.add_subcommand("dump", "Print a data set as JSON");
+    command->footer(
+        "Prints the areas, the three card lists and the spare parts of the set as UTF-8 JSON.\n"
+        "Files that do not read cleanly are named on stderr; what was read is still printed,\n"
+        "and the exit status is 1.");
+    auto path = AddPath(*command, "PATH", "the .zo1 file of the data set");
+    command->callback([path, &io] { io.status = RunDump(*path, io); });
+}
+
+void RegisterSaveAs(CLI::App& root, Io& io) {
+    CLI::App* command = root.add_subcommand("save-as", "Write a data set under a new name");
+    command->footer(
+        "Writes the four maintenance files, and the .sps when the set has one, under NEWPATH.\n"
+        "A set that did not read cleanly is still written as it was read (what could be read,\n"
+        "card lists padded to equal length); its problems are named on stderr and the exit\n"
+        "status is 1. When no file of the set can be opened, nothing is written. A failed\n"
+        "write leaves every old file in place and exits with 1.");
+    auto path = AddPath(*command, "PATH", "the .zo1 file of the data set");
+    auto new_path = AddPath(*command, "NEWPATH", "the .zo1 file to write");
+    command->callback([path, new_path, &io] { io.status = RunSaveAs(*path, *new_path, io); });
+}
+
+void RegisterCheck(CLI::App& root, Io& io) {
+    CLI::App* command =
+        root.add_subcommand("check", "Read every file of a data set and report its state");
+    command->footer(
+        "Prints one line per file: \"ok\" or what is wrong with it. Exits with 0 only when\n"
+        "every file read cleanly.");
+    auto path = AddPath(*command, "PATH", "the .zo1 file of the data set");
+    command->callback([path, &io] { io.status = RunCheck(*path, io); });
+}
+
 }  // namespace zore::cli

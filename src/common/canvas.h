@@ -1,0 +1,48 @@
+// The drawing surface of the report and title windows. Painting code emits
+// these calls from the listing model; the desktop maps them onto its painter
+// and tests record them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zore {
+
+enum class TextAlign { kLeft, kRight, kCenter };
+
+struct Color {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr Color kBlack{0, 0, 0};
+inline constexpr Color kWhite{255, 255, 255};
+inline constexpr Color kLightGrey{192, 192, 192};
+inline constexpr Color kDarkGrey{50, 50, 50};
+inline constexpr Color kRed{255, 0, 0};
+
+// A font by family, pixel height and weight; an empty family is the
+// window's default font.
+struct FontSpec {
+    std::string_view family;
+    int pixel_height = 0;
+    bool bold = false;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    // Draws Windows-1252 text with its top edge at y; x is the left edge,
+    // the right edge or the centre, as `align` says.
+    virtual void DrawText(int x, int y, std::string_view text, TextAlign align) = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    // A rectangle outlined with the pen and filled with the brush.
+    virtual void DrawRect(int left, int top, int right, int bottom) = 0;
+    virtual void SetPen(Color color, int width) = 0;
+    virtual void SetBrush(Color color) = 0;
+    virtual void SetTextColor(Color color) = 0;
+    virtual void SetTextBackground(Color color) = 0;
+    virtual void SetFont(const FontSpec& font) = 0;
+};
+
+}  // namespace zore

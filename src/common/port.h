@@ -1,0 +1,164 @@
+// The port: everything the commands of both programs need from the user
+// interface, as one abstract interface. The desktop adapter implements it
+// with Qt; tests implement it with a scripted fake.
+//
+// Texts: message texts and captions are UTF-8 (they are the program's own
+// words; a data text put into one is converted first). Dialog form texts,
+// canvas texts and printed lines are Windows-1252 bytes, like the data.
+// Paths are file-system paths, passed through unchanged.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/canvas.h"
+
+namespace zore {
+
+// Ids of the buttons that close message boxes and dialogs.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+inline constexpr int kIdDelete = 110;
+inline constexpr int kIdHelp = 998;
+
+enum class MessageIcon { kNone, kStop, kQuestion, kExclamation, kInformation };
+enum class MessageButtons { kOk, kYesNo };
+
+struct Message {
+    int string_id = 0;  // its number in the program's string table; 0 for a fixed text
+    std::string text;
+    std::string caption;
+    MessageIcon icon = MessageIcon::kNone;
+    MessageButtons buttons = MessageButtons::kOk;
+    bool owned = true;  // false: a box without owner window (the application error box)
+};
+
+// --- Dialogs: described by tables, filled through a form -------------------
+
+enum class ControlKind {
+    kEdit,           // one-line edit field
+    kMultiLineEdit,  // multi-line edit field
+    kDropDownList,   // pick one entry of a list, no typing
+    kComboEdit,      // list always visible, typing allowed
+    kListBox,        // a list to pick one entry from
+    kLabel,          // static text
+};
+
+enum class FieldAlign { kLeft, kRight };
+
+struct ControlSpec {
+    int id;
+    std::string_view label;  // UTF-8; shown before the control
+    std::size_t width;       // most characters accepted (edits and combo boxes)
+    ControlKind kind = ControlKind::kEdit;
+    FieldAlign align = FieldAlign::kLeft;
+    bool read_only = false;
+};
+
+struct DialogSpec {
+    int resource;
+    std::string_view caption;
+    std::span<const ControlSpec> controls;
+    bool has_delete = false;  // a Delete button (110), passed to the program's delete operation
+    bool has_help = true;     // a Help button (998)
+    bool has_cancel = true;
+};
+
+// The values a dialog shows and edits, by control id.
+struct FormValue {
+    int id = 0;
+    std::string text;                  // Windows-1252
+    std::vector<std::string> choices;  // list entries, Windows-1252
+    int selected = -1;                 // chosen entry, -1 for none
+    bool read_only = false;
+    bool enabled = true;
+};
+
+class DialogForm {
+public:
+    FormValue& operator[](int id);
+    const FormValue* Find(int id) const;
+    const std::string& Text(int id) const;
+    const std::vector<FormValue>& values() const { return values_; }
+
+private:
+    std::vector<FormValue> values_;
+};
+
+// --- Report windows ----------------------------------------------------------
+
+// What the report and title windows draw and how they react; supplied by
+// each program.
+class ReportView {
+public:
+    virtual ~ReportView() = default;
+    virtual void PaintTitle(Canvas& canvas) = 0;
+    virtual void PaintHeader(Canvas& canvas) = 0;
+    // Paints the rows that meet the band [top, bottom) of the body's
+    // scrolled coordinates; rows outside it may be skipped.
+    virtual void PaintBody(Canvas& canvas, int top, int bottom) = 0;
+    // Height of the body's content in pixels, for its scroll range.
+    virtual int BodyHeight() = 0;
+    virtual void HeaderClosed() = 0;
+    virtual void BodyClosed() = 0;
+};
+
+// --- The port itself -----------------------------------------------------------
+
+class Port {
+public:
+    virtual ~Port() = default;
+
+    // Returns the id of the button pressed (kIdOk, kIdYes, kIdNo).
+    virtual int ShowMessage(const Message& message) = 0;
+    // Runs a modal dialog over the main window; returns the id of the button
+    // that closed it (kIdOk, kIdCancel, kIdDelete).
+    virtual int RunDialog(const DialogSpec& dialog, DialogForm& form) = 0;
+    // Standard file dialogs with a pattern such as "*.zo1"; nothing when
+    // cancelled. A name typed without extension gets the pattern's.
+    virtual std::optional<std::string> ChooseFileToOpen(std::string_view pattern,
+                                                        std::string_view initial_path) = 0;
+    virtual std::optional<std::string> ChooseFileToSave(std::string_view pattern,
+                                                        std::string_view initial_path) = 0;
+
+    // Prints report lines (Windows-1252) under a document title, through
+    // the print dialog.
+    virtual void PrintLines(const std::vector<std::string>& lines, std::string_view title) = 0;
+    virtual void PrinterSetup() = 0;
+
+    // Opens (or focuses) the title window, or the report header and body
+    // windows, which draw through the program's ReportView.
+    virtual void OpenTitleWindow() = 0;
+    virtual void OpenReportWindows() = 0;
+    virtual void RepaintReportWindows() = 0;
+
+    virtual void SetCommandEnabled(int command_id, bool enabled) = 0;
+    virtual void SetWaitCursor(bool on) = 0;
+    virtual void Beep() = 0;
+    // Opens a help file at a context, or at its contents.
+    virtual void OpenHelp(std::string_view help_file, std::optional<int> context) = 0;
+    // Starts a program by name with arguments; false when it cannot be started.
+    virtual bool StartProgram(std::string_view name, const std::vector<std::string>& args) = 0;
+    // Closes the main window, which ends the program.
+    virtual void CloseMainWindow() = 0;
+};
+
+// Shows the wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    explicit WaitCursor(Port& port) : port_(port) { port_.SetWaitCursor(true); }
+    ~WaitCursor() { port_.SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Port& port_;
+};
+
+}  // namespace zore

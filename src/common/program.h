@@ -1,0 +1,65 @@
+// What a desktop main window drives: the program's command table, its
+// dispatcher, its reactions to window events and its report windows. Each
+// program implements it in plain C++ on top of the port; the Qt main window
+// is the same for both programs.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/port.h"
+
+namespace zore {
+
+// When a menu entry first becomes available. Entries never become grayed
+// again once available.
+enum class InitialState {
+    kAvailable,
+    kAfterNewOrOpen,  // grayed until File New or File Open was chosen once
+    kAfterCardOpen,   // grayed until a card set was opened for editing
+};
+
+// One entry of the menu bar. `menu` is the popup's title, with a submenu
+// after a '/', e.g. "&Inventory/&Inventory listing". Entries are listed in
+// menu order; popups appear in the order of their first entry.
+struct CommandSpec {
+    int id;
+    std::string_view menu;
+    std::string_view entry;
+    InitialState initial = InitialState::kAvailable;
+    int help_context = 0;  // 0: the command has no help context
+    bool separator_before = false;
+};
+
+enum class HelpKey {
+    kShiftF1,   // turns context-help mode on
+    kF1,        // F1 in the main window: the help contents
+    kF1InMenu,  // F1 while a menu is open: help mode on, then the highlighted entry is chosen
+    kEscape,    // turns context-help mode off
+};
+
+class Program {
+public:
+    virtual ~Program() = default;
+    virtual std::string_view WindowTitle() const = 0;
+    virtual std::span<const CommandSpec> Commands() const = 0;
+    // A chosen menu command; in context-help mode it opens the command's
+    // help instead.
+    virtual void Dispatch(int command_id) = 0;
+    virtual void HandleHelpKey(HelpKey key) = 0;
+    // The main window received the focus for the first time.
+    virtual void FirstActivation() = 0;
+    // The user closes the main window through its frame; false keeps it open.
+    virtual bool CloseRequested() = 0;
+    // Opens a data set named on the command line, as File Open would.
+    virtual void OpenFromCommandLine(const std::string& path) = 0;
+    virtual ReportView& Reports() = 0;
+    // The program's own delete operation, for the Delete button (110) of its dialogs.
+    virtual void DeleteFromDialog() = 0;
+    // Help file and context of the Help button (998) of the program's dialogs.
+    virtual std::string_view HelpFile() const = 0;
+    virtual int DialogHelpContext() const = 0;
+};
+
+}  // namespace zore

@@ -1,0 +1,103 @@
+#include "support/fake_port.h"
+
+#include <gtest/gtest.h>
+
+namespace zore::test {
+
+FakePort::~FakePort() {
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted answers were never asked for";
+    EXPECT_EQ(wait_depth, 0) << "the wait cursor was left on";
+}
+
+Answer FakePort::NextAnswer(const std::string& what) {
+    if (answers_.empty()) {
+        ADD_FAILURE() << "the program asked for an unscripted answer: " << what;
+        return kIdCancel;
+    }
+    Answer a = std::move(answers_.front());
+    answers_.pop_front();
+    return a;
+}
+
+std::vector<int> FakePort::MessageIds() const {
+    std::vector<int> ids;
+    for (const auto& m : messages) ids.push_back(m.string_id);
+    return ids;
+}
+
+std::vector<std::string> FakePort::Kinds() const {
+    std::vector<std::string> kinds;
+    for (const auto& e : events) kinds.push_back(e.kind);
+    return kinds;
+}
+
+int FakePort::ShowMessage(const Message& message) {
+    messages.push_back(message);
+    events.push_back({"message", message.text, message.string_id, message.caption});
+    if (message.buttons == MessageButtons::kOk) return kIdOk;
+    Answer a = NextAnswer("message: " + message.text);
+    if (auto* button = std::get_if<int>(&a)) return *button;
+    ADD_FAILURE() << "a message box got a non-button answer: " << message.text;
+    return kIdNo;
+}
+
+int FakePort::RunDialog(const DialogSpec& dialog, DialogForm& form) {
+    events.push_back({"dialog", std::string(dialog.caption), dialog.resource, {}});
+    Answer a = NextAnswer("dialog " + std::to_string(dialog.resource));
+    if (auto* fill = std::get_if<DialogAnswer>(&a)) return (*fill)(dialog, form);
+    if (auto* button = std::get_if<int>(&a)) return *button;
+    ADD_FAILURE() << "dialog " << dialog.resource << " got a file answer";
+    return kIdCancel;
+}
+
+std::optional<std::string> FakePort::ChooseFileToOpen(std::string_view pattern, std::string_view) {
+    events.push_back({"open-file", std::string(pattern), 0, {}});
+    Answer a = NextAnswer("open-file " + std::string(pattern));
+    if (auto* f = std::get_if<FileAnswer>(&a)) return f->path;
+    ADD_FAILURE() << "a file dialog got a non-file answer";
+    return std::nullopt;
+}
+
+std::optional<std::string> FakePort::ChooseFileToSave(std::string_view pattern, std::string_view) {
+    events.push_back({"save-file", std::string(pattern), 0, {}});
+    Answer a = NextAnswer("save-file " + std::string(pattern));
+    if (auto* f = std::get_if<FileAnswer>(&a)) return f->path;
+    ADD_FAILURE() << "a file dialog got a non-file answer";
+    return std::nullopt;
+}
+
+void FakePort::PrintLines(const std::vector<std::string>& lines, std::string_view title) {
+    events.push_back({"print", std::string(title), static_cast<int>(lines.size()), {}});
+    printed.push_back(lines);
+}
+
+void FakePort::PrinterSetup() { events.push_back({"printer-setup", {}, 0, {}}); }
+void FakePort::OpenTitleWindow() { events.push_back({"title-window", {}, 0, {}}); }
+void FakePort::OpenReportWindows() { events.push_back({"report-windows", {}, 0, {}}); }
+void FakePort::RepaintReportWindows() { events.push_back({"repaint", {}, 0, {}}); }
+
+void FakePort::SetCommandEnabled(int command_id, bool enabled) {
+    enabled_changes.emplace_back(command_id, enabled);
+}
+
+void FakePort::SetWaitCursor(bool on) {
+    wait_depth += on ? 1 : -1;
+    if (wait_depth > max_wait_depth) max_wait_depth = wait_depth;
+}
+
+void FakePort::Beep() { events.push_back({"beep", {}, 0, {}}); }
+
+void FakePort::OpenHelp(std::string_view help_file, std::optional<int> context) {
+    events.push_back({"help", std::string(help_file), context.value_or(0), {}});
+}
+
+bool FakePort::StartProgram(std::string_view name, const std::vector<std::string>& args) {
+    std::string text(name);
+    for (const auto& a : args) text += " " + a;
+    events.push_back({"start", text, 0, {}});
+    return start_program_result;
+}
+
+void FakePort::CloseMainWindow() { events.push_back({"close", {}, 0, {}}); }
+
+}  // namespace zore::test

@@ -1,0 +1,82 @@
+// A scripted port for command tests: the test lists the user's answers in
+// order; the fake records everything the program showed.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/port.h"
+
+namespace zore::test {
+
+// One user answer: a button for a message box, a path (or cancel) for a
+// file dialog, or a function that fills a dialog's form and returns the
+// button that closes it.
+using DialogAnswer = std::function<int(const DialogSpec&, DialogForm&)>;
+struct FileAnswer {
+    std::optional<std::string> path;
+};
+using Answer = std::variant<int, FileAnswer, DialogAnswer>;
+
+struct Event {
+    std::string kind;  // "message", "dialog", "open-file", "save-file", "print", "help", ...
+    std::string text;  // message text, pattern, title, program name, ...
+    int id = 0;        // string id, dialog resource, help context, command id
+    std::string caption;
+};
+
+class FakePort : public Port {
+public:
+    ~FakePort() override;
+
+    // --- The script ---------------------------------------------------------
+    FakePort& Press(int button) { answers_.push_back(button); return *this; }
+    FakePort& ChooseFile(std::optional<std::string> path) {
+        answers_.push_back(FileAnswer{std::move(path)});
+        return *this;
+    }
+    FakePort& Dialog(DialogAnswer answer) { answers_.push_back(std::move(answer)); return *this; }
+    bool ScriptDone() const { return answers_.empty(); }
+
+    // --- What was shown -------------------------------------------------------
+    std::vector<Event> events;
+    std::vector<Message> messages;
+    std::vector<std::vector<std::string>> printed;
+    std::vector<std::pair<int, bool>> enabled_changes;
+    int wait_depth = 0;
+    int max_wait_depth = 0;
+    bool start_program_result = true;
+
+    // Message string ids in the order shown (0 for fixed texts).
+    std::vector<int> MessageIds() const;
+    std::vector<std::string> Kinds() const;
+
+    // --- Port -----------------------------------------------------------------
+    int ShowMessage(const Message& message) override;
+    int RunDialog(const DialogSpec& dialog, DialogForm& form) override;
+    std::optional<std::string> ChooseFileToOpen(std::string_view pattern,
+                                                std::string_view initial_path) override;
+    std::optional<std::string> ChooseFileToSave(std::string_view pattern,
+                                                std::string_view initial_path) override;
+    void PrintLines(const std::vector<std::string>& lines, std::string_view title) override;
+    void PrinterSetup() override;
+    void OpenTitleWindow() override;
+    void OpenReportWindows() override;
+    void RepaintReportWindows() override;
+    void SetCommandEnabled(int command_id, bool enabled) override;
+    void SetWaitCursor(bool on) override;
+    void Beep() override;
+    void OpenHelp(std::string_view help_file, std::optional<int> context) override;
+    bool StartProgram(std::string_view name, const std::vector<std::string>& args) override;
+    void CloseMainWindow() override;
+
+private:
+    Answer NextAnswer(const std::string& what);
+    std::deque<Answer> answers_;
+};
+
+}  // namespace zore::test

@@ -1,0 +1,73 @@
+// A canvas that records its draw calls, for tests of painting code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/canvas.h"
+
+namespace zore::test {
+
+struct DrawCall {
+    std::string op;    // "text", "line", "rect", "pen", "brush", "text-color", "background", "font"
+    int x = 0, y = 0;  // position (first point)
+    int x2 = 0, y2 = 0;
+    std::string text;  // drawn text (Windows-1252) or font family
+    TextAlign align = TextAlign::kLeft;
+    Color color;
+    int size = 0;  // pen width or font height
+    bool bold = false;
+    friend bool operator==(const DrawCall&, const DrawCall&) = default;
+};
+
+class RecordingCanvas : public Canvas {
+public:
+    std::vector<DrawCall> calls;
+
+    // Only the text calls, for the common case of checking what is written where.
+    std::vector<DrawCall> Texts() const {
+        std::vector<DrawCall> texts;
+        for (const auto& c : calls)
+            if (c.op == "text") texts.push_back(c);
+        return texts;
+    }
+
+    void DrawText(int x, int y, std::string_view text, TextAlign align) override {
+        DrawCall c{"text", x, y};
+        c.text = std::string(text);
+        c.align = align;
+        calls.push_back(c);
+    }
+    void DrawLine(int x1, int y1, int x2, int y2) override { calls.push_back({"line", x1, y1, x2, y2}); }
+    void DrawRect(int l, int t, int r, int b) override { calls.push_back({"rect", l, t, r, b}); }
+    void SetPen(Color color, int width) override {
+        DrawCall c{"pen"};
+        c.color = color;
+        c.size = width;
+        calls.push_back(c);
+    }
+    void SetBrush(Color color) override {
+        DrawCall c{"brush"};
+        c.color = color;
+        calls.push_back(c);
+    }
+    void SetTextColor(Color color) override {
+        DrawCall c{"text-color"};
+        c.color = color;
+        calls.push_back(c);
+    }
+    void SetTextBackground(Color color) override {
+        DrawCall c{"background"};
+        c.color = color;
+        calls.push_back(c);
+    }
+    void SetFont(const FontSpec& font) override {
+        DrawCall c{"font"};
+        c.text = std::string(font.family);
+        c.size = font.pixel_height;
+        c.bold = font.bold;
+        calls.push_back(c);
+    }
+};
+
+}  // namespace zore::test
