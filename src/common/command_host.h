@@ -1,0 +1,75 @@
+// The menu state and the context-help mode that both programs share: which
+// entries are available (availability only grows), and whether a chosen
+// command runs or opens its help context instead.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/port.h"
+#include "common/program.h"
+
+namespace zore {
+
+// A program's command: its menu entry and the operation that carries it out.
+template <class P>
+struct Command {
+    CommandSpec spec;
+    void (P::*run)();
+};
+
+// The menu specs of a command table, in table order.
+template <class P, std::size_t N>
+std::vector<CommandSpec> MenuSpecs(const Command<P> (&table)[N]) {
+    std::vector<CommandSpec> specs;
+    for (const auto& c : table) specs.push_back(c.spec);
+    return specs;
+}
+
+class CommandHost {
+public:
+    CommandHost(Port& port, std::span<const CommandSpec> commands, std::string help_file);
+
+    // Grays every entry that is not available at start.
+    void Start();
+    // File New or File Open was chosen: the data-set entries become available.
+    void EnableAfterNewOrOpen();
+    // A card set was opened for editing: the card entries become available.
+    void EnableCardCommands();
+    bool IsEnabled(int id) const;
+
+    // Called before a chosen command runs. In help mode the command does not
+    // run: its help context opens (and help mode ends), or, for a command
+    // without a context, nothing happens and help mode stays on.
+    bool ShouldRun(int id);
+    void HandleHelpKey(HelpKey key);
+    bool help_mode() const { return help_mode_; }
+    const std::string& help_file() const { return help_file_; }
+
+private:
+    void Enable(InitialState state);
+    const CommandSpec* Find(int id) const;
+
+    Port& port_;
+    std::span<const CommandSpec> commands_;
+    std::string help_file_;
+    std::vector<int> enabled_;
+    bool help_mode_ = false;
+};
+
+// Runs `id` from a program's command table; false when no entry has it.
+template <class P, std::size_t N>
+bool DispatchCommand(P& program, const Command<P> (&table)[N], int id) {
+    for (const auto& c : table) {
+        if (c.spec.id == id) {
+            (program.*c.run)();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace zore

@@ -1,0 +1,35 @@
+// String tables: each program's messages by number, with the caption, icon
+// and buttons they are shown with. Commands show messages by id only.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/port.h"
+
+namespace zore {
+
+struct StringSpec {
+    int id;
+    std::string_view text;  // UTF-8, exactly as the program words it
+    std::string_view caption;
+    MessageIcon icon = MessageIcon::kExclamation;
+    MessageButtons buttons = MessageButtons::kOk;
+};
+
+// The message of string `id` in `table`; an id that is not in the table is a
+// programming error and gives a visible "missing string" message.
+Message MessageFromTable(std::span<const StringSpec> table, int id);
+
+// Shows string `id` of `table`; returns the button pressed.
+inline int ShowString(Port& port, std::span<const StringSpec> table, int id) {
+    return port.ShowMessage(MessageFromTable(table, id));
+}
+
+// The application error box: no owner, no icon, OK. Code 100 is the failed
+// data-file operation.
+Message ApplicationErrorMessage(int code);
+inline constexpr int kErrorLoadingFile = 100;
+
+}  // namespace zore
