@@ -30,7 +30,7 @@ std::string SiblingPath(const std::string& path, std::string_view ext) {
     fs::path dir = p.parent_path();
     fs::path exact = dir / wanted;
     std::error_code ec;
-    if (fs::exists(exact, ec)) return exact.string();
+    if (FileExists(exact.string())) return exact.string();
     fs::path scan = dir.empty() ? fs::path(".") : dir;
     for (fs::directory_iterator it(scan, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();

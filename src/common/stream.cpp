@@ -1,10 +1,12 @@
 #include "common/stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "common/stream_list.h"
 
@@ -54,20 +56,35 @@ InStream::InStream(std::string data, const TypeTable& types)
     : data_(std::move(data)), types_(&types) {}
 
 InStream InStream::FromFile(const std::string& path, const TypeTable& types) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        int code = errno;
+    auto failed = [&](StreamStatus status, int code) {
         InStream in(std::string(), types);
-        in.Fail(StreamStatus::kOpenFailed, code);
+        in.Fail(status, code);
         return in;
+    };
+    // Read-only access: a write-protected data set must still open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed(StreamStatus::kOpenFailed, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return failed(StreamStatus::kOpenFailed, code);
     }
-    std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        int code = errno;
-        InStream in(std::string(), types);
-        in.Fail(StreamStatus::kOsError, code);
-        return in;
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int code = errno;
+            ::close(fd);
+            return failed(StreamStatus::kOsError, code);
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
     }
+    ::close(fd);
     return InStream(std::move(data), types);
 }
 
@@ -189,9 +206,13 @@ void OutStream::WriteListHeader(std::size_t count, std::uint16_t limit, std::uin
 }
 
 AddResult SortedTextList::InsertSorted(std::string text) {
+    // A list read from a file keeps its stored order, which need not be
+    // sorted: search all of it for an equal text, and insert before the
+    // first greater one (its place in byte order when the list is sorted).
+    if (Contains(text)) return AddResult::kDuplicate;
     const auto& items = texts.items();
-    auto it = std::lower_bound(items.begin(), items.end(), text);
-    if (it != items.end() && *it == text) return AddResult::kDuplicate;
+    auto it = std::find_if(items.begin(), items.end(),
+                           [&](const std::string& item) { return text < item; });
     return texts.Insert(static_cast<std::size_t>(it - items.begin()), std::move(text));
 }
 

@@ -31,12 +31,19 @@ StreamList<Card> ReadCardFile(InStream& in, RecordKind list_kind, RecordKind car
                                 [](InStream& s, Card& c) { return ReadCardBody(s, c); });
 }
 
+// Keeps the first encoding error of a set.
+std::string Finish(OutStream& out, StreamError* error) {
+    if (error && error->ok() && !out.ok()) *error = out.error();
+    return out.TakeBytes();
+}
+
 template <class Card>
-std::string EncodeCardFile(const StreamList<Card>& list, RecordKind list_kind, RecordKind card_kind) {
+std::string EncodeCardFile(const StreamList<Card>& list, RecordKind list_kind, RecordKind card_kind,
+                           StreamError* error) {
     OutStream out(MaintenanceTypes());
     if (out.WriteRecordHeader(list_kind))
         WriteRecordList(out, list, card_kind, [](OutStream& s, const Card& c) { WriteCardBody(s, c); });
-    return out.TakeBytes();
+    return Finish(out, error);
 }
 
 }  // namespace
@@ -126,20 +133,31 @@ LoadReport DataSet::Load(const std::string& path) {
     return report;
 }
 
-std::vector<FileToWrite> DataSet::Encode(const std::string& path) const {
+std::vector<FileToWrite> DataSet::Encode(const std::string& path, StreamError* error) const {
     auto names = DataSetFileNames(path);
     OutStream areas(MaintenanceTypes());
     if (areas.WriteRecordHeader(RecordKind::kAreaList)) WriteAreaListBody(areas, areas_);
-    return {
-        {names[0], areas.TakeBytes()},
-        {names[1], EncodeCardFile(inventory_, RecordKind::kInventoryCardList, RecordKind::kInventoryCard)},
-        {names[2], EncodeCardFile(maintenance_, RecordKind::kMaintenanceCardList, RecordKind::kMaintenanceCard)},
-        {names[3], EncodeCardFile(repairs_, RecordKind::kRepairCardList, RecordKind::kRepairCard)},
-    };
+    std::vector<FileToWrite> files;
+    files.push_back({names[0], Finish(areas, error)});
+    files.push_back({names[1], EncodeCardFile(inventory_, RecordKind::kInventoryCardList,
+                                              RecordKind::kInventoryCard, error)});
+    files.push_back({names[2], EncodeCardFile(maintenance_, RecordKind::kMaintenanceCardList,
+                                              RecordKind::kMaintenanceCard, error)});
+    files.push_back({names[3], EncodeCardFile(repairs_, RecordKind::kRepairCardList,
+                                              RecordKind::kRepairCard, error)});
+    return files;
 }
 
 SaveOutcome DataSet::Write(const SaveHooks& hooks) {
-    SaveOutcome outcome = SaveFilesAtomically(Encode(data_set_path), hooks);
+    StreamError encode_error;
+    auto files = Encode(data_set_path, &encode_error);
+    SaveOutcome outcome;
+    if (encode_error.ok()) {
+        outcome = SaveFilesAtomically(files, hooks);
+    } else {
+        outcome.error = encode_error;
+        outcome.failed_path = data_set_path;
+    }
     untitled_flag = false;
     if (outcome.ok()) changed_flag = false;
     return outcome;

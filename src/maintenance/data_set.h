@@ -134,8 +134,9 @@ public:
     // when all were written. Success clears changed_flag; a failure leaves it
     // set so that the data are offered for saving again.
     SaveOutcome Write(const SaveHooks& hooks = {});
-    // The four files' bytes, as Write stores them.
-    std::vector<FileToWrite> Encode(const std::string& path) const;
+    // The four files' bytes, as Write stores them. An encoding failure (a
+    // text too long for the format) is reported through `error`.
+    std::vector<FileToWrite> Encode(const std::string& path, StreamError* error = nullptr) const;
 
     // Readers of the single files, for Load and for tests of damaged files.
     StreamError ReadAreaFile(InStream& in);

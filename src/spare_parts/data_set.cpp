@@ -140,12 +140,14 @@ LoadReport DataSet::Load(const std::string& path) {
     return report;
 }
 
-std::string DataSet::EncodeSparePartFile() const {
+std::string DataSet::EncodeSparePartFile(OutStream* status) const {
     OutStream out(SparePartTypes());
     if (out.WriteRecordHeader(RecordKind::kSparePartList))
         WriteRecordList(out, spare_parts_, RecordKind::kSparePartCard,
                         [](OutStream& s, const SparePartCard& c) { WriteFields(s, c, kSparePartFields); });
-    return out.TakeBytes();
+    std::string bytes = out.TakeBytes();
+    if (status) *status = std::move(out);
+    return bytes;
 }
 
 SaveOutcome DataSet::WriteSparePartFile(const SaveHooks& hooks) {
@@ -155,7 +157,15 @@ SaveOutcome DataSet::WriteSparePartFile(const SaveHooks& hooks) {
         return out;
     }
     data_set_path = SparePartPath(data_set_path);
-    SaveOutcome outcome = SaveFileAtomically(data_set_path, EncodeSparePartFile(), hooks);
+    OutStream check(SparePartTypes());
+    std::string bytes = EncodeSparePartFile(&check);
+    SaveOutcome outcome;
+    if (check.ok()) {
+        outcome = SaveFileAtomically(data_set_path, std::move(bytes), hooks);
+    } else {
+        outcome.error = check.error();
+        outcome.failed_path = data_set_path;
+    }
     if (outcome.ok()) changed_flag = false;
     return outcome;
 }

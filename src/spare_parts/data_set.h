@@ -53,7 +53,8 @@ public:
     // names that file. A data set without a path writes nothing and fails.
     // A failure leaves changed_flag set.
     SaveOutcome WriteSparePartFile(const SaveHooks& hooks = {});
-    std::string EncodeSparePartFile() const;
+    // The .sps bytes; `status`, when given, receives the encoder and its error.
+    std::string EncodeSparePartFile(OutStream* status = nullptr) const;
     // The .sps that belongs to `path`.
     static std::string SparePartPath(const std::string& path);
 

@@ -19,10 +19,10 @@ using test::Word;
 // A table with one record of another kind (104) beside the inventory types,
 // as in the maintenance program.
 const TypeTable& Types() {
-    static const TypeTable table(
-        {TypeRegistration{101, RecordKind::kAreaList}, TypeRegistration{102, RecordKind::kInventoryCard},
-         TypeRegistration{103, RecordKind::kInventoryCardList},
-         TypeRegistration{104, RecordKind::kMaintenanceCard}});
+    static const TypeTable table({TypeRegistration{101, RecordKind::kAreaList},
+                                  TypeRegistration{102, RecordKind::kInventoryCard},
+                                  TypeRegistration{103, RecordKind::kInventoryCardList},
+                                  TypeRegistration{104, RecordKind::kMaintenanceCard}});
     return table;
 }
 
@@ -159,9 +159,13 @@ TEST(StreamEncodingTest, DamagedListsAreRefusedWithoutOverrun) {
         InStream in(c.bytes, Types());
         StreamList<InventoryCard> list = ReadInventoryList(in);
         EXPECT_EQ(in.error().status, c.status);
-        if (c.status == StreamStatus::kUnregisteredRead) EXPECT_EQ(in.error().detail, c.detail);
+        if (c.status == StreamStatus::kUnregisteredRead) {
+            EXPECT_EQ(in.error().detail, c.detail);
+        }
         ASSERT_EQ(list.size(), c.items_kept);
-        if (c.items_kept > 0) EXPECT_EQ(list[0].item, "a");
+        if (c.items_kept > 0) {
+            EXPECT_EQ(list[0].item, "a");
+        }
     }
 }
 
@@ -215,7 +219,8 @@ TEST(SortedTextListTest, InsertsInByteOrderAndRefusesDuplicates) {
         EXPECT_EQ(list.InsertSorted(name), AddResult::kAdded) << name;
     EXPECT_EQ(list.InsertSorted("Office"), AddResult::kDuplicate);
     // Bytes compare unsigned: upper case, then lower case, then 0xC4.
-    EXPECT_EQ(list.texts.items(), (std::vector<std::string>{"Field", "Office", "office", "\xC4rea"}));
+    EXPECT_EQ(list.texts.items(),
+              (std::vector<std::string>{"Field", "Office", "office", "\xC4rea"}));
     EXPECT_FALSE(list.Remove("Offic"));
     EXPECT_TRUE(list.Remove("Office"));
     EXPECT_FALSE(list.Contains("Office"));

@@ -1,5 +1,6 @@
 // The subcommands that read and write whole data sets: dump, save-as, check.
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -165,6 +166,18 @@ std::shared_ptr<std::string> AddPath(CLI::App& command, const std::string& name,
     return value;
 }
 
+// Runs a subcommand; a failure the library did not foresee ends it with
+// status 1 and a message rather than an abort.
+template <class Body>
+void Guarded(Io& io, Body body) {
+    try {
+        io.status = body();
+    } catch (const std::exception& e) {
+        io.err << "zore-cli: unexpected error: " << e.what() << '\n';
+        io.status = 1;
+    }
+}
+
 }  // namespace
 
 void RegisterDump(CLI::App& root, Io& io) {
@@ -174,7 +187,7 @@ void RegisterDump(CLI::App& root, Io& io) {
         "Files that do not read cleanly are named on stderr; what was read is still printed,\n"
         "and the exit status is 1.");
     auto path = AddPath(*command, "PATH", "the .zo1 file of the data set");
-    command->callback([path, &io] { io.status = RunDump(*path, io); });
+    command->callback([path, &io] { Guarded(io, [&] { return RunDump(*path, io); }); });
 }
 
 void RegisterSaveAs(CLI::App& root, Io& io) {
@@ -187,7 +200,8 @@ void RegisterSaveAs(CLI::App& root, Io& io) {
         "write leaves every old file in place and exits with 1.");
     auto path = AddPath(*command, "PATH", "the .zo1 file of the data set");
     auto new_path = AddPath(*command, "NEWPATH", "the .zo1 file to write");
-    command->callback([path, new_path, &io] { io.status = RunSaveAs(*path, *new_path, io); });
+    command->callback(
+        [path, new_path, &io] { Guarded(io, [&] { return RunSaveAs(*path, *new_path, io); }); });
 }
 
 void RegisterCheck(CLI::App& root, Io& io) {
@@ -197,7 +211,7 @@ void RegisterCheck(CLI::App& root, Io& io) {
         "Prints one line per file: \"ok\" or what is wrong with it. Exits with 0 only when\n"
         "every file read cleanly.");
     auto path = AddPath(*command, "PATH", "the .zo1 file of the data set");
-    command->callback([path, &io] { io.status = RunCheck(*path, io); });
+    command->callback([path, &io] { Guarded(io, [&] { return RunCheck(*path, io); }); });
 }
 
 }  // namespace zore::cli

@@ -1,0 +1,317 @@
+#include "fuzz_checks.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "common/shared_records.h"
+#include "common/stream.h"
+#include "maintenance/data_set.h"
+#include "spare_parts/data_set.h"
+
+namespace zore::fuzz {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A path in a directory that does not exist, for encoding single files
+// without touching the disk.
+constexpr const char* kNowhere = "/nonexistent-zore-fuzz/plant.zo1";
+
+constexpr const char* kMaintenanceNames[] = {"plant.zo1", "plant.zo2", "plant.zo3", "plant.zo4"};
+constexpr const char* kSpareNames[] = {"plant.zo1", "plant.zo2", "plant.sps"};
+
+using MaintenanceReader = StreamError (maint::DataSet::*)(InStream&);
+constexpr MaintenanceReader kMaintenanceReaders[] = {
+    &maint::DataSet::ReadAreaFile, &maint::DataSet::ReadInventoryFile,
+    &maint::DataSet::ReadMaintenanceFile, &maint::DataSet::ReadRepairFile};
+
+using SpareReader = StreamError (spare::DataSet::*)(InStream&);
+constexpr SpareReader kSpareReaders[] = {&spare::DataSet::ReadAreaFile,
+                                         &spare::DataSet::ReadInventoryFile,
+                                         &spare::DataSet::ReadSparePartFile};
+
+// Two scratch directories of this process (the fuzzed set and its
+// re-encoding), removed when the process ends normally.
+class ScratchDirs {
+  public:
+    ScratchDirs() {
+        for (auto& dir : dirs_) {
+            std::string pattern = (fs::temp_directory_path() / "zore-fuzz-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) {
+                std::perror("mkdtemp");
+                std::abort();
+            }
+            dir = pattern;
+        }
+    }
+    ~ScratchDirs() {
+        std::error_code ec;
+        for (const auto& dir : dirs_) fs::remove_all(dir, ec);
+    }
+    const fs::path& operator[](std::size_t i) const { return dirs_[i]; }
+
+  private:
+    std::array<fs::path, 2> dirs_;
+};
+
+const ScratchDirs& Scratch() {
+    static const ScratchDirs dirs;
+    return dirs;
+}
+
+void PutFile(const fs::path& path, const std::optional<std::string>& bytes) {
+    std::error_code ec;
+    if (!bytes) {
+        fs::remove(path, ec);
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+}
+
+std::string Describe(std::string_view what, const StreamError& error) {
+    return std::string(what) + ": status " + std::to_string(static_cast<int>(error.status)) +
+           ", detail " + std::to_string(error.detail);
+}
+
+template <class T>
+std::string CheckLimit(const StreamList<T>& list, std::string_view what) {
+    if (list.size() > list.limit() || list.limit() > kMaxListItems)
+        return std::string(what) + " holds more items than its limit allows";
+    return {};
+}
+
+// Every column as long as its list, row i a copy of the fields of card i.
+template <class Card, std::size_t N>
+std::string CheckColumns(const StreamList<Card>& cards, const std::array<Column, N>& columns,
+                         std::string_view what) {
+    if (auto finding = CheckLimit(cards, what); !finding.empty()) return finding;
+    for (const auto& column : columns)
+        if (column.size() != cards.size())
+            return std::string(what) + ": a column is not as long as the card list";
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        auto texts = MirroredFields(cards[i]);
+        for (std::size_t c = 0; c < N; ++c)
+            if (columns[c][i] != *texts[c])
+                return std::string(what) + ": a column row differs from its card";
+    }
+    return {};
+}
+
+std::string CheckAreas(const AreaList& areas, std::size_t max_mask) {
+    if (auto finding = CheckLimit(areas.names.texts, "area list"); !finding.empty()) return finding;
+    if (areas.date_mask.empty() || areas.date_mask.size() > max_mask)
+        return "date format empty or longer than the program keeps";
+    return {};
+}
+
+std::string CheckMaintenanceData(const maint::DataSet& set, bool equal_lengths) {
+    std::string finding = CheckAreas(set.areas(), maint::kMaskWidth);
+    if (finding.empty())
+        finding = CheckColumns(set.inventory(), set.inventory_columns(), "inventory");
+    if (finding.empty())
+        finding = CheckColumns(set.maintenance(), set.maintenance_columns(), "maintenance cards");
+    if (finding.empty())
+        finding = CheckColumns(set.repairs(), set.repair_columns(), "repair cards");
+    if (finding.empty() && equal_lengths &&
+        (set.inventory().size() != set.maintenance().size() ||
+         set.inventory().size() != set.repairs().size()))
+        finding = "card lists of unequal length after a load";
+    return finding;
+}
+
+std::string CheckSpareData(const spare::DataSet& set) {
+    std::string finding = CheckAreas(set.areas(), spare::kSpareMaskWidth);
+    if (finding.empty())
+        finding = CheckColumns(set.inventory(), set.inventory_columns(), "inventory");
+    if (finding.empty())
+        finding = CheckColumns(set.spare_parts(), set.spare_columns(), "spare parts");
+    return finding;
+}
+
+// The spare-parts program never writes its .zo1 and .zo2; these encode what
+// it holds of them, to compare two readings.
+std::string EncodeAreas(const AreaList& areas, const TypeTable& types) {
+    OutStream out(types);
+    if (out.WriteRecordHeader(RecordKind::kAreaList)) WriteAreaListBody(out, areas);
+    return out.TakeBytes();
+}
+
+std::string EncodeInventory(const StreamList<InventoryCard>& cards, const TypeTable& types) {
+    OutStream out(types);
+    if (out.WriteRecordHeader(RecordKind::kInventoryCardList))
+        WriteRecordList(
+            out, cards, RecordKind::kInventoryCard,
+            [](OutStream& s, const InventoryCard& c) { WriteFields(s, c, kInventoryFields); });
+    return out.TakeBytes();
+}
+
+std::string EncodeSpareFile(const spare::DataSet& set, std::size_t file) {
+    switch (file) {
+        case 0:
+            return EncodeAreas(set.areas(), spare::SparePartTypes());
+        case 1:
+            return EncodeInventory(set.inventory(), spare::SparePartTypes());
+        default:
+            return set.EncodeSparePartFile();
+    }
+}
+
+// Reads the encoding of what was read: it must read cleanly to its last
+// byte and encode to the same bytes again.
+template <class Set, class Reader, class Encode>
+std::string CheckReencoding(const std::string& encoded, const TypeTable& types, Reader reader,
+                            Encode encode) {
+    Set second;
+    InStream in(encoded, types);
+    StreamError error = (second.*reader)(in);
+    if (!error.ok()) return Describe("the encoding of what was read does not read back", error);
+    if (in.bytes_left() != 0) return "the encoding of what was read has bytes left over";
+    if (encode(second) != encoded) return "encoding what was read is not stable";
+    return {};
+}
+
+std::string CheckMaintenanceFile(std::size_t file, std::string_view data) {
+    maint::DataSet set;
+    InStream in{std::string(data), maint::MaintenanceTypes()};
+    (set.*kMaintenanceReaders[file])(in);
+    if (auto finding = CheckMaintenanceData(set, false); !finding.empty()) return finding;
+    auto encode = [file](const maint::DataSet& s) { return s.Encode(kNowhere)[file].bytes; };
+    return CheckReencoding<maint::DataSet>(encode(set), maint::MaintenanceTypes(),
+                                           kMaintenanceReaders[file], encode);
+}
+
+std::string CheckSpareFile(std::size_t file, std::string_view data) {
+    spare::DataSet set;
+    InStream in{std::string(data), spare::SparePartTypes()};
+    (set.*kSpareReaders[file])(in);
+    if (auto finding = CheckSpareData(set); !finding.empty()) return finding;
+    auto encode = [file](const spare::DataSet& s) { return EncodeSpareFile(s, file); };
+    return CheckReencoding<spare::DataSet>(encode(set), spare::SparePartTypes(),
+                                           kSpareReaders[file], encode);
+}
+
+template <std::size_t N>
+fs::path PutSet(const fs::path& dir, const char* const (&names)[N], const FileParts& parts) {
+    for (std::size_t i = 0; i < N; ++i) PutFile(dir / names[i], parts[i]);
+    return dir / names[0];
+}
+
+std::string CheckLoadedFlags(const std::string& path, const std::string& data_set_path,
+                             bool changed, bool untitled) {
+    if (data_set_path != path) return "the data set path is not the file opened";
+    if (changed || untitled) return "a loaded data set is marked changed or untitled";
+    return {};
+}
+
+std::string CheckMaintenanceSet(std::string_view data) {
+    std::string path = PutSet(Scratch()[0], kMaintenanceNames, SplitFiles(data, 4)).string();
+    maint::DataSet set;
+    LoadReport report = set.Load(path);
+    if (report.files.size() != 4) return "a load did not report on all four files";
+    std::string finding =
+        CheckLoadedFlags(path, set.data_set_path, set.changed_flag, set.untitled_flag);
+    if (finding.empty()) finding = CheckMaintenanceData(set, true);
+    if (!finding.empty()) return finding;
+
+    std::string copy = (Scratch()[1] / kMaintenanceNames[0]).string();
+    std::vector<FileToWrite> encoded = set.Encode(copy);
+    for (const auto& file : encoded) PutFile(file.path, file.bytes);
+    maint::DataSet second;
+    LoadReport again = second.Load(copy);
+    if (!again.ok() || again.padded) return "the encoding of a loaded set does not load cleanly";
+    std::vector<FileToWrite> reencoded = second.Encode(copy);
+    for (std::size_t i = 0; i < encoded.size(); ++i)
+        if (reencoded[i].bytes != encoded[i].bytes)
+            return "encoding a loaded set is not stable (file " + std::to_string(i + 1) + ")";
+    return {};
+}
+
+std::string CheckSpareSet(std::string_view data) {
+    FileParts parts = SplitFiles(data, 3);
+    std::string path = PutSet(Scratch()[0], kSpareNames, parts).string();
+    spare::DataSet set;
+    LoadReport report = set.Load(path);
+    if (report.files.size() != (parts[2] ? 3u : 2u))
+        return "a load did not report on each file that is there";
+    std::string finding =
+        CheckLoadedFlags(path, set.data_set_path, set.changed_flag, set.untitled_flag);
+    if (finding.empty()) finding = CheckSpareData(set);
+    if (!finding.empty()) return finding;
+
+    // Only the .sps is ever written; its encoding replaces it and the set is
+    // loaded again.
+    std::array<std::string, 3> encoded;
+    for (std::size_t i = 0; i < encoded.size(); ++i) encoded[i] = EncodeSpareFile(set, i);
+    PutFile(spare::DataSet::SparePartPath(path), encoded[2]);
+    spare::DataSet second;
+    LoadReport again = second.Load(path);
+    if (again.files.size() != 3 || !again.files[2].ok())
+        return "the encoding of a loaded spare-part list does not load cleanly";
+    for (std::size_t i = 0; i < encoded.size(); ++i)
+        if (EncodeSpareFile(second, i) != encoded[i])
+            return "encoding a loaded set is not stable (file " + std::to_string(i + 1) + ")";
+    return {};
+}
+
+}  // namespace
+
+FileParts SplitFiles(std::string_view data, std::size_t count) {
+    FileParts parts(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t end = i + 1 < count ? data.find(kFileSeparator) : std::string_view::npos;
+        std::string_view part = data.substr(0, end);
+        if (part != kMissingFile) parts[i] = std::string(part);
+        if (end == std::string_view::npos) break;
+        data.remove_prefix(end + kFileSeparator.size());
+    }
+    return parts;
+}
+
+std::string JoinFiles(const FileParts& files) {
+    std::string joined;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0) joined += kFileSeparator;
+        joined += files[i] ? *files[i] : std::string(kMissingFile);
+    }
+    return joined;
+}
+
+std::string CheckInput(Target target, std::string_view data) {
+    switch (target) {
+        case Target::kMaintenanceAreas:
+            return CheckMaintenanceFile(0, data);
+        case Target::kMaintenanceInventory:
+            return CheckMaintenanceFile(1, data);
+        case Target::kMaintenanceCards:
+            return CheckMaintenanceFile(2, data);
+        case Target::kRepairCards:
+            return CheckMaintenanceFile(3, data);
+        case Target::kSpareAreas:
+            return CheckSpareFile(0, data);
+        case Target::kSpareInventory:
+            return CheckSpareFile(1, data);
+        case Target::kSpareParts:
+            return CheckSpareFile(2, data);
+        case Target::kMaintenanceSet:
+            return CheckMaintenanceSet(data);
+        case Target::kSpareSet:
+            return CheckSpareSet(data);
+    }
+    return "unknown target";
+}
+
+void CheckOrAbort(Target target, const std::uint8_t* data, std::size_t size) {
+    std::string finding = CheckInput(target, {reinterpret_cast<const char*>(data), size});
+    if (finding.empty()) return;
+    std::fprintf(stderr, "FINDING: %s\n", finding.c_str());
+    std::abort();
+}
+
+}  // namespace zore::fuzz

@@ -1,0 +1,36 @@
+#include "common/file_commands.h"
+
+namespace zore {
+
+std::optional<std::string> ChooseFileToReplace(
+    Port& port, std::span<const StringSpec> strings, int overwrite_question,
+    std::string_view pattern, std::string initial_path,
+    const std::function<bool(const std::string& chosen)>& replaces_existing) {
+    for (;;) {
+        std::optional<std::string> chosen = port.ChooseFileToSave(pattern, initial_path);
+        if (!chosen) return std::nullopt;
+        if (!replaces_existing(*chosen) || ShowString(port, strings, overwrite_question) == kIdYes)
+            return chosen;
+        initial_path = *chosen;
+    }
+}
+
+Message SavingFileMessage(const std::string& path, MessageIcon icon) {
+    Message m;
+    m.text = "Saving file " + path;
+    m.caption = "Just to let you know";
+    m.icon = icon;
+    m.buttons = MessageButtons::kYesNo;
+    return m;
+}
+
+bool OfferToSave(Port& port, std::span<const StringSpec> strings, int question,
+                 const SaveActions& actions) {
+    if (ShowString(port, strings, question) != kIdYes) return true;
+    if (!actions.has_file_name()) return actions.save_as();
+    Message saving = SavingFileMessage(actions.file_to_write(), actions.saving_icon);
+    if (port.ShowMessage(saving) != kIdYes) return true;
+    return actions.write();
+}
+
+}  // namespace zore

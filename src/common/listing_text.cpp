@@ -1,0 +1,50 @@
+#include "common/listing_text.h"
+
+namespace zore {
+
+void AppendSpaces(std::string& out, std::ptrdiff_t count) {
+    if (count > 0) out.append(static_cast<std::size_t>(count), ' ');
+}
+
+void AppendLeftAligned(std::string& out, std::string_view text, std::ptrdiff_t width) {
+    out += text;
+    AppendSpaces(out, width - static_cast<std::ptrdiff_t>(text.size()));
+}
+
+void AppendRightAligned(std::string& out, std::string_view text, std::ptrdiff_t width) {
+    AppendSpaces(out, width - static_cast<std::ptrdiff_t>(text.size()));
+    out += text;
+}
+
+void AppendSpread(std::string& out, std::string_view left, std::string_view right,
+                  std::ptrdiff_t width) {
+    out += left;
+    AppendRightAligned(out, right, width - static_cast<std::ptrdiff_t>(left.size()));
+}
+
+void AppendLine(std::string& out, std::string_view line) {
+    out += line;
+    EndLine(out);
+}
+
+void EndLine(std::string& out) { out += kLineEnd; }
+
+void AppendRule(std::string& out) {
+    out.append(kRuleWidth, '-');
+    EndLine(out);
+}
+
+std::vector<std::string> SplitReportLines(std::string_view text, std::size_t max_length) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line.substr(0, max_length));
+    }
+    return lines;
+}
+
+}  // namespace zore

@@ -1,0 +1,247 @@
+#include "common/report_output.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "common/atomic_save.h"
+#include "common/file_naming.h"
+#include "common/listing_text.h"
+
+namespace zore {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code LastError(int fallback = EIO) {
+    return {errno != 0 ? errno : fallback, std::generic_category()};
+}
+
+void ReportFileError(Port& port, const std::string& what, const std::error_code& error) {
+    Message m;
+    m.text = what + ": " + error.message() + ".";
+    m.caption = "Error";
+    m.icon = MessageIcon::kExclamation;
+    port.ShowMessage(m);
+}
+
+// A file whose permission bits forbid writing is not replaced, as with the
+// data files.
+bool IsWriteProtected(const std::string& path) {
+    std::error_code ec;
+    const fs::perms p = fs::status(path, ec).permissions();
+    if (ec) return false;
+    constexpr fs::perms kAnyWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (p & kAnyWrite) == fs::perms::none;
+}
+
+// Copies the text to a file on another file system: written completely
+// beside the target first, so the old target survives a failure.
+std::error_code CopyAcrossFileSystems(const std::string& temp_path, const std::string& target) {
+    std::string bytes;
+    if (std::error_code ec = ReadWholeFile(temp_path, bytes)) return ec;
+    SaveOutcome saved = SaveFileAtomically(target, std::move(bytes));
+    if (!saved.ok()) return {saved.error.detail != 0 ? saved.error.detail : EIO, std::generic_category()};
+    std::error_code ec;
+    fs::remove(temp_path, ec);
+    return {};  // the report is stored; a temporary file left over does no harm
+}
+
+std::error_code MoveReport(const std::string& temp_path, const std::string& target) {
+    if (FileExists(target) && IsWriteProtected(target))
+        return std::make_error_code(std::errc::permission_denied);
+    std::error_code ec;
+    fs::rename(temp_path, target, ec);
+    if (ec == std::errc::cross_device_link) return CopyAcrossFileSystems(temp_path, target);
+    return ec;
+}
+
+}  // namespace
+
+std::error_code WriteWholeFile(const std::string& path, std::string_view bytes) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return LastError(ENOENT);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         std::fflush(file) == 0;
+    std::error_code error = written ? std::error_code{} : LastError();
+    if (std::fclose(file) != 0 && !error) error = LastError();
+    return error;
+}
+
+std::error_code ReadWholeFile(const std::string& path, std::string& bytes) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return LastError(ENOENT);
+    bytes.clear();
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    std::error_code error = std::ferror(file) ? LastError() : std::error_code{};
+    std::fclose(file);
+    return error;
+}
+
+bool WriteTempReport(Port& port, const std::string& temp_path, std::string_view text) {
+    std::error_code error;
+    {
+        WaitCursor wait(port);
+        error = WriteWholeFile(temp_path, text);
+    }
+    if (!error) return true;
+    ReportFileError(port, "The report text cannot be written to " + temp_path, error);
+    return false;
+}
+
+std::optional<std::vector<std::string>> ReadReportLines(Port& port, const std::string& temp_path) {
+    std::string bytes;
+    std::error_code error;
+    {
+        WaitCursor wait(port);
+        error = ReadWholeFile(temp_path, bytes);
+    }
+    if (error) {
+        ReportFileError(port, "The report text cannot be read from " + temp_path, error);
+        return std::nullopt;
+    }
+    return SplitReportLines(bytes, kMaxPrintedLineLength);
+}
+
+ReportOutcome PrintTempReport(Port& port, const std::string& temp_path) {
+    std::optional<std::vector<std::string>> lines = ReadReportLines(port, temp_path);
+    if (!lines) return ReportOutcome::kFailed;
+    port.PrintLines(*lines, kTempReportName);
+    std::error_code error;
+    if (!fs::remove(temp_path, error) || error)
+        ReportFileError(port, "The temporary report file " + temp_path + " cannot be deleted",
+                        error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
+    return ReportOutcome::kPrinted;
+}
+
+ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path) {
+    std::string initial(pattern);
+    for (;;) {
+        std::optional<std::string> chosen = port.ChooseFileToSave(pattern, initial);
+        if (!chosen) return ReportOutcome::kLeftInTemp;
+        initial = *chosen;
+        if (FileExists(*chosen) && ShowString(port, std::span(&kOverwriteReportFile, 1),
+                                              kOverwriteReportFile.id) != kIdYes)
+            continue;
+        if (std::error_code error = MoveReport(temp_path, *chosen)) {
+            ReportFileError(port,
+                            "The report cannot be stored as " + *chosen +
+                                " (its text remains in " + temp_path + ")",
+                            error);
+            return ReportOutcome::kFailed;
+        }
+        return ReportOutcome::kStored;
+    }
+}
+
+ReportOutcome DeliverReport(Port& port, std::string_view text, bool to_file,
+                            std::string_view pattern, const std::string& temp_path) {
+    if (!WriteTempReport(port, temp_path, text)) return ReportOutcome::kFailed;
+    return to_file ? ChooseReportFile(port, pattern, temp_path) : PrintTempReport(port, temp_path);
+}
+
+// --- Printout --------------------------------------------------------------
+
+Printout::Printout(std::size_t line_count, int page_height, int line_height)
+    : line_count_(line_count) {
+    if (page_height < kSmallestPageHeight) page_height = kAssumedPageHeight;
+    lines_per_page_ = line_height > 0 ? std::max(1, page_height / line_height) : 1;
+}
+
+int Printout::PageCount() const {
+    const auto per_page = static_cast<std::size_t>(lines_per_page_);
+    return static_cast<int>((line_count_ + per_page - 1) / per_page);
+}
+
+std::optional<Printout::Lines> Printout::Page(int n) const {
+    if (n < 1) return std::nullopt;
+    const auto per_page = static_cast<std::size_t>(lines_per_page_);
+    const std::size_t first = per_page * static_cast<std::size_t>(n - 1);
+    if (first >= line_count_) return std::nullopt;
+    return Lines{first, std::min(first + per_page, line_count_) - 1};
+}
+
+bool Printout::HasNextPage(int n) const {
+    std::optional<Lines> page = Page(n);
+    return page && page->last + 1 < line_count_;
+}
+
+// --- Report and title windows --------------------------------------------
+
+int BodyContentHeight(std::size_t line_count) {
+    return line_count == 0 ? 0 : BodyLineY(line_count);
+}
+
+LineRange VisibleLines(std::size_t line_count, int top, int bottom) {
+    // Line i covers [BodyLineY(i), BodyLineY(i) + pitch).
+    const int first = top < 2 * kBodyLinePitch ? 0 : top / kBodyLinePitch - 1;
+    const int end = bottom <= 0 ? 0 : (bottom + kBodyLinePitch - 1) / kBodyLinePitch - 1;
+    LineRange range;
+    range.end = std::min(line_count, static_cast<std::size_t>(std::max(end, 0)));
+    range.first = std::min(range.end, static_cast<std::size_t>(first));
+    return range;
+}
+
+void DrawPlacedTexts(Canvas& canvas, std::span<const PlacedText> texts) {
+    for (const auto& t : texts) canvas.DrawText(t.x, t.y, t.text, TextAlign::kLeft);
+}
+
+void DrawField(Canvas& canvas, int x, int y, std::string_view text, TextAlign align) {
+    if (!text.empty()) canvas.DrawText(x, y, text, align);
+}
+
+namespace {
+
+struct Segment {
+    int x1, y1, x2, y2;
+};
+
+// The white lines light the top and left of the raised frame and the
+// bottom and right of the sunken box; the dark ones shade the rest.
+constexpr Segment kLitEdges[] = {
+    {2, 2, 248, 2}, {2, 2, 2, 248},  {1, 1, 1, 249},    {1, 1, 249, 1},
+    {3, 3, 3, 247}, {3, 3, 247, 3}, {30, 63, 120, 63}, {120, 18, 120, 63},
+};
+constexpr Segment kShadedEdges[] = {
+    {2, 246, 246, 246}, {246, 2, 246, 246}, {1, 247, 247, 247}, {247, 1, 247, 247},
+    {3, 245, 245, 245}, {245, 3, 245, 245}, {30, 18, 30, 63},   {30, 18, 120, 18},
+};
+
+constexpr std::string_view kTitleFont = "Helv";
+constexpr int kSmallTitleFont = 13;
+constexpr int kFullNameY[] = {18, 35, 52};
+
+void DrawSegments(Canvas& canvas, std::span<const Segment> segments) {
+    for (const auto& s : segments) canvas.DrawLine(s.x1, s.y1, s.x2, s.y2);
+}
+
+}  // namespace
+
+void PaintTitleWindow(Canvas& canvas, const TitleWindowText& words) {
+    canvas.SetBrush(kLightGrey);
+    canvas.SetPen(kBlack, 1);
+    canvas.DrawRect(0, 0, 250, 250);
+    canvas.SetPen(kWhite, 1);
+    DrawSegments(canvas, kLitEdges);
+    canvas.SetPen(kDarkGrey, 1);
+    DrawSegments(canvas, kShadedEdges);
+
+    canvas.SetTextBackground(kLightGrey);
+    canvas.SetTextColor(kRed);
+    canvas.SetFont({kTitleFont, words.product_height, true});
+    canvas.DrawText(75, words.product_y, words.product, TextAlign::kCenter);
+    canvas.SetFont({kTitleFont, kSmallTitleFont, true});
+    canvas.DrawText(74, 45, "for Windows", TextAlign::kCenter);
+    for (std::size_t i = 0; i < words.full_name.size(); ++i)
+        canvas.DrawText(180, kFullNameY[i], words.full_name[i], TextAlign::kCenter);
+    canvas.SetTextColor(kBlack);
+    canvas.DrawText(125, 80, words.version, TextAlign::kCenter);
+}
+
+}  // namespace zore

@@ -1,0 +1,136 @@
+// The output side of the listings that both programs share: the temporary
+// report file "temp.dta", printing it, storing it under a name the user
+// chooses, the page arithmetic of a printout, and the drawing helpers of
+// the report and title windows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "common/canvas.h"
+#include "common/messages.h"
+#include "common/port.h"
+
+namespace zore {
+
+// --- Temporary report file and report files ------------------------------
+
+// Every printed or filed listing is written here first, in the current
+// directory.
+inline constexpr std::string_view kTempReportName = "temp.dta";
+// Printing keeps at most this many characters of a line.
+inline constexpr std::size_t kMaxPrintedLineLength = 255;
+
+inline constexpr StringSpec kOverwriteReportFile{32, "A file with this name exists.  Overwrite?",
+                                                 "Warning", MessageIcon::kExclamation,
+                                                 MessageButtons::kYesNo};
+
+enum class ReportOutcome {
+    kPrinted,     // handed to the printer; the temporary file is gone
+    kStored,      // moved to the report file the user accepted
+    kLeftInTemp,  // the user cancelled the file choice; the text stays in the temporary file
+    kFailed,      // a file operation failed and was reported
+};
+
+// Low-level file operations, without messages.
+std::error_code WriteWholeFile(const std::string& path, std::string_view bytes);
+std::error_code ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Writes `text` to `temp_path`, replacing what it held. A failure is
+// reported through the port.
+bool WriteTempReport(Port& port, const std::string& temp_path, std::string_view text);
+
+// Reads the temporary file back into printable lines (see SplitReportLines);
+// nothing, after a reported failure.
+std::optional<std::vector<std::string>> ReadReportLines(Port& port, const std::string& temp_path);
+
+// Prints the temporary file under the title "temp.dta", then deletes it.
+ReportOutcome PrintTempReport(Port& port, const std::string& temp_path);
+
+// Runs the file-save dialog with `pattern` and moves the temporary file to
+// the path finally accepted. An existing file is replaced only after the
+// user agreed, by renaming over it, so a failed move never loses it. A
+// cancelled dialog leaves the text in the temporary file.
+ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path);
+
+// Writes `text` to the temporary file, then prints it or, with `to_file`,
+// offers it as a report file with `pattern`.
+ReportOutcome DeliverReport(Port& port, std::string_view text, bool to_file,
+                            std::string_view pattern, const std::string& temp_path);
+
+// --- Printout --------------------------------------------------------------
+
+// The page arithmetic of printing report lines one under the other.
+class Printout {
+public:
+    // A page reported lower than this is taken to be kAssumedPageHeight high.
+    static constexpr int kSmallestPageHeight = 1000;
+    static constexpr int kAssumedPageHeight = 3250;
+
+    Printout(std::size_t line_count, int page_height, int line_height);
+
+    int lines_per_page() const { return lines_per_page_; }
+    // Pages needed for all lines (rounded up); 0 for no lines.
+    int PageCount() const;
+
+    struct Lines {
+        std::size_t first = 0;
+        std::size_t last = 0;  // inclusive
+        std::size_t count() const { return last + 1 - first; }
+    };
+    // The lines of page n (from 1); nothing for a page beyond the last.
+    std::optional<Lines> Page(int n) const;
+    bool HasNextPage(int n) const;
+
+private:
+    std::size_t line_count_;
+    int lines_per_page_;
+};
+
+// --- Report and title windows --------------------------------------------
+
+// Body windows draw one line every 18 pixels, the first at y 18.
+inline constexpr int kBodyLinePitch = 18;
+constexpr int BodyLineY(std::size_t index) {
+    return kBodyLinePitch * (static_cast<int>(index) + 1);
+}
+// The content height of a body of `line_count` lines.
+int BodyContentHeight(std::size_t line_count);
+
+// The lines [first, end) of a body of `line_count` lines that meet the band
+// [top, bottom) of its scrolled coordinates.
+struct LineRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+LineRange VisibleLines(std::size_t line_count, int top, int bottom);
+
+// A text at a fixed place in a window.
+struct PlacedText {
+    int x;
+    int y;
+    std::string_view text;
+};
+void DrawPlacedTexts(Canvas& canvas, std::span<const PlacedText> texts);
+// Draws `text` unless it is empty: an absent text draws nothing.
+void DrawField(Canvas& canvas, int x, int y, std::string_view text, TextAlign align);
+
+// The words of a program's title window.
+struct TitleWindowText {
+    std::string_view product;  // the large name in the sunken box
+    int product_height;        // its font's pixel height
+    int product_y;
+    std::array<std::string_view, 3> full_name;
+    std::string_view version;
+};
+// Paints the title window: a raised light-grey face with the product name
+// in a sunken box, the full name and the version.
+void PaintTitleWindow(Canvas& canvas, const TitleWindowText& words);
+
+}  // namespace zore

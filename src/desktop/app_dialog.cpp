@@ -1,0 +1,321 @@
+#include "desktop/app_dialog.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolTip>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "common/dialog_placement.h"
+#include "desktop/qt_text.h"
+
+namespace zore::desktop {
+namespace {
+
+// Refuses any input holding a character that Windows-1252 cannot hold and
+// remembers it, so that the dialog can name it.
+class Cp1252Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        refused = FirstUnencodable(input);
+        return refused ? Invalid : Acceptable;
+    }
+    mutable std::optional<char32_t> refused;
+};
+
+// Multi-line texts keep Windows line breaks in the data; the editor shows
+// plain ones.
+QString FromStoredLines(const std::string& text) {
+    return FromCp1252(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+std::optional<std::string> ToStoredLines(QString text) {
+    return ToCp1252(text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+}
+
+std::string Stored(const QString& text) { return ToCp1252(text).value_or(std::string()); }
+
+QString ChoiceText(const FormValue& value, int index) {
+    return FromCp1252(value.choices[static_cast<std::size_t>(index)]);
+}
+
+bool IsChoice(const FormValue& value, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < value.choices.size();
+}
+
+QString FieldName(int id) { return QStringLiteral("control-%1").arg(id); }
+
+// Wide enough for `chars` average characters, within reason.
+int WidthFor(const QWidget& widget, std::size_t chars) {
+    int shown = static_cast<int>(chars == 0 ? 20 : chars < 8 ? 8 : chars > 48 ? 48 : chars);
+    return widget.fontMetrics().averageCharWidth() * shown + 16;
+}
+
+void SelectRow(QListWidget& list, int row) {
+    if (row >= 0 && row < list.count()) list.setCurrentRow(row);
+}
+
+}  // namespace
+
+QString RefusedCharacterNotice(char32_t character) {
+    QString code = QString::number(static_cast<uint>(character), 16).toUpper().rightJustified(4, u'0');
+    return QObject::tr("The character \"%1\" (U+%2) cannot be stored: only Western European "
+                       "(Windows-1252) characters are allowed here.")
+        .arg(QString::fromUcs4(&character, 1), code);
+}
+
+AppDialog::AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActions actions,
+                     QWidget* parent)
+    : QDialog(parent), actions_(std::move(actions)) {
+    setWindowTitle(FromUtf8(spec.caption));
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QFormLayout;
+    layout->addLayout(fields);
+    static const FormValue kEmpty;
+    for (const ControlSpec& control : spec.controls) {
+        const FormValue* value = form.Find(control.id);
+        Field field;
+        field.spec = &control;
+        QWidget* widget = MakeControl(control, value ? *value : kEmpty, field);
+        if (value && !value->enabled) widget->setEnabled(false);
+        if (control.kind == ControlKind::kLabel || control.label.empty()) {
+            fields->addRow(widget);
+        } else {
+            auto* label = new QLabel(FromUtf8(control.label), this);
+            label->setBuddy(widget->focusProxy() ? widget->focusProxy() : widget);
+            fields->addRow(label, widget);
+        }
+        fields_.push_back(field);
+    }
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setWordWrap(true);
+    notice_->setStyleSheet(QStringLiteral("color: #a00000"));
+    notice_->hide();
+    layout->addWidget(notice_);
+    AddButtons(spec);
+}
+
+QWidget* AppDialog::MakeControl(const ControlSpec& spec, const FormValue& value, Field& field) {
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+        case ControlKind::kEdit: widget = field.edit = MakeLineEdit(spec, value); break;
+        case ControlKind::kMultiLineEdit: widget = field.text = MakeTextEdit(spec, value); break;
+        case ControlKind::kComboEdit: widget = MakeComboEdit(spec, value, field); break;
+        case ControlKind::kDropDownList: {
+            field.combo = new QComboBox(this);
+            for (std::size_t i = 0; i < value.choices.size(); ++i)
+                field.combo->addItem(FromCp1252(value.choices[i]));
+            field.combo->setCurrentIndex(IsChoice(value, value.selected) ? value.selected : -1);
+            widget = field.combo;
+            break;
+        }
+        case ControlKind::kListBox: {
+            field.list = new QListWidget(this);
+            for (const auto& choice : value.choices) field.list->addItem(FromCp1252(choice));
+            SelectRow(*field.list, value.selected);
+            field.list->setMinimumWidth(WidthFor(*field.list, spec.width));
+            widget = field.list;
+            break;
+        }
+        case ControlKind::kLabel: {
+            QString text = value.text.empty() ? FromUtf8(spec.label) : FromCp1252(value.text);
+            widget = field.label = new QLabel(text, this);
+            break;
+        }
+    }
+    widget->setObjectName(FieldName(spec.id));
+    return widget;
+}
+
+QLineEdit* AppDialog::MakeLineEdit(const ControlSpec& spec, const FormValue& value) {
+    auto* edit = new QLineEdit(FromCp1252(value.text), this);
+    if (spec.width > 0) edit->setMaxLength(static_cast<int>(spec.width));
+    edit->setAlignment(spec.align == FieldAlign::kRight ? Qt::AlignRight : Qt::AlignLeft);
+    edit->setReadOnly(spec.read_only || value.read_only);
+    edit->setMinimumWidth(WidthFor(*edit, spec.width));
+    auto* validator = new Cp1252Validator(edit);
+    edit->setValidator(validator);
+    connect(edit, &QLineEdit::inputRejected, this, [this, edit, validator, width = spec.width] {
+        if (validator->refused)
+            ShowNotice(edit, RefusedCharacterNotice(*validator->refused));
+        else if (width > 0)
+            ShowNotice(edit, tr("This field holds at most %n character(s).", nullptr,
+                                static_cast<int>(width)));
+    });
+    return edit;
+}
+
+QPlainTextEdit* AppDialog::MakeTextEdit(const ControlSpec& spec, const FormValue& value) {
+    auto* text = new QPlainTextEdit(FromStoredLines(value.text), this);
+    text->setReadOnly(spec.read_only || value.read_only);
+    text->setTabChangesFocus(true);
+    text->setMinimumWidth(WidthFor(*text, spec.width));
+    text->setMaximumHeight(text->fontMetrics().lineSpacing() * 4 + 12);
+    // A change that holds a character Windows-1252 cannot hold, or that
+    // makes the text longer than the field, is undone.
+    auto accepted = std::make_shared<QString>(text->toPlainText());
+    connect(text, &QPlainTextEdit::textChanged, this, [this, text, accepted, limit = spec.width] {
+        QString now = text->toPlainText();
+        if (now == *accepted) return;
+        QString notice;
+        if (auto bad = FirstUnencodable(now))
+            notice = RefusedCharacterNotice(*bad);
+        else if (limit > 0 && ToStoredLines(now)->size() > limit)
+            notice = tr("This field holds at most %n character(s); a line break counts as two.",
+                        nullptr, static_cast<int>(limit));
+        if (notice.isEmpty()) {
+            *accepted = now;
+            return;
+        }
+        int position = text->textCursor().position() - static_cast<int>(now.size() - accepted->size());
+        QSignalBlocker block(text);
+        text->setPlainText(*accepted);
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(std::clamp(position, 0, static_cast<int>(accepted->size())));
+        text->setTextCursor(cursor);
+        ShowNotice(text, notice);
+    });
+    return text;
+}
+
+QWidget* AppDialog::MakeComboEdit(const ControlSpec& spec, const FormValue& value, Field& field) {
+    // An edit line over a list that is always visible; picking an entry
+    // puts it into the edit line.
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    field.edit = MakeLineEdit(spec, value);
+    field.edit->setParent(box);
+    field.list = new QListWidget(box);
+    for (const auto& choice : value.choices) field.list->addItem(FromCp1252(choice));
+    SelectRow(*field.list, value.selected);
+    if (value.text.empty() && IsChoice(value, value.selected))
+        field.edit->setText(ChoiceText(value, value.selected));
+    layout->addWidget(field.edit);
+    layout->addWidget(field.list);
+    box->setFocusProxy(field.edit);
+    QLineEdit* edit = field.edit;
+    connect(field.list, &QListWidget::currentTextChanged, edit, [edit](const QString& text) {
+        if (!edit->isReadOnly() && !text.isEmpty()) edit->setText(text);
+    });
+    field.edit->setObjectName(FieldName(spec.id) + QStringLiteral("-edit"));
+    field.list->setObjectName(FieldName(spec.id) + QStringLiteral("-list"));
+    return box;
+}
+
+void AppDialog::AddButtons(const DialogSpec& spec) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto add = [this, row](int id, const QString& title, auto&& on_click) {
+        auto* button = new QPushButton(title, this);
+        button->setObjectName(QStringLiteral("button-%1").arg(id));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, on_click);
+        row->addWidget(button);
+        buttons_.emplace_back(id, button);
+        return button;
+    };
+    add(kIdOk, tr("OK"), [this] { done(kIdOk); })->setDefault(true);
+    if (spec.has_cancel) add(kIdCancel, tr("Cancel"), [this] { done(kIdCancel); });
+    if (spec.has_delete) {
+        add(kIdDelete, tr("&Delete"), [this] {
+            if (actions_.remove) actions_.remove();
+            done(kIdDelete);
+        });
+    }
+    if (spec.has_help) {
+        add(kIdHelp, tr("&Help"), [this] {
+            if (actions_.help) actions_.help();
+        });
+    }
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+int AppDialog::Run(DialogForm& form) {
+    int result = exec();
+    if (result == kIdOk) WriteBack(form);
+    return result == kIdOk || result == kIdDelete ? result : kIdCancel;
+}
+
+void AppDialog::WriteBack(DialogForm& form) const {
+    for (const Field& field : fields_) {
+        FormValue& value = form[field.spec->id];
+        if (field.edit) value.text = Stored(field.edit->text());
+        if (field.text) value.text = ToStoredLines(field.text->toPlainText()).value_or(std::string());
+        if (field.combo) {
+            value.selected = field.combo->currentIndex();
+            value.text = Stored(field.combo->currentText());
+        }
+        if (field.list && !field.edit) {
+            QListWidgetItem* item = field.list->currentItem();
+            value.selected = item && item->isSelected() ? field.list->currentRow() : -1;
+            value.text = value.selected >= 0 ? Stored(item->text()) : std::string();
+        }
+        if (field.list && field.edit) {
+            // The typed text decides; the highlighted entry counts when it is
+            // that text, so equal names stay apart.
+            QString typed = field.edit->text();
+            QListWidgetItem* current = field.list->currentItem();
+            if (current && current->text() == typed) {
+                value.selected = field.list->currentRow();
+            } else {
+                auto matches = field.list->findItems(typed, Qt::MatchExactly);
+                value.selected = matches.isEmpty() ? -1 : field.list->row(matches.first());
+            }
+        }
+    }
+}
+
+QWidget* AppDialog::Control(int id) const {
+    for (const auto& [button_id, button] : buttons_)
+        if (button_id == id) return button;
+    return findChild<QWidget*>(FieldName(id));
+}
+
+QString AppDialog::Notice() const { return notice_->text(); }
+
+void AppDialog::ShowNotice(QWidget* field, const QString& text) {
+    notice_->setText(text);
+    notice_->show();
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
+    QApplication::beep();
+}
+
+void AppDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        Place();
+    }
+}
+
+void AppDialog::Place() {
+    QScreen* shown_on = parentWidget() ? parentWidget()->screen() : screen();
+    QRect screen = shown_on->geometry();
+    QRect frame = frameGeometry();
+    QRect parent = parentWidget() ? parentWidget()->window()->frameGeometry() : screen;
+    Rect placed = PlaceDialog(screen.width(), screen.height(), frame.width(), frame.height(),
+                              {parent.left() - screen.left(), parent.top() - screen.top(),
+                               parent.width(), parent.height()});
+    QSize decoration = frame.size() - size();
+    if (placed.width != frame.width() || placed.height != frame.height())
+        resize(placed.width - decoration.width(), placed.height - decoration.height());
+    move(placed.left + screen.left(), placed.top + screen.top());
+}
+
+}  // namespace zore::desktop

@@ -1,0 +1,75 @@
+// The one form dialog of both programs: built from a dialog's control
+// table, filled from its form and written back to it on OK, placed over
+// its parent as every program dialog is.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+
+#include "common/port.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+
+namespace zore::desktop {
+
+// What the Help (998) and Delete (110) buttons do.
+struct DialogActions {
+    std::function<void()> help;
+    std::function<void()> remove;
+};
+
+class AppDialog : public QDialog {
+    Q_OBJECT
+public:
+    AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActions actions,
+              QWidget* parent);
+
+    // Runs the dialog modally; on OK the form takes the controls' values.
+    // Returns the id of the closing button (Escape and the frame give Cancel).
+    int Run(DialogForm& form);
+    void WriteBack(DialogForm& form) const;
+
+    // The control of a control id, or of a button id; nullptr when absent.
+    QWidget* Control(int id) const;
+    // The last refusal shown to the user, empty when none.
+    QString Notice() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Field {
+        const ControlSpec* spec = nullptr;
+        QLineEdit* edit = nullptr;
+        QPlainTextEdit* text = nullptr;
+        QComboBox* combo = nullptr;
+        QListWidget* list = nullptr;
+        QLabel* label = nullptr;
+    };
+
+    QWidget* MakeControl(const ControlSpec& spec, const FormValue& value, Field& field);
+    QLineEdit* MakeLineEdit(const ControlSpec& spec, const FormValue& value);
+    QPlainTextEdit* MakeTextEdit(const ControlSpec& spec, const FormValue& value);
+    QWidget* MakeComboEdit(const ControlSpec& spec, const FormValue& value, Field& field);
+    void AddButtons(const DialogSpec& spec);
+    void ShowNotice(QWidget* field, const QString& text);
+    void Place();
+
+    DialogActions actions_;
+    std::vector<Field> fields_;
+    std::vector<std::pair<int, QWidget*>> buttons_;
+    QLabel* notice_ = nullptr;
+    bool placed_ = false;
+};
+
+// The message shown when a typed character cannot be stored.
+QString RefusedCharacterNotice(char32_t character);
+
+}  // namespace zore::desktop

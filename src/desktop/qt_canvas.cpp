@@ -1,0 +1,68 @@
+#include "desktop/qt_canvas.h"
+
+#include <QFontMetrics>
+
+#include "desktop/qt_text.h"
+
+namespace zore::desktop {
+namespace {
+
+QColor ToQColor(Color c) { return QColor(c.red, c.green, c.blue); }
+
+}  // namespace
+
+QFont FontFor(const FontSpec& spec, const QFont& default_font) {
+    QFont font = default_font;
+    if (!spec.family.empty()) {
+        QString family = FromUtf8(spec.family);
+        // "Helv" was the classic proportional Swiss face; Helvetica is its
+        // heir, and the style hint picks any sans-serif face when it is missing.
+        if (family.compare(QLatin1String("Helv"), Qt::CaseInsensitive) == 0)
+            family = QStringLiteral("Helvetica");
+        font = QFont(family);
+        font.setStyleHint(QFont::SansSerif, QFont::PreferQuality);
+    }
+    if (spec.pixel_height > 0) font.setPixelSize(spec.pixel_height);
+    font.setBold(spec.bold);
+    return font;
+}
+
+QtCanvas::QtCanvas(QPainter& painter, const QFont& default_font, const QColor& background)
+    : painter_(painter), default_font_(default_font), pen_(Qt::black), text_background_(background) {
+    painter_.setFont(default_font_);
+    painter_.setPen(pen_);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void QtCanvas::DrawText(int x, int y, std::string_view text, TextAlign align) {
+    if (text.empty()) return;
+    QString shown = FromCp1252(text);
+    QFontMetrics metrics(painter_.font(), painter_.device());
+    int width = metrics.horizontalAdvance(shown);
+    int left = x;
+    if (align == TextAlign::kRight) left = x - width;
+    if (align == TextAlign::kCenter) left = x - width / 2;
+    painter_.fillRect(QRect(left, y, width, metrics.height()), text_background_);
+    painter_.setPen(text_color_);
+    painter_.drawText(left, y + metrics.ascent(), shown);
+    painter_.setPen(pen_);
+}
+
+void QtCanvas::DrawLine(int x1, int y1, int x2, int y2) { painter_.drawLine(x1, y1, x2, y2); }
+
+void QtCanvas::DrawRect(int left, int top, int right, int bottom) {
+    // The rectangle covers [left, right) x [top, bottom), outline included.
+    painter_.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void QtCanvas::SetPen(Color color, int width) {
+    pen_ = QPen(ToQColor(color), width < 1 ? 1 : width);
+    painter_.setPen(pen_);
+}
+
+void QtCanvas::SetBrush(Color color) { painter_.setBrush(ToQColor(color)); }
+void QtCanvas::SetTextColor(Color color) { text_color_ = ToQColor(color); }
+void QtCanvas::SetTextBackground(Color color) { text_background_ = ToQColor(color); }
+void QtCanvas::SetFont(const FontSpec& font) { painter_.setFont(FontFor(font, default_font_)); }
+
+}  // namespace zore::desktop

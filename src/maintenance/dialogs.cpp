@@ -1,0 +1,78 @@
+#include "maintenance/dialogs.h"
+
+namespace zore::maint {
+
+namespace {
+
+template <class Entry>
+void PutHeader(DialogForm& form, const HeaderControls& ids, const Entry& entry) {
+    form[ids[0]].text = entry.area;
+    form[ids[1]].text = entry.inventory_code;
+    form[ids[1]].read_only = true;
+    form[ids[2]].text = entry.item;
+}
+
+// The code is not read back: it names the set the dialog was opened for.
+template <class Entry>
+void TakeHeader(const DialogForm& form, const HeaderControls& ids, Entry& entry) {
+    entry.area = form.Text(ids[0]);
+    entry.item = form.Text(ids[2]);
+}
+
+template <class Entry, class Row>
+void PutRows(DialogForm& form, const RowControls& ids, const Entry& entry,
+             const TextField<Row> (&fields)[kRowFieldCount]) {
+    for (std::size_t k = 0; k < kCardRows; ++k)
+        for (std::size_t f = 0; f < kRowFieldCount; ++f)
+            form[ids[k][f]].text = entry.rows[k].*fields[f].member;
+}
+
+template <class Entry, class Row>
+void TakeRows(const DialogForm& form, const RowControls& ids, Entry& entry,
+              const TextField<Row> (&fields)[kRowFieldCount]) {
+    for (std::size_t k = 0; k < kCardRows; ++k)
+        for (std::size_t f = 0; f < kRowFieldCount; ++f)
+            entry.rows[k].*fields[f].member = form.Text(ids[k][f]);
+}
+
+}  // namespace
+
+std::string ChosenText(const DialogForm& form, int id) {
+    const FormValue* v = form.Find(id);
+    if (!v) return {};
+    if (v->selected >= 0 && static_cast<std::size_t>(v->selected) < v->choices.size())
+        return v->choices[static_cast<std::size_t>(v->selected)];
+    return v->text;
+}
+
+void PutEntry(DialogForm& form, const std::array<int, 9>& controls, const InventoryEntry& entry) {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        form[controls[i]].text = entry.*kInventoryEntryFields[i].member;
+}
+
+void TakeEntry(const DialogForm& form, const std::array<int, 9>& controls, InventoryEntry& entry) {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        entry.*kInventoryEntryFields[i].member = ChosenText(form, controls[i]);
+}
+
+void PutEntry(DialogForm& form, const MaintenanceEntry& entry) {
+    PutHeader(form, kMaintenanceHeaderControls, entry);
+    PutRows(form, kMaintenanceRowControls, entry, kMaintenanceActionFields);
+}
+
+void TakeEntry(const DialogForm& form, MaintenanceEntry& entry) {
+    TakeHeader(form, kMaintenanceHeaderControls, entry);
+    TakeRows(form, kMaintenanceRowControls, entry, kMaintenanceActionFields);
+}
+
+void PutEntry(DialogForm& form, const RepairEntry& entry) {
+    PutHeader(form, kRepairHeaderControls, entry);
+    PutRows(form, kRepairRowControls, entry, kRepairRowFields);
+}
+
+void TakeEntry(const DialogForm& form, RepairEntry& entry) {
+    TakeHeader(form, kRepairHeaderControls, entry);
+    TakeRows(form, kRepairRowControls, entry, kRepairRowFields);
+}
+
+}  // namespace zore::maint

@@ -1,0 +1,166 @@
+// The four listings of one inventory area: the inventory listing, the
+// maintenance report, the repair report and the maintenance jobs to do now.
+//
+// A listing shows every card set whose area equals the listed area exactly,
+// once, ordered by item name byte by byte, card sets with equal names in
+// list order. The model computes that order once per change of the data set
+// and serves the report text, the report windows and the command-line tool
+// alike. What depends on the day (the jobs due, the heading date) is worked
+// out with Today() whenever a text is made or a window painted.
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/dates.h"
+#include "common/listing_text.h"
+#include "common/port.h"
+#include "common/report_output.h"
+#include "maintenance/data_set.h"
+
+namespace zore::maint {
+
+enum class ListingKind : std::uint8_t { kInventory, kMaintenance, kRepairs, kToDo };
+inline constexpr std::size_t kListingKindCount = 4;
+
+// A column head of a report window, left aligned at x on the heads' line.
+struct ColumnHead {
+    int x;
+    std::string_view text;
+};
+
+struct ListingKindSpec {
+    ListingKind kind;
+    // Report text: the heading reads title, area, spaces up to `area_width`
+    // characters, then "Date: " and the date.
+    std::string_view text_title;
+    int area_width;
+    std::string_view text_heads;
+    std::string_view pattern;  // report files of this kind
+    // Report windows.
+    std::string_view screen_title;
+    int screen_area_x;
+    std::array<ColumnHead, 6> screen_heads;
+};
+
+// In the order in which several kinds are listed together.
+inline constexpr ListingKindSpec kListingKinds[] = {
+    {ListingKind::kInventory, "Inventory listing - Area: ", 38,
+     "Item                                     Code Year    Price   Deprec.   Value", "*.inv",
+     "Inventory listing - Area: ", 183,
+     {{{3, "Item"}, {324, "Code"}, {368, "Year"}, {428, "Price"}, {486, "Deprec."}, {560, "Value"}}}},
+    {ListingKind::kMaintenance, "Maintenance report - Area: ", 37,
+     "Item                Action                                   Last      Next", "*.mnt",
+     "Report on maintenance - Area: ", 207,
+     {{{3, "Item"}, {90, "Action"}, {494, "Last"}, {560, "Next"}}}},
+    {ListingKind::kRepairs, "Repair record report - Area: ", 33,
+     "Item      Problem                             Action", "*.rep", "Report on repairs - Area: ",
+     183, {{{3, "Item"}, {70, "Problem"}, {345, "Action"}, {572, "Down"}}}},
+    {ListingKind::kToDo, "Maintenance jobs to do now - Area: ", 27,
+     "Item                Action                                   Last      Next", "*.now",
+     "Maintenance jobs to do now - Area: ", 240,
+     {{{3, "Item"}, {90, "Action"}, {494, "Last"}, {560, "Next"}}}},
+};
+
+const ListingKindSpec& SpecOf(ListingKind kind);
+
+// One set-or-clear flag per kind; several may be set at once.
+using KindFlags = std::bitset<kListingKindCount>;
+inline std::size_t FlagOf(ListingKind kind) { return static_cast<std::size_t>(kind); }
+inline KindFlags FlagsOf(ListingKind kind) { return KindFlags{}.set(FlagOf(kind)); }
+
+// The listing state of the program.
+struct ListingState {
+    KindFlags kinds;            // the listings the report windows show
+    bool to_file_flag = false;  // the next text output goes to a report file
+    std::string listing_area;   // the area the report windows show
+    bool header_mark = false;   // set by painting, cleared by closing the window
+    bool body_mark = false;
+
+    bool listing_open() const { return header_mark || body_mark; }
+    bool Has(ListingKind kind) const { return kinds.test(FlagOf(kind)); }
+};
+
+// --- The model ---------------------------------------------------------------
+
+class ListingModel {
+public:
+    explicit ListingModel(const DataSet& data) : data_(data) {}
+
+    const DataSet& data() const { return data_; }
+    // The card sets of `area`, in listing order. The list stays valid until
+    // the data set changes.
+    const RowList& Rows(std::string_view area);
+    bool HasArea(std::string_view area) { return !Rows(area).empty(); }
+
+private:
+    const DataSet& data_;
+    std::uint64_t version_ = 0;
+    bool fresh_ = false;
+    std::map<std::string, RowList, std::less<>> by_area_;
+};
+
+// The maintenance and repair card of card set `i`; an empty card when the
+// list is shorter.
+const MaintenanceCard& MaintenanceOf(const DataSet& data, std::size_t i);
+const RepairCard& RepairsOf(const DataSet& data, std::size_t i);
+
+// --- Rules shared by the text and the windows ----------------------------
+
+enum class Due { kNo, kDue, kOverdue };
+
+// A job is due when its next date falls within the next three days, today
+// included, or has passed; overdue when it has passed. A next date that the
+// date format cannot read is overdue; an empty one is never due.
+Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today);
+bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today);
+
+// How many rows (from the first) a card shows: up to the last row whose
+// named field is present.
+std::size_t RowsUpToLastAction(const MaintenanceCard& card);
+std::size_t RowsUpToLastProblem(const RepairCard& card);
+std::size_t RowsUpToLastRepairDate(const RepairCard& card);
+
+// --- Report text -------------------------------------------------------------
+
+// The report text of the kinds in `kinds` for `area`: every heading first,
+// then for each card set the lines of each kind. The date is `today` under
+// the data set's date format.
+std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area,
+                       DayNumber today);
+
+// Writes the report text of `kind` for `area` to the temporary file, then
+// prints it, or stores it as a report file when state.to_file_flag is set.
+// Only the kind asked for is written: a listing shown in the report windows
+// meanwhile keeps its flags and goes on showing. Clears to_file_flag and
+// empties `current_area`, so that the next area box opens empty.
+ReportOutcome ProduceReportText(Port& port, ListingModel& model, ListingState& state,
+                                ListingKind kind, std::string_view area, std::string& current_area,
+                                const std::string& temp_path = std::string(kTempReportName));
+
+// --- Report window lines -------------------------------------------------------
+
+// One line of the body window: the item line of a card set, one of its card
+// rows, or a line of its own.
+struct ScreenLine {
+    static constexpr std::int8_t kItem = -1;
+    static constexpr std::int8_t kNoProblems = -2;  // "No problems on record"
+    static constexpr std::int8_t kBlank = -3;       // the empty line after a repair card
+
+    std::uint32_t card = 0;
+    ListingKind kind = ListingKind::kInventory;
+    std::int8_t row = kItem;  // 0..4: that row of the maintenance or repair card
+    bool overdue = false;     // jobs to do now: the row is overdue
+    friend bool operator==(const ScreenLine&, const ScreenLine&) = default;
+};
+
+// The lines of the body window, in order; line i lies at BodyLineY(i).
+std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::string_view area,
+                                    DayNumber today);
+
+}  // namespace zore::maint

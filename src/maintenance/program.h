@@ -1,0 +1,168 @@
+// The maintenance program: its menu commands, their dialogs and messages,
+// on top of the port. The desktop main window drives it through the Program
+// interface; tests drive it through a scripted port.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/command_host.h"
+#include "common/port.h"
+#include "common/program.h"
+#include "maintenance/data_set.h"
+
+namespace zore::maint {
+
+// Menu command ids.
+enum CommandId : int {
+    kCmdNew = 1,
+    kCmdOpen = 102,
+    kCmdSave = 103,
+    kCmdSaveAs = 104,
+    kCmdPreferences = 106,
+    kCmdPrinterSetup = 107,
+    kCmdExit = 108,
+    kCmdListAreas = 603,
+    kCmdAddArea = 601,
+    kCmdDeleteArea = 602,
+    kCmdInventoryNew = 140,
+    kCmdSelectEdit = 141,
+    kCmdInventoryDisplay = 142,
+    kCmdInventoryPrint = 143,
+    kCmdInventoryFile = 144,
+    kCmdMaintenanceCard = 116,
+    kCmdMaintenanceDisplay = 117,
+    kCmdMaintenancePrint = 118,
+    kCmdMaintenanceFile = 119,
+    kCmdRepairCard = 128,
+    kCmdRepairDisplay = 120,
+    kCmdRepairPrint = 121,
+    kCmdRepairFile = 122,
+    kCmdToDoDisplay = 701,
+    kCmdToDoPrint = 702,
+    kCmdToDoFile = 703,
+    kCmdSpareParts = 501,
+    kCmdSuppliers = 502,
+    kCmdHelpContents = 901,
+    kCmdHelpOnHelp = 902,
+    kCmdAbout = 999,
+};
+
+inline constexpr std::string_view kHelpFile = "zore.hlp";
+inline constexpr int kHelpOnHelpContext = 2016;
+inline constexpr int kDialogHelpContext = 2015;
+inline constexpr std::string_view kSparePartsProgram = "veskar";
+inline constexpr std::string_view kSuppliersProgram = "dornet";
+
+class MaintenanceProgram : public Program {
+public:
+    explicit MaintenanceProgram(Port& port);
+    ~MaintenanceProgram() override;
+    MaintenanceProgram(const MaintenanceProgram&) = delete;
+    MaintenanceProgram& operator=(const MaintenanceProgram&) = delete;
+
+    // --- Program ---------------------------------------------------------------
+    std::string_view WindowTitle() const override { return "Main ZOR Menu"; }
+    std::span<const CommandSpec> Commands() const override { return specs_; }
+    void Dispatch(int command_id) override;
+    void HandleHelpKey(HelpKey key) override;
+    void FirstActivation() override;
+    bool CloseRequested() override;
+    void OpenFromCommandLine(const std::string& path) override;
+    ReportView& Reports() override;
+    // The Delete button of the inventory card dialog: deletes the card set
+    // being edited, after asking. Does nothing while that dialog is not open.
+    void DeleteFromDialog() override;
+    std::string_view HelpFile() const override { return kHelpFile; }
+    int DialogHelpContext() const override { return kDialogHelpContext; }
+
+    // --- State, for the windows and for tests ------------------------------------
+    DataSet& data() { return data_; }
+    const DataSet& data() const { return data_; }
+    const std::string& current_area() const { return current_area_; }
+    bool help_mode() const { return host_.help_mode(); }
+    bool IsEnabled(int command_id) const { return host_.IsEnabled(command_id); }
+
+private:
+    friend struct CommandTable;
+
+    enum class SaveResult { kSaved, kFailed, kCancelled };
+
+    // --- File ------------------------------------------------------------------------
+    void FileNew();
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void FileExit();
+    void Preferences();
+    void PrinterSetup();
+    SaveResult Save();
+    SaveResult SaveAs();
+    bool WriteDataSet();
+    void LoadDataSet(const std::string& path);
+    // Offers to save changed data with `question`; false when the user
+    // cancelled or the save failed, so the data must stay open.
+    bool OfferToSaveChanges(int question);
+    void ForgetSelectedSet();
+    bool HasFileName() const { return !data_.untitled_flag && !data_.data_set_path.empty(); }
+
+    // --- More and Help ---------------------------------------------------------------
+    void StartSpareParts();
+    void StartSuppliers();
+    void StartSibling(std::string_view program, bool pass_data_set);
+    void HelpContents();
+    void HelpOnHelp();
+    void About();
+
+    // --- Areas -----------------------------------------------------------------------
+    void ListAreas();
+    void AddArea();
+    void DeleteArea();
+    // Runs an area box on the area list with current_area as its text; on OK
+    // current_area takes the box's text. Returns the closing button.
+    int RunAreaBox(const DialogSpec& dialog);
+
+    // --- Cards -----------------------------------------------------------------------
+    void InventoryNew();
+    void SelectEdit();
+    void OpenInventoryCard();
+    void DeleteCardSet();
+    void MaintenanceCardStep();
+    void RepairCardStep();
+    bool CardSetSelected(const std::string& header_area) const;
+    // The date pass of the maintenance card: derives each next date from its
+    // last date; false (and the failing row's index) at an unreadable date.
+    bool DerivedNextDates(std::size_t& failed_row);
+    void SetCardHeaders(const InventoryCard& card, const std::string& area);
+
+    // --- Listings --------------------------------------------------------------------
+    void InventoryDisplay();
+    void InventoryPrint();
+    void InventoryFile();
+    void MaintenanceDisplay();
+    void MaintenancePrint();
+    void MaintenanceFile();
+    void RepairDisplay();
+    void RepairPrint();
+    void RepairFile();
+    void ToDoDisplay();
+    void ToDoPrint();
+    void ToDoFile();
+    bool ListingOpen() const;
+
+    Port& port_;
+    std::vector<CommandSpec> specs_;
+    CommandHost host_;
+    DataSet data_;
+    std::string current_area_;
+    std::string new_area_name_;  // the name last typed into Add area
+    int last_item_choice_ = -1;  // the item list entry last chosen
+    bool new_set_ = false;       // Inventory New is entering a card set
+    bool card_dialog_open_ = false;
+    bool title_opened_ = false;
+    bool exiting_ = false;
+};
+
+}  // namespace zore::maint

@@ -1,0 +1,38 @@
+#include "maintenance/strings.h"
+
+#include "common/cp1252.h"
+
+namespace zore::maint {
+
+Message StringMessage(int id) { return MessageFromTable(kStrings, id); }
+
+Message FixedMessage(const StringSpec& spec) {
+    Message m;
+    m.text = std::string(spec.text);
+    m.caption = std::string(spec.caption);
+    m.icon = spec.icon;
+    m.buttons = spec.buttons;
+    return m;
+}
+
+Message SavingFileMessage(std::string_view path) {
+    Message m = FixedMessage(kSavingFile);
+    m.text += path;
+    return m;
+}
+
+Message InvalidDateMessage(std::string_view date_mask) {
+    Message m = FixedMessage(kInvalidDate);
+    m.text += Cp1252ToUtf8(date_mask);
+    m.text += kInvalidDateEnd;
+    return m;
+}
+
+Message ProgramNotStartedMessage(std::string_view program) {
+    Message m = FixedMessage(kProgramNotStarted);
+    m.text += program;
+    m.text += ".";
+    return m;
+}
+
+}  // namespace zore::maint
