@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the load of a whole maintenance data set: the input holds its four
-// files.
+// Feeds arbitrary bytes to the load of a whole maintenance data set; the input
+// holds its four files, split as SplitFiles describes.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the load of a whole spare-parts data set: the input holds its three
-// files.
+// Feeds arbitrary bytes to the load of a whole spare-parts data set; the input
+// holds its three files, split as SplitFiles describes.
 #include <cstddef>
 #include <cstdint>
 

@@ -35,7 +35,6 @@ maint::DataSet SampleMaintenanceSet(std::size_t card_sets, std::string_view tag)
         repair.rows[0] = {"17/01/24", "Leaking seal", "New mechanical seal", "3.5"};
         set.AddCardSet(std::move(inventory), std::move(maintenance), std::move(repair));
     }
-    set.changed_flag = true;
     return set;
 }
 

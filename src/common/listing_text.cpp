@@ -27,7 +27,9 @@ void AppendLine(std::string& out, std::string_view line) {
     EndLine(out);
 }
 
-void EndLine(std::string& out) { out += kLineEnd; }
+void EndLine(std::string& out) {
+    out += kLineEnd;
+}
 
 void AppendRule(std::string& out) {
     out.append(kRuleWidth, '-');

@@ -43,7 +43,8 @@ std::error_code CopyAcrossFileSystems(const std::string& temp_path, const std::s
     std::string bytes;
     if (std::error_code ec = ReadWholeFile(temp_path, bytes)) return ec;
     SaveOutcome saved = SaveFileAtomically(target, std::move(bytes));
-    if (!saved.ok()) return {saved.error.detail != 0 ? saved.error.detail : EIO, std::generic_category()};
+    if (!saved.ok())
+        return {saved.error.detail != 0 ? saved.error.detail : EIO, std::generic_category()};
     std::error_code ec;
     fs::remove(temp_path, ec);
     return {};  // the report is stored; a temporary file left over does no harm
@@ -64,8 +65,8 @@ std::error_code WriteWholeFile(const std::string& path, std::string_view bytes) 
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return LastError(ENOENT);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         std::fflush(file) == 0;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
     std::error_code error = written ? std::error_code{} : LastError();
     if (std::fclose(file) != 0 && !error) error = LastError();
     return error;
@@ -120,19 +121,18 @@ ReportOutcome PrintTempReport(Port& port, const std::string& temp_path) {
     return ReportOutcome::kPrinted;
 }
 
-ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path) {
+ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path,
+                               const Message& overwrite_question) {
     std::string initial(pattern);
     for (;;) {
         std::optional<std::string> chosen = port.ChooseFileToSave(pattern, initial);
         if (!chosen) return ReportOutcome::kLeftInTemp;
         initial = *chosen;
-        if (FileExists(*chosen) && ShowString(port, std::span(&kOverwriteReportFile, 1),
-                                              kOverwriteReportFile.id) != kIdYes)
-            continue;
+        if (FileExists(*chosen) && port.ShowMessage(overwrite_question) != kIdYes) continue;
         if (std::error_code error = MoveReport(temp_path, *chosen)) {
             ReportFileError(port,
-                            "The report cannot be stored as " + *chosen +
-                                " (its text remains in " + temp_path + ")",
+                            "The report cannot be stored as " + *chosen + " (its text remains in " +
+                                temp_path + ")",
                             error);
             return ReportOutcome::kFailed;
         }
@@ -140,10 +140,10 @@ ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::
     }
 }
 
-ReportOutcome DeliverReport(Port& port, std::string_view text, bool to_file,
-                            std::string_view pattern, const std::string& temp_path) {
-    if (!WriteTempReport(port, temp_path, text)) return ReportOutcome::kFailed;
-    return to_file ? ChooseReportFile(port, pattern, temp_path) : PrintTempReport(port, temp_path);
+ReportOutcome DeliverReport(Port& port, std::string_view text, const ReportDestination& where) {
+    if (!WriteTempReport(port, where.temp_path, text)) return ReportOutcome::kFailed;
+    if (!where.to_file) return PrintTempReport(port, where.temp_path);
+    return ChooseReportFile(port, where.pattern, where.temp_path, where.overwrite_question);
 }
 
 // --- Printout --------------------------------------------------------------
@@ -205,7 +205,7 @@ struct Segment {
 // The white lines light the top and left of the raised frame and the
 // bottom and right of the sunken box; the dark ones shade the rest.
 constexpr Segment kLitEdges[] = {
-    {2, 2, 248, 2}, {2, 2, 2, 248},  {1, 1, 1, 249},    {1, 1, 249, 1},
+    {2, 2, 248, 2}, {2, 2, 2, 248}, {1, 1, 1, 249},    {1, 1, 249, 1},
     {3, 3, 3, 247}, {3, 3, 247, 3}, {30, 63, 120, 63}, {120, 18, 120, 63},
 };
 constexpr Segment kShadedEdges[] = {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "common/canvas.h"
-#include "common/messages.h"
 #include "common/port.h"
 
 namespace zore {
@@ -26,10 +25,6 @@ namespace zore {
 inline constexpr std::string_view kTempReportName = "temp.dta";
 // Printing keeps at most this many characters of a line.
 inline constexpr std::size_t kMaxPrintedLineLength = 255;
-
-inline constexpr StringSpec kOverwriteReportFile{32, "A file with this name exists.  Overwrite?",
-                                                 "Warning", MessageIcon::kExclamation,
-                                                 MessageButtons::kYesNo};
 
 enum class ReportOutcome {
     kPrinted,     // handed to the printer; the temporary file is gone
@@ -55,20 +50,30 @@ ReportOutcome PrintTempReport(Port& port, const std::string& temp_path);
 
 // Runs the file-save dialog with `pattern` and moves the temporary file to
 // the path finally accepted. An existing file is replaced only after the
-// user agreed, by renaming over it, so a failed move never loses it. A
-// cancelled dialog leaves the text in the temporary file.
-ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path);
+// user answered Yes to `overwrite_question` (the program's "file exists"
+// message), by renaming over it, so a failed move never loses it; No opens
+// the dialog again on the path last chosen. A cancelled dialog leaves the
+// text in the temporary file.
+ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path,
+                               const Message& overwrite_question);
 
-// Writes `text` to the temporary file, then prints it or, with `to_file`,
-// offers it as a report file with `pattern`.
-ReportOutcome DeliverReport(Port& port, std::string_view text, bool to_file,
-                            std::string_view pattern, const std::string& temp_path);
+// Where a report text goes.
+struct ReportDestination {
+    bool to_file = false;                    // a report file, else the printer
+    std::string_view pattern;                // the report file's pattern
+    Message overwrite_question;              // asked before an existing file is replaced
+    std::string temp_path{kTempReportName};  // the temporary file
+};
+
+// Writes `text` to the temporary file, then prints it or offers it as a
+// report file.
+ReportOutcome DeliverReport(Port& port, std::string_view text, const ReportDestination& where);
 
 // --- Printout --------------------------------------------------------------
 
 // The page arithmetic of printing report lines one under the other.
 class Printout {
-public:
+  public:
     // A page reported lower than this is taken to be kAssumedPageHeight high.
     static constexpr int kSmallestPageHeight = 1000;
     static constexpr int kAssumedPageHeight = 3250;
@@ -88,7 +93,7 @@ public:
     std::optional<Lines> Page(int n) const;
     bool HasNextPage(int n) const;
 
-private:
+  private:
     std::size_t line_count_;
     int lines_per_page_;
 };

@@ -73,6 +73,18 @@ enum InventoryColumn : std::size_t {
 
 std::array<const std::string*, kInventoryFieldCount> MirroredFields(const InventoryCard& card);
 
+// Refills a column group from its cards, row i from card i, as reading a
+// card file does.
+template <class Columns, class Card>
+void FillColumns(Columns& columns, const StreamList<Card>& cards) {
+    for (auto& column : columns) {
+        column.clear();
+        column.reserve(cards.size());
+    }
+    for (const auto& card : cards)
+        UpdateColumns(columns, ColumnEditMode::kAppend, 0, MirroredFields(card));
+}
+
 // Reads the texts of a record described by a field table; false when the
 // stream failed on the way.
 template <class Record, std::size_t N>

@@ -89,8 +89,9 @@ StreamList<T> ReadStreamList(InStream& in, std::size_t min_item_bytes, std::uint
                              std::uint16_t empty_delta, ReadItem read_item) {
     auto header = in.ReadListHeader(min_item_bytes);
     if (!header) return StreamList<T>(empty_limit, empty_delta);
+    // The room grows with the items actually read: a Count that the rest of
+    // the file does not back costs no memory.
     std::vector<T> items;
-    items.reserve(header->count);
     for (std::size_t i = 0; i < header->count && in.ok(); ++i) {
         T item{};
         if (!read_item(in, item) || !in.ok()) break;

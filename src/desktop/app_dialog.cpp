@@ -4,9 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolTip>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "common/dialog_placement.h"
 #include "desktop/qt_text.h"
@@ -27,7 +28,7 @@ namespace {
 // Refuses any input holding a character that Windows-1252 cannot hold and
 // remembers it, so that the dialog can name it.
 class Cp1252Validator : public QValidator {
-public:
+  public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         refused = FirstUnencodable(input);
@@ -46,7 +47,9 @@ std::optional<std::string> ToStoredLines(QString text) {
     return ToCp1252(text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 }
 
-std::string Stored(const QString& text) { return ToCp1252(text).value_or(std::string()); }
+std::string Stored(const QString& text) {
+    return ToCp1252(text).value_or(std::string());
+}
 
 QString ChoiceText(const FormValue& value, int index) {
     return FromCp1252(value.choices[static_cast<std::size_t>(index)]);
@@ -56,7 +59,9 @@ bool IsChoice(const FormValue& value, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < value.choices.size();
 }
 
-QString FieldName(int id) { return QStringLiteral("control-%1").arg(id); }
+QString FieldName(int id) {
+    return QStringLiteral("control-%1").arg(id);
+}
 
 // Wide enough for `chars` average characters, within reason.
 int WidthFor(const QWidget& widget, std::size_t chars) {
@@ -71,10 +76,31 @@ void SelectRow(QListWidget& list, int row) {
 }  // namespace
 
 QString RefusedCharacterNotice(char32_t character) {
-    QString code = QString::number(static_cast<uint>(character), 16).toUpper().rightJustified(4, u'0');
-    return QObject::tr("The character \"%1\" (U+%2) cannot be stored: only Western European "
-                       "(Windows-1252) characters are allowed here.")
+    QString code =
+        QString::number(static_cast<uint>(character), 16).toUpper().rightJustified(4, u'0');
+    return QObject::tr(
+               "The character \"%1\" (U+%2) cannot be stored: only Western European "
+               "(Windows-1252) characters are allowed here.")
         .arg(QString::fromUcs4(&character, 1), code);
+}
+
+std::optional<RepeatedRows> FindRepeatedRows(std::span<const ControlSpec> controls) {
+    constexpr std::size_t kFewestRows = 3;
+    const std::size_t n = controls.size();
+    for (std::size_t start = 0; start < n; ++start) {
+        for (std::size_t period = 1; (n - start) / period >= kFewestRows; ++period) {
+            if ((n - start) % period != 0) continue;
+            bool labelled = false;
+            for (std::size_t i = start; i < start + period; ++i)
+                labelled = labelled || !controls[i].label.empty();
+            bool repeats = labelled;
+            for (std::size_t i = start; repeats && i + period < n; ++i)
+                repeats = controls[i].label == controls[i + period].label &&
+                          controls[i].kind == controls[i + period].kind;
+            if (repeats) return RepeatedRows{start, period};
+        }
+    }
+    return std::nullopt;
 }
 
 AppDialog::AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActions actions,
@@ -82,15 +108,15 @@ AppDialog::AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActio
     : QDialog(parent), actions_(std::move(actions)) {
     setWindowTitle(FromUtf8(spec.caption));
     auto* layout = new QVBoxLayout(this);
+    // Controls whose labels repeat row after row (the five rows of a card)
+    // form a table under one heading per column; the others a form.
+    std::optional<RepeatedRows> rows = FindRepeatedRows(spec.controls);
+    std::size_t table_start = rows ? rows->start : spec.controls.size();
     auto* fields = new QFormLayout;
     layout->addLayout(fields);
-    static const FormValue kEmpty;
-    for (const ControlSpec& control : spec.controls) {
-        const FormValue* value = form.Find(control.id);
-        Field field;
-        field.spec = &control;
-        QWidget* widget = MakeControl(control, value ? *value : kEmpty, field);
-        if (value && !value->enabled) widget->setEnabled(false);
+    for (std::size_t i = 0; i < table_start; ++i) {
+        const ControlSpec& control = spec.controls[i];
+        QWidget* widget = AddControl(control, form);
         if (control.kind == ControlKind::kLabel || control.label.empty()) {
             fields->addRow(widget);
         } else {
@@ -98,7 +124,22 @@ AppDialog::AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActio
             label->setBuddy(widget->focusProxy() ? widget->focusProxy() : widget);
             fields->addRow(label, widget);
         }
-        fields_.push_back(field);
+    }
+    if (rows) {
+        auto* table = new QGridLayout;
+        layout->addLayout(table);
+        for (std::size_t i = table_start; i < spec.controls.size(); ++i) {
+            const ControlSpec& control = spec.controls[i];
+            int row = static_cast<int>((i - table_start) / rows->period) + 1;
+            int column = static_cast<int>((i - table_start) % rows->period);
+            QWidget* widget = AddControl(control, form);
+            table->addWidget(widget, row, column);
+            if (row == 1) {
+                auto* heading = new QLabel(FromUtf8(control.label), this);
+                heading->setBuddy(widget->focusProxy() ? widget->focusProxy() : widget);
+                table->addWidget(heading, 0, column);
+            }
+        }
     }
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("notice"));
@@ -109,12 +150,29 @@ AppDialog::AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActio
     AddButtons(spec);
 }
 
+QWidget* AppDialog::AddControl(const ControlSpec& control, const DialogForm& form) {
+    static const FormValue kEmpty;
+    const FormValue* value = form.Find(control.id);
+    Field field;
+    field.spec = &control;
+    QWidget* widget = MakeControl(control, value ? *value : kEmpty, field);
+    if (value && !value->enabled) widget->setEnabled(false);
+    fields_.push_back(field);
+    return widget;
+}
+
 QWidget* AppDialog::MakeControl(const ControlSpec& spec, const FormValue& value, Field& field) {
     QWidget* widget = nullptr;
     switch (spec.kind) {
-        case ControlKind::kEdit: widget = field.edit = MakeLineEdit(spec, value); break;
-        case ControlKind::kMultiLineEdit: widget = field.text = MakeTextEdit(spec, value); break;
-        case ControlKind::kComboEdit: widget = MakeComboEdit(spec, value, field); break;
+        case ControlKind::kEdit:
+            widget = field.edit = MakeLineEdit(spec, value);
+            break;
+        case ControlKind::kMultiLineEdit:
+            widget = field.text = MakeTextEdit(spec, value);
+            break;
+        case ControlKind::kComboEdit:
+            widget = MakeComboEdit(spec, value, field);
+            break;
         case ControlKind::kDropDownList: {
             field.combo = new QComboBox(this);
             for (std::size_t i = 0; i < value.choices.size(); ++i)
@@ -164,7 +222,7 @@ QPlainTextEdit* AppDialog::MakeTextEdit(const ControlSpec& spec, const FormValue
     text->setReadOnly(spec.read_only || value.read_only);
     text->setTabChangesFocus(true);
     text->setMinimumWidth(WidthFor(*text, spec.width));
-    text->setMaximumHeight(text->fontMetrics().lineSpacing() * 4 + 12);
+    text->setMaximumHeight(text->fontMetrics().lineSpacing() * 3 + 12);
     // A change that holds a character Windows-1252 cannot hold, or that
     // makes the text longer than the field, is undone.
     auto accepted = std::make_shared<QString>(text->toPlainText());
@@ -181,7 +239,8 @@ QPlainTextEdit* AppDialog::MakeTextEdit(const ControlSpec& spec, const FormValue
             *accepted = now;
             return;
         }
-        int position = text->textCursor().position() - static_cast<int>(now.size() - accepted->size());
+        int position =
+            text->textCursor().position() - static_cast<int>(now.size() - accepted->size());
         QSignalBlocker block(text);
         text->setPlainText(*accepted);
         QTextCursor cursor = text->textCursor();
@@ -256,7 +315,8 @@ void AppDialog::WriteBack(DialogForm& form) const {
     for (const Field& field : fields_) {
         FormValue& value = form[field.spec->id];
         if (field.edit) value.text = Stored(field.edit->text());
-        if (field.text) value.text = ToStoredLines(field.text->toPlainText()).value_or(std::string());
+        if (field.text)
+            value.text = ToStoredLines(field.text->toPlainText()).value_or(std::string());
         if (field.combo) {
             value.selected = field.combo->currentIndex();
             value.text = Stored(field.combo->currentText());
@@ -287,7 +347,9 @@ QWidget* AppDialog::Control(int id) const {
     return findChild<QWidget*>(FieldName(id));
 }
 
-QString AppDialog::Notice() const { return notice_->text(); }
+QString AppDialog::Notice() const {
+    return notice_->text();
+}
 
 void AppDialog::ShowNotice(QWidget* field, const QString& text) {
     notice_->setText(text);

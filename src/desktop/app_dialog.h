@@ -3,7 +3,10 @@
 // its parent as every program dialog is.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include <QDialog>
@@ -27,7 +30,7 @@ struct DialogActions {
 
 class AppDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActions actions,
               QWidget* parent);
 
@@ -41,10 +44,10 @@ public:
     // The last refusal shown to the user, empty when none.
     QString Notice() const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     struct Field {
         const ControlSpec* spec = nullptr;
         QLineEdit* edit = nullptr;
@@ -54,6 +57,7 @@ private:
         QLabel* label = nullptr;
     };
 
+    QWidget* AddControl(const ControlSpec& control, const DialogForm& form);
     QWidget* MakeControl(const ControlSpec& spec, const FormValue& value, Field& field);
     QLineEdit* MakeLineEdit(const ControlSpec& spec, const FormValue& value);
     QPlainTextEdit* MakeTextEdit(const ControlSpec& spec, const FormValue& value);
@@ -68,6 +72,14 @@ private:
     QLabel* notice_ = nullptr;
     bool placed_ = false;
 };
+
+// Controls from `start` on that repeat the same labels every `period`
+// controls, at least three times: the rows of a card, shown as a table.
+struct RepeatedRows {
+    std::size_t start = 0;
+    std::size_t period = 0;
+};
+std::optional<RepeatedRows> FindRepeatedRows(std::span<const ControlSpec> controls);
 
 // The message shown when a typed character cannot be stored.
 QString RefusedCharacterNotice(char32_t character);

@@ -1,5 +1,7 @@
 #include "desktop/qt_canvas.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 
 #include "desktop/qt_text.h"
@@ -7,7 +9,9 @@
 namespace zore::desktop {
 namespace {
 
-QColor ToQColor(Color c) { return QColor(c.red, c.green, c.blue); }
+QColor ToQColor(Color c) {
+    return QColor(c.red, c.green, c.blue);
+}
 
 }  // namespace
 
@@ -22,13 +26,23 @@ QFont FontFor(const FontSpec& spec, const QFont& default_font) {
         font = QFont(family);
         font.setStyleHint(QFont::SansSerif, QFont::PreferQuality);
     }
-    if (spec.pixel_height > 0) font.setPixelSize(spec.pixel_height);
     font.setBold(spec.bold);
+    if (spec.pixel_height > 0) {
+        // The height is that of the character cell, ascent and descent
+        // together, as the painting code expects; Qt's pixel size is the em.
+        font.setPixelSize(spec.pixel_height);
+        int cell = QFontMetrics(font).height();
+        if (cell > spec.pixel_height)
+            font.setPixelSize(std::max(1, spec.pixel_height * spec.pixel_height / cell));
+    }
     return font;
 }
 
 QtCanvas::QtCanvas(QPainter& painter, const QFont& default_font, const QColor& background)
-    : painter_(painter), default_font_(default_font), pen_(Qt::black), text_background_(background) {
+    : painter_(painter),
+      default_font_(default_font),
+      pen_(Qt::black),
+      text_background_(background) {
     painter_.setFont(default_font_);
     painter_.setPen(pen_);
     painter_.setBrush(Qt::NoBrush);
@@ -48,7 +62,9 @@ void QtCanvas::DrawText(int x, int y, std::string_view text, TextAlign align) {
     painter_.setPen(pen_);
 }
 
-void QtCanvas::DrawLine(int x1, int y1, int x2, int y2) { painter_.drawLine(x1, y1, x2, y2); }
+void QtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+    painter_.drawLine(x1, y1, x2, y2);
+}
 
 void QtCanvas::DrawRect(int left, int top, int right, int bottom) {
     // The rectangle covers [left, right) x [top, bottom), outline included.
@@ -60,9 +76,17 @@ void QtCanvas::SetPen(Color color, int width) {
     painter_.setPen(pen_);
 }
 
-void QtCanvas::SetBrush(Color color) { painter_.setBrush(ToQColor(color)); }
-void QtCanvas::SetTextColor(Color color) { text_color_ = ToQColor(color); }
-void QtCanvas::SetTextBackground(Color color) { text_background_ = ToQColor(color); }
-void QtCanvas::SetFont(const FontSpec& font) { painter_.setFont(FontFor(font, default_font_)); }
+void QtCanvas::SetBrush(Color color) {
+    painter_.setBrush(ToQColor(color));
+}
+void QtCanvas::SetTextColor(Color color) {
+    text_color_ = ToQColor(color);
+}
+void QtCanvas::SetTextBackground(Color color) {
+    text_background_ = ToQColor(color);
+}
+void QtCanvas::SetFont(const FontSpec& font) {
+    painter_.setFont(FontFor(font, default_font_));
+}
 
 }  // namespace zore::desktop

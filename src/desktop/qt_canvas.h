@@ -10,7 +10,7 @@
 namespace zore::desktop {
 
 class QtCanvas : public Canvas {
-public:
+  public:
     // Starts in `default_font`, black text and pen, a transparent brush and
     // text on `background`, the colour of the window face.
     QtCanvas(QPainter& painter, const QFont& default_font, const QColor& background);
@@ -24,7 +24,7 @@ public:
     void SetTextBackground(Color color) override;
     void SetFont(const FontSpec& font) override;
 
-private:
+  private:
     QPainter& painter_;
     QFont default_font_;
     QPen pen_;
@@ -32,8 +32,9 @@ private:
     QColor text_background_;
 };
 
-// The QFont of a font spec; "Helv" and other families missing on the system
-// fall back to a sans-serif face.
+// The QFont of a font spec, whose pixel height is the character cell's;
+// "Helv" and other families missing on the system fall back to a
+// sans-serif face.
 QFont FontFor(const FontSpec& spec, const QFont& default_font);
 
 }  // namespace zore::desktop

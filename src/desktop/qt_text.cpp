@@ -6,7 +6,9 @@
 
 namespace zore::desktop {
 
-QString FromCp1252(std::string_view bytes) { return FromUtf8(Cp1252ToUtf8(bytes)); }
+QString FromCp1252(std::string_view bytes) {
+    return FromUtf8(Cp1252ToUtf8(bytes));
+}
 
 std::optional<std::string> ToCp1252(const QString& text) {
     QByteArray utf8 = text.toUtf8();
@@ -27,6 +29,8 @@ QString FromPath(std::string_view path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string ToPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 }  // namespace zore::desktop

@@ -45,7 +45,9 @@ void PaintedWindow::paintEvent(QPaintEvent* event) {
     paint_(canvas);
 }
 
-void PaintedWindow::keyPressEvent(QKeyEvent*) { CloseByUser(); }
+void PaintedWindow::keyPressEvent(QKeyEvent*) {
+    CloseByUser();
+}
 
 void PaintedWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) CloseByUser();
@@ -106,9 +108,13 @@ void ReportBodyWindow::resizeEvent(QResizeEvent* event) {
     UpdateScrollRange();
 }
 
-void ReportBodyWindow::scrollContentsBy(int, int) { viewport()->update(); }
+void ReportBodyWindow::scrollContentsBy(int, int) {
+    viewport()->update();
+}
 
-void ReportBodyWindow::keyPressEvent(QKeyEvent*) { CloseByUser(); }
+void ReportBodyWindow::keyPressEvent(QKeyEvent*) {
+    CloseByUser();
+}
 
 void ReportBodyWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) CloseByUser();

@@ -24,17 +24,17 @@ inline constexpr int kBodyScrollStep = 15;
 // its owner and goes away.
 class PaintedWindow : public QFrame {
     Q_OBJECT
-public:
+  public:
     PaintedWindow(std::function<void(Canvas&)> paint, std::function<void()> closed,
                   QWidget* parent);
     void CloseByUser();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     std::function<void(Canvas&)> paint_;
     std::function<void()> closed_;
     bool closing_ = false;
@@ -44,14 +44,14 @@ private:
 // by whole steps; its scroll range follows the content's height.
 class ReportBodyWindow : public QAbstractScrollArea {
     Q_OBJECT
-public:
+  public:
     ReportBodyWindow(ReportView& view, QWidget* parent);
     void CloseByUser();
     // Brings the scroll range in line with the content's height.
     void UpdateScrollRange();
     int ScrollOffset() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -59,7 +59,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     ReportView& view_;
     bool closing_ = false;
 };

@@ -16,9 +16,14 @@ namespace {
 // as one that ends early: it stores no list at all.
 void RequireTopLevel(InStream& in, RecordKind kind, bool* present) {
     switch (in.ReadRecordHeader(kind)) {
-        case RecordHeader::kPresent: *present = true; break;
-        case RecordHeader::kAbsent: in.Fail(StreamStatus::kDamaged, 0); break;
-        case RecordHeader::kFailed: break;
+        case RecordHeader::kPresent:
+            *present = true;
+            break;
+        case RecordHeader::kAbsent:
+            in.Fail(StreamStatus::kDamaged, 0);
+            break;
+        case RecordHeader::kFailed:
+            break;
     }
 }
 
@@ -42,7 +47,8 @@ std::string EncodeCardFile(const StreamList<Card>& list, RecordKind list_kind, R
                            StreamError* error) {
     OutStream out(MaintenanceTypes());
     if (out.WriteRecordHeader(list_kind))
-        WriteRecordList(out, list, card_kind, [](OutStream& s, const Card& c) { WriteCardBody(s, c); });
+        WriteRecordList(out, list, card_kind,
+                        [](OutStream& s, const Card& c) { WriteCardBody(s, c); });
     return Finish(out, error);
 }
 
@@ -62,23 +68,24 @@ StreamError DataSet::ReadAreaFile(InStream& in) {
 }
 
 StreamError DataSet::ReadInventoryFile(InStream& in) {
-    inventory_ = ReadCardFile<InventoryCard>(in, RecordKind::kInventoryCardList, RecordKind::kInventoryCard);
-    RebuildColumns();
+    inventory_ =
+        ReadCardFile<InventoryCard>(in, RecordKind::kInventoryCardList, RecordKind::kInventoryCard);
+    FillColumns(inventory_columns_, inventory_);
     Touch();
     return in.error();
 }
 
 StreamError DataSet::ReadMaintenanceFile(InStream& in) {
-    maintenance_ =
-        ReadCardFile<MaintenanceCard>(in, RecordKind::kMaintenanceCardList, RecordKind::kMaintenanceCard);
-    RebuildColumns();
+    maintenance_ = ReadCardFile<MaintenanceCard>(in, RecordKind::kMaintenanceCardList,
+                                                 RecordKind::kMaintenanceCard);
+    FillColumns(maintenance_columns_, maintenance_);
     Touch();
     return in.error();
 }
 
 StreamError DataSet::ReadRepairFile(InStream& in) {
     repairs_ = ReadCardFile<RepairCard>(in, RecordKind::kRepairCardList, RecordKind::kRepairCard);
-    RebuildColumns();
+    FillColumns(repair_columns_, repairs_);
     Touch();
     return in.error();
 }
@@ -122,7 +129,9 @@ LoadReport DataSet::Load(const std::string& path) {
                                    &DataSet::ReadMaintenanceFile, &DataSet::ReadRepairFile};
     for (std::size_t i = 0; i < names.size(); ++i) {
         InStream in = InStream::FromFile(names[i], MaintenanceTypes());
-        report.files.push_back({names[i], (this->*kReaders[i])(in)});
+        // Taken out first: GCC 12's bounds sanitizer misreads `(this->*a[i])()`.
+        const Reader read = kReaders[i];
+        report.files.push_back({names[i], (this->*read)(in)});
     }
     report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
     report.padded = PadCardLists();

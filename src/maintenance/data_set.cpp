@@ -14,19 +14,26 @@ void CardEntries::Clear() {
 }
 
 InventoryCard ToCard(const InventoryEntry& e) {
-    return {e.area,  e.item,  e.inventory_code,        e.serial_no, e.year_purchased,
-            e.price, e.annual_depreciation, e.present_value, e.comments};
+    return {e.area,           e.item,  e.inventory_code,      e.serial_no,
+            e.year_purchased, e.price, e.annual_depreciation, e.present_value,
+            e.comments};
 }
 
 InventoryEntry ToEntry(const InventoryCard& c) {
-    return {c.area,  c.inventory_code,        c.item,           c.serial_no, c.year_purchased,
+    return {c.area,  c.inventory_code,      c.item,          c.serial_no, c.year_purchased,
             c.price, c.annual_depreciation, c.present_value, c.comments};
 }
 
-MaintenanceCard ToCard(const MaintenanceEntry& e) { return {e.area, e.item, e.rows}; }
-RepairCard ToCard(const RepairEntry& e) { return {e.area, e.item, e.rows}; }
+MaintenanceCard ToCard(const MaintenanceEntry& e) {
+    return {e.area, e.item, e.rows};
+}
+RepairCard ToCard(const RepairEntry& e) {
+    return {e.area, e.item, e.rows};
+}
 
-DataSet::DataSet() { areas_.date_mask = std::string(kDefaultDateMask); }
+DataSet::DataSet() {
+    areas_.date_mask = std::string(kDefaultDateMask);
+}
 
 void DataSet::Clear() {
     std::string mask = std::move(areas_.date_mask);
@@ -109,8 +116,10 @@ AddResult DataSet::AddRepairCard(RepairCard card) {
     return r;
 }
 
-AddResult DataSet::AddCardSet(InventoryCard inventory, MaintenanceCard maintenance, RepairCard repair) {
-    if (!inventory_.CanGrow() || !maintenance_.CanGrow() || !repairs_.CanGrow()) return AddResult::kFull;
+AddResult DataSet::AddCardSet(InventoryCard inventory, MaintenanceCard maintenance,
+                              RepairCard repair) {
+    if (!inventory_.CanGrow() || !maintenance_.CanGrow() || !repairs_.CanGrow())
+        return AddResult::kFull;
     AddInventoryCard(std::move(inventory));
     AddMaintenanceCard(std::move(maintenance));
     AddRepairCard(std::move(repair));
@@ -119,7 +128,8 @@ AddResult DataSet::AddCardSet(InventoryCard inventory, MaintenanceCard maintenan
 
 bool DataSet::ReplaceInventoryCard(InventoryCard card) {
     if (!RowValid()) return false;
-    ReplaceCard(inventory_, inventory_columns_, static_cast<std::size_t>(current_row), std::move(card));
+    ReplaceCard(inventory_, inventory_columns_, static_cast<std::size_t>(current_row),
+                std::move(card));
     changed_flag = true;
     Touch();
     return true;
@@ -127,7 +137,8 @@ bool DataSet::ReplaceInventoryCard(InventoryCard card) {
 
 bool DataSet::ReplaceMaintenanceCard(MaintenanceCard card) {
     if (!RowValid()) return false;
-    ReplaceCard(maintenance_, maintenance_columns_, static_cast<std::size_t>(current_row), std::move(card));
+    ReplaceCard(maintenance_, maintenance_columns_, static_cast<std::size_t>(current_row),
+                std::move(card));
     changed_flag = true;
     Touch();
     return true;
@@ -205,13 +216,9 @@ void DataSet::ChangeDateFormat(std::string_view new_mask) {
 }
 
 void DataSet::RebuildColumns() {
-    for (auto& c : inventory_columns_) c.clear();
-    for (auto& c : maintenance_columns_) c.clear();
-    for (auto& c : repair_columns_) c.clear();
-    for (const auto& card : inventory_) UpdateColumns(inventory_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
-    for (const auto& card : maintenance_)
-        UpdateColumns(maintenance_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
-    for (const auto& card : repairs_) UpdateColumns(repair_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
+    FillColumns(inventory_columns_, inventory_);
+    FillColumns(maintenance_columns_, maintenance_);
+    FillColumns(repair_columns_, repairs_);
 }
 
 }  // namespace zore::maint

@@ -14,7 +14,7 @@ namespace zore::maint {
 
 // --- Control ids -----------------------------------------------------------------
 
-inline constexpr int kAreaBoxControl = 102;      // dialogs 300, 302, 303
+inline constexpr int kAreaBoxControl = 102;       // dialogs 300, 302, 303
 inline constexpr int kItemListAreaControl = 601;  // dialog 301
 inline constexpr int kItemListControl = 599;      // dialog 301
 inline constexpr int kNewAreaControl = 675;       // dialog 305
@@ -57,8 +57,11 @@ inline constexpr DialogSpec kInventoryAreaDialog{300, "Inventory area select box
                                                  kAreaComboControls};
 inline constexpr DialogSpec kSelectAreaDialog{302, "Select area ", kAreaComboControls,
                                               /*has_delete=*/false, /*has_help=*/false};
-inline constexpr DialogSpec kAreaListDialog{303, "Inventory area list", kAreaComboControls,
-                                            /*has_delete=*/false, /*has_help=*/false,
+inline constexpr DialogSpec kAreaListDialog{303,
+                                            "Inventory area list",
+                                            kAreaComboControls,
+                                            /*has_delete=*/false,
+                                            /*has_help=*/false,
                                             /*has_cancel=*/false};
 
 inline constexpr ControlSpec kItemListControls[] = {
@@ -116,27 +119,31 @@ constexpr std::array<ControlSpec, 3 + kRowColumnCount> RowCardControls(
     }};
     for (std::size_t k = 0; k < kCardRows; ++k)
         for (std::size_t f = 0; f < kRowFieldCount; ++f)
-            controls[3 + RowColumn(k, f)] = {rows[k][f], fields[f].label, fields[f].width, kinds[f]};
+            controls[3 + RowColumn(k, f)] = {rows[k][f], fields[f].label, fields[f].width,
+                                             kinds[f]};
     return controls;
 }
 
-inline constexpr auto kMaintenanceCardControls =
-    RowCardControls(kMaintenanceHeaderControls, kMaintenanceRowControls, kMaintenanceActionFields,
-                    {ControlKind::kEdit, ControlKind::kEdit, ControlKind::kEdit, ControlKind::kEdit});
+inline constexpr auto kMaintenanceCardControls = RowCardControls(
+    kMaintenanceHeaderControls, kMaintenanceRowControls, kMaintenanceActionFields,
+    {ControlKind::kEdit, ControlKind::kEdit, ControlKind::kEdit, ControlKind::kEdit});
 inline constexpr DialogSpec kMaintenanceCardDialog{375, "Maintenance card",
                                                    kMaintenanceCardControls};
 
-inline constexpr auto kRepairCardControls = RowCardControls(
-    kRepairHeaderControls, kRepairRowControls, kRepairRowFields,
-    {ControlKind::kEdit, ControlKind::kMultiLineEdit, ControlKind::kMultiLineEdit,
-     ControlKind::kEdit});
+inline constexpr auto kRepairCardControls =
+    RowCardControls(kRepairHeaderControls, kRepairRowControls, kRepairRowFields,
+                    {ControlKind::kEdit, ControlKind::kMultiLineEdit, ControlKind::kMultiLineEdit,
+                     ControlKind::kEdit});
 inline constexpr DialogSpec kRepairCardDialog{320, "Repair record card", kRepairCardControls};
 
 inline constexpr ControlSpec kDateFormatControls[] = {
     {kDateFormatControl, "Select your preferred date format:", 8, ControlKind::kDropDownList},
 };
-inline constexpr DialogSpec kDateFormatDialog{600, "Set date format", kDateFormatControls,
-                                              /*has_delete=*/false, /*has_help=*/false,
+inline constexpr DialogSpec kDateFormatDialog{600,
+                                              "Set date format",
+                                              kDateFormatControls,
+                                              /*has_delete=*/false,
+                                              /*has_help=*/false,
                                               /*has_cancel=*/false};
 // The date formats offered, in this order.
 inline constexpr std::string_view kDateFormats[] = {"dd/mm/yy", "mm-dd-yy", "yy.mm.dd"};

@@ -50,20 +50,42 @@ struct ListingKindSpec {
 
 // In the order in which several kinds are listed together.
 inline constexpr ListingKindSpec kListingKinds[] = {
-    {ListingKind::kInventory, "Inventory listing - Area: ", 38,
-     "Item                                     Code Year    Price   Deprec.   Value", "*.inv",
-     "Inventory listing - Area: ", 183,
-     {{{3, "Item"}, {324, "Code"}, {368, "Year"}, {428, "Price"}, {486, "Deprec."}, {560, "Value"}}}},
-    {ListingKind::kMaintenance, "Maintenance report - Area: ", 37,
-     "Item                Action                                   Last      Next", "*.mnt",
-     "Report on maintenance - Area: ", 207,
+    {ListingKind::kInventory,
+     "Inventory listing - Area: ",
+     38,
+     "Item                                     Code Year    Price   Deprec.   Value",
+     "*.inv",
+     "Inventory listing - Area: ",
+     183,
+     {{{3, "Item"},
+       {324, "Code"},
+       {368, "Year"},
+       {428, "Price"},
+       {486, "Deprec."},
+       {560, "Value"}}}},
+    {ListingKind::kMaintenance,
+     "Maintenance report - Area: ",
+     37,
+     "Item                Action                                   Last      Next",
+     "*.mnt",
+     "Report on maintenance - Area: ",
+     207,
      {{{3, "Item"}, {90, "Action"}, {494, "Last"}, {560, "Next"}}}},
-    {ListingKind::kRepairs, "Repair record report - Area: ", 33,
-     "Item      Problem                             Action", "*.rep", "Report on repairs - Area: ",
-     183, {{{3, "Item"}, {70, "Problem"}, {345, "Action"}, {572, "Down"}}}},
-    {ListingKind::kToDo, "Maintenance jobs to do now - Area: ", 27,
-     "Item                Action                                   Last      Next", "*.now",
-     "Maintenance jobs to do now - Area: ", 240,
+    {ListingKind::kRepairs,
+     "Repair record report - Area: ",
+     33,
+     "Item      Problem                             Action",
+     "*.rep",
+     "Report on repairs - Area: ",
+     183,
+     {{{3, "Item"}, {70, "Problem"}, {345, "Action"}, {572, "Down"}}}},
+    {ListingKind::kToDo,
+     "Maintenance jobs to do now - Area: ",
+     27,
+     "Item                Action                                   Last      Next",
+     "*.now",
+     "Maintenance jobs to do now - Area: ",
+     240,
      {{{3, "Item"}, {90, "Action"}, {494, "Last"}, {560, "Next"}}}},
 };
 
@@ -71,8 +93,12 @@ const ListingKindSpec& SpecOf(ListingKind kind);
 
 // One set-or-clear flag per kind; several may be set at once.
 using KindFlags = std::bitset<kListingKindCount>;
-inline std::size_t FlagOf(ListingKind kind) { return static_cast<std::size_t>(kind); }
-inline KindFlags FlagsOf(ListingKind kind) { return KindFlags{}.set(FlagOf(kind)); }
+inline std::size_t FlagOf(ListingKind kind) {
+    return static_cast<std::size_t>(kind);
+}
+inline KindFlags FlagsOf(ListingKind kind) {
+    return KindFlags{}.set(FlagOf(kind));
+}
 
 // The listing state of the program.
 struct ListingState {
@@ -89,7 +115,7 @@ struct ListingState {
 // --- The model ---------------------------------------------------------------
 
 class ListingModel {
-public:
+  public:
     explicit ListingModel(const DataSet& data) : data_(data) {}
 
     const DataSet& data() const { return data_; }
@@ -98,7 +124,7 @@ public:
     const RowList& Rows(std::string_view area);
     bool HasArea(std::string_view area) { return !Rows(area).empty(); }
 
-private:
+  private:
     const DataSet& data_;
     std::uint64_t version_ = 0;
     bool fresh_ = false;
@@ -133,6 +159,9 @@ std::size_t RowsUpToLastRepairDate(const RepairCard& card);
 // the data set's date format.
 std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area,
                        DayNumber today);
+// The same for card sets given in listing order.
+std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_view area,
+                             const RowList& rows, DayNumber today);
 
 // Writes the report text of `kind` for `area` to the temporary file, then
 // prints it, or stores it as a report file when state.to_file_flag is set.

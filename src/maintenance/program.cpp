@@ -1,5 +1,7 @@
 #include "maintenance/program.h"
 
+#include <cstdint>
+
 #include "maintenance/strings.h"
 
 namespace zore::maint {
@@ -40,14 +42,12 @@ struct CommandTable {
          &P::MaintenanceDisplay},
         {{kCmdMaintenancePrint, "&Maintenance/&Report", "&Print", kData, 2014},
          &P::MaintenancePrint},
-        {{kCmdMaintenanceFile, "&Maintenance/&Report", "&File", kData, 2014},
-         &P::MaintenanceFile},
+        {{kCmdMaintenanceFile, "&Maintenance/&Report", "&File", kData, 2014}, &P::MaintenanceFile},
 
         {{kCmdRepairCard, "&Repairs//Downtime", "&Card", kCard, 2011}, &P::RepairCardStep},
         {{kCmdRepairDisplay, "&Repairs//Downtime/&Report", "&Display", kData, 2004, true},
          &P::RepairDisplay},
-        {{kCmdRepairPrint, "&Repairs//Downtime/&Report", "&Print", kData, 2014},
-         &P::RepairPrint},
+        {{kCmdRepairPrint, "&Repairs//Downtime/&Report", "&Print", kData, 2014}, &P::RepairPrint},
         {{kCmdRepairFile, "&Repairs//Downtime/&Report", "&File", kData, 2014}, &P::RepairFile},
 
         {{kCmdToDoDisplay, "&To do ...", "&Display", kData, 2004}, &P::ToDoDisplay},
@@ -75,10 +75,19 @@ MaintenanceProgram::~MaintenanceProgram() = default;
 void MaintenanceProgram::Dispatch(int command_id) {
     if (!host_.IsEnabled(command_id)) return;
     if (!host_.ShouldRun(command_id)) return;
+    const std::uint64_t version = data_.version();
     DispatchCommand(*this, CommandTable::kCommands, command_id);
+    // A listing on screen shows the data as they are now.
+    if (data_.version() != version && listing_.listing_open()) port_.RepaintReportWindows();
 }
 
-void MaintenanceProgram::HandleHelpKey(HelpKey key) { host_.HandleHelpKey(key); }
+ReportView& MaintenanceProgram::Reports() {
+    return view_;
+}
+
+void MaintenanceProgram::HandleHelpKey(HelpKey key) {
+    host_.HandleHelpKey(key);
+}
 
 void MaintenanceProgram::FirstActivation() {
     if (title_opened_) return;
@@ -86,12 +95,22 @@ void MaintenanceProgram::FirstActivation() {
     port_.OpenTitleWindow();
 }
 
-void MaintenanceProgram::HelpContents() { port_.OpenHelp(kHelpFile, std::nullopt); }
-void MaintenanceProgram::HelpOnHelp() { port_.OpenHelp(kHelpFile, kHelpOnHelpContext); }
-void MaintenanceProgram::About() { port_.ShowMessage(FixedMessage(kAbout)); }
+void MaintenanceProgram::HelpContents() {
+    port_.OpenHelp(kHelpFile, std::nullopt);
+}
+void MaintenanceProgram::HelpOnHelp() {
+    port_.OpenHelp(kHelpFile, kHelpOnHelpContext);
+}
+void MaintenanceProgram::About() {
+    port_.ShowMessage(FixedMessage(kAbout));
+}
 
-void MaintenanceProgram::StartSpareParts() { StartSibling(kSparePartsProgram, true); }
-void MaintenanceProgram::StartSuppliers() { StartSibling(kSuppliersProgram, false); }
+void MaintenanceProgram::StartSpareParts() {
+    StartSibling(kSparePartsProgram, true);
+}
+void MaintenanceProgram::StartSuppliers() {
+    StartSibling(kSuppliersProgram, false);
+}
 
 void MaintenanceProgram::StartSibling(std::string_view program, bool pass_data_set) {
     if (!OfferToSaveChanges(kDataChangedBeforeSwitch)) return;

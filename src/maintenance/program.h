@@ -12,6 +12,8 @@
 #include "common/port.h"
 #include "common/program.h"
 #include "maintenance/data_set.h"
+#include "maintenance/listings.h"
+#include "maintenance/report_view.h"
 
 namespace zore::maint {
 
@@ -57,7 +59,7 @@ inline constexpr std::string_view kSparePartsProgram = "veskar";
 inline constexpr std::string_view kSuppliersProgram = "dornet";
 
 class MaintenanceProgram : public Program {
-public:
+  public:
     explicit MaintenanceProgram(Port& port);
     ~MaintenanceProgram() override;
     MaintenanceProgram(const MaintenanceProgram&) = delete;
@@ -84,8 +86,9 @@ public:
     const std::string& current_area() const { return current_area_; }
     bool help_mode() const { return host_.help_mode(); }
     bool IsEnabled(int command_id) const { return host_.IsEnabled(command_id); }
+    const ListingState& listing() const { return listing_; }
 
-private:
+  private:
     friend struct CommandTable;
 
     enum class SaveResult { kSaved, kFailed, kCancelled };
@@ -132,9 +135,11 @@ private:
     void MaintenanceCardStep();
     void RepairCardStep();
     bool CardSetSelected(const std::string& header_area) const;
+    // True when the inventory card at current_row has this code.
+    bool HeaderNamesCurrentSet(const std::string& code) const;
     // The date pass of the maintenance card: derives each next date from its
-    // last date; false (and the failing row's index) at an unreadable date.
-    bool DerivedNextDates(std::size_t& failed_row);
+    // last date and interval; false at the first last date that does not read.
+    bool DerivedNextDates();
     void SetCardHeaders(const InventoryCard& card, const std::string& area);
 
     // --- Listings --------------------------------------------------------------------
@@ -150,13 +155,19 @@ private:
     void ToDoDisplay();
     void ToDoPrint();
     void ToDoFile();
+    void DisplayListing(ListingKind kind);
+    void ShowForArea(const std::string& area, ListingKind kind);
+    void OutputListing(ListingKind kind, bool to_file);
     bool ListingOpen() const;
 
     Port& port_;
     std::vector<CommandSpec> specs_;
     CommandHost host_;
     DataSet data_;
-    std::string current_area_;
+    std::string current_area_;  // the text of the area box last closed with OK
+    ListingModel listings_{data_};
+    ListingState listing_;
+    ListingView view_{listings_, listing_, current_area_};
     std::string new_area_name_;  // the name last typed into Add area
     int last_item_choice_ = -1;  // the item list entry last chosen
     bool new_set_ = false;       // Inventory New is entering a card set

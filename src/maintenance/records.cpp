@@ -11,10 +11,11 @@ namespace {
 
 template <class Card, class Row, std::size_t N>
 std::array<const std::string*, kRowColumnCount> RowTexts(const Card& card,
-                                                          const TextField<Row> (&fields)[N]) {
+                                                         const TextField<Row> (&fields)[N]) {
     std::array<const std::string*, kRowColumnCount> texts{};
     for (std::size_t k = 0; k < kCardRows; ++k)
-        for (std::size_t f = 0; f < N; ++f) texts[RowColumn(k, f)] = &(card.rows[k].*fields[f].member);
+        for (std::size_t f = 0; f < N; ++f)
+            texts[RowColumn(k, f)] = &(card.rows[k].*fields[f].member);
     return texts;
 }
 
@@ -42,16 +43,24 @@ std::array<const std::string*, kRowColumnCount> MirroredFields(const RepairCard&
     return RowTexts(card, kRepairRowFields);
 }
 
-bool ReadCardBody(InStream& in, InventoryCard& card) { return ReadFields(in, card, kInventoryFields); }
+bool ReadCardBody(InStream& in, InventoryCard& card) {
+    return ReadFields(in, card, kInventoryFields);
+}
 bool ReadCardBody(InStream& in, MaintenanceCard& card) {
     return ReadRowCard(in, card, kMaintenanceActionFields);
 }
-bool ReadCardBody(InStream& in, RepairCard& card) { return ReadRowCard(in, card, kRepairRowFields); }
+bool ReadCardBody(InStream& in, RepairCard& card) {
+    return ReadRowCard(in, card, kRepairRowFields);
+}
 
-void WriteCardBody(OutStream& out, const InventoryCard& card) { WriteFields(out, card, kInventoryFields); }
+void WriteCardBody(OutStream& out, const InventoryCard& card) {
+    WriteFields(out, card, kInventoryFields);
+}
 void WriteCardBody(OutStream& out, const MaintenanceCard& card) {
     WriteRowCard(out, card, kMaintenanceActionFields);
 }
-void WriteCardBody(OutStream& out, const RepairCard& card) { WriteRowCard(out, card, kRepairRowFields); }
+void WriteCardBody(OutStream& out, const RepairCard& card) {
+    WriteRowCard(out, card, kRepairRowFields);
+}
 
 }  // namespace zore::maint

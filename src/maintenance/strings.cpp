@@ -4,7 +4,9 @@
 
 namespace zore::maint {
 
-Message StringMessage(int id) { return MessageFromTable(kStrings, id); }
+Message StringMessage(int id) {
+    return MessageFromTable(kStrings, id);
+}
 
 Message FixedMessage(const StringSpec& spec) {
     Message m;

@@ -48,8 +48,8 @@ inline constexpr StringSpec kStrings[] = {
      "Warning!", kQuestion, kYesNo},
     {kFileExists, "A file with this name exists.  Overwrite?", "Warning", kExclamation, kYesNo},
     {kNoDataForListing,
-     "No data available for listing.  You must first create or load the data from a file.",
-     "Error", kExclamation, kOk},
+     "No data available for listing.  You must first create or load the data from a file.", "Error",
+     kExclamation, kOk},
     {kNoListingArea, "You did not select an inventory area to list.  Please try again.",
      "Input error", kExclamation, kOk},
     {kNoItemSelected, "You did not select  an item.  Please try again.", "Error", kExclamation,
@@ -63,9 +63,8 @@ inline constexpr StringSpec kStrings[] = {
     {kNoAreasDefined,
      "You must first define your inventory areas.  Click on \"New\" in the File menu.", "Error",
      kExclamation, kOk},
-    {kNoAreaForRecord,
-     "You did not specify an inventory area for the record.  Please try again.", "Error",
-     kExclamation, kOk},
+    {kNoAreaForRecord, "You did not specify an inventory area for the record.  Please try again.",
+     "Error", kExclamation, kOk},
     {kNoDataInArea, "No data in this area", "Error", kExclamation, kOk},
     {kIncompleteInput, "Incomplete data input.  Try again.", "Error", kExclamation, kOk},
     {kListingsDisplayed,
@@ -84,8 +83,8 @@ inline constexpr StringSpec kStrings[] = {
      kExclamation, kOk},
     {kDeleteAreaQuestion, "You are about to delete an inventory area.  Continue?", "Warning!",
      kStop, kYesNo},
-    {kDeleteSetQuestion, "You are about to delete a set of records.  Continue?", "Warning!",
-     kStop, kYesNo},
+    {kDeleteSetQuestion, "You are about to delete a set of records.  Continue?", "Warning!", kStop,
+     kYesNo},
 };
 
 // Fixed texts, shown with a variable part after (or inside) the text.

@@ -94,9 +94,7 @@ StreamError DataSet::ReadInventoryFile(InStream& in) {
         inventory_ = ReadRecordList<InventoryCard>(
             in, RecordKind::kInventoryCard, 50, 10,
             [](InStream& s, InventoryCard& c) { return ReadFields(s, c, kInventoryFields); });
-    for (auto& c : inventory_columns_) c.clear();
-    for (const auto& card : inventory_)
-        UpdateColumns(inventory_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
+    FillColumns(inventory_columns_, inventory_);
     Touch();
     return in.error();
 }
@@ -107,9 +105,7 @@ StreamError DataSet::ReadSparePartFile(InStream& in) {
         spare_parts_ = ReadRecordList<SparePartCard>(
             in, RecordKind::kSparePartCard, kSpareListLimit, kSpareListDelta,
             [](InStream& s, SparePartCard& c) { return ReadFields(s, c, kSparePartFields); });
-    for (auto& c : spare_columns_) c.clear();
-    for (const auto& card : spare_parts_)
-        UpdateColumns(spare_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
+    FillColumns(spare_columns_, spare_parts_);
     Touch();
     return in.error();
 }

@@ -20,9 +20,8 @@ SparePartCard ReadCardForm(const DialogForm& form) {
 void FillListBox(DialogForm& form, int control, const SelectionList& list, int last_choice) {
     FormValue& value = form[control];
     value.choices = list.entries;
-    value.selected = last_choice >= 0 && static_cast<std::size_t>(last_choice) < list.size()
-                         ? last_choice
-                         : -1;
+    value.selected =
+        last_choice >= 0 && static_cast<std::size_t>(last_choice) < list.size() ? last_choice : -1;
 }
 
 int ChosenEntry(const DialogForm& form, int control, std::size_t list_size) {

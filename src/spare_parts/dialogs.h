@@ -26,7 +26,9 @@ inline constexpr int kAreaShown = 601;
 inline constexpr int kFirstCardControl = 551;  // 551 to 558, in card field order
 
 // The control of card field `field` (a SpareColumn).
-constexpr int CardControl(std::size_t field) { return kFirstCardControl + static_cast<int>(field); }
+constexpr int CardControl(std::size_t field) {
+    return kFirstCardControl + static_cast<int>(field);
+}
 
 // The card dialogs' fields, from the card's field table.
 constexpr std::array<ControlSpec, kSparePartFieldCount> MakeCardControls() {

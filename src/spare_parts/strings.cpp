@@ -4,7 +4,9 @@
 
 namespace zore::spare {
 
-int ShowString(Port& port, StringId id) { return zore::ShowString(port, kStrings, id); }
+int ShowString(Port& port, StringId id) {
+    return zore::ShowString(port, kStrings, id);
+}
 
 int ShowFixed(Port& port, const StringSpec& spec) {
     Message m;

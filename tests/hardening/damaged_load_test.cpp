@@ -1,10 +1,13 @@
 // Damaged data sets open as far as they can: every card that can be read is
 // kept, the card lists come out of equal length (missing cards take area and
 // item from a card of the same set), and the load reports the damage.
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,8 @@ namespace zore {
 namespace {
 
 constexpr const char* kNowhere = "/nonexistent-zore-test/plant.zo1";
-constexpr const char* kSetNames[] = {"plant.zo1", "plant.zo2", "plant.zo3", "plant.zo4", "plant.sps"};
+constexpr const char* kSetNames[] = {"plant.zo1", "plant.zo2", "plant.zo3", "plant.zo4",
+                                     "plant.sps"};
 enum SetFile : std::size_t { kZo1, kZo2, kZo3, kZo4, kSps };
 constexpr std::size_t kBaseCardSets = 3;
 constexpr std::size_t kBaseSpareParts = 2;
@@ -70,6 +74,10 @@ struct DamageCase {
     std::array<std::size_t, 3> kept;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::vector<std::string> Texts(const InventoryCard& card) {
     std::vector<std::string> texts;
     for (const std::string* text : MirroredFields(card)) texts.push_back(*text);
@@ -89,7 +97,8 @@ void ExpectKeptThenPadded(const StreamList<Card>& loaded, const StreamList<Card>
                           std::size_t kept, const char* what) {
     SCOPED_TRACE(what);
     ASSERT_GE(loaded.size(), kept);
-    for (std::size_t i = 0; i < kept; ++i) EXPECT_EQ(Texts(loaded[i]), Texts(base[i])) << "card " << i;
+    for (std::size_t i = 0; i < kept; ++i)
+        EXPECT_EQ(Texts(loaded[i]), Texts(base[i])) << "card " << i;
     for (std::size_t i = kept; i < loaded.size(); ++i) {
         Card padding{};
         padding.area = BaseSet().inventory()[i].area;
@@ -157,9 +166,10 @@ TEST_P(DamagedSets, OpenAsFarAsTheyCan) {
     std::string path = dir.File(kSetNames[kZo1]);
     if (c.program == Program::kMaintenance) {
         CheckMaintenanceLoad(c, path);
-        EXPECT_EQ(fuzz::CheckInput(fuzz::Target::kMaintenanceSet,
-                                   fuzz::JoinFiles({files[kZo1], files[kZo2], files[kZo3], files[kZo4]})),
-                  "");
+        EXPECT_EQ(
+            fuzz::CheckInput(fuzz::Target::kMaintenanceSet,
+                             fuzz::JoinFiles({files[kZo1], files[kZo2], files[kZo3], files[kZo4]})),
+            "");
     } else {
         CheckSpareLoad(c, path);
         EXPECT_EQ(fuzz::CheckInput(fuzz::Target::kSpareSet,
@@ -168,7 +178,9 @@ TEST_P(DamagedSets, OpenAsFarAsTheyCan) {
     }
 }
 
-void Truncate(std::optional<std::string>& file, std::size_t size) { file->resize(size); }
+void Truncate(std::optional<std::string>& file, std::size_t size) {
+    file->resize(size);
+}
 
 void DropDateMask(SetFiles& f) {
     // The date format is the last text of the file: "dd/mm/yy" becomes absent.
@@ -180,37 +192,103 @@ const std::size_t kAll = kBaseCardSets;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSets,
-    ::testing::Values(
-        DamageCase{"MissingZo3", Program::kMaintenance, [](SetFiles& f) { f[kZo3].reset(); }, 2,
-                   StreamStatus::kOpenFailed, ENOENT, false, {kAll, 0, kAll}},
-        DamageCase{"TruncatedZo2", Program::kMaintenance,
-                   [](SetFiles& f) { Truncate(f[kZo2], RecordOffset(kZo2, 1) + 5); }, 1,
-                   StreamStatus::kReadPastEnd, 0, false, {1, kAll, kAll}},
-        DamageCase{"UnregisteredTypeInZo4", Program::kMaintenance,
-                   [](SetFiles& f) { PutWord(*f[kZo4], RecordOffset(kZo4, 1), 999); }, 3,
-                   StreamStatus::kUnregisteredRead, 999, false, {kAll, kAll, 1}},
-        DamageCase{"RepairCardInZo3", Program::kMaintenance,
-                   [](SetFiles& f) { PutWord(*f[kZo3], kListStart, 106); }, 2,
-                   StreamStatus::kUnregisteredRead, 106, false, {kAll, 0, kAll}},
-        DamageCase{"CountAboveLimitInZo2", Program::kMaintenance,
-                   [](SetFiles& f) { PutWord(*f[kZo2], 2, maint::kCardListLimit + 1); }, 1,
-                   StreamStatus::kDamaged, maint::kCardListLimit + 1, false, {0, kAll, kAll}},
-        DamageCase{"EmptyZo1", Program::kMaintenance, [](SetFiles& f) { f[kZo1]->clear(); }, 0,
-                   StreamStatus::kReadPastEnd, 0, false, {kAll, kAll, kAll}},
-        DamageCase{"AbsentDateMask", Program::kMaintenance, DropDateMask, std::nullopt,
-                   StreamStatus::kOk, 0, true, {kAll, kAll, kAll}},
-        DamageCase{"SpsOfAnotherType", Program::kSpareParts, [](SetFiles& f) { f[kSps] = f[kZo2]; },
-                   2, StreamStatus::kUnregisteredRead, 103, false, {kAll, 0}},
-        DamageCase{"TruncatedSps", Program::kSpareParts,
-                   [](SetFiles& f) { Truncate(f[kSps], RecordOffset(kSps, 1) + 3); }, 2,
-                   StreamStatus::kReadPastEnd, 0, false, {kAll, 1}},
-        DamageCase{"SpareTruncatedZo2", Program::kSpareParts,
-                   [](SetFiles& f) { Truncate(f[kZo2], RecordOffset(kZo2, 1) + 5); }, 1,
-                   StreamStatus::kReadPastEnd, 0, false, {1, kBaseSpareParts}},
-        DamageCase{"SpareMissingZo2", Program::kSpareParts, [](SetFiles& f) { f[kZo2].reset(); }, 1,
-                   StreamStatus::kOpenFailed, ENOENT, false, {0, kBaseSpareParts}},
-        DamageCase{"SpareAbsentDateMask", Program::kSpareParts, DropDateMask, std::nullopt,
-                   StreamStatus::kOk, 0, true, {kAll, kBaseSpareParts}}),
+    ::testing::Values(DamageCase{"MissingZo3",
+                                 Program::kMaintenance,
+                                 [](SetFiles& f) { f[kZo3].reset(); },
+                                 2,
+                                 StreamStatus::kOpenFailed,
+                                 ENOENT,
+                                 false,
+                                 {kAll, 0, kAll}},
+                      DamageCase{"TruncatedZo2",
+                                 Program::kMaintenance,
+                                 [](SetFiles& f) { Truncate(f[kZo2], RecordOffset(kZo2, 1) + 5); },
+                                 1,
+                                 StreamStatus::kReadPastEnd,
+                                 0,
+                                 false,
+                                 {1, kAll, kAll}},
+                      DamageCase{"UnregisteredTypeInZo4",
+                                 Program::kMaintenance,
+                                 [](SetFiles& f) { PutWord(*f[kZo4], RecordOffset(kZo4, 1), 999); },
+                                 3,
+                                 StreamStatus::kUnregisteredRead,
+                                 999,
+                                 false,
+                                 {kAll, kAll, 1}},
+                      DamageCase{"RepairCardInZo3",
+                                 Program::kMaintenance,
+                                 [](SetFiles& f) { PutWord(*f[kZo3], kListStart, 106); },
+                                 2,
+                                 StreamStatus::kUnregisteredRead,
+                                 106,
+                                 false,
+                                 {kAll, 0, kAll}},
+                      DamageCase{
+                          "CountAboveLimitInZo2",
+                          Program::kMaintenance,
+                          [](SetFiles& f) { PutWord(*f[kZo2], 2, maint::kCardListLimit + 1); },
+                          1,
+                          StreamStatus::kDamaged,
+                          maint::kCardListLimit + 1,
+                          false,
+                          {0, kAll, kAll}},
+                      DamageCase{"EmptyZo1",
+                                 Program::kMaintenance,
+                                 [](SetFiles& f) { f[kZo1]->clear(); },
+                                 0,
+                                 StreamStatus::kReadPastEnd,
+                                 0,
+                                 false,
+                                 {kAll, kAll, kAll}},
+                      DamageCase{"AbsentDateMask",
+                                 Program::kMaintenance,
+                                 DropDateMask,
+                                 std::nullopt,
+                                 StreamStatus::kOk,
+                                 0,
+                                 true,
+                                 {kAll, kAll, kAll}},
+                      DamageCase{"SpsOfAnotherType",
+                                 Program::kSpareParts,
+                                 [](SetFiles& f) { f[kSps] = f[kZo2]; },
+                                 2,
+                                 StreamStatus::kUnregisteredRead,
+                                 103,
+                                 false,
+                                 {kAll, 0}},
+                      DamageCase{"TruncatedSps",
+                                 Program::kSpareParts,
+                                 [](SetFiles& f) { Truncate(f[kSps], RecordOffset(kSps, 1) + 3); },
+                                 2,
+                                 StreamStatus::kReadPastEnd,
+                                 0,
+                                 false,
+                                 {kAll, 1}},
+                      DamageCase{"SpareTruncatedZo2",
+                                 Program::kSpareParts,
+                                 [](SetFiles& f) { Truncate(f[kZo2], RecordOffset(kZo2, 1) + 5); },
+                                 1,
+                                 StreamStatus::kReadPastEnd,
+                                 0,
+                                 false,
+                                 {1, kBaseSpareParts}},
+                      DamageCase{"SpareMissingZo2",
+                                 Program::kSpareParts,
+                                 [](SetFiles& f) { f[kZo2].reset(); },
+                                 1,
+                                 StreamStatus::kOpenFailed,
+                                 ENOENT,
+                                 false,
+                                 {0, kBaseSpareParts}},
+                      DamageCase{"SpareAbsentDateMask",
+                                 Program::kSpareParts,
+                                 DropDateMask,
+                                 std::nullopt,
+                                 StreamStatus::kOk,
+                                 0,
+                                 true,
+                                 {kAll, kBaseSpareParts}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // checks the fuzz targets run, so that a fixed finding stays fixed in every
 // build, also those without libFuzzer.
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,11 @@
 #include "support/test_support.h"
 
 namespace zore::fuzz {
+
+void PrintTo(const TargetInfo& info, std::ostream* out) {
+    *out << info.name;
+}
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ using test::TempDir;
 using test::WriteFileBytes;
 
 constexpr uid_t kNobody = 65534;
-constexpr const char* kSetNames[] = {"plant.zo1", "plant.zo2", "plant.zo3", "plant.zo4", "plant.sps"};
+constexpr const char* kSetNames[] = {"plant.zo1", "plant.zo2", "plant.zo3", "plant.zo4",
+                                     "plant.sps"};
 constexpr std::size_t kMaintenanceFiles = 4;
 constexpr std::size_t kSpareFile = 4;
 
@@ -42,9 +44,17 @@ constexpr int kCannotDropPrivileges = 13;
 
 std::vector<std::string> DirectoryEntries(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A disk that takes `space` bytes of the save in all.
+SaveHooks DiskOf(std::size_t space) {
+    SaveHooks hooks;
+    hooks.disk_space = space;
+    return hooks;
 }
 
 // Runs `body` in a forked child, as user and group `uid` when given, and
@@ -74,7 +84,8 @@ class SaveFaults : public ::testing::Test {
         old_spare_ = fuzz::SampleSpareSet(2, "old");
         old_spare_.data_set_path = Path(0);
         ASSERT_TRUE(old_spare_.WriteSparePartFile().ok());
-        for (std::size_t i = 0; i < std::size(kSetNames); ++i) old_bytes_[i] = ReadFileBytes(Path(i));
+        for (std::size_t i = 0; i < std::size(kSetNames); ++i)
+            old_bytes_[i] = ReadFileBytes(Path(i));
 
         new_set_ = fuzz::SampleMaintenanceSet(5, "new");
         new_set_.data_set_path = Path(0);
@@ -92,19 +103,23 @@ class SaveFaults : public ::testing::Test {
     // Puts the old set back, without any leftover of an interrupted save.
     void RestoreOldSet() {
         for (const auto& name : DirectoryEntries(dir_.path())) fs::remove(dir_.path() / name);
-        for (std::size_t i = 0; i < std::size(kSetNames); ++i) WriteFileBytes(Path(i), old_bytes_[i]);
+        for (std::size_t i = 0; i < std::size(kSetNames); ++i)
+            WriteFileBytes(Path(i), old_bytes_[i]);
     }
 
     void ExpectOnlySetFiles() const {
-        EXPECT_EQ(DirectoryEntries(dir_.path()),
-                  std::vector<std::string>(std::begin(kSetNames), std::end(kSetNames)));
+        std::vector<std::string> names(std::begin(kSetNames), std::end(kSetNames));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(DirectoryEntries(dir_.path()), names);
     }
 
     void ExpectOld(std::size_t file) const {
-        EXPECT_EQ(ReadFileBytes(Path(file)), old_bytes_[file]) << kSetNames[file] << " is not the old one";
+        EXPECT_EQ(ReadFileBytes(Path(file)), old_bytes_[file])
+            << kSetNames[file] << " is not the old one";
     }
     void ExpectNew(std::size_t file) const {
-        EXPECT_EQ(ReadFileBytes(Path(file)), new_bytes_[file]) << kSetNames[file] << " is not the new one";
+        EXPECT_EQ(ReadFileBytes(Path(file)), new_bytes_[file])
+            << kSetNames[file] << " is not the new one";
     }
     void ExpectAllOld() const {
         for (std::size_t i = 0; i < std::size(kSetNames); ++i) ExpectOld(i);
@@ -129,13 +144,13 @@ TEST_F(SaveFaults, DiskFullAnywhereInTheSetKeepsEveryOldFile) {
         SCOPED_TRACE("disk space " + std::to_string(space) + " of " + std::to_string(total));
         maint::DataSet set = fuzz::SampleMaintenanceSet(5, "new");
         set.data_set_path = Path(0);
-        SaveOutcome outcome = set.Write(SaveHooks{.disk_space = space});
+        SaveOutcome outcome = set.Write(DiskOf(space));
         EXPECT_EQ(outcome.error.status, StreamStatus::kWriteShort);
         EXPECT_TRUE(set.changed_flag);
         ExpectAllOld();
         ExpectOnlySetFiles();
     }
-    SaveOutcome outcome = new_set_.Write(SaveHooks{.disk_space = total});
+    SaveOutcome outcome = new_set_.Write(DiskOf(total));
     EXPECT_TRUE(outcome.ok());
     EXPECT_FALSE(new_set_.changed_flag);
     for (std::size_t i = 0; i < kMaintenanceFiles; ++i) ExpectNew(i);
@@ -147,8 +162,7 @@ TEST_F(SaveFaults, SpareDiskFullKeepsTheOldFile) {
         SCOPED_TRACE("disk space " + std::to_string(space));
         spare::DataSet set = fuzz::SampleSpareSet(3, "new");
         set.data_set_path = Path(0);
-        EXPECT_EQ(set.WriteSparePartFile(SaveHooks{.disk_space = space}).error.status,
-                  StreamStatus::kWriteShort);
+        EXPECT_EQ(set.WriteSparePartFile(DiskOf(space)).error.status, StreamStatus::kWriteShort);
         EXPECT_TRUE(set.changed_flag);
         ExpectAllOld();
         ExpectOnlySetFiles();
@@ -177,10 +191,14 @@ enum class Program { kMaintenance, kSpareParts };
 struct PermissionCase {
     const char* name;
     Program program;
-    bool as_nobody;          // run the save as an unprivileged user
-    bool read_only_dir;      // the directory takes no new files
-    bool read_only_target;   // the first file the save replaces is write-protected
+    bool as_nobody;         // run the save as an unprivileged user
+    bool read_only_dir;     // the directory takes no new files
+    bool read_only_target;  // the first file the save replaces is write-protected
 };
+
+void PrintTo(const PermissionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PermissionFaults : public SaveFaults, public ::testing::WithParamInterface<PermissionCase> {};
 
@@ -195,8 +213,12 @@ TEST_P(PermissionFaults, SaveFailsAndOldFilesStay) {
         for (std::size_t i = 0; i < std::size(kSetNames); ++i)
             ASSERT_EQ(::chown(Path(i).c_str(), kNobody, kNobody), 0);
     }
-    if (c.read_only_target) ASSERT_EQ(::chmod(Path(target).c_str(), 0444), 0);
-    if (c.read_only_dir) ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
+    if (c.read_only_target) {
+        ASSERT_EQ(::chmod(Path(target).c_str(), 0444), 0);
+    }
+    if (c.read_only_dir) {
+        ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
+    }
 
     auto save = [&] {
         if (c.program == Program::kMaintenance) {
@@ -240,7 +262,8 @@ std::vector<std::string> SaveSteps(const std::function<SaveOutcome(const SaveHoo
 }
 
 // Runs `save` in a child that dies right after step `stop`.
-int SaveKilledAfterStep(std::size_t stop, const std::function<SaveOutcome(const SaveHooks&)>& save) {
+int SaveKilledAfterStep(std::size_t stop,
+                        const std::function<SaveOutcome(const SaveHooks&)>& save) {
     return RunInChild(std::nullopt, [&] {
         std::size_t step = 0;
         SaveHooks hooks;
@@ -255,8 +278,9 @@ int SaveKilledAfterStep(std::size_t stop, const std::function<SaveOutcome(const 
 TEST_F(SaveFaults, MaintenanceSaveKilledAtEveryStepLeavesASetThatOpens) {
     auto save = [&](const SaveHooks& hooks) { return new_set_.Write(hooks); };
     std::vector<std::string> steps = SaveSteps(save);
-    ASSERT_EQ(steps, (std::vector<std::string>{"written 0", "written 1", "written 2", "written 3",
-                                               "renamed 0", "renamed 1", "renamed 2", "renamed 3"}));
+    ASSERT_EQ(steps,
+              (std::vector<std::string>{"written 0", "written 1", "written 2", "written 3",
+                                        "renamed 0", "renamed 1", "renamed 2", "renamed 3"}));
     for (std::size_t stop = 0; stop < steps.size(); ++stop) {
         SCOPED_TRACE("killed after " + steps[stop]);
         RestoreOldSet();

@@ -597,7 +597,8 @@ TEST_F(MaintenanceFilesTest, EveryTruncationIsReportedAndKeepsCompleteItems) {
             SCOPED_TRACE(testing::Message() << "file " << file << " cut at " << size);
             DataSet set;
             InStream in(files[file].bytes.substr(0, size), MaintenanceTypes());
-            EXPECT_FALSE((set.*readers[file])(in).ok());
+            const Reader read = readers[file];
+            EXPECT_FALSE((set.*read)(in).ok());
             std::size_t complete = 0;
             while (complete + 1 < ends[file].size() && ends[file][complete + 1] <= size) ++complete;
             const std::size_t kept = file == 0   ? set.areas().names.texts.size()

@@ -22,6 +22,16 @@ struct DrawCall {
 
 class RecordingCanvas : public Canvas {
 public:
+    static DrawCall Call(std::string op, int x = 0, int y = 0, int x2 = 0, int y2 = 0) {
+        DrawCall c;
+        c.op = std::move(op);
+        c.x = x;
+        c.y = y;
+        c.x2 = x2;
+        c.y2 = y2;
+        return c;
+    }
+
     std::vector<DrawCall> calls;
 
     // Only the text calls, for the common case of checking what is written where.
@@ -33,36 +43,36 @@ public:
     }
 
     void DrawText(int x, int y, std::string_view text, TextAlign align) override {
-        DrawCall c{"text", x, y};
+        DrawCall c = Call("text", x, y);
         c.text = std::string(text);
         c.align = align;
         calls.push_back(c);
     }
-    void DrawLine(int x1, int y1, int x2, int y2) override { calls.push_back({"line", x1, y1, x2, y2}); }
-    void DrawRect(int l, int t, int r, int b) override { calls.push_back({"rect", l, t, r, b}); }
+    void DrawLine(int x1, int y1, int x2, int y2) override { calls.push_back(Call("line", x1, y1, x2, y2)); }
+    void DrawRect(int l, int t, int r, int b) override { calls.push_back(Call("rect", l, t, r, b)); }
     void SetPen(Color color, int width) override {
-        DrawCall c{"pen"};
+        DrawCall c = Call("pen");
         c.color = color;
         c.size = width;
         calls.push_back(c);
     }
     void SetBrush(Color color) override {
-        DrawCall c{"brush"};
+        DrawCall c = Call("brush");
         c.color = color;
         calls.push_back(c);
     }
     void SetTextColor(Color color) override {
-        DrawCall c{"text-color"};
+        DrawCall c = Call("text-color");
         c.color = color;
         calls.push_back(c);
     }
     void SetTextBackground(Color color) override {
-        DrawCall c{"background"};
+        DrawCall c = Call("background");
         c.color = color;
         calls.push_back(c);
     }
     void SetFont(const FontSpec& font) override {
-        DrawCall c{"font"};
+        DrawCall c = Call("font");
         c.text = std::string(font.family);
         c.size = font.pixel_height;
         c.bold = font.bold;

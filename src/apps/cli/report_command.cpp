@@ -1,5 +1,197 @@
+// The report subcommand: writes the report text of one listing exactly as
+// the programs write it to "temp.dta" (Windows-1252, CR LF), to standard
+// output or to a file.
+//
+//   zore-cli report KIND --area AREA [--today YYYY-MM-DD] [--output FILE] PATH
+//       KIND: inventory, maintenance, repairs or todo
+//   zore-cli report spares [--equipment NAME] [--today YYYY-MM-DD] [--output FILE] PATH
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
 #include "cli/command.h"
+#include "cli/load_set.h"
+#include "common/atomic_save.h"
+#include "common/cp1252.h"
+#include "common/dates.h"
+#include "maintenance/listings.h"
+#include "maintenance/strings.h"
+#include "spare_parts/listings.h"
+#include "spare_parts/strings.h"
 
 namespace zore::cli {
-void RegisterReport(CLI::App&, Io&) {}
+
+namespace {
+
+struct KindName {
+    std::string_view name;
+    maint::ListingKind kind;
+};
+constexpr KindName kMaintenanceKinds[] = {
+    {"inventory", maint::ListingKind::kInventory},
+    {"maintenance", maint::ListingKind::kMaintenance},
+    {"repairs", maint::ListingKind::kRepairs},
+    {"todo", maint::ListingKind::kToDo},
+};
+constexpr std::string_view kSparesKind = "spares";
+
+struct ReportOptions {
+    std::string kind;
+    std::optional<std::string> area;
+    std::optional<std::string> equipment;
+    std::optional<std::string> today;
+    std::optional<std::string> output;
+    std::string path;
+};
+
+// --- Arguments -----------------------------------------------------------------
+
+[[noreturn]] void UsageError(const std::string& what) {
+    throw CLI::ValidationError(what);
+}
+
+std::optional<maint::ListingKind> MaintenanceKind(std::string_view name) {
+    for (const auto& k : kMaintenanceKinds)
+        if (k.name == name) return k.kind;
+    return std::nullopt;
+}
+
+// Command-line texts are UTF-8; the data hold Windows-1252.
+std::string ToDataText(const std::string& utf8, std::string_view option) {
+    std::optional<std::string> text = Utf8ToCp1252(utf8);
+    if (!text)
+        UsageError(std::string(option) + ": \"" + utf8 +
+                   "\" holds a character that the data cannot hold (Windows-1252)");
+    return *text;
+}
+
+bool ReadDigits(std::string_view text, int& value) {
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return !text.empty();
+}
+
+// YYYY-MM-DD, a real day from 1600 to 3999.
+DayNumber ParseIsoDate(const std::string& text) {
+    int year = 0, month = 0, day = 0;
+    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                        ReadDigits(std::string_view(text).substr(0, 4), year) &&
+                        ReadDigits(std::string_view(text).substr(5, 2), month) &&
+                        ReadDigits(std::string_view(text).substr(8, 2), day);
+    // Four digits are taken as they stand: no two-digit expansion.
+    const DayNumber n = shaped && year >= 1600 ? ToDayNumber(day, month, year) : kNoDate;
+    if (n == kNoDate) UsageError("--today: \"" + text + "\" is not a date of the form YYYY-MM-DD");
+    return n;
+}
+
+// --- Loading -----------------------------------------------------------------------
+
+void Warn(std::ostream& err, const LoadReport& report) {
+    for (const auto& file : report.files)
+        if (!file.ok())
+            err << "zore-cli: warning: " << file.path << ": " << DescribeError(file.error) << '\n';
+    if (report.date_mask_missing && !report.files.empty())
+        err << "zore-cli: warning: " << DescribeMissingDateMask(report.files[0].path) << '\n';
+}
+
+int Fail(Io& io, std::string_view message) {
+    io.err << "zore-cli: " << message << '\n';
+    return 1;
+}
+
+int WriteReport(const std::string& text, const std::optional<std::string>& output, Io& io) {
+    if (!output) {
+        io.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        io.out.flush();
+        return 0;
+    }
+    SaveOutcome saved = SaveFileAtomically(*output, text);
+    if (saved.ok()) return 0;
+    return Fail(io, "cannot write " + saved.failed_path + ": " + DescribeError(saved.error));
+}
+
+// --- The listings --------------------------------------------------------------------
+
+int MaintenanceReport(maint::ListingKind kind, const std::string& area,
+                      const ReportOptions& options, Io& io) {
+    auto data = std::make_unique<maint::DataSet>();
+    Warn(io.err, data->Load(options.path));
+    if (data->card_set_count() == 0)
+        return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataForListing).text);
+    maint::ListingModel model(*data);
+    if (!model.HasArea(area))
+        return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataInArea).text);
+    return WriteReport(maint::ReportText(model, maint::FlagsOf(kind), area, Today()),
+                       options.output, io);
+}
+
+int SparesReport(const std::optional<std::string>& equipment, const ReportOptions& options,
+                 Io& io) {
+    auto data = std::make_unique<spare::DataSet>();
+    Warn(io.err, data->Load(options.path));
+    if (data->spare_parts().empty())
+        return Fail(io, MessageFromTable(spare::kStrings, spare::kNoDataForListing).text);
+    spare::ListingModel model(*data);
+    spare::ListingKind kind = spare::ListingKind::kAllSpareParts;
+    spare::ListingParameters parameters;
+    if (equipment) {
+        // The item chosen by name is the first inventory card whose item
+        // contains the name, as in the program's choice of an item.
+        const std::ptrdiff_t found = data->FindInventoryByItem(*equipment);
+        if (found < 0)
+            return Fail(io,
+                        "no inventory card's item contains \"" + options.equipment.value() + "\"");
+        const InventoryCard& item = data->inventory()[static_cast<std::size_t>(found)];
+        kind = spare::ListingKind::kSparesOfEquipment;
+        parameters.equipment_code = item.inventory_code;
+        parameters.heading_name = item.item;
+    }
+    return WriteReport(spare::ReportText(model, spare::FlagsOf(kind), parameters, Today()),
+                       options.output, io);
+}
+
+int RunReport(const ReportOptions& options, Io& io) {
+    const std::optional<maint::ListingKind> kind = MaintenanceKind(options.kind);
+    if (!kind && options.kind != kSparesKind)
+        UsageError("KIND: \"" + options.kind +
+                   "\" is none of inventory, maintenance, repairs, todo, spares");
+    if (kind && options.equipment) UsageError("--equipment belongs to the spares listing");
+    if (!kind && options.area) UsageError("--area belongs to the maintenance listings");
+    if (kind && (!options.area || options.area->empty()))
+        UsageError("the " + options.kind + " listing needs --area AREA");
+
+    std::optional<ScopedToday> today;
+    if (options.today) today.emplace(ParseIsoDate(*options.today));
+    if (kind) return MaintenanceReport(*kind, ToDataText(*options.area, "--area"), options, io);
+    std::optional<std::string> equipment;
+    if (options.equipment) equipment = ToDataText(*options.equipment, "--equipment");
+    return SparesReport(equipment, options, io);
+}
+
+}  // namespace
+
+void RegisterReport(CLI::App& root, Io& io) {
+    auto options = std::make_shared<ReportOptions>();
+    CLI::App* report = root.add_subcommand(
+        "report", "Write the report text of a listing, as the programs print or file it");
+    report->add_option("KIND", options->kind, "inventory, maintenance, repairs, todo or spares")
+        ->required();
+    report->add_option("PATH", options->path, "The data set's .zo1 file")->required();
+    report->add_option("--area", options->area,
+                       "The inventory area to list (maintenance listings)");
+    report->add_option("--equipment", options->equipment,
+                       "List the spare parts of the first equipment item whose name contains NAME");
+    report->add_option("--today", options->today,
+                       "The day to list for, YYYY-MM-DD (default: the system date)");
+    report->add_option("--output", options->output,
+                       "Write the text to FILE instead of standard output");
+    report->callback([options, &io] { io.status = RunReport(*options, io); });
+}
+
 }  // namespace zore::cli

@@ -1,0 +1,349 @@
+// The listings of both programs on the largest data sets: 16,380 card sets
+// with distinct 35-character item names over five areas, and 16,380 spare
+// cards, every field as long as its dialog accepts. Measured beside
+// writing the same report bytes to the temporary report file with no row
+// selection at all, and at 4,096 cards to show how the time grows.
+//
+//   BM_*Listings      a changed data set: membership and order worked out
+//                     anew, then the text of each listing written to the
+//                     temporary file, as a print or file command does
+//   BM_*ListingsAgain the same with the order already known
+//   BM_*Unselected    the same text made from the cards in an order given
+//                     beforehand, with no row selection, and written
+//   BM_*PlainWrite    the same bytes, made beforehand, written to the
+//                     temporary file
+//   BM_*Order         membership and order alone
+//   BM_*Scroll        the report window painting one screen of the body
+//
+// The temporary file lies in a scratch directory under $ZORE_BENCH_DIR, or
+// the system's temporary directory.
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "common/canvas.h"
+#include "common/dates.h"
+#include "common/report_output.h"
+#include "maintenance/listings.h"
+#include "maintenance/report_view.h"
+#include "spare_parts/listings.h"
+#include "spare_parts/report_view.h"
+
+namespace zore {
+namespace {
+
+namespace fs = std::filesystem;
+
+const DayNumber kToday = ToDayNumber(15, 3, 2024);
+constexpr std::string_view kArea = "Area 0";
+
+// A text of `width` letters in no particular order, made distinct by `seed`.
+std::string Scrambled(std::size_t width, std::size_t seed, std::mt19937& random) {
+    std::string text(width, ' ');
+    for (auto& c : text) c = static_cast<char>('A' + random() % 26);
+    const std::string digits = std::to_string(seed);
+    text.replace(width - digits.size(), digits.size(), digits);
+    return text;
+}
+
+std::string Filled(std::size_t width, std::size_t seed) {
+    std::string text = std::to_string(seed);
+    for (std::size_t k = text.size(); k < width; ++k)
+        text.push_back(static_cast<char>('a' + (seed + k) % 26));
+    text.resize(width);
+    return text;
+}
+
+// A date near today: some jobs overdue, some due, most later.
+std::string DateNear(std::size_t seed) {
+    return DayNumberToText("dd/mm/yy", kToday - 10 + static_cast<DayNumber>(seed % 60));
+}
+
+maint::DataSet MaintenanceSet(std::size_t count) {
+    maint::DataSet set;
+    set.FillDefaults();
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string area = "Area " + std::to_string(i % 5);
+        const std::string item = Scrambled(35, i, random);
+        InventoryCard inventory{area,           item,           Filled(10, i),
+                                Filled(15, i),  Filled(4, i),   Filled(10, i),
+                                Filled(10, i),  Filled(10, i),  Filled(30, i)};
+        maint::MaintenanceCard jobs{area, item, {}};
+        maint::RepairCard repairs{area, item, {}};
+        for (std::size_t k = 0; k < maint::kCardRows; ++k) {
+            jobs.rows[k] = {Filled(22, i + k), "30", DateNear(i + k + 40), DateNear(i * 7 + k)};
+            repairs.rows[k] = {DateNear(i + k), Filled(34, i + k), Filled(34, i + k + 1),
+                               Filled(9, i)};
+        }
+        if (set.AddCardSet(inventory, jobs, repairs) != AddResult::kAdded)
+            throw std::runtime_error("card lists full too early");
+    }
+    return set;
+}
+
+spare::DataSet SpareSet(std::size_t count) {
+    spare::DataSet set;
+    std::mt19937 random(11);
+    for (std::size_t i = 0; i < count; ++i) {
+        // Every part is used by a few of fifty machines.
+        std::string use = "E-" + std::to_string(i % 50) + ", E-" + std::to_string(i % 7);
+        spare::SparePartCard card{Filled(10, i),
+                                  Filled(10, i + 1),
+                                  Filled(10, i + 2),
+                                  Scrambled(45, i, random),
+                                  use,
+                                  std::to_string(i % 9),
+                                  std::to_string(i % 5),
+                                  "6"};
+        if (set.AddSparePart(card) != AddResult::kAdded)
+            throw std::runtime_error("spare list full too early");
+    }
+    return set;
+}
+
+struct ScratchFile {
+    fs::path dir;
+    std::string path;
+    ScratchFile() {
+        const char* base = std::getenv("ZORE_BENCH_DIR");
+        std::string pattern =
+            ((base ? fs::path(base) : fs::temp_directory_path()) / "zore-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
+        dir = pattern;
+        path = (dir / kTempReportName).string();
+    }
+    ~ScratchFile() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+const std::string& TempPath() {
+    static const ScratchFile file;
+    return file.path;
+}
+
+void WriteTemp(benchmark::State& state, const std::string& text) {
+    if (WriteWholeFile(TempPath(), text)) state.SkipWithError("cannot write the temporary file");
+}
+
+// A canvas that only counts, so that painting is measured, not recording.
+class CountingCanvas : public Canvas {
+public:
+    std::size_t texts = 0;
+    void DrawText(int, int, std::string_view, TextAlign) override { ++texts; }
+    void DrawLine(int, int, int, int) override {}
+    void DrawRect(int, int, int, int) override {}
+    void SetPen(Color, int) override {}
+    void SetBrush(Color) override {}
+    void SetTextColor(Color) override {}
+    void SetTextBackground(Color) override {}
+    void SetFont(const FontSpec&) override {}
+};
+
+// --- Maintenance program -----------------------------------------------------
+
+const maint::DataSet& MaintenanceData(std::size_t count) {
+    static const maint::DataSet small = MaintenanceSet(4096);
+    static const maint::DataSet largest = MaintenanceSet(kMaxListItems);
+    return count == kMaxListItems ? largest : small;
+}
+
+std::vector<std::string> MaintenanceTexts(maint::ListingModel& model) {
+    std::vector<std::string> texts;
+    for (const auto& spec : maint::kListingKinds)
+        texts.push_back(maint::ReportText(model, maint::FlagsOf(spec.kind), kArea, kToday));
+    return texts;
+}
+
+void CountBytes(benchmark::State& state, const std::vector<std::string>& texts) {
+    std::int64_t bytes = 0;
+    for (const auto& t : texts) bytes += static_cast<std::int64_t>(t.size());
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_MaintenanceListings(benchmark::State& state) {
+    const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::string> texts;
+    for (auto _ : state) {
+        maint::ListingModel model(data);  // as after a change of the data set
+        texts = MaintenanceTexts(model);
+        for (const auto& t : texts) WriteTemp(state, t);
+    }
+    CountBytes(state, texts);
+}
+
+void BM_MaintenanceListingsAgain(benchmark::State& state) {
+    const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
+    maint::ListingModel model(data);
+    std::vector<std::string> texts = MaintenanceTexts(model);
+    for (auto _ : state) {
+        texts = MaintenanceTexts(model);
+        for (const auto& t : texts) WriteTemp(state, t);
+    }
+    CountBytes(state, texts);
+}
+
+void BM_MaintenanceUnselected(benchmark::State& state) {
+    const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
+    maint::ListingModel model(data);
+    const RowList rows = model.Rows(kArea);
+    std::vector<std::string> texts;
+    for (auto _ : state) {
+        texts.clear();
+        for (const auto& spec : maint::kListingKinds)
+            texts.push_back(
+                maint::ReportTextOfRows(data, maint::FlagsOf(spec.kind), kArea, rows, kToday));
+        for (const auto& t : texts) WriteTemp(state, t);
+    }
+    CountBytes(state, texts);
+}
+
+void BM_MaintenancePlainWrite(benchmark::State& state) {
+    const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
+    maint::ListingModel model(data);
+    const std::vector<std::string> texts = MaintenanceTexts(model);
+    for (auto _ : state)
+        for (const auto& t : texts) WriteTemp(state, t);
+    CountBytes(state, texts);
+}
+
+// Membership and order alone, as after a change of the data set.
+void BM_MaintenanceOrder(benchmark::State& state) {
+    const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        maint::ListingModel model(data);
+        benchmark::DoNotOptimize(model.Rows(kArea).data());
+    }
+}
+
+void BM_MaintenanceScroll(benchmark::State& state) {
+    const maint::DataSet& data = MaintenanceData(kMaxListItems);
+    maint::ListingModel model(data);
+    maint::ListingState listing;
+    listing.listing_area = std::string(kArea);
+    listing.kinds = maint::FlagsOf(maint::ListingKind::kMaintenance);
+    std::string current_area;
+    maint::ListingView view(model, listing, current_area);
+    const int height = view.BodyHeight();
+    int top = 0;
+    for (auto _ : state) {
+        CountingCanvas canvas;
+        view.PaintBody(canvas, top, top + 350);
+        benchmark::DoNotOptimize(canvas.texts);
+        top = (top + 15 * 97) % height;
+    }
+}
+
+// --- Spare-parts program -------------------------------------------------------
+
+const spare::DataSet& SpareData(std::size_t count) {
+    static const spare::DataSet small = SpareSet(4096);
+    static const spare::DataSet largest = SpareSet(kMaxListItems);
+    return count == kMaxListItems ? largest : small;
+}
+
+spare::ListingParameters OneItem() {
+    spare::ListingParameters one_item;
+    one_item.equipment_code = "E-3";
+    one_item.heading_name = "Machine E-3";
+    return one_item;
+}
+
+std::vector<std::string> SpareTexts(spare::ListingModel& model) {
+    const spare::ListingParameters one_item = OneItem();
+    return {spare::ReportText(model, spare::FlagsOf(spare::ListingKind::kAllSpareParts), {},
+                              kToday),
+            spare::ReportText(model, spare::FlagsOf(spare::ListingKind::kSparesOfEquipment),
+                              one_item, kToday)};
+}
+
+void BM_SpareListings(benchmark::State& state) {
+    const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::string> texts;
+    for (auto _ : state) {
+        spare::ListingModel model(data);
+        texts = SpareTexts(model);
+        for (const auto& t : texts) WriteTemp(state, t);
+    }
+    CountBytes(state, texts);
+}
+
+void BM_SpareListingsAgain(benchmark::State& state) {
+    const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
+    spare::ListingModel model(data);
+    std::vector<std::string> texts = SpareTexts(model);
+    for (auto _ : state) {
+        texts = SpareTexts(model);
+        for (const auto& t : texts) WriteTemp(state, t);
+    }
+    CountBytes(state, texts);
+}
+
+void BM_SpareUnselected(benchmark::State& state) {
+    const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
+    spare::ListingModel model(data);
+    const spare::ListingParameters one_item = OneItem();
+    const RowList all = model.AllSpareParts();
+    const RowList of_item = model.SparesOfEquipment(one_item.equipment_code);
+    std::vector<std::string> texts;
+    for (auto _ : state) {
+        texts = {spare::ReportTextOfRows(data, spare::ListingKind::kAllSpareParts, {}, all, kToday),
+                 spare::ReportTextOfRows(data, spare::ListingKind::kSparesOfEquipment, one_item,
+                                         of_item, kToday)};
+        for (const auto& t : texts) WriteTemp(state, t);
+    }
+    CountBytes(state, texts);
+}
+
+void BM_SparePlainWrite(benchmark::State& state) {
+    const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
+    spare::ListingModel model(data);
+    const std::vector<std::string> texts = SpareTexts(model);
+    for (auto _ : state)
+        for (const auto& t : texts) WriteTemp(state, t);
+    CountBytes(state, texts);
+}
+
+void BM_SpareScroll(benchmark::State& state) {
+    const spare::DataSet& data = SpareData(kMaxListItems);
+    spare::ListingModel model(data);
+    spare::ListingState listing;
+    listing.kinds = spare::FlagsOf(spare::ListingKind::kAllSpareParts);
+    std::string current_area;
+    spare::ListingView view(model, listing, current_area);
+    const int height = view.BodyHeight();
+    int top = 0;
+    for (auto _ : state) {
+        CountingCanvas canvas;
+        view.PaintBody(canvas, top, top + 350);
+        benchmark::DoNotOptimize(canvas.texts);
+        top = (top + 15 * 97) % height;
+    }
+}
+
+constexpr std::int64_t kSmall = 4096;
+constexpr std::int64_t kLargest = static_cast<std::int64_t>(kMaxListItems);
+
+BENCHMARK(BM_MaintenanceListings)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenanceListingsAgain)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenanceUnselected)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenancePlainWrite)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenanceOrder)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenanceScroll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpareListings)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpareListingsAgain)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpareUnselected)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SparePlainWrite)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpareScroll)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zore
+
+BENCHMARK_MAIN();

@@ -1,0 +1,11 @@
+// veskar: the spare-parts program.
+#include <memory>
+
+#include "desktop/run_program.h"
+#include "spare_parts/program.h"
+
+int main(int argc, char* argv[]) {
+    return zore::desktop::RunDesktopProgram(
+        argc, argv, {"veskar", ZORE_VERSION, "DATA-SET.zo1"},
+        [](zore::Port& port) { return std::make_unique<zore::spare::SparePartsProgram>(port); });
+}

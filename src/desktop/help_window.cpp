@@ -1,0 +1,44 @@
+#include "desktop/help_window.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "desktop/qt_text.h"
+
+namespace zore::desktop {
+
+std::optional<QUrl> HelpPageFor(std::string_view help_file) {
+    QString name = QFileInfo(FromPath(help_file).replace(u'\\', u'/')).completeBaseName().toLower();
+    QString resource = QStringLiteral(":/help/%1.html").arg(name);
+    if (name.isEmpty() || !QFile::exists(resource)) return std::nullopt;
+    return QUrl(QStringLiteral("qrc") + resource);
+}
+
+QString HelpAnchor(int context) {
+    return QStringLiteral("ctx%1").arg(context);
+}
+
+HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    browser_ = new QTextBrowser(this);
+    browser_->setOpenExternalLinks(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    resize(640, 560);
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this] { setWindowTitle(browser_->documentTitle()); });
+}
+
+void HelpWindow::ShowPage(const QUrl& page, std::optional<int> context) {
+    if (browser_->source().adjusted(QUrl::RemoveFragment) != page) browser_->setSource(page);
+    if (context)
+        browser_->scrollToAnchor(HelpAnchor(*context));
+    else
+        browser_->verticalScrollBar()->setValue(0);
+}
+
+}  // namespace zore::desktop

@@ -1,0 +1,33 @@
+// The programs' help: pages embedded in the executable, shown in a window of
+// the program's own, at the section of a help context.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <QUrl>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace zore::desktop {
+
+// The page of a help file name as the programs pass it ("zore.hlp",
+// "Veskar.hlp"), in any letter case; nothing when there is no such page.
+std::optional<QUrl> HelpPageFor(std::string_view help_file);
+// The anchor of a help context's section.
+QString HelpAnchor(int context);
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit HelpWindow(QWidget* owner);
+    // Shows `page` at the section of `context`, or at its contents.
+    void ShowPage(const QUrl& page, std::optional<int> context);
+    QTextBrowser& browser() const { return *browser_; }
+
+  private:
+    QTextBrowser* browser_;
+};
+
+}  // namespace zore::desktop

@@ -1,0 +1,193 @@
+#include "desktop/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "desktop/qt_port.h"
+#include "desktop/qt_text.h"
+
+namespace zore::desktop {
+
+std::vector<std::string> MenuPath(std::string_view menu) {
+    std::vector<std::string> titles(1);
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        if (menu[i] != '/') {
+            titles.back() += menu[i];
+        } else if (i + 1 < menu.size() && menu[i + 1] == '/') {
+            titles.back() += '/';
+            ++i;
+        } else {
+            titles.emplace_back();
+        }
+    }
+    return titles;
+}
+
+MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port_(port) {
+    setWindowTitle(FromUtf8(program_.WindowTitle()));
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client-area"));
+    setCentralWidget(client);
+    BuildMenus();
+    port_.Attach(this);
+}
+
+MainWindow::~MainWindow() {
+    port_.Detach(this);
+}
+
+void MainWindow::BuildMenus() {
+    for (const CommandSpec& spec : program_.Commands()) {
+        std::vector<std::string> path = MenuPath(spec.menu);
+        // A separator before the first entry of a new submenu stands before
+        // the submenu itself.
+        bool separator_pending = spec.separator_before;
+        QMenu* menu = nullptr;
+        std::string key;
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            key += (i == 0 ? "" : "\n") + path[i];
+            if (auto found = menus_.find(key); found != menus_.end()) {
+                menu = found->second;
+                continue;
+            }
+            QString title = FromUtf8(path[i]);
+            if (!menu) {
+                menu = menuBar()->addMenu(title);
+            } else {
+                if (separator_pending) menu->addSeparator();
+                separator_pending = false;
+                menu = menu->addMenu(title);
+            }
+            menu->installEventFilter(this);
+            menus_[key] = menu;
+        }
+        if (separator_pending && !menu->actions().isEmpty()) menu->addSeparator();
+        QAction* action = menu->addAction(FromUtf8(spec.entry));
+        int id = spec.id;
+        connect(action, &QAction::triggered, this, [this, id] { program_.Dispatch(id); });
+        actions_[id] = action;
+    }
+}
+
+QAction* MainWindow::Action(int command_id) const {
+    auto found = actions_.find(command_id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainWindow::SetCommandEnabled(int command_id, bool enabled) {
+    if (QAction* action = Action(command_id)) action->setEnabled(enabled);
+}
+
+void MainWindow::OpenTitleWindow() {
+    if (!title_) {
+        title_ =
+            new PaintedWindow([this](Canvas& canvas) { program_.Reports().PaintTitle(canvas); },
+                              nullptr, centralWidget());
+        title_->setObjectName(QStringLiteral("title-window"));
+        title_->setFrameStyle(QFrame::NoFrame);
+        title_->setGeometry(kTitleWindowRect);
+        title_->show();
+    }
+    title_->raise();
+    title_->setFocus();
+}
+
+void MainWindow::OpenReportWindows() {
+    if (!header_) {
+        header_ =
+            new PaintedWindow([this](Canvas& canvas) { program_.Reports().PaintHeader(canvas); },
+                              [this] { program_.Reports().HeaderClosed(); }, centralWidget());
+        header_->setObjectName(QStringLiteral("report-header"));
+        header_->setGeometry(kHeaderWindowRect);
+        header_->show();
+    }
+    header_->raise();
+    header_->setFocus();
+    if (!body_) {
+        body_ = new ReportBodyWindow(program_.Reports(), centralWidget());
+        body_->setObjectName(QStringLiteral("report-body"));
+        body_->setGeometry(kBodyWindowRect);
+        body_->show();
+    }
+    body_->UpdateScrollRange();
+    body_->raise();
+    body_->setFocus();
+}
+
+void MainWindow::RepaintReportWindows() {
+    if (header_) header_->update();
+    if (body_) {
+        body_->UpdateScrollRange();
+        body_->viewport()->update();
+    }
+}
+
+void MainWindow::CloseFromProgram() {
+    closing_from_program_ = true;
+    close();
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        // After the activation has been handled, so that what the program
+        // opens lies over an active window.
+        QTimer::singleShot(0, this, [this] { program_.FirstActivation(); });
+    }
+    return QMainWindow::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu && event->type() == QEvent::KeyPress &&
+        HandleMenuKey(*menu, *static_cast<QKeyEvent*>(event)))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::HandleMenuKey(QMenu& menu, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_F1) return false;
+    if (key.modifiers() & Qt::ShiftModifier) {
+        program_.HandleHelpKey(HelpKey::kShiftF1);
+        return true;
+    }
+    // Help mode goes on, then the highlighted entry is chosen as by Enter,
+    // so that its help opens.
+    program_.HandleHelpKey(HelpKey::kF1InMenu);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&menu, &enter);
+    return true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        bool shift = event->modifiers() & Qt::ShiftModifier;
+        program_.HandleHelpKey(shift ? HelpKey::kShiftF1 : HelpKey::kF1);
+    } else if (event->key() == Qt::Key_Escape) {
+        program_.HandleHelpKey(HelpKey::kEscape);
+    } else {
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_from_program_ && !program_.CloseRequested()) {
+        event->ignore();
+        return;
+    }
+    CloseOwnedWindows();
+    event->accept();
+}
+
+void MainWindow::CloseOwnedWindows() {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child->isVisible()) child->close();
+}
+
+}  // namespace zore::desktop

@@ -1,0 +1,232 @@
+#include "desktop/qt_port.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "desktop/app_dialog.h"
+#include "desktop/file_dialogs.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_text.h"
+#include "desktop/report_printing.h"
+
+namespace zore::desktop {
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::kStop:
+            return QMessageBox::Critical;
+        case MessageIcon::kQuestion:
+            return QMessageBox::Question;
+        case MessageIcon::kExclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::kInformation:
+            return QMessageBox::Information;
+        case MessageIcon::kNone:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// While the user is asked something, the pointer is the normal one, even
+// inside a long operation that shows the wait cursor.
+class NormalCursor {
+  public:
+    explicit NormalCursor(int wait_depth) : active_(wait_depth > 0) {
+        if (active_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalCursor() {
+        if (active_) QGuiApplication::restoreOverrideCursor();
+    }
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+  private:
+    bool active_;
+};
+
+}  // namespace
+
+QString FindProgram(std::string_view name) {
+    QString program = FromPath(name);
+    QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath(program));
+    if (beside.isFile() && beside.isExecutable()) return beside.absoluteFilePath();
+    return QStandardPaths::findExecutable(program);
+}
+
+QtPort::QtPort() = default;
+
+QtPort::~QtPort() {
+    if (help_) delete help_.data();
+}
+
+void QtPort::Attach(MainWindow* window) {
+    window_ = window;
+    for (const auto& [id, enabled] : command_states_) window_->SetCommandEnabled(id, enabled);
+}
+
+void QtPort::Detach(MainWindow* window) {
+    if (window_ == window) window_ = nullptr;
+}
+
+QWidget* QtPort::Owner() const {
+    return window_;
+}
+
+QWidget* QtPort::MessageOwner() const {
+    // A message asked while a dialog is open belongs over that dialog.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return window_;
+}
+
+int QtPort::ShowMessage(const Message& message) {
+    bool yes_no = message.buttons == MessageButtons::kYesNo;
+    QMessageBox box(ToQtIcon(message.icon), FromUtf8(message.caption), FromUtf8(message.text),
+                    yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    message.owned ? MessageOwner() : nullptr);
+    NormalCursor normal(wait_depth_);
+    int pressed = box.exec();
+    if (!yes_no) return kIdOk;
+    return pressed == QMessageBox::Yes ? kIdYes : kIdNo;
+}
+
+int QtPort::RunDialog(const DialogSpec& dialog, DialogForm& form) {
+    DialogActions actions;
+    if (window_) {
+        Program& program = window_->program();
+        actions.help = [this, &program] {
+            OpenHelp(program.HelpFile(), program.DialogHelpContext());
+        };
+        actions.remove = [&program] { program.DeleteFromDialog(); };
+    }
+    AppDialog shown(dialog, form, std::move(actions), Owner());
+    NormalCursor normal(wait_depth_);
+    return shown.Run(form);
+}
+
+std::optional<std::string> QtPort::ChooseFileToOpen(std::string_view pattern,
+                                                    std::string_view initial_path) {
+    NormalCursor normal(wait_depth_);
+    auto chosen = ChooseFile(Owner(), FileDialogMode::kOpen, pattern, FromPath(initial_path));
+    if (!chosen) return std::nullopt;
+    return ToPath(*chosen);
+}
+
+std::optional<std::string> QtPort::ChooseFileToSave(std::string_view pattern,
+                                                    std::string_view initial_path) {
+    NormalCursor normal(wait_depth_);
+    auto chosen = ChooseFile(Owner(), FileDialogMode::kSave, pattern, FromPath(initial_path));
+    if (!chosen) return std::nullopt;
+    return ToPath(*chosen);
+}
+
+QPrinter& QtPort::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool QtPort::RunPrintDialog(QPrinter& chosen, int page_count) {
+    if (print_dialog_) return print_dialog_(chosen, page_count);
+    NormalCursor normal(wait_depth_);
+    QPrintDialog dialog(&chosen, Owner());
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, std::max(1, page_count));
+    dialog.setFromTo(1, std::max(1, page_count));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPort::PrintLines(const std::vector<std::string>& lines, std::string_view title) {
+    QPrinter& chosen = printer();
+    chosen.setDocName(FromCp1252(title));
+    chosen.setPrintRange(QPrinter::AllPages);
+    if (!RunPrintDialog(chosen, PrintoutFor(chosen, lines.size()).PageCount())) return;
+    SetWaitCursor(true);
+    // A printer that cannot make copies itself gets the document again.
+    int copies = chosen.supportsMultipleCopies() ? 1 : std::max(1, chosen.copyCount());
+    for (int copy = 0; copy < copies; ++copy) PrintReportLines(chosen, lines);
+    SetWaitCursor(false);
+}
+
+void QtPort::PrinterSetup() {
+    QPrintDialog dialog(&printer(), Owner());
+    dialog.setWindowTitle(QObject::tr("Printer setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog only chooses: the printer keeps the choice for the rest of
+    // the run, and nothing is printed now.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QObject::tr("OK"));
+    NormalCursor normal(wait_depth_);
+    dialog.exec();
+}
+
+void QtPort::OpenTitleWindow() {
+    if (window_) window_->OpenTitleWindow();
+}
+
+void QtPort::OpenReportWindows() {
+    if (window_) window_->OpenReportWindows();
+}
+
+void QtPort::RepaintReportWindows() {
+    if (window_) window_->RepaintReportWindows();
+}
+
+void QtPort::SetCommandEnabled(int command_id, bool enabled) {
+    command_states_[command_id] = enabled;
+    if (window_) window_->SetCommandEnabled(command_id, enabled);
+}
+
+void QtPort::SetWaitCursor(bool on) {
+    if (on) {
+        ++wait_depth_;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (wait_depth_ > 0) {
+        --wait_depth_;
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void QtPort::Beep() {
+    QApplication::beep();
+}
+
+void QtPort::OpenHelp(std::string_view help_file, std::optional<int> context) {
+    std::optional<QUrl> page = HelpPageFor(help_file);
+    if (!page) {
+        QMessageBox::warning(
+            MessageOwner(), QObject::tr("Help"),
+            QObject::tr("The help file %1 is not available.").arg(FromPath(help_file)));
+        return;
+    }
+    if (!help_) help_ = new HelpWindow(Owner());
+    help_->ShowPage(*page, context);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+bool QtPort::StartProgram(std::string_view name, const std::vector<std::string>& args) {
+    QString program = FindProgram(name);
+    if (program.isEmpty()) return false;
+    QStringList arguments;
+    for (const auto& arg : args) arguments << FromPath(arg);
+    return QProcess::startDetached(program, arguments);
+}
+
+void QtPort::CloseMainWindow() {
+    if (window_) window_->CloseFromProgram();
+}
+
+}  // namespace zore::desktop

@@ -1,0 +1,302 @@
+// The card commands: Inventory New and Select/Edit with the inventory card
+// dialog and its Delete button, and the maintenance and repair card steps.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "common/dates.h"
+#include "common/selection_list.h"
+#include "maintenance/dialogs.h"
+#include "maintenance/program.h"
+#include "maintenance/strings.h"
+
+namespace zore::maint {
+
+namespace {
+
+constexpr int kAccepted = 0;
+constexpr int kSilentRefusal = -1;
+
+// The checks of a new inventory card, in order: the string to show, 0 when
+// the card is accepted, or kSilentRefusal.
+int NewCardRefusal(const InventoryEntry& e, const DataSet& data) {
+    if (e.area.empty() && e.inventory_code.empty() && e.item.empty()) return kSilentRefusal;
+    if (e.area.empty()) return kNoAreaForRecord;
+    if (e.inventory_code.empty()) return kBlankInventoryCode;
+    if (e.item.empty()) return kIncompleteInput;
+    for (const InventoryCard& card : data.inventory())
+        if (card.inventory_code == e.inventory_code) return kExistingInventoryCode;
+    return kAccepted;
+}
+
+bool CardListsCanGrow(const DataSet& data) {
+    return data.inventory().CanGrow() && data.maintenance().CanGrow() && data.repairs().CanGrow();
+}
+
+// One entry per card of the area, so that each entry opens its own card.
+SelectionList ItemList(const DataSet& data, std::string_view area) {
+    return SelectCards(data.inventory(), &InventoryCard::item, &InventoryCard::inventory_code,
+                       [area](const InventoryCard& card) { return card.area == area; });
+}
+
+void OrDefault(std::string& text, std::string_view fallback) {
+    if (text.empty()) text = fallback;
+}
+
+// The inventory card as the edit dialog shows it.
+InventoryEntry EditEntry(const InventoryCard& card, const std::string& area) {
+    InventoryEntry entry = ToEntry(card);
+    entry.area = area;
+    OrDefault(entry.serial_no, "N.A.");
+    OrDefault(entry.year_purchased, "N.A.");
+    OrDefault(entry.price, "0");
+    OrDefault(entry.annual_depreciation, "0");
+    OrDefault(entry.present_value, "0");
+    return entry;
+}
+
+// Copies the stored rows of card set `row` whose key field is present into
+// the entry; the other rows keep what the entry holds.
+template <class Row>
+void LoadStoredRows(std::array<Row, kCardRows>& rows,
+                    const std::array<Column, kRowColumnCount>& columns, std::size_t row,
+                    std::size_t key_field, const TextField<Row> (&fields)[kRowFieldCount]) {
+    if (row >= columns[0].size()) return;
+    for (std::size_t k = 0; k < kCardRows; ++k) {
+        if (columns[RowColumn(k, key_field)][row].empty()) continue;
+        for (std::size_t f = 0; f < kRowFieldCount; ++f)
+            rows[k].*fields[f].member = columns[RowColumn(k, f)][row];
+    }
+}
+
+DayNumber AddDays(DayNumber day, long days) {
+    const std::int64_t sum = std::int64_t{day} + days;
+    return static_cast<DayNumber>(
+        std::clamp<std::int64_t>(sum, 0, std::numeric_limits<DayNumber>::max()));
+}
+
+}  // namespace
+
+// --- Inventory New -------------------------------------------------------------------
+
+void MaintenanceProgram::InventoryNew() {
+    if (ListingOpen()) {
+        ShowString(port_, kStrings, kListingsDisplayed);
+        return;
+    }
+    data_.changed_flag = true;
+    data_.entries.Clear();
+    const auto& areas = data_.areas().names.texts;
+    if (areas.empty()) {
+        ShowString(port_, kStrings, kNoAreasDefined);
+        return;
+    }
+    InventoryEntry& entry = data_.entries.new_inventory;
+    DialogForm form;
+    PutEntry(form, kNewInventoryControls, entry);
+    FormValue& area_list = form[kNewInventoryControls[0]];
+    area_list.choices = areas.items();
+    area_list.text.clear();  // a drop-down list stands on its chosen entry only
+    auto last_area = std::find(areas.begin(), areas.end(), entry.area);
+    if (last_area != areas.end()) area_list.selected = static_cast<int>(last_area - areas.begin());
+    if (port_.RunDialog(kNewInventoryDialog, form) != kIdOk) return;
+    TakeEntry(form, kNewInventoryControls, entry);
+
+    const int refusal = NewCardRefusal(entry, data_);
+    if (refusal == kSilentRefusal) return;
+    if (refusal != kAccepted) {
+        ShowString(port_, kStrings, refusal);
+        return;
+    }
+    if (!CardListsCanGrow(data_)) {
+        port_.ShowMessage(FixedMessage(kCardListsFull));
+        return;
+    }
+    new_set_ = true;
+    data_.AddInventoryCard(ToCard(entry));
+    data_.current_row = static_cast<std::ptrdiff_t>(data_.card_set_count()) - 1;
+    SetCardHeaders(data_.inventory()[static_cast<std::size_t>(data_.current_row)], entry.area);
+    // Both steps store their card even when cancelled, so the three lists
+    // keep equal length; the repair step ends the new-set state.
+    MaintenanceCardStep();
+    RepairCardStep();
+    new_set_ = false;
+}
+
+void MaintenanceProgram::SetCardHeaders(const InventoryCard& card, const std::string& area) {
+    auto& m = data_.entries.maintenance;
+    auto& r = data_.entries.repair;
+    m.area = r.area = area;
+    m.inventory_code = r.inventory_code = card.inventory_code;
+    m.item = r.item = card.item;
+}
+
+// --- Select/Edit and the inventory card dialog ---------------------------------------
+
+void MaintenanceProgram::SelectEdit() {
+    for (;;) {
+        if (ListingOpen()) {
+            ShowString(port_, kStrings, kListingsDisplayed);
+            return;
+        }
+        data_.entries.Clear();
+        current_area_.clear();
+        if (!data_.untitled_flag && data_.inventory().empty()) {
+            ShowString(port_, kStrings, kNoDataForSelection);
+            return;
+        }
+        if (RunAreaBox(kInventoryAreaDialog) != kIdOk) return;
+        if (!current_area_.empty()) break;
+        ShowString(port_, kStrings, kNoAreaSelected);
+    }
+    if (data_.inventory().empty()) {
+        ShowString(port_, kStrings, kNoDataForSelection);
+        return;
+    }
+    const SelectionList items = ItemList(data_, current_area_);
+    if (items.empty()) {
+        ShowString(port_, kStrings, kNoDataInArea);
+        return;
+    }
+    DialogForm form;
+    form[kItemListAreaControl].text = current_area_;
+    form[kItemListAreaControl].read_only = true;
+    FormValue& list = form[kItemListControl];
+    list.choices = items.entries;
+    if (last_item_choice_ >= 0 && static_cast<std::size_t>(last_item_choice_) < items.size())
+        list.selected = last_item_choice_;
+    if (port_.RunDialog(kItemListDialog, form) != kIdOk) return;
+    data_.changed_flag = true;
+    const int chosen = form.Find(kItemListControl)->selected;
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= items.size()) {
+        ShowString(port_, kStrings, kNoItemSelected);
+        return;
+    }
+    last_item_choice_ = chosen;
+    const std::size_t row = items.cards[static_cast<std::size_t>(chosen)];
+    data_.current_row = static_cast<std::ptrdiff_t>(row);
+    const InventoryCard& card = data_.inventory()[row];
+    data_.entries.inventory_edit = EditEntry(card, current_area_);
+    SetCardHeaders(card, current_area_);
+    OpenInventoryCard();
+}
+
+void MaintenanceProgram::OpenInventoryCard() {
+    host_.EnableCardCommands();
+    if (data_.inventory().empty()) {
+        ShowString(port_, kStrings, kNoDataForSelection);
+        return;
+    }
+    InventoryEntry& entry = data_.entries.inventory_edit;
+    DialogForm form;
+    PutEntry(form, kInventoryCardControls, entry);
+    form[kInventoryCardControls[1]].read_only = true;
+
+    card_dialog_open_ = true;
+    const int result = port_.RunDialog(kInventoryCardDialog, form);
+    // The adapter may have run the delete from the button already.
+    const bool deleted_from_button = !card_dialog_open_;
+    card_dialog_open_ = false;
+    if (result == kIdDelete && !deleted_from_button) DeleteCardSet();
+    if (result != kIdOk || deleted_from_button) return;
+
+    // The code names the set being edited; it is shown read-only.
+    const std::string code = entry.inventory_code;
+    TakeEntry(form, kInventoryCardControls, entry);
+    entry.inventory_code = code;
+    if (HeaderNamesCurrentSet(code)) data_.ReplaceInventoryCard(ToCard(entry));
+}
+
+void MaintenanceProgram::DeleteFromDialog() {
+    if (!card_dialog_open_) return;
+    card_dialog_open_ = false;
+    DeleteCardSet();
+}
+
+void MaintenanceProgram::DeleteCardSet() {
+    if (ShowString(port_, kStrings, kDeleteSetQuestion) != kIdYes) return;
+    data_.DeleteCardSet();
+    // current_row now names the set that followed; the card steps refuse
+    // until a set is chosen again.
+    for (auto* header : {&data_.entries.maintenance.area, &data_.entries.maintenance.inventory_code,
+                         &data_.entries.maintenance.item, &data_.entries.repair.area,
+                         &data_.entries.repair.inventory_code, &data_.entries.repair.item})
+        header->clear();
+    data_.changed_flag = true;
+}
+
+// --- Maintenance and repair card steps -----------------------------------------------
+
+bool MaintenanceProgram::CardSetSelected(const std::string& header_area) const {
+    return !header_area.empty() && data_.current_row >= 0 &&
+           static_cast<std::size_t>(data_.current_row) < data_.card_set_count();
+}
+
+bool MaintenanceProgram::HeaderNamesCurrentSet(const std::string& code) const {
+    const auto row = static_cast<std::size_t>(data_.current_row);
+    return data_.current_row >= 0 && row < data_.card_set_count() &&
+           data_.inventory()[row].inventory_code == code;
+}
+
+bool MaintenanceProgram::DerivedNextDates() {
+    const std::string& mask = data_.date_mask();
+    for (MaintenanceAction& row : data_.entries.maintenance.rows) {
+        if (row.last_date.empty()) continue;
+        if (!ParseDateText(mask, row.last_date).valid) return false;
+        const DayNumber next =
+            AddDays(TextToDayNumber(mask, row.last_date), ParseFieldNumber(row.interval_days));
+        row.next_date = DayNumberToText(mask, next);
+    }
+    return true;
+}
+
+void MaintenanceProgram::MaintenanceCardStep() {
+    MaintenanceEntry& entry = data_.entries.maintenance;
+    if (!CardSetSelected(entry.area)) {
+        ShowString(port_, kStrings, kNoCardSetSelected);
+        return;
+    }
+    if (!new_set_)
+        LoadStoredRows(entry.rows, data_.maintenance_columns(),
+                       static_cast<std::size_t>(data_.current_row), kAction,
+                       kMaintenanceActionFields);
+    // Shown again after an unreadable last date, until every last date reads.
+    for (;;) {
+        DialogForm form;
+        PutEntry(form, entry);
+        if (port_.RunDialog(kMaintenanceCardDialog, form) == kIdOk)
+            TakeEntry(form, entry);
+        else if (!new_set_)
+            return;
+        if (DerivedNextDates()) break;
+        port_.ShowMessage(InvalidDateMessage(data_.date_mask()));
+    }
+    if (new_set_)
+        data_.AddMaintenanceCard(ToCard(entry));
+    else if (HeaderNamesCurrentSet(entry.inventory_code))
+        data_.ReplaceMaintenanceCard(ToCard(entry));
+}
+
+void MaintenanceProgram::RepairCardStep() {
+    RepairEntry& entry = data_.entries.repair;
+    if (!CardSetSelected(entry.area)) {
+        ShowString(port_, kStrings, kNoCardSetSelected);
+        return;
+    }
+    if (!new_set_)
+        LoadStoredRows(entry.rows, data_.repair_columns(),
+                       static_cast<std::size_t>(data_.current_row), kRepairDate, kRepairRowFields);
+    DialogForm form;
+    PutEntry(form, entry);
+    if (port_.RunDialog(kRepairCardDialog, form) == kIdOk)
+        TakeEntry(form, entry);
+    else if (!new_set_)
+        return;
+    if (new_set_)
+        data_.AddRepairCard(ToCard(entry));
+    else if (HeaderNamesCurrentSet(entry.inventory_code))
+        data_.ReplaceRepairCard(ToCard(entry));
+    new_set_ = false;
+}
+
+}  // namespace zore::maint

@@ -1,0 +1,108 @@
+// The twelve listing commands: Display, Print and File of the inventory
+// listing, the maintenance report, the repair report and the jobs to do now.
+#include "maintenance/dialogs.h"
+#include "maintenance/program.h"
+#include "maintenance/strings.h"
+
+namespace zore::maint {
+
+bool MaintenanceProgram::ListingOpen() const {
+    return listing_.listing_open();
+}
+
+void MaintenanceProgram::DisplayListing(ListingKind kind) {
+    if (ListingOpen()) {
+        ShowString(port_, kStrings, kListingsDisplayed);
+        return;
+    }
+    if (data_.card_set_count() == 0) {
+        ShowString(port_, kStrings, kNoDataForListing);
+        return;
+    }
+    // The inventory listing sounds its beep only before refusing an empty area.
+    const bool inventory = kind == ListingKind::kInventory;
+    const int result = RunAreaBox(kSelectAreaDialog);
+    if (!inventory) port_.Beep();
+    if (result != kIdOk) return;
+    if (current_area_.empty()) {
+        if (inventory) port_.Beep();
+        ShowString(port_, kStrings, kNoListingArea);
+        return;
+    }
+    ShowForArea(current_area_, kind);
+}
+
+void MaintenanceProgram::ShowForArea(const std::string& area, ListingKind kind) {
+    bool has_area = false;
+    {
+        WaitCursor wait(port_);
+        listing_.listing_area = area;
+        has_area = listings_.HasArea(area);
+    }
+    if (!has_area) {
+        ShowString(port_, kStrings, kNoDataInArea);
+        return;
+    }
+    listing_.kinds = FlagsOf(kind);
+    port_.OpenReportWindows();
+}
+
+void MaintenanceProgram::OutputListing(ListingKind kind, bool to_file) {
+    if (data_.card_set_count() == 0) {
+        ShowString(port_, kStrings, kNoDataForListing);
+        return;
+    }
+    const int result = RunAreaBox(kSelectAreaDialog);
+    port_.Beep();
+    if (result != kIdOk) return;
+    if (current_area_.empty()) {
+        ShowString(port_, kStrings, kNoListingArea);
+        return;
+    }
+    if (!listings_.HasArea(current_area_)) {
+        ShowString(port_, kStrings, kNoDataInArea);
+        return;
+    }
+    listing_.to_file_flag = to_file;
+    const std::string area = current_area_;
+    ProduceReportText(port_, listings_, listing_, kind, area, current_area_);
+}
+
+void MaintenanceProgram::InventoryDisplay() {
+    DisplayListing(ListingKind::kInventory);
+}
+void MaintenanceProgram::InventoryPrint() {
+    OutputListing(ListingKind::kInventory, false);
+}
+void MaintenanceProgram::InventoryFile() {
+    OutputListing(ListingKind::kInventory, true);
+}
+void MaintenanceProgram::MaintenanceDisplay() {
+    DisplayListing(ListingKind::kMaintenance);
+}
+void MaintenanceProgram::MaintenancePrint() {
+    OutputListing(ListingKind::kMaintenance, false);
+}
+void MaintenanceProgram::MaintenanceFile() {
+    OutputListing(ListingKind::kMaintenance, true);
+}
+void MaintenanceProgram::RepairDisplay() {
+    DisplayListing(ListingKind::kRepairs);
+}
+void MaintenanceProgram::RepairPrint() {
+    OutputListing(ListingKind::kRepairs, false);
+}
+void MaintenanceProgram::RepairFile() {
+    OutputListing(ListingKind::kRepairs, true);
+}
+void MaintenanceProgram::ToDoDisplay() {
+    DisplayListing(ListingKind::kToDo);
+}
+void MaintenanceProgram::ToDoPrint() {
+    OutputListing(ListingKind::kToDo, false);
+}
+void MaintenanceProgram::ToDoFile() {
+    OutputListing(ListingKind::kToDo, true);
+}
+
+}  // namespace zore::maint

@@ -1,0 +1,285 @@
+#include "maintenance/listings.h"
+
+#include <algorithm>
+#include <array>
+
+#include "maintenance/strings.h"
+
+namespace zore::maint {
+
+static_assert(std::size(kListingKinds) == kListingKindCount);
+
+const ListingKindSpec& SpecOf(ListingKind kind) {
+    // The table lists the kinds in the order of the enumeration.
+    return kListingKinds[FlagOf(kind)];
+}
+
+const RowList& ListingModel::Rows(std::string_view area) {
+    if (!fresh_ || version_ != data_.version()) {
+        by_area_.clear();
+        version_ = data_.version();
+        fresh_ = true;
+    }
+    auto found = by_area_.find(area);
+    if (found != by_area_.end()) return found->second;
+    RowList rows = OrderByName(data_.inventory(), &InventoryCard::item,
+                               [area](const InventoryCard& card) { return card.area == area; });
+    return by_area_.emplace(std::string(area), std::move(rows)).first->second;
+}
+
+const MaintenanceCard& MaintenanceOf(const DataSet& data, std::size_t i) {
+    static const MaintenanceCard kEmpty;
+    return i < data.maintenance().size() ? data.maintenance()[i] : kEmpty;
+}
+
+const RepairCard& RepairsOf(const DataSet& data, std::size_t i) {
+    static const RepairCard kEmpty;
+    return i < data.repairs().size() ? data.repairs()[i] : kEmpty;
+}
+
+// --- Rules -----------------------------------------------------------------
+
+namespace {
+
+constexpr DayNumber kDaysAhead = 3;
+
+template <class Row, std::size_t N>
+std::size_t RowsUpToLast(const std::array<Row, N>& rows, std::string Row::*field) {
+    for (std::size_t k = N; k > 0; --k)
+        if (!(rows[k - 1].*field).empty()) return k;
+    return 0;
+}
+
+}  // namespace
+
+Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today) {
+    if (row.next_date.empty()) return Due::kNo;
+    // An unreadable date gives kNoDate, which lies before every real day.
+    const DayNumber due_day = TextToDayNumber(date_mask, row.next_date);
+    if (due_day > today + kDaysAhead) return Due::kNo;
+    return due_day < today ? Due::kOverdue : Due::kDue;
+}
+
+bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today) {
+    return std::any_of(card.rows.begin(), card.rows.end(), [&](const MaintenanceAction& row) {
+        return DueState(row, date_mask, today) != Due::kNo;
+    });
+}
+
+std::size_t RowsUpToLastAction(const MaintenanceCard& card) {
+    return RowsUpToLast(card.rows, &MaintenanceAction::action);
+}
+
+std::size_t RowsUpToLastProblem(const RepairCard& card) {
+    return RowsUpToLast(card.rows, &RepairRow::problem);
+}
+
+std::size_t RowsUpToLastRepairDate(const RepairCard& card) {
+    return RowsUpToLast(card.rows, &RepairRow::date);
+}
+
+// --- Report text -------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kDateLabel = "Date: ";
+constexpr std::string_view kOverdueLegend = "* = Overdue";
+constexpr std::ptrdiff_t kOverdueLegendIndent = 62;
+// Inventory lines: the code ends in column 45, amounts fill 9 columns each.
+constexpr std::ptrdiff_t kItemAndCodeWidth = 45;
+constexpr std::ptrdiff_t kAmountWidth = 9;
+// Maintenance rows: the action from column 21, the last date from column 60.
+constexpr std::ptrdiff_t kActionIndent = 20;
+constexpr std::ptrdiff_t kActionWidth = 39;
+constexpr std::string_view kDateGap = "  ";
+// Repair rows: the problem from column 11, the action taken from column 47.
+constexpr std::ptrdiff_t kRepairDateWidth = 10;
+constexpr std::ptrdiff_t kProblemWidth = 36;
+constexpr std::string_view kNoProblemText = "No problem on record";
+// Room made for the text up front, so that a long listing is not copied as
+// it grows: a heading, and the lines of a card set with full rows, by kind.
+constexpr std::size_t kHeadingBytes = 5 * 82;
+constexpr std::size_t kCardBytes[kListingKindCount] = {82, 6 * 82, 7 * 92, 6 * 82};
+
+void AppendHeading(std::string& out, const ListingKindSpec& spec, std::string_view area,
+                   std::string_view date) {
+    EndLine(out);
+    out += spec.text_title;
+    AppendLeftAligned(out, area, spec.area_width);
+    out += kDateLabel;
+    AppendLine(out, date);
+    if (spec.kind == ListingKind::kToDo) {
+        AppendSpaces(out, kOverdueLegendIndent);
+        out += kOverdueLegend;
+    }
+    EndLine(out);
+    AppendLine(out, spec.text_heads);
+    AppendRule(out);
+}
+
+void AppendActionLine(std::string& out, const MaintenanceAction& row, bool overdue) {
+    AppendSpaces(out, kActionIndent);
+    if (overdue) {
+        AppendLeftAligned(out, row.action, kActionWidth - 1);
+        out += '*';
+    } else {
+        AppendLeftAligned(out, row.action, kActionWidth);
+    }
+    out += row.last_date;
+    out += kDateGap;
+    AppendLine(out, row.next_date);
+}
+
+void AppendInventoryLines(std::string& out, const InventoryCard& card) {
+    AppendSpread(out, card.item, card.inventory_code, kItemAndCodeWidth);
+    out += ' ';
+    out += card.year_purchased;
+    AppendRightAligned(out, card.price, kAmountWidth);
+    AppendRightAligned(out, card.annual_depreciation, kAmountWidth);
+    AppendRightAligned(out, card.present_value, kAmountWidth);
+    EndLine(out);
+}
+
+void AppendMaintenanceLines(std::string& out, std::string_view item, const MaintenanceCard& card) {
+    AppendLine(out, item);
+    // The text shows the first row even when no row has an action.
+    const std::size_t shown = std::max<std::size_t>(1, RowsUpToLastAction(card));
+    for (std::size_t k = 0; k < shown; ++k) AppendActionLine(out, card.rows[k], false);
+}
+
+void AppendRepairLines(std::string& out, std::string_view item, const RepairCard& card) {
+    AppendLine(out, item);
+    const std::size_t shown = RowsUpToLastProblem(card);
+    if (shown == 0) {
+        AppendSpaces(out, kRepairDateWidth);
+        AppendLine(out, kNoProblemText);
+    }
+    for (std::size_t k = 0; k < shown; ++k) {
+        const RepairRow& row = card.rows[k];
+        AppendLeftAligned(out, row.date, kRepairDateWidth);
+        AppendLeftAligned(out, row.problem, kProblemWidth);
+        AppendLine(out, row.action_taken);
+    }
+    EndLine(out);
+}
+
+void AppendToDoLines(std::string& out, std::string_view item, const MaintenanceCard& card,
+                     std::string_view mask, DayNumber today) {
+    std::array<Due, kCardRows> due{};
+    for (std::size_t k = 0; k < kCardRows; ++k) due[k] = DueState(card.rows[k], mask, today);
+    if (std::all_of(due.begin(), due.end(), [](Due d) { return d == Due::kNo; })) return;
+    AppendLine(out, item);
+    for (std::size_t k = 0; k < kCardRows; ++k)
+        if (due[k] != Due::kNo) AppendActionLine(out, card.rows[k], due[k] == Due::kOverdue);
+}
+
+void AppendCardLines(std::string& out, ListingKind kind, const DataSet& data, std::size_t i,
+                     DayNumber today) {
+    const InventoryCard& card = data.inventory()[i];
+    switch (kind) {
+        case ListingKind::kInventory:
+            AppendInventoryLines(out, card);
+            break;
+        case ListingKind::kMaintenance:
+            AppendMaintenanceLines(out, card.item, MaintenanceOf(data, i));
+            break;
+        case ListingKind::kRepairs:
+            AppendRepairLines(out, card.item, RepairsOf(data, i));
+            break;
+        case ListingKind::kToDo:
+            AppendToDoLines(out, card.item, MaintenanceOf(data, i), data.date_mask(), today);
+            break;
+    }
+}
+
+}  // namespace
+
+std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area,
+                       DayNumber today) {
+    return ReportTextOfRows(model.data(), kinds, area, model.Rows(area), today);
+}
+
+std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_view area,
+                             const RowList& rows, DayNumber today) {
+    const std::string date = DayNumberToText(data.date_mask(), today);
+    std::string out;
+    std::size_t expected = 0;
+    for (const auto& spec : kListingKinds)
+        if (kinds.test(FlagOf(spec.kind)))
+            expected += kHeadingBytes + rows.size() * kCardBytes[FlagOf(spec.kind)];
+    out.reserve(expected);
+    for (const auto& spec : kListingKinds)
+        if (kinds.test(FlagOf(spec.kind))) AppendHeading(out, spec, area, date);
+    for (std::uint32_t i : rows)
+        for (const auto& spec : kListingKinds)
+            if (kinds.test(FlagOf(spec.kind))) AppendCardLines(out, spec.kind, data, i, today);
+    return out;
+}
+
+ReportOutcome ProduceReportText(Port& port, ListingModel& model, ListingState& state,
+                                ListingKind kind, std::string_view area, std::string& current_area,
+                                const std::string& temp_path) {
+    const std::string text = ReportText(model, FlagsOf(kind), area, Today());
+    ReportDestination where{state.to_file_flag, SpecOf(kind).pattern, StringMessage(kFileExists),
+                            temp_path};
+    state.to_file_flag = false;
+    const ReportOutcome outcome = DeliverReport(port, text, where);
+    current_area.clear();
+    return outcome;
+}
+
+// --- Report window lines -------------------------------------------------------
+
+namespace {
+
+void AddRowLines(std::vector<ScreenLine>& lines, std::uint32_t card, ListingKind kind,
+                 std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k)
+        lines.push_back({card, kind, static_cast<std::int8_t>(k)});
+}
+
+void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const DataSet& data,
+                    std::uint32_t i, DayNumber today) {
+    switch (kind) {
+        case ListingKind::kInventory:
+            lines.push_back({i, kind});
+            break;
+        case ListingKind::kMaintenance:
+            lines.push_back({i, kind});
+            AddRowLines(lines, i, kind, RowsUpToLastAction(MaintenanceOf(data, i)));
+            break;
+        case ListingKind::kRepairs: {
+            lines.push_back({i, kind});
+            const std::size_t shown = RowsUpToLastRepairDate(RepairsOf(data, i));
+            AddRowLines(lines, i, kind, shown);
+            lines.push_back({i, kind, shown == 0 ? ScreenLine::kNoProblems : ScreenLine::kBlank});
+            break;
+        }
+        case ListingKind::kToDo: {
+            const MaintenanceCard& card = MaintenanceOf(data, i);
+            if (!HasDueRow(card, data.date_mask(), today)) break;
+            lines.push_back({i, kind});
+            for (std::size_t k = 0; k < kCardRows; ++k) {
+                const Due due = DueState(card.rows[k], data.date_mask(), today);
+                if (due != Due::kNo)
+                    lines.push_back({i, kind, static_cast<std::int8_t>(k), due == Due::kOverdue});
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::string_view area,
+                                    DayNumber today) {
+    std::vector<ScreenLine> lines;
+    if (kinds.none()) return lines;
+    for (std::uint32_t i : model.Rows(area))
+        for (const auto& spec : kListingKinds)
+            if (kinds.test(FlagOf(spec.kind)))
+                AddScreenLines(lines, spec.kind, model.data(), i, today);
+    return lines;
+}
+
+}  // namespace zore::maint

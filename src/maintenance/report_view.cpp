@@ -1,0 +1,152 @@
+#include "maintenance/report_view.h"
+
+namespace zore::maint {
+
+namespace {
+
+// Header window.
+constexpr int kTitleY = 9;
+constexpr int kLegendY = 27;
+constexpr int kHeadsY = 45;
+constexpr int kTitleX = 3;
+constexpr int kDateLabelX = 524;
+constexpr int kDateX = 564;
+constexpr std::string_view kDateLabel = "Date:";
+constexpr PlacedText kOverdueLegend{524, kLegendY, "* = Overdue"};
+
+// Body window: the item at the left; amounts right aligned at their x.
+constexpr int kItemX = 3;
+struct RightColumn {
+    int right;
+    std::string InventoryCard::*field;
+};
+constexpr RightColumn kInventoryColumns[] = {
+    {360, &InventoryCard::inventory_code}, {402, &InventoryCard::year_purchased},
+    {468, &InventoryCard::price},          {532, &InventoryCard::annual_depreciation},
+    {600, &InventoryCard::present_value},
+};
+constexpr int kActionX = 90;
+constexpr int kOverdueMarkX = 472;
+constexpr int kLastDateX = 482;
+constexpr int kNextDateX = 548;
+constexpr int kRepairDateX = 3;
+constexpr int kProblemX = 65;
+constexpr int kActionTakenX = 340;
+constexpr int kDownHoursRight = 605;
+constexpr PlacedText kNoProblems{70, 0, "No problems on record"};
+// The body shows dates of at most this many characters.
+constexpr std::size_t kScreenDateWidth = 8;
+
+std::string_view ScreenDate(const std::string& date) {
+    return std::string_view(date).substr(0, kScreenDateWidth);
+}
+
+void DrawLeft(Canvas& canvas, int x, int y, std::string_view text) {
+    DrawField(canvas, x, y, text, TextAlign::kLeft);
+}
+
+void DrawInventoryLine(Canvas& canvas, const InventoryCard& card, int y) {
+    DrawLeft(canvas, kItemX, y, card.item);
+    for (const auto& column : kInventoryColumns)
+        DrawField(canvas, column.right, y, card.*column.field, TextAlign::kRight);
+}
+
+void DrawActionLine(Canvas& canvas, const MaintenanceAction& row, int y, bool shorten_dates) {
+    DrawLeft(canvas, kActionX, y, row.action);
+    DrawLeft(canvas, kLastDateX, y, shorten_dates ? ScreenDate(row.last_date) : row.last_date);
+    DrawLeft(canvas, kNextDateX, y, shorten_dates ? ScreenDate(row.next_date) : row.next_date);
+}
+
+void DrawRepairLine(Canvas& canvas, const RepairRow& row, int y) {
+    DrawLeft(canvas, kRepairDateX, y, ScreenDate(row.date));
+    DrawLeft(canvas, kProblemX, y, row.problem);
+    DrawLeft(canvas, kActionTakenX, y, row.action_taken);
+    DrawField(canvas, kDownHoursRight, y, row.down_hours, TextAlign::kRight);
+}
+
+}  // namespace
+
+void ListingView::PaintTitle(Canvas& canvas) {
+    PaintTitleWindow(canvas, kTitleWindowText);
+}
+
+void ListingView::PaintHeader(Canvas& canvas) {
+    state_.header_mark = true;
+    const std::string date = DayNumberToText(model_.data().date_mask(), Today());
+    for (const auto& spec : kListingKinds) {
+        if (!state_.Has(spec.kind)) continue;
+        DrawLeft(canvas, kTitleX, kTitleY, spec.screen_title);
+        DrawLeft(canvas, spec.screen_area_x, kTitleY, state_.listing_area);
+        DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
+        DrawLeft(canvas, kDateX, kTitleY, date);
+        if (spec.kind == ListingKind::kToDo)
+            DrawLeft(canvas, kOverdueLegend.x, kOverdueLegend.y, kOverdueLegend.text);
+        for (const auto& head : spec.screen_heads) DrawLeft(canvas, head.x, kHeadsY, head.text);
+    }
+}
+
+const std::vector<ScreenLine>& ListingView::Layout() {
+    LayoutKey key{model_.data().version(), state_.listing_area, state_.kinds, Today()};
+    if (layout_key_ != key) {
+        layout_ = ScreenLines(model_, key.kinds, key.area, key.today);
+        layout_key_ = std::move(key);
+    }
+    return layout_;
+}
+
+void ListingView::DrawScreenLine(Canvas& canvas, const ScreenLine& line, int y) const {
+    const DataSet& data = model_.data();
+    if (line.row == ScreenLine::kItem) {
+        const InventoryCard& card = data.inventory()[line.card];
+        if (line.kind == ListingKind::kInventory)
+            DrawInventoryLine(canvas, card, y);
+        else
+            DrawLeft(canvas, kItemX, y, card.item);
+        return;
+    }
+    if (line.row == ScreenLine::kNoProblems) {
+        DrawLeft(canvas, kNoProblems.x, y, kNoProblems.text);
+        return;
+    }
+    if (line.row == ScreenLine::kBlank) return;
+    const auto k = static_cast<std::size_t>(line.row);
+    switch (line.kind) {
+        case ListingKind::kMaintenance:
+            DrawActionLine(canvas, MaintenanceOf(data, line.card).rows[k], y, true);
+            break;
+        case ListingKind::kToDo:
+            if (line.overdue) DrawLeft(canvas, kOverdueMarkX, y, "*");
+            DrawActionLine(canvas, MaintenanceOf(data, line.card).rows[k], y, false);
+            break;
+        case ListingKind::kRepairs:
+            DrawRepairLine(canvas, RepairsOf(data, line.card).rows[k], y);
+            break;
+        case ListingKind::kInventory:
+            break;
+    }
+}
+
+void ListingView::PaintBody(Canvas& canvas, int top, int bottom) {
+    state_.body_mark = true;
+    const std::vector<ScreenLine>& lines = Layout();
+    const LineRange visible = VisibleLines(lines.size(), top, bottom);
+    for (std::size_t i = visible.first; i < visible.end; ++i)
+        DrawScreenLine(canvas, lines[i], BodyLineY(i));
+    current_area_.clear();
+}
+
+int ListingView::BodyHeight() {
+    return BodyContentHeight(Layout().size());
+}
+
+void ListingView::HeaderClosed() {
+    state_.header_mark = false;
+    state_.kinds.reset();
+}
+
+void ListingView::BodyClosed() {
+    state_.body_mark = false;
+    state_.kinds.reset();
+}
+
+}  // namespace zore::maint

@@ -1,0 +1,244 @@
+#include "spare_parts/listings.h"
+
+#include <algorithm>
+
+#include "spare_parts/strings.h"
+
+namespace zore::spare {
+
+static_assert(std::size(kListingKinds) == kListingKindCount);
+
+const ListingKindSpec& SpecOf(ListingKind kind) {
+    return kListingKinds[FlagOf(kind)];
+}
+
+// --- The model ---------------------------------------------------------------
+
+void ListingModel::Refresh() {
+    if (fresh_ && version_ == data_.version()) return;
+    all_spare_parts_.reset();
+    spares_of_equipment_.clear();
+    equipment_of_area_.clear();
+    equipment_using_part_.clear();
+    version_ = data_.version();
+    fresh_ = true;
+}
+
+template <class Build>
+const RowList& ListingModel::Cached(Cache& cache, std::string_view key, Build build) {
+    auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+    return cache.emplace(std::string(key), build()).first->second;
+}
+
+const RowList& ListingModel::AllSpareParts() {
+    Refresh();
+    if (!all_spare_parts_)
+        all_spare_parts_ = OrderByName(data_.spare_parts(), &SparePartCard::item,
+                                       [](const SparePartCard&) { return true; });
+    return *all_spare_parts_;
+}
+
+const RowList& ListingModel::SparesOfEquipment(std::string_view equipment_code) {
+    Refresh();
+    return Cached(spares_of_equipment_, equipment_code, [&] {
+        return OrderByName(
+            data_.spare_parts(), &SparePartCard::item,
+            [&](const SparePartCard& card) { return ContainsKey(card.use, equipment_code); });
+    });
+}
+
+const RowList& ListingModel::EquipmentOfArea(std::string_view area) {
+    Refresh();
+    return Cached(equipment_of_area_, area, [&] {
+        return OrderByName(data_.inventory(), &InventoryCard::item,
+                           [&](const InventoryCard& card) { return card.area == area; });
+    });
+}
+
+const RowList& ListingModel::EquipmentUsingPart(std::string_view part_use) {
+    Refresh();
+    return Cached(equipment_using_part_, part_use, [&] {
+        return OrderByName(data_.inventory(), &InventoryCard::item, [&](const InventoryCard& card) {
+            return ContainsKey(part_use, card.inventory_code);
+        });
+    });
+}
+
+const RowList& ListingModel::Rows(ListingKind kind, const ListingParameters& parameters) {
+    switch (kind) {
+        case ListingKind::kAllSpareParts:
+            return AllSpareParts();
+        case ListingKind::kSparesOfEquipment:
+            return SparesOfEquipment(parameters.equipment_code);
+        case ListingKind::kEquipmentOfArea:
+            return EquipmentOfArea(parameters.area);
+        case ListingKind::kEquipmentUsingPart:
+            break;
+    }
+    return EquipmentUsingPart(parameters.part_use);
+}
+
+// --- Rules -------------------------------------------------------------------
+
+namespace {
+
+// A whole number as its sign and its digits without leading zeros.
+struct WholeNumber {
+    bool negative = false;
+    std::string_view digits;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::optional<WholeNumber> ReadWholeNumber(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    WholeNumber number;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        number.negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit)) return std::nullopt;
+    while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+    number.digits = text;
+    if (text == "0") number.negative = false;
+    return number;
+}
+
+// Compares without converting, so that no length of digits can overflow.
+bool AtMost(const WholeNumber& a, const WholeNumber& b) {
+    if (a.negative != b.negative) return a.negative;
+    const bool magnitude_at_most = a.digits.size() != b.digits.size()
+                                       ? a.digits.size() < b.digits.size()
+                                       : a.digits <= b.digits;
+    const bool magnitude_at_least = a.digits.size() != b.digits.size()
+                                        ? a.digits.size() > b.digits.size()
+                                        : a.digits >= b.digits;
+    return a.negative ? magnitude_at_least : magnitude_at_most;
+}
+
+}  // namespace
+
+bool OrderDue(std::string_view in_stock, std::string_view order_at) {
+    const std::optional<WholeNumber> stock = ReadWholeNumber(in_stock);
+    const std::optional<WholeNumber> level = ReadWholeNumber(order_at);
+    if (stock && level) return AtMost(*stock, *level);
+    return in_stock == order_at;
+}
+
+// --- Report text -------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kDateLabel = "Date: ";
+constexpr std::ptrdiff_t kLegendIndent = 63;
+constexpr std::string_view kOrderLegend = "* = Order due";
+constexpr std::string_view kSpareHeads =
+    "Item                                         Code  Part No. In stock Order at";
+// Row fields: the code ends in column 49, then fields of fixed width.
+constexpr std::ptrdiff_t kItemAndCodeWidth = 49;
+constexpr std::ptrdiff_t kPartCodeWidth = 11;
+constexpr std::ptrdiff_t kInStockWidth = 8;
+constexpr std::ptrdiff_t kOrderAtWidth = 8;
+constexpr std::string_view kDueMark = " *";
+// Room made up front for the line of a spare part with full fields.
+constexpr std::size_t kSpareLineBytes = 82;
+
+std::string_view TextParameter(ListingKind kind, const ListingParameters& parameters) {
+    return kind == ListingKind::kSparesOfEquipment ? std::string_view(parameters.heading_name)
+                                                   : std::string_view{};
+}
+
+bool IsTextKind(ListingKind kind) {
+    return std::find(std::begin(kTextKinds), std::end(kTextKinds), kind) != std::end(kTextKinds);
+}
+
+void AppendHeading(std::string& out, const ListingKindSpec& spec, std::string_view parameter,
+                   std::string_view date) {
+    EndLine(out);
+    out += spec.text_title;
+    AppendLeftAligned(out, parameter, spec.parameter_width);
+    out += kDateLabel;
+    AppendLine(out, date);
+    AppendSpaces(out, kLegendIndent);
+    AppendLine(out, kOrderLegend);
+    AppendLine(out, kSpareHeads);
+    AppendRule(out);
+}
+
+void AppendSparePartLine(std::string& out, const SparePartCard& card) {
+    AppendSpread(out, card.item, card.inventory_code, kItemAndCodeWidth);
+    AppendRightAligned(out, card.part_code, kPartCodeWidth);
+    AppendRightAligned(out, card.in_stock, kInStockWidth);
+    if (OrderDue(card.in_stock, card.order_at)) {
+        out += kDueMark;
+        AppendRightAligned(out, card.order_at, kOrderAtWidth - std::ssize(kDueMark));
+    } else {
+        AppendRightAligned(out, card.order_at, kOrderAtWidth);
+    }
+    EndLine(out);
+}
+
+void AppendSparePartLines(std::string& out, const DataSet& data, const RowList& rows) {
+    out.reserve(out.size() + rows.size() * kSpareLineBytes);
+    for (std::uint32_t i : rows) AppendSparePartLine(out, data.spare_parts()[i]);
+}
+
+}  // namespace
+
+std::string ReportText(ListingModel& model, KindFlags kinds, const ListingParameters& parameters,
+                       DayNumber today) {
+    const std::string date = DayNumberToText(model.data().date_mask(), today);
+    std::string out;
+    for (ListingKind kind : kTextKinds)
+        if (kinds.test(FlagOf(kind)))
+            AppendHeading(out, SpecOf(kind), TextParameter(kind, parameters), date);
+    for (ListingKind kind : kTextKinds)
+        if (kinds.test(FlagOf(kind)))
+            AppendSparePartLines(out, model.data(), model.Rows(kind, parameters));
+    return out;
+}
+
+std::string ReportTextOfRows(const DataSet& data, ListingKind kind,
+                             const ListingParameters& parameters, const RowList& rows,
+                             DayNumber today) {
+    std::string out;
+    if (!IsTextKind(kind)) return out;
+    AppendHeading(out, SpecOf(kind), TextParameter(kind, parameters),
+                  DayNumberToText(data.date_mask(), today));
+    AppendSparePartLines(out, data, rows);
+    return out;
+}
+
+ReportOutcome OutputSpareListing(Port& port, ListingModel& model, ListingState& state,
+                                 ListingKind kind, const ListingParameters& parameters,
+                                 const std::string& temp_path) {
+    ReportDestination where{state.to_file_flag, kReportFilePattern,
+                            MessageFromTable(kStrings, kFileExists), temp_path};
+    state.to_file_flag = false;
+    if (!IsTextKind(kind)) return ReportOutcome::kFailed;
+    const std::string text = ReportText(model, FlagsOf(kind), parameters, Today());
+    return DeliverReport(port, text, where);
+}
+
+// --- Report window lines -------------------------------------------------------
+
+std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds,
+                                    const ListingParameters& parameters) {
+    std::vector<ScreenLine> lines;
+    for (ListingKind kind : kBodyOrder) {
+        if (!kinds.test(FlagOf(kind))) continue;
+        const RowList& rows = model.Rows(kind, parameters);
+        lines.reserve(lines.size() + rows.size());
+        for (std::uint32_t i : rows) lines.push_back({kind, i});
+    }
+    return lines;
+}
+
+}  // namespace zore::spare

@@ -1,0 +1,86 @@
+#include "spare_parts/program.h"
+
+#include "spare_parts/strings.h"
+
+namespace zore::spare {
+
+// The menu bar: every entry with its id, when it becomes available, its help
+// context and the operation it runs. A '/' in a popup title opens a submenu;
+// "//" stands for a slash in the title itself. A separator before the first
+// entry of a submenu stands before the submenu.
+struct CommandTable {
+    using P = SparePartsProgram;
+    static constexpr InitialState kOn = InitialState::kAvailable;
+    static constexpr InitialState kData = InitialState::kAfterNewOrOpen;
+
+    static constexpr Command<P> kCommands[] = {
+        {{kCmdClearData, "&File", "&Clear data", kOn, 114}, &P::ClearData},
+        {{kCmdOpen, "&File", "&Open...", kOn, 109}, &P::FileOpen},
+        {{kCmdSave, "&File", "&Save", kData, 112}, &P::FileSave},
+        {{kCmdPrinterSetup, "&File", "P&rinter setup...", kOn, 0, true}, &P::PrinterSetup},
+        {{kCmdExit, "&File", "E&xit", kOn, 0, true}, &P::FileExit},
+
+        {{kCmdListSparesDisplay, "&Equipment/&List spares", "&Display", kData, 108},
+         &P::ListSparesDisplay},
+        {{kCmdListSparesPrint, "&Equipment/&List spares", "&Print", kData}, &P::ListSparesPrint},
+        {{kCmdListSparesFile, "&Equipment/&List spares", "&File", kData}, &P::ListSparesFile},
+        {{kCmdFindSpares, "&Equipment", "&Find spares", kData, 111}, &P::FindPartsOfEquipment},
+        {{kCmdAllEquipment, "&Equipment", "&All equipment", kData, 0, true}, &P::AllEquipment},
+
+        {{kCmdNewSpare, "&Spares", "&New", kData, 110}, &P::NewSparePart},
+        {{kCmdSearchByItem, "&Spares/&Select//Edit", "Search by &item", kData, 111, true},
+         &P::SearchByItem},
+        {{kCmdSearchByCode, "&Spares/&Select//Edit", "Search by &code", kData, 111},
+         &P::SearchByCode},
+        {{kCmdAllSparesDisplay, "&Spares/&All spares", "&Display", kData, 108, true},
+         &P::AllSparesDisplay},
+        {{kCmdAllSparesPrint, "&Spares/&All spares", "&Print", kData}, &P::AllSparesPrint},
+        {{kCmdAllSparesFile, "&Spares/&All spares", "&File", kData}, &P::AllSparesFile},
+        {{kCmdListEquipment, "&Spares", "&List equipment", kData, 111}, &P::ListEquipment},
+
+        {{kCmdHelpContents, "&Help", "&Help on Veskar", kOn, kHelpOnHelpContext}, &P::HelpContents},
+        {{kCmdHelpOnHelp, "&Help", "H&elp on Help", kOn, kHelpOnHelpContext}, &P::HelpOnHelp},
+        {{kCmdAbout, "&Help", "&About...", kOn, 0, true}, &P::About},
+    };
+};
+
+SparePartsProgram::SparePartsProgram(Port& port)
+    : port_(port),
+      specs_(MenuSpecs(CommandTable::kCommands)),
+      host_(port, specs_, std::string(kHelpFile)) {
+    host_.Start();
+}
+
+SparePartsProgram::~SparePartsProgram() = default;
+
+void SparePartsProgram::Dispatch(int command_id) {
+    if (!host_.IsEnabled(command_id)) return;
+    if (!host_.ShouldRun(command_id)) return;
+    DispatchCommand(*this, CommandTable::kCommands, command_id);
+}
+
+void SparePartsProgram::HandleHelpKey(HelpKey key) {
+    if (key == HelpKey::kF1) {
+        port_.OpenHelp(kHelpFileForF1, std::nullopt);
+        return;
+    }
+    host_.HandleHelpKey(key);
+}
+
+void SparePartsProgram::FirstActivation() {
+    if (title_opened_) return;
+    title_opened_ = true;
+    port_.OpenTitleWindow();
+}
+
+void SparePartsProgram::HelpContents() {
+    port_.OpenHelp(kHelpFile, std::nullopt);
+}
+void SparePartsProgram::HelpOnHelp() {
+    port_.OpenHelp(kHelpFile, kHelpOnHelpContext);
+}
+void SparePartsProgram::About() {
+    ShowFixed(port_, kAbout);
+}
+
+}  // namespace zore::spare

@@ -1,0 +1,180 @@
+// The spare-parts program: its menu commands, their dialogs and messages, on
+// top of the port. The desktop main window drives it through the Program
+// interface; tests drive it through a scripted port.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/command_host.h"
+#include "common/port.h"
+#include "common/program.h"
+#include "common/selection_list.h"
+#include "spare_parts/data_set.h"
+#include "spare_parts/listings.h"
+#include "spare_parts/records.h"
+#include "spare_parts/report_view.h"
+
+namespace zore::spare {
+
+// Menu command ids.
+enum CommandId : int {
+    kCmdClearData = 101,
+    kCmdOpen = 102,
+    kCmdSave = 103,
+    kCmdPrinterSetup = 106,
+    kCmdExit = 108,
+    kCmdListSparesDisplay = 181,
+    kCmdListSparesPrint = 182,
+    kCmdListSparesFile = 183,
+    kCmdFindSpares = 141,
+    kCmdAllEquipment = 142,
+    kCmdNewSpare = 720,
+    kCmdSearchByItem = 721,
+    kCmdSearchByCode = 725,
+    kCmdAllSparesDisplay = 722,
+    kCmdAllSparesPrint = 723,
+    kCmdAllSparesFile = 724,
+    kCmdListEquipment = 726,
+    kCmdHelpContents = 901,
+    kCmdHelpOnHelp = 902,
+    kCmdAbout = 999,
+};
+
+inline constexpr std::string_view kHelpFile = "Veskar.hlp";
+// F1 in the main window names the help file in lower case.
+inline constexpr std::string_view kHelpFileForF1 = "veskar.hlp";
+inline constexpr int kHelpOnHelpContext = 115;
+inline constexpr int kDialogHelpContext = 102;
+
+class SparePartsProgram : public Program {
+  public:
+    explicit SparePartsProgram(Port& port);
+    ~SparePartsProgram() override;
+    SparePartsProgram(const SparePartsProgram&) = delete;
+    SparePartsProgram& operator=(const SparePartsProgram&) = delete;
+
+    // --- Program ---------------------------------------------------------------
+    std::string_view WindowTitle() const override { return "Main VESKAR Menu"; }
+    std::span<const CommandSpec> Commands() const override { return specs_; }
+    void Dispatch(int command_id) override;
+    void HandleHelpKey(HelpKey key) override;
+    void FirstActivation() override;
+    bool CloseRequested() override;
+    void OpenFromCommandLine(const std::string& path) override;
+    ReportView& Reports() override;
+    // The Delete button of the spare parts card dialog: deletes the card
+    // being edited, after asking. Does nothing while that dialog is not open,
+    // and runs once however the dialog reports the button.
+    void DeleteFromDialog() override;
+    std::string_view HelpFile() const override { return kHelpFile; }
+    int DialogHelpContext() const override { return kDialogHelpContext; }
+
+    // --- State, for the windows and for tests ------------------------------------
+    DataSet& data() { return data_; }
+    const DataSet& data() const { return data_; }
+    const std::string& current_area() const { return current_area_; }
+    const SparePartCard& spare_card_form() const { return spare_card_form_; }
+    bool via_equipment_flag() const { return via_equipment_flag_; }
+    ListingState& listing() { return listing_; }
+    const ListingState& listing() const { return listing_; }
+    // Where printed and filed listings are written first ("temp.dta" in the
+    // current directory).
+    void set_temp_report_path(std::string path) { temp_report_path_ = std::move(path); }
+    bool help_mode() const { return host_.help_mode(); }
+    bool IsEnabled(int command_id) const { return host_.IsEnabled(command_id); }
+
+  private:
+    friend struct CommandTable;
+
+    // --- File (commands_file.cpp) ------------------------------------------------
+    void ClearData();
+    void FileOpen();
+    void FileSave();
+    void FileExit();
+    void PrinterSetup();
+    bool SaveAs();
+    bool WriteSparePartFile();
+    void LoadDataSet(const std::string& path);
+    bool OfferToSaveChanges();
+    bool HasFileName() const { return !data_.untitled_flag && !data_.data_set_path.empty(); }
+
+    // --- Help ----------------------------------------------------------------------
+    void HelpContents();
+    void HelpOnHelp();
+    void About();
+
+    // --- Cards and searches (commands_cards.cpp) ---------------------------------
+    void NewSparePart();
+    void SearchByItem();
+    void SearchByCode();
+    void FindPartsOfEquipment();
+    void RunSpareCardDialog();
+    void DeleteSparePart();
+    void ClearForms();
+    bool RefuseWhileListing();
+    bool CodeInUse(const std::string& code) const;
+    // Runs the area box with current_area as its text; on OK current_area
+    // takes the box's text. Returns the closing button.
+    int RunAreaBox();
+    // Runs a list box dialog on `list`; the entry chosen, -1 for none, or
+    // nothing when the dialog was not closed with OK.
+    std::optional<int> RunListDialog(const DialogSpec& dialog, const SelectionList& list,
+                                     int& last_choice);
+    // The equipment items of current_area, and the spare parts an item uses.
+    SelectionList EquipmentOfArea() const;
+    SelectionList SparesAll() const;
+    SelectionList SparesUsedBy(const std::string& inventory_code) const;
+    // Asks for an area, then for an equipment item of it; sets
+    // via_equipment_flag on the way. Each refusal has shown its message by
+    // then; an OK without a chosen entry is left to the caller.
+    struct EquipmentChoice {
+        enum Step { kChosen, kNoneChosen, kNoArea, kStopped } step;
+        std::size_t card = 0;  // the inventory card chosen
+    };
+    EquipmentChoice ChooseEquipment();
+
+    // --- Listings (commands_listings.cpp) -----------------------------------------
+    enum class Output { kDisplay, kPrint, kFile };
+    void ListAllSpares(Output output);
+    void ListSparesOfEquipment(Output output);
+    void OpenListing(ListingKind kind);
+    void PrintOrFile(Output output, ListingKind kind, const ListingParameters& parameters);
+    void ListSparesDisplay();
+    void ListSparesPrint();
+    void ListSparesFile();
+    void AllEquipment();
+    void AllSparesDisplay();
+    void AllSparesPrint();
+    void AllSparesFile();
+    void ListEquipment();
+    bool ListingOpen() const;
+
+    Port& port_;
+    std::vector<CommandSpec> specs_;
+    CommandHost host_;
+    DataSet data_;
+
+    std::string current_area_;
+    SparePartCard new_spare_form_;
+    SparePartCard spare_card_form_;
+    bool via_equipment_flag_ = false;
+    int last_spare_choice_ = -1;      // the entry last chosen in dialog 300
+    int last_equipment_choice_ = -1;  // the entry last chosen in dialog 301
+
+    bool card_dialog_deletes_ = false;  // a card dialog with a Delete button is open
+    bool deleted_in_dialog_ = false;
+    bool title_opened_ = false;
+    bool exiting_ = false;
+
+    ListingModel model_{data_};
+    ListingState listing_;
+    ListingView view_{model_, listing_, current_area_};
+    std::string temp_report_path_{kTempReportName};
+};
+
+}  // namespace zore::spare

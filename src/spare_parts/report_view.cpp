@@ -1,0 +1,134 @@
+#include "spare_parts/report_view.h"
+
+namespace zore::spare {
+
+namespace {
+
+// Header window.
+constexpr int kTitleY = 9;
+constexpr int kHeadsY = 45;
+constexpr int kTitleX = 3;
+constexpr PlacedText kDateLabel{524, kTitleY, "Date:"};
+constexpr int kDateX = 564;
+constexpr PlacedText kOrderLegend{524, 27, "* = Order due"};
+constexpr PlacedText kSpareHeads[] = {
+    {3, kHeadsY, "Item"},       {354, kHeadsY, "Code"},     {430, kHeadsY, "Part No."},
+    {500, kHeadsY, "In stock"}, {560, kHeadsY, "Order at"},
+};
+constexpr PlacedText kEquipmentHeads[] = {
+    {3, kHeadsY, "Item"},    {324, kHeadsY, "Code"},    {368, kHeadsY, "Year"},
+    {428, kHeadsY, "Price"}, {486, kHeadsY, "Deprec."}, {560, kHeadsY, "Value"},
+};
+
+// Body window: the item at the left, every other column right aligned.
+constexpr int kItemX = 3;
+template <class Card>
+struct RightColumn {
+    int right;
+    std::string Card::*field;
+};
+constexpr RightColumn<SparePartCard> kSpareColumns[] = {
+    {390, &SparePartCard::inventory_code},
+    {490, &SparePartCard::part_code},
+    {550, &SparePartCard::in_stock},
+    {610, &SparePartCard::order_at},
+};
+constexpr int kDueMarkRight = 560;
+constexpr RightColumn<InventoryCard> kEquipmentColumns[] = {
+    {360, &InventoryCard::inventory_code}, {402, &InventoryCard::year_purchased},
+    {468, &InventoryCard::price},          {532, &InventoryCard::annual_depreciation},
+    {600, &InventoryCard::present_value},
+};
+
+std::string_view HeaderParameter(ListingKind kind, const ListingParameters& parameters) {
+    switch (kind) {
+        case ListingKind::kSparesOfEquipment:
+            return parameters.heading_name;
+        case ListingKind::kEquipmentOfArea:
+            return parameters.area;
+        case ListingKind::kEquipmentUsingPart:
+            return parameters.part_item;
+        case ListingKind::kAllSpareParts:
+            break;
+    }
+    return {};
+}
+
+template <class Card, std::size_t N>
+void DrawRow(Canvas& canvas, const Card& card, const RightColumn<Card> (&columns)[N], int y) {
+    DrawField(canvas, kItemX, y, card.item, TextAlign::kLeft);
+    for (const auto& column : columns)
+        DrawField(canvas, column.right, y, card.*column.field, TextAlign::kRight);
+}
+
+}  // namespace
+
+void ListingView::PaintTitle(Canvas& canvas) {
+    PaintTitleWindow(canvas, kTitleWindowText);
+}
+
+void ListingView::PaintHeader(Canvas& canvas) {
+    state_.header_mark = true;
+    const std::string date = DayNumberToText(model_.data().date_mask(), Today());
+    for (ListingKind kind : kHeaderOrder) {
+        if (!state_.Has(kind)) continue;
+        const ListingKindSpec& spec = SpecOf(kind);
+        DrawField(canvas, kTitleX, kTitleY, spec.screen_title, TextAlign::kLeft);
+        if (spec.parameter_x != 0)
+            DrawField(canvas, spec.parameter_x, kTitleY, HeaderParameter(kind, state_.parameters),
+                      TextAlign::kLeft);
+        DrawPlacedTexts(canvas, std::span(&kDateLabel, 1));
+        DrawField(canvas, kDateX, kTitleY, date, TextAlign::kLeft);
+        if (spec.order_legend) DrawPlacedTexts(canvas, std::span(&kOrderLegend, 1));
+        if (spec.spare_rows)
+            DrawPlacedTexts(canvas, kSpareHeads);
+        else
+            DrawPlacedTexts(canvas, kEquipmentHeads);
+    }
+}
+
+const std::vector<ScreenLine>& ListingView::Layout() {
+    LayoutKey key{model_.data().version(), state_.kinds, state_.parameters};
+    if (layout_key_ != key) {
+        layout_ = ScreenLines(model_, key.kinds, key.parameters);
+        layout_key_ = std::move(key);
+    }
+    return layout_;
+}
+
+void ListingView::DrawScreenLine(Canvas& canvas, const ScreenLine& line, int y) const {
+    if (!SpecOf(line.kind).spare_rows) {
+        DrawRow(canvas, model_.data().inventory()[line.card], kEquipmentColumns, y);
+        return;
+    }
+    const SparePartCard& card = model_.data().spare_parts()[line.card];
+    DrawRow(canvas, card, kSpareColumns, y);
+    if (OrderDue(card.in_stock, card.order_at))
+        canvas.DrawText(kDueMarkRight, y, "*", TextAlign::kRight);
+}
+
+void ListingView::PaintBody(Canvas& canvas, int top, int bottom) {
+    state_.body_mark = true;
+    const std::vector<ScreenLine>& lines = Layout();
+    const LineRange visible = VisibleLines(lines.size(), top, bottom);
+    for (std::size_t i = visible.first; i < visible.end; ++i)
+        DrawScreenLine(canvas, lines[i], BodyLineY(i));
+    current_area_.clear();
+}
+
+int ListingView::BodyHeight() {
+    return BodyContentHeight(Layout().size());
+}
+
+void ListingView::HeaderClosed() {
+    state_.header_mark = false;
+    state_.kinds.reset(FlagOf(ListingKind::kEquipmentOfArea));
+    state_.kinds.reset(FlagOf(ListingKind::kAllSpareParts));
+}
+
+void ListingView::BodyClosed() {
+    state_.body_mark = false;
+    state_.kinds.reset();
+}
+
+}  // namespace zore::spare

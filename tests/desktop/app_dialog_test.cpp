@@ -1,0 +1,267 @@
+// The form dialog: controls made from the control table, filled from the
+// form and written back to it in Windows-1252, refusal of characters the
+// data cannot hold, its buttons and where it opens.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+#include "desktop/app_dialog.h"
+
+using namespace zore;
+using zore::desktop::AppDialog;
+using zore::desktop::DialogActions;
+
+namespace {
+
+constexpr ControlSpec kControls[] = {
+    {101, "&Item", 30},
+    {102, "&Price", 10, ControlKind::kEdit, FieldAlign::kRight},
+    {103, "&Code", 8, ControlKind::kEdit, FieldAlign::kLeft, true},
+    {104, "C&omments", 12, ControlKind::kMultiLineEdit},
+    {105, "&Area", 10, ControlKind::kDropDownList},
+    {106, "&Name", 10, ControlKind::kComboEdit},
+    {107, "&Items", 0, ControlKind::kListBox},
+    {108, "A note", 0, ControlKind::kLabel},
+};
+constexpr DialogSpec kCard{300, "Inventory card", kControls, true};
+
+constexpr ControlSpec kOneField[] = {{101, "&Area", 10}};
+constexpr DialogSpec kAreaBox{302, "Area", kOneField, false, false, true};
+
+DialogForm FilledForm() {
+    DialogForm form;
+    form[101].text = "Caf\xe9 \x80 5";  // "Café € 5" in Windows-1252
+    form[102].text = "12.50";
+    form[103].text = "C-1";
+    form[104].text = "one\r\ntwo";
+    form[105].choices = {"Hall", "Yard", "Office"};
+    form[105].selected = 1;
+    form[106].choices = {"Pump", "Pump 2"};
+    form[106].text = "Pump 2";
+    form[106].selected = 1;
+    form[107].choices = {"Lathe", "Press"};
+    form[107].selected = 1;
+    return form;
+}
+
+template <class T>
+T* ControlOf(const AppDialog& dialog, int id) {
+    return qobject_cast<T*>(dialog.Control(id));
+}
+
+QLineEdit* EditOf(const AppDialog& dialog, int id) {
+    if (auto* edit = ControlOf<QLineEdit>(dialog, id)) return edit;
+    return dialog.Control(id)->findChild<QLineEdit*>();
+}
+
+// Types `text` as key presses, whatever its characters (QTest::keyClicks
+// takes Latin-1 only).
+void Type(QWidget* widget, const QString& text) {
+    for (char32_t c : text.toUcs4()) {
+        QString one = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Presses a button of the dialog once its modal loop runs.
+void PressLater(AppDialog& dialog, int id) {
+    QTimer::singleShot(0, &dialog, [&dialog, id] {
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(id)), Qt::LeftButton);
+    });
+}
+
+}  // namespace
+
+class AppDialogTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void controlsFollowTheTable();
+    void formFillsTheControls();
+    void textsRoundTripThroughWindows1252();
+    void refusesCharactersTheDataCannotHold();
+    void multiLineFieldKeepsItsLimit();
+    void buttonsCloseWithTheirIds();
+    void opensOverItsParentOrTheScreen();
+};
+
+void AppDialogTest::controlsFollowTheTable() {
+    AppDialog dialog(kCard, DialogForm{}, {}, nullptr);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Inventory card"));
+    QLineEdit* item = ControlOf<QLineEdit>(dialog, 101);
+    QLineEdit* price = ControlOf<QLineEdit>(dialog, 102);
+    QLineEdit* code = ControlOf<QLineEdit>(dialog, 103);
+    QVERIFY(item && price && code);
+    QCOMPARE(item->maxLength(), 30);
+    QCOMPARE(price->maxLength(), 10);
+    QVERIFY(item->alignment() & Qt::AlignLeft);
+    QVERIFY(price->alignment() & Qt::AlignRight);
+    QVERIFY(!item->isReadOnly());
+    QVERIFY(code->isReadOnly());
+    QVERIFY(ControlOf<QPlainTextEdit>(dialog, 104));
+    QComboBox* area = ControlOf<QComboBox>(dialog, 105);
+    QVERIFY(area && !area->isEditable());
+    // The combined box keeps its list always visible under its edit line.
+    QVERIFY(dialog.Control(106)->findChild<QListWidget*>());
+    QCOMPARE(EditOf(dialog, 106)->maxLength(), 10);
+    QVERIFY(ControlOf<QListWidget>(dialog, 107));
+    QCOMPARE(ControlOf<QLabel>(dialog, 108)->text(), QStringLiteral("A note"));
+    for (int id : {kIdOk, kIdCancel, kIdDelete, kIdHelp})
+        QVERIFY(ControlOf<QPushButton>(dialog, id));
+    AppDialog area_box(kAreaBox, DialogForm{}, {}, nullptr);
+    QVERIFY(area_box.Control(kIdOk) && area_box.Control(kIdCancel));
+    QVERIFY(!area_box.Control(kIdDelete) && !area_box.Control(kIdHelp));
+}
+
+void AppDialogTest::formFillsTheControls() {
+    DialogForm form = FilledForm();
+    form[101].read_only = true;
+    form[102].enabled = false;
+    AppDialog dialog(kCard, form, {}, nullptr);
+    QVERIFY(ControlOf<QLineEdit>(dialog, 101)->isReadOnly());
+    QVERIFY(!ControlOf<QLineEdit>(dialog, 102)->isEnabled());
+    QComboBox* area = ControlOf<QComboBox>(dialog, 105);
+    QCOMPARE(area->count(), 3);
+    QCOMPARE(area->currentText(), QStringLiteral("Yard"));
+    QListWidget* names = dialog.Control(106)->findChild<QListWidget*>();
+    QCOMPARE(names->count(), 2);
+    QCOMPARE(names->currentRow(), 1);
+    QCOMPARE(EditOf(dialog, 106)->text(), QStringLiteral("Pump 2"));
+    QCOMPARE(ControlOf<QListWidget>(dialog, 107)->currentRow(), 1);
+
+    // Picking a name puts it into the edit line, and the pick is written back.
+    names->setCurrentRow(0);
+    QCOMPARE(EditOf(dialog, 106)->text(), QStringLiteral("Pump"));
+    ControlOf<QListWidget>(dialog, 107)->setCurrentRow(0);
+    area->setCurrentIndex(2);
+    DialogForm back;
+    dialog.WriteBack(back);
+    QCOMPARE(back.Find(106)->selected, 0);
+    QCOMPARE(back.Text(106), std::string("Pump"));
+    QCOMPARE(back.Find(107)->selected, 0);
+    QCOMPARE(back.Text(107), std::string("Lathe"));
+    QCOMPARE(back.Find(105)->selected, 2);
+    QCOMPARE(back.Text(105), std::string("Office"));
+}
+
+void AppDialogTest::textsRoundTripThroughWindows1252() {
+    AppDialog dialog(kCard, FilledForm(), {}, nullptr);
+    QCOMPARE(ControlOf<QLineEdit>(dialog, 101)->text(), QString::fromUtf8("Café € 5"));
+    QCOMPARE(ControlOf<QPlainTextEdit>(dialog, 104)->toPlainText(), QStringLiteral("one\ntwo"));
+    DialogForm back;
+    dialog.WriteBack(back);
+    QCOMPARE(back.Text(101), std::string("Caf\xe9 \x80 5"));
+    QCOMPARE(back.Text(104), std::string("one\r\ntwo"));
+
+    QLineEdit* price = ControlOf<QLineEdit>(dialog, 102);
+    price->clear();
+    Type(price, QString::fromUtf8("é€ß"));
+    dialog.WriteBack(back);
+    QCOMPARE(back.Text(102), std::string("\xe9\x80\xdf"));
+    QVERIFY(dialog.Notice().isEmpty());
+}
+
+void AppDialogTest::refusesCharactersTheDataCannotHold() {
+    AppDialog dialog(kCard, DialogForm{}, {}, nullptr);
+    for (int id : {101, 106}) {
+        QLineEdit* edit = EditOf(dialog, id);
+        Type(edit, QString::fromUtf8("aΩb"));
+        QCOMPARE(edit->text(), QStringLiteral("ab"));
+    }
+    QVERIFY2(dialog.Notice().contains(QStringLiteral("U+03A9")), qPrintable(dialog.Notice()));
+    QPlainTextEdit* comments = ControlOf<QPlainTextEdit>(dialog, 104);
+    comments->insertPlainText(QStringLiteral("ok"));
+    comments->insertPlainText(QString::fromUtf8("→"));
+    QCOMPARE(comments->toPlainText(), QStringLiteral("ok"));
+    QVERIFY(dialog.Notice().contains(QStringLiteral("U+2192")));
+}
+
+void AppDialogTest::multiLineFieldKeepsItsLimit() {
+    AppDialog dialog(kCard, DialogForm{}, {}, nullptr);
+    QPlainTextEdit* comments = ControlOf<QPlainTextEdit>(dialog, 104);
+    comments->insertPlainText(QStringLiteral("0123456789"));
+    // A line break counts as two characters, as in the data: 12 is full.
+    comments->insertPlainText(QStringLiteral("\n"));
+    QCOMPARE(comments->toPlainText(), QStringLiteral("0123456789\n"));
+    comments->insertPlainText(QStringLiteral("x"));
+    QCOMPARE(comments->toPlainText(), QStringLiteral("0123456789\n"));
+    QVERIFY(!dialog.Notice().isEmpty());
+    DialogForm back;
+    dialog.WriteBack(back);
+    QCOMPARE(back.Text(104), std::string("0123456789\r\n"));
+}
+
+void AppDialogTest::buttonsCloseWithTheirIds() {
+    int helps = 0;
+    int deletes = 0;
+    DialogActions actions{[&] { ++helps; }, [&] { ++deletes; }};
+    {
+        DialogForm form = FilledForm();
+        AppDialog dialog(kCard, form, actions, nullptr);
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(kIdHelp)), Qt::LeftButton);
+            QVERIFY(dialog.isVisible());
+            ControlOf<QLineEdit>(dialog, 102)->setText(QStringLiteral("99"));
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(kIdOk)), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.Run(form), kIdOk);
+        QCOMPARE(form.Text(102), std::string("99"));
+        QCOMPARE(helps, 1);
+    }
+    for (int button : {kIdCancel, kIdDelete}) {
+        DialogForm form = FilledForm();
+        AppDialog dialog(kCard, form, actions, nullptr);
+        ControlOf<QLineEdit>(dialog, 102)->setText(QStringLiteral("99"));
+        PressLater(dialog, button);
+        QCOMPARE(dialog.Run(form), button);
+        QCOMPARE(form.Text(102), std::string("12.50"));
+    }
+    QCOMPARE(deletes, 1);
+    DialogForm form;
+    AppDialog dialog(kAreaBox, form, actions, nullptr);
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    QCOMPARE(dialog.Run(form), kIdCancel);
+}
+
+void AppDialogTest::opensOverItsParentOrTheScreen() {
+    QRect screen = QGuiApplication::primaryScreen()->geometry();
+    struct Case {
+        const char* name;
+        QRect parent;
+        QSize dialog;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"smaller than the parent: centred on it", {100, 50, 600, 400}, {300, 200}, {250, 150}},
+        {"larger than a small parent: centred on the screen",
+         {20, 30, 250, 150},
+         {300, 200},
+         {screen.width() / 2 - 150, screen.height() / 2 - 100}},
+        {"as large as the parent: lies on it", {50, 60, 400, 300}, {400, 300}, {50, 60}},
+    };
+    // Placement works on outer frames; the platform may draw a border.
+    for (const Case& c : cases) {
+        QWidget parent;
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QSize border = parent.frameGeometry().size() - parent.size();
+        parent.resize(c.parent.size() - border);
+        parent.move(c.parent.topLeft());
+        QCOMPARE(parent.frameGeometry(), c.parent);
+        AppDialog dialog(kAreaBox, DialogForm{}, {}, &parent);
+        dialog.resize(c.dialog - border);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY2(dialog.frameGeometry() == QRect(c.expected, c.dialog), c.name);
+    }
+}
+
+QTEST_MAIN(AppDialogTest)
+#include "app_dialog_test.moc"

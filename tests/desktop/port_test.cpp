@@ -1,0 +1,248 @@
+// The port's promises beyond the windows: message boxes, dialogs run over
+// the main window, printing, file patterns, the wait cursor and starting
+// sibling programs.
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "common/messages.h"
+
+#include "desktop/app_dialog.h"
+#include "desktop/file_dialogs.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_port.h"
+#include "desktop/report_printing.h"
+#include "tests/desktop/fake_program.h"
+
+using namespace zore;
+using namespace zore::desktop;
+using zore::test::FakeProgram;
+
+namespace {
+
+// Runs `act` on the modal window once it is up.
+template <class W, class F>
+void WhenModal(F act) {
+    QTimer::singleShot(0, [act] {
+        auto* modal = qobject_cast<W*>(QApplication::activeModalWidget());
+        QVERIFY(modal);
+        act(*modal);
+    });
+}
+
+int PdfPageCount(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    QString text = QString::fromLatin1(file.readAll());
+    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+std::vector<std::string> Lines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) lines.push_back(i % 10 == 0 ? "" : "Line " + std::to_string(i));
+    return lines;
+}
+
+constexpr ControlSpec kOneField[] = {{101, "&Item", 10}};
+constexpr DialogSpec kCard{300, "Card", kOneField, true};
+
+}  // namespace
+
+class PortTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void messageBoxesShowTheMessage();
+    void dialogButtonsReachTheProgram();
+    void printsPagesToAPdf();
+    void printsOnlyTheChosenRange();
+    void cancelledPrintDialogPrintsNothing();
+    void fileDialogPatternsIgnoreLetterCase();
+    void waitCursorNests();
+    void siblingProgramsAreFoundBesideThenOnThePath();
+};
+
+void PortTest::messageBoxesShowTheMessage() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    window.show();
+    Message question{17, "Do you want to save?", "Warning!", MessageIcon::kQuestion,
+                     MessageButtons::kYesNo};
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        QCOMPARE(box.text(), QStringLiteral("Do you want to save?"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("Warning!"));
+        QCOMPARE(box.icon(), QMessageBox::Question);
+        QCOMPARE(box.parentWidget(), &window);
+        box.button(QMessageBox::No)->click();
+    });
+    QCOMPARE(port.ShowMessage(question), kIdNo);
+    WhenModal<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    QCOMPARE(port.ShowMessage(question), kIdYes);
+
+    Message error = ApplicationErrorMessage(kErrorLoadingFile);
+    WhenModal<QMessageBox>([](QMessageBox& box) {
+        QCOMPARE(box.text(), QStringLiteral("Error loading file."));
+        QCOMPARE(box.icon(), QMessageBox::NoIcon);
+        QVERIFY(!box.parentWidget());
+        QVERIFY(!box.button(QMessageBox::Yes));
+        box.button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(port.ShowMessage(error), kIdOk);
+    Message utf8{0, "Caf\xc3\xa9", "Note", MessageIcon::kInformation};
+    WhenModal<QMessageBox>([](QMessageBox& box) {
+        QCOMPARE(box.text(), QString::fromUtf8("Café"));
+        box.button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(port.ShowMessage(utf8), kIdOk);
+}
+
+void PortTest::dialogButtonsReachTheProgram() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    window.show();
+    // The program's delete asks its question over the dialog.
+    QWidget* question_owner = nullptr;
+    program.on_delete = [&] {
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            question_owner = box.parentWidget();
+            box.button(QMessageBox::Yes)->click();
+        });
+        port.ShowMessage({66, "Delete?", "Warning!", MessageIcon::kStop, MessageButtons::kYesNo});
+    };
+    DialogForm form;
+    QWidget* shown = nullptr;
+    WhenModal<AppDialog>([&](AppDialog& dialog) {
+        shown = &dialog;
+        QCOMPARE(dialog.parentWidget(), &window);
+        qobject_cast<QPushButton*>(dialog.Control(kIdHelp))->click();
+        // Help opens the program's help file at its dialog context; the
+        // dialog stays.
+        QVERIFY(port.help_window() && port.help_window()->isVisible());
+        QVERIFY(dialog.isVisible());
+        qobject_cast<QPushButton*>(dialog.Control(kIdDelete))->click();
+    });
+    QCOMPARE(port.RunDialog(kCard, form), kIdDelete);
+    QCOMPARE(program.deletes, 1);
+    QVERIFY(shown && question_owner == shown);
+    // The help window belongs to the main window and outlives the dialog.
+    QVERIFY(port.help_window());
+    QCOMPARE(port.help_window()->browser().source().path(), QStringLiteral("/help/zore.html"));
+}
+
+void PortTest::printsPagesToAPdf() {
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    QtPort port;
+    QPrinter& printer = port.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setPageSize(
+        QPageSize(QSizeF(100, 60), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    int offered = 0;
+    QPrinter* offered_printer = nullptr;
+    port.SetPrintDialog([&](QPrinter& chosen, int pages) {
+        offered_printer = &chosen;
+        offered = pages;
+        return true;
+    });
+    Printout printout = PrintoutFor(printer, 130);
+    QVERIFY(printout.lines_per_page() > 5);
+    int expected = (130 + printout.lines_per_page() - 1) / printout.lines_per_page();
+    QVERIFY(expected > 1);
+    port.PrintLines(Lines(130), "temp.dta");
+    QCOMPARE(offered_printer, &printer);
+    QCOMPARE(offered, expected);
+    QCOMPARE(printer.docName(), QStringLiteral("temp.dta"));
+    QCOMPARE(PdfPageCount(pdf), expected);
+}
+
+void PortTest::printsOnlyTheChosenRange() {
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("range.pdf"));
+    QtPort port;
+    port.printer().setOutputFormat(QPrinter::PdfFormat);
+    port.printer().setOutputFileName(pdf);
+    port.printer().setPageSize(
+        QPageSize(QSizeF(100, 60), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    port.SetPrintDialog([](QPrinter& chosen, int pages) {
+        if (pages < 4) return false;
+        chosen.setPrintRange(QPrinter::PageRange);
+        chosen.setFromTo(2, 3);
+        return true;
+    });
+    port.PrintLines(Lines(130), "temp.dta");
+    QCOMPARE(PdfPageCount(pdf), 2);
+}
+
+void PortTest::cancelledPrintDialogPrintsNothing() {
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("none.pdf"));
+    QtPort port;
+    port.printer().setOutputFormat(QPrinter::PdfFormat);
+    port.printer().setOutputFileName(pdf);
+    port.SetPrintDialog([](QPrinter&, int) { return false; });
+    port.PrintLines(Lines(10), "temp.dta");
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void PortTest::fileDialogPatternsIgnoreLetterCase() {
+    QString filter = FileDialogFilter("*.zo1");
+    QVERIFY2(filter.contains(QStringLiteral("*.zo1")) && filter.contains(QStringLiteral("*.ZO1")),
+             qPrintable(filter));
+    struct Case {
+        QString typed;
+        QString chosen;
+    };
+    const QString long_name(120, u'n');
+    const Case cases[] = {
+        {"/data/plant", "/data/plant.zo1"},
+        {"/data/Plant.ZO1", "/data/Plant.ZO1"},
+        {"/data.old/Plant", "/data.old/Plant.zo1"},
+        {"/data/plant.sps", "/data/plant.sps"},
+        {"/Data/" + long_name, "/Data/" + long_name + ".zo1"},
+    };
+    for (const Case& c : cases) QCOMPARE(WithPatternExtension(c.typed, "*.zo1"), c.chosen);
+}
+
+void PortTest::waitCursorNests() {
+    QtPort port;
+    port.SetWaitCursor(true);
+    port.SetWaitCursor(true);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // A question inside a long operation shows the normal pointer.
+    Qt::CursorShape while_asked = Qt::WaitCursor;
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        while_asked = QGuiApplication::overrideCursor()->shape();
+        box.button(QMessageBox::Ok)->click();
+    });
+    port.ShowMessage({0, "Note", "Note"});
+    QCOMPARE(while_asked, Qt::ArrowCursor);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    port.SetWaitCursor(false);
+    QVERIFY(QGuiApplication::overrideCursor());
+    port.SetWaitCursor(false);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    port.SetWaitCursor(false);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void PortTest::siblingProgramsAreFoundBesideThenOnThePath() {
+    QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QCOMPARE(FindProgram(self.toStdString()), QCoreApplication::applicationFilePath());
+    QVERIFY(!FindProgram("sh").isEmpty());
+    QVERIFY(FindProgram("no-such-program-here").isEmpty());
+    QtPort port;
+    QVERIFY(!port.StartProgram("no-such-program-here", {}));
+    QVERIFY(port.StartProgram("true", {"an argument"}));
+}
+
+QTEST_MAIN(PortTest)
+#include "port_test.moc"

@@ -1,0 +1,222 @@
+// The title and report windows over the main window's client area, and the
+// canvas they draw with.
+#include <QImage>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "desktop/main_window.h"
+#include "desktop/qt_canvas.h"
+#include "desktop/qt_port.h"
+#include "tests/desktop/fake_program.h"
+
+using namespace zore;
+using zore::desktop::MainWindow;
+using zore::desktop::QtCanvas;
+using zore::desktop::QtPort;
+using zore::test::FakeProgram;
+
+namespace {
+
+struct Shown {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window{program, port};
+    Shown() {
+        window.resize(900, 700);
+        window.show();
+    }
+};
+
+// The smallest rectangle holding every pixel that is not `background`.
+QRect Ink(const QImage& image, QColor background, QRect within = {}) {
+    if (within.isNull()) within = image.rect();
+    QRect ink;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (image.pixelColor(x, y) != background) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+bool HasColour(const QImage& image, QColor colour, QRect within) {
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (image.pixelColor(x, y) == colour) return true;
+    return false;
+}
+
+}  // namespace
+
+class ReportWindowsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void windowsLieOverTheClientArea();
+    void openingAnOpenWindowFocusesIt();
+    void aKeyOrTheRightButtonClosesAWindow_data();
+    void aKeyOrTheRightButtonClosesAWindow();
+    void scrollRangeReachesTheLastRow();
+    void bodyPaintsOnlyTheVisibleBand();
+    void canvasDrawsWhereItIsTold();
+};
+
+void ReportWindowsTest::windowsLieOverTheClientArea() {
+    Shown shown;
+    shown.port.OpenReportWindows();
+    shown.port.OpenTitleWindow();
+    QWidget* client = shown.window.centralWidget();
+    struct Expected {
+        QWidget* window;
+        QRect geometry;
+    };
+    for (auto [window, geometry] : {Expected{shown.window.title_window(), {190, 115, 250, 250}},
+                                    Expected{shown.window.header_window(), {0, 0, 650, 81}},
+                                    Expected{shown.window.body_window(), {0, 84, 640, 350}}}) {
+        QVERIFY(window);
+        QCOMPARE(window->parentWidget(), client);
+        QVERIFY(!window->isWindow());
+        QCOMPARE(window->geometry(), geometry);
+        QVERIFY(window->isVisible());
+    }
+    QTRY_VERIFY(shown.program.reports.title_paints > 0);
+    QTRY_VERIFY(shown.program.reports.header_paints > 0);
+}
+
+void ReportWindowsTest::openingAnOpenWindowFocusesIt() {
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    shown.port.OpenReportWindows();
+    auto* header = shown.window.header_window();
+    auto* body = shown.window.body_window();
+    QTRY_VERIFY(body->hasFocus());
+    shown.port.OpenTitleWindow();
+    QTRY_VERIFY(shown.window.title_window()->hasFocus());
+    shown.port.OpenReportWindows();
+    QCOMPARE(shown.window.header_window(), header);
+    QCOMPARE(shown.window.body_window(), body);
+    QTRY_VERIFY(body->hasFocus());
+}
+
+void ReportWindowsTest::aKeyOrTheRightButtonClosesAWindow_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");  // 0: the right mouse button
+    QTest::newRow("header, a letter") << "header" << int(Qt::Key_A);
+    QTest::newRow("header, right button") << "header" << 0;
+    QTest::newRow("body, Page Down") << "body" << int(Qt::Key_PageDown);
+    QTest::newRow("body, arrow down") << "body" << int(Qt::Key_Down);
+    QTest::newRow("body, right button") << "body" << 0;
+    QTest::newRow("title, Escape") << "title" << int(Qt::Key_Escape);
+    QTest::newRow("title, right button") << "title" << 0;
+}
+
+void ReportWindowsTest::aKeyOrTheRightButtonClosesAWindow() {
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    Shown shown;
+    shown.port.OpenTitleWindow();
+    shown.port.OpenReportWindows();
+    QWidget* target = window == "header" ? static_cast<QWidget*>(shown.window.header_window())
+                      : window == "body" ? static_cast<QWidget*>(shown.window.body_window())
+                                         : shown.window.title_window();
+    QWidget* receiver = window == "body" ? shown.window.body_window()->viewport() : target;
+    QPointer<QWidget> watched(target);
+    if (key == 0) {
+        QTest::mouseClick(receiver, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(watched);
+        QTest::mouseClick(receiver, Qt::RightButton, {}, QPoint(20, 20));
+    } else {
+        QTest::keyClick(target, Qt::Key(key));
+    }
+    QTRY_VERIFY(!watched);
+    const auto& reports = shown.program.reports;
+    QCOMPARE(reports.header_closed, window == "header" ? 1 : 0);
+    QCOMPARE(reports.body_closed, window == "body" ? 1 : 0);
+    // The other windows stay.
+    QCOMPARE(shown.window.header_window() != nullptr, window != "header");
+    QCOMPARE(shown.window.body_window() != nullptr, window != "body");
+    QCOMPARE(shown.window.title_window() != nullptr, window != "title");
+    // The main window's own keys are not touched.
+    QVERIFY(shown.program.help_keys.empty());
+}
+
+void ReportWindowsTest::scrollRangeReachesTheLastRow() {
+    Shown shown;
+    shown.program.reports.body_height = 18 * 120;
+    shown.port.OpenReportWindows();
+    auto* body = shown.window.body_window();
+    QScrollBar* bar = body->verticalScrollBar();
+    int visible = body->viewport()->height();
+    // At the end of the range the last row is in view; one step before, not.
+    bar->setValue(bar->maximum());
+    QVERIFY(body->ScrollOffset() + visible >= 18 * 120);
+    bar->setValue(bar->maximum() - 1);
+    QVERIFY(body->ScrollOffset() + visible < 18 * 120);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(body->ScrollOffset(), bar->maximum() * 15);
+    // A shorter listing shrinks the range.
+    shown.program.reports.body_height = 100;
+    shown.port.RepaintReportWindows();
+    QCOMPARE(bar->maximum(), 0);
+}
+
+void ReportWindowsTest::bodyPaintsOnlyTheVisibleBand() {
+    Shown shown;
+    shown.program.reports.body_height = 2000;
+    shown.port.OpenReportWindows();
+    auto* body = shown.window.body_window();
+    body->verticalScrollBar()->setValue(3);
+    auto& bands = shown.program.reports.body_bands;
+    bands.clear();
+    QImage image = body->viewport()->grab().toImage();
+    int visible = body->viewport()->height();
+    QVERIFY(!bands.empty());
+    QCOMPARE(bands.back(), std::make_pair(45, 45 + visible));
+    // The program draws "Row" at the band's top: it shows at the top of the view.
+    QColor face = body->viewport()->palette().color(QPalette::Base);
+    QRect ink = Ink(image, face);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.top() < 20, qPrintable(QString::number(ink.top())));
+}
+
+void ReportWindowsTest::canvasDrawsWhereItIsTold() {
+    QImage image(300, 120, QImage::Format_RGB32);
+    const QColor white(Qt::white);
+    image.fill(white);
+    QFont font;
+    font.setPixelSize(12);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter, font, white);
+        canvas.SetBrush(kLightGrey);
+        canvas.DrawRect(0, 0, 50, 50);
+        canvas.SetTextColor(kRed);
+        canvas.DrawText(60, 10, "Left \xe9", TextAlign::kLeft);
+        canvas.SetTextColor(kBlack);
+        canvas.DrawText(200, 40, "Right", TextAlign::kRight);
+        canvas.SetTextBackground(kLightGrey);
+        canvas.SetFont({"Helv", 33, true});
+        canvas.DrawText(150, 70, "Z O R", TextAlign::kCenter);
+        canvas.SetPen(kDarkGrey, 1);
+        canvas.DrawLine(220, 5, 290, 5);
+    }
+    // The rectangle: outlined with the black pen, filled with the brush.
+    QCOMPARE(image.pixelColor(25, 25), QColor(192, 192, 192));
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(49, 49), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(50, 50), white);
+    // Left-aligned text starts at x and hangs from y.
+    QRect left = Ink(image, white, QRect(55, 0, 145, 30));
+    QVERIFY(left.left() >= 60 && left.top() >= 10 && left.bottom() < 10 + 16);
+    QVERIFY(HasColour(image, QColor(Qt::red), left));
+    // Right-aligned text ends at x.
+    QRect right = Ink(image, white, QRect(100, 35, 200, 20));
+    QVERIFY(!right.isEmpty() && right.right() <= 200 && right.right() > 180);
+    // Centred text lies on both sides of x, on its background, and the
+    // 33-pixel font is taller than the default one.
+    QRect centred = Ink(image, white, QRect(0, 65, 300, 55));
+    QVERIFY(centred.left() < 150 && centred.right() > 150);
+    QVERIFY(centred.height() >= 30);
+    QVERIFY(HasColour(image, QColor(192, 192, 192), centred));
+    QCOMPARE(image.pixelColor(250, 5), QColor(50, 50, 50));
+}
+
+QTEST_MAIN(ReportWindowsTest)
+#include "report_windows_test.moc"

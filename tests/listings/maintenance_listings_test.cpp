@@ -1,0 +1,244 @@
+// The maintenance program's listings: which card sets they show and in
+// which order, the to-do rule, and the report text of each kind.
+#include "maintenance/listings.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "listings/listing_fixture.h"
+#include "support/fake_port.h"
+#include "support/test_support.h"
+
+namespace zore::maint {
+namespace {
+
+using listing_test::FixtureDay;
+using listing_test::Joined;
+using listing_test::Lines;
+using listing_test::S;
+
+class MaintenanceListingTest : public ::testing::Test {
+  protected:
+    MaintenanceListingTest() { listing_test::FillMaintenanceFixture(data); }
+    std::string Text(KindFlags kinds) { return ReportText(model, kinds, "Office", FixtureDay()); }
+
+    DataSet data;
+    ListingModel model{data};
+    test::TempDir dir;
+    test::FakePort port;
+};
+
+// --- Report text -------------------------------------------------------------
+
+TEST_F(MaintenanceListingTest, EachKindWritesItsHeadingAndTheLinesOfEveryCardSetOfTheArea) {
+    using namespace listing_test;
+    const struct {
+        ListingKind kind;
+        std::string expected;
+    } cases[] = {
+        {ListingKind::kInventory, Joined(InventoryHeading(), InventoryRows())},
+        {ListingKind::kMaintenance, Joined(MaintenanceHeading(), MaintenanceRows())},
+        {ListingKind::kRepairs, Joined(RepairHeading(), RepairRows())},
+        {ListingKind::kToDo, Joined(ToDoHeading(), ToDoRows())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(SpecOf(c.kind).pattern));
+        EXPECT_EQ(Text(FlagsOf(c.kind)), c.expected);
+    }
+}
+
+TEST_F(MaintenanceListingTest, SeveralKindsWriteEveryHeadingFirstThenEachCardSetsLinesPerKind) {
+    using namespace listing_test;
+    KindFlags kinds = FlagsOf(ListingKind::kToDo) | FlagsOf(ListingKind::kInventory);
+    std::string expected = InventoryHeading() + ToDoHeading();
+    for (std::size_t i = 0; i < 3; ++i) expected += InventoryRows()[i] + ToDoRows()[i];
+    EXPECT_EQ(Text(kinds), expected);
+}
+
+TEST_F(MaintenanceListingTest, AnAreaWithNothingDueWritesTheFiveHeadingLinesOnly) {
+    data.AddCardSet({"Mobile", "Van", "V-1", "", "", "", "", "", ""}, {"Mobile", "Van", {}},
+                    {"Mobile", "Van", {}});
+    std::string text = ReportText(model, FlagsOf(ListingKind::kToDo), "Mobile", FixtureDay());
+    EXPECT_EQ(
+        text,
+        Lines({"", "Maintenance jobs to do now - Area: Mobile" + S(21) + "Date: 15/03/24",
+               S(62) + "* = Overdue", "Item" + S(16) + "Action" + S(35) + "Last" + S(6) + "Next",
+               std::string(80, '-')}));
+}
+
+TEST(MaintenanceTextColumnsTest, TextsLongerThanTheirFieldsPushTheRestOfTheLineRight) {
+    const std::string item35(35, 'I');
+    const std::string long_action(45, 'A');
+    const struct {
+        const char* what;
+        InventoryCard card;
+        ListingKind kind;
+        MaintenanceAction row;
+        std::string expected_line;
+    } cases[] = {
+        {"35-character item and 10-character code meet",
+         {"A", item35, "0123456789", "", "1999", "1", "2", "3", ""},
+         ListingKind::kInventory,
+         {},
+         item35 + "0123456789 1999" + S(8) + "1" + S(8) + "2" + S(8) + "3"},
+        {"a short item and code are 38 spaces apart",
+         {"A", "Saw", "S-01", "", "", "", "", "", ""},
+         ListingKind::kInventory,
+         {},
+         "Saw" + S(38) + "S-01 " + S(27)},
+        {"a 10-character price follows the year directly",
+         {"A", "Saw", "S-01", "", "2001", "1234567.89", "", "", ""},
+         ListingKind::kInventory,
+         {},
+         "Saw" + S(38) + "S-01 20011234567.89" + S(18)},
+        {"an item longer than its field pushes the code",
+         {"A", std::string(44, 'L'), "C-1", "", "", "", "", "", ""},
+         ListingKind::kInventory,
+         {},
+         std::string(44, 'L') + "C-1 " + S(27)},
+        {"a long action pushes the dates",
+         {"A", "Saw", "", "", "", "", "", "", ""},
+         ListingKind::kMaintenance,
+         {long_action, "", "01/01/24", "02/01/24"},
+         S(20) + long_action + "01/01/24  02/01/24"},
+        {"a long overdue action keeps its mark",
+         {"A", "Saw", "", "", "", "", "", "", ""},
+         ListingKind::kToDo,
+         {long_action, "", "01/01/24", "02/01/24"},
+         S(20) + long_action + "*01/01/24  02/01/24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataSet data;
+        MaintenanceCard jobs{"A", c.card.item, {}};
+        jobs.rows[0] = c.row;
+        data.AddCardSet(c.card, jobs, {"A", c.card.item, {}});
+        ListingModel model(data);
+        std::string text = ReportText(model, FlagsOf(c.kind), "A", FixtureDay());
+        std::vector<std::string> lines = SplitReportLines(text, 1000);
+        const std::size_t row_line = c.kind == ListingKind::kInventory ? 5 : 6;
+        ASSERT_GT(lines.size(), row_line);
+        EXPECT_EQ(lines[row_line], c.expected_line);
+    }
+}
+
+// --- Row selection ---------------------------------------------------------------
+
+TEST(MaintenanceRowSelectionTest, EveryCardSetOfTheAreaAppearsOnceInByteOrderOfItsName) {
+    using Cards = std::vector<std::pair<std::string, std::string>>;  // area, item
+    const struct {
+        const char* what;
+        Cards cards;
+        std::string area;
+        RowList expected;
+    } cases[] = {
+        {"a name contained in another, longer one first",
+         {{"A", "Pump 2"}, {"A", "Pump"}},
+         "A",
+         {1, 0}},
+        {"a name contained in another, shorter one first",
+         {{"A", "Pump"}, {"A", "Pump 2"}},
+         "A",
+         {0, 1}},
+        {"the same name in another area", {{"B", "Lathe"}, {"A", "Lathe"}}, "A", {1}},
+        {"the same name twice in one area keeps list order",
+         {{"A", "Lathe"}, {"A", "Drill"}, {"A", "Lathe"}},
+         "A",
+         {1, 0, 2}},
+        {"an empty item comes first", {{"A", "Lathe"}, {"A", ""}}, "A", {1, 0}},
+        {"an area differing in letter case is another area", {{"Office", "Lathe"}}, "office", {}},
+        {"an area is matched whole", {{"Office 2", "Lathe"}, {"Office", "Drill"}}, "Office", {1}},
+        {"bytes above 0x7F sort after ASCII, capitals before small letters",
+         {{"A", "\xC4rger"}, {"A", "zeta"}, {"A", "Zeta"}},
+         "A",
+         {2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataSet data;
+        for (const auto& [area, item] : c.cards)
+            data.AddCardSet({area, item, "", "", "", "", "", "", ""}, {area, item, {}},
+                            {area, item, {}});
+        ListingModel model(data);
+        EXPECT_EQ(model.Rows(c.area), c.expected);
+        EXPECT_EQ(model.HasArea(c.area), !c.expected.empty());
+    }
+}
+
+TEST_F(MaintenanceListingTest, TheOrderIsWorkedOutAgainAfterEveryChangeOfTheDataSet) {
+    EXPECT_EQ(model.Rows("Office"), (RowList{3, 2, 0}));
+    data.AddCardSet({"Office", "Anvil", "", "", "", "", "", "", ""}, {"Office", "Anvil", {}},
+                    {"Office", "Anvil", {}});
+    EXPECT_EQ(model.Rows("Office"), (RowList{4, 3, 2, 0}));
+    data.current_row = 0;
+    data.DeleteCardSet();
+    EXPECT_EQ(model.Rows("Office"), (RowList{3, 2, 1}));
+    EXPECT_EQ(model.Rows("Field"), RowList{0});
+}
+
+// --- The to-do rule -------------------------------------------------------------
+
+TEST(ToDoRuleTest, DueWithinThreeDaysOverdueWhenPast) {
+    const DayNumber d = FixtureDay();
+    const struct {
+        std::string next_date;
+        Due expected;
+    } cases[] = {
+        {"18/03/24", Due::kDue},      // today + 3
+        {"15/03/24", Due::kDue},      // today
+        {"19/03/24", Due::kNo},       // today + 4
+        {"14/03/24", Due::kOverdue},  // yesterday
+        {"01/01/69", Due::kOverdue},  // 1969: two-digit years from 69 are last century
+        {"01/01/68", Due::kNo},       // 2068
+        {"31/02/24", Due::kOverdue},  // no such day
+        {"xx/03/24", Due::kOverdue},  // unreadable
+        {"", Due::kNo},               // no next date
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next_date);
+        EXPECT_EQ(DueState({"Job", "", "", c.next_date}, "dd/mm/yy", d), c.expected);
+    }
+}
+
+// --- Text output ---------------------------------------------------------------------
+
+TEST_F(MaintenanceListingTest, PrintingSendsTheTextsLinesAndLeavesTheDisplayedListingAlone) {
+    ScopedToday today(FixtureDay());
+    ListingState state;
+    state.kinds = FlagsOf(ListingKind::kInventory);  // shown in the report windows
+    std::string current_area = "Office";
+    ReportOutcome outcome = ProduceReportText(port, model, state, ListingKind::kToDo, current_area,
+                                              current_area, dir.File("temp.dta"));
+    EXPECT_EQ(outcome, ReportOutcome::kPrinted);
+    ASSERT_EQ(port.printed.size(), 1u);
+    EXPECT_EQ(port.printed[0],
+              SplitReportLines(Joined(listing_test::ToDoHeading(), listing_test::ToDoRows()), 255));
+    EXPECT_EQ(port.events.back().text, "temp.dta");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("temp.dta")));
+    EXPECT_EQ(state.kinds, FlagsOf(ListingKind::kInventory));
+    EXPECT_EQ(current_area, "");
+}
+
+TEST_F(MaintenanceListingTest, FilingOffersTheKindsPatternAndClearsTheFileFlag) {
+    port.ChooseFile(dir.File("office.rep"));
+    ScopedToday today(FixtureDay());
+    ListingState state;
+    state.to_file_flag = true;
+    std::string current_area = "Office";
+    EXPECT_EQ(ProduceReportText(port, model, state, ListingKind::kRepairs, "Office", current_area,
+                                dir.File("temp.dta")),
+              ReportOutcome::kStored);
+    EXPECT_EQ(port.events[0].kind, "save-file");
+    EXPECT_EQ(port.events[0].text, "*.rep");
+    EXPECT_EQ(test::ReadFileBytes(dir.File("office.rep")),
+              Joined(listing_test::RepairHeading(), listing_test::RepairRows()));
+    EXPECT_FALSE(state.to_file_flag);
+    EXPECT_TRUE(port.printed.empty());
+}
+
+}  // namespace
+}  // namespace zore::maint

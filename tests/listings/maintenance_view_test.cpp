@@ -1,0 +1,183 @@
+// What the maintenance program's report and title windows draw, and what
+// painting and closing them do to the listing state.
+#include "maintenance/report_view.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "listings/listing_fixture.h"
+#include "support/recording_canvas.h"
+
+namespace zore::maint {
+namespace {
+
+using test::DrawCall;
+using test::RecordingCanvas;
+
+DrawCall Text(int x, int y, std::string text, TextAlign align = TextAlign::kLeft) {
+    DrawCall c;
+    c.op = "text";
+    c.x = x;
+    c.y = y;
+    c.text = std::move(text);
+    c.align = align;
+    return c;
+}
+
+class MaintenanceViewTest : public ::testing::Test {
+  protected:
+    MaintenanceViewTest() {
+        listing_test::FillMaintenanceFixture(data);
+        state.listing_area = "Office";
+    }
+    void Show(ListingKind kind) { state.kinds = FlagsOf(kind); }
+    std::vector<DrawCall> Header() {
+        RecordingCanvas canvas;
+        view.PaintHeader(canvas);
+        return canvas.Texts();
+    }
+    std::vector<DrawCall> Body(int top = 0, int bottom = 10000) {
+        RecordingCanvas canvas;
+        view.PaintBody(canvas, top, bottom);
+        return canvas.Texts();
+    }
+
+    ScopedToday today{listing_test::FixtureDay()};
+    DataSet data;
+    ListingModel model{data};
+    ListingState state;
+    std::string current_area = "Office";
+    ListingView view{model, state, current_area};
+};
+
+TEST_F(MaintenanceViewTest, HeaderDrawsTitleAreaDateAndColumnHeadsOfTheKindShown) {
+    Show(ListingKind::kInventory);
+    EXPECT_EQ(Header(), (std::vector<DrawCall>{
+                            Text(3, 9, "Inventory listing - Area: "), Text(183, 9, "Office"),
+                            Text(524, 9, "Date:"), Text(564, 9, "15/03/24"), Text(3, 45, "Item"),
+                            Text(324, 45, "Code"), Text(368, 45, "Year"), Text(428, 45, "Price"),
+                            Text(486, 45, "Deprec."), Text(560, 45, "Value")}));
+    Show(ListingKind::kToDo);
+    EXPECT_EQ(Header(), (std::vector<DrawCall>{
+                            Text(3, 9, "Maintenance jobs to do now - Area: "),
+                            Text(240, 9, "Office"), Text(524, 9, "Date:"), Text(564, 9, "15/03/24"),
+                            Text(524, 27, "* = Overdue"), Text(3, 45, "Item"),
+                            Text(90, 45, "Action"), Text(494, 45, "Last"), Text(560, 45, "Next")}));
+    EXPECT_TRUE(state.header_mark);
+    EXPECT_TRUE(state.listing_open());
+}
+
+TEST_F(MaintenanceViewTest, InventoryRowsAlignTheirAmountsRightAndDrawNothingForEmptyFields) {
+    Show(ListingKind::kInventory);
+    const TextAlign r = TextAlign::kRight;
+    std::vector<DrawCall> body = Body();
+    ASSERT_EQ(body.size(), 18u);
+    EXPECT_EQ(std::vector<DrawCall>(body.begin(), body.begin() + 6),
+              (std::vector<DrawCall>{Text(3, 18, "Boiler"), Text(360, 18, "B-1", r),
+                                     Text(402, 18, "2010", r), Text(468, 18, "15000", r),
+                                     Text(532, 18, "1500", r), Text(600, 18, "3000", r)}));
+    EXPECT_EQ(body[6], Text(3, 36, "Pump"));
+    EXPECT_EQ(body[12], Text(3, 54, "Pump 2"));
+    EXPECT_EQ(view.BodyHeight(), 72);
+}
+
+TEST_F(MaintenanceViewTest, JobsToDoShowTheDueRowsWithAStarBeforeTheOverdueOnes) {
+    Show(ListingKind::kToDo);
+    EXPECT_EQ(Body(),
+              (std::vector<DrawCall>{
+                  Text(3, 18, "Boiler"), Text(472, 36, "*"), Text(90, 36, "Inspection"),
+                  Text(482, 36, "01/01/24"), Text(548, 36, "xx/03/24"), Text(3, 54, "Pump 2"),
+                  Text(90, 72, "Oil change"), Text(482, 72, "15/12/23"), Text(548, 72, "18/03/24"),
+                  Text(472, 90, "*"), Text(90, 90, "Belt"), Text(548, 90, "14/03/24")}));
+}
+
+TEST_F(MaintenanceViewTest, TheNextDayShowsThatDaysJobs) {
+    Show(ListingKind::kToDo);
+    EXPECT_EQ(view.BodyHeight(), 18 * 6);
+    ScopedToday next_day(listing_test::FixtureDay() + 1);
+    // Pump's filter falls due; Pump 2's oil change is still due.
+    std::vector<DrawCall> body = Body();
+    EXPECT_EQ(view.BodyHeight(), 18 * 8);
+    EXPECT_EQ(body[5], Text(3, 54, "Pump"));
+    EXPECT_EQ(body[6], Text(90, 72, "Filter"));
+}
+
+TEST_F(MaintenanceViewTest, MaintenanceRowsRunToTheLastActionAndShowDatesOfEightCharacters) {
+    MaintenanceCard jobs = data.maintenance()[2];
+    jobs.rows[0].last_date = "19/12/2023";
+    data.current_row = 2;
+    data.ReplaceMaintenanceCard(jobs);
+    Show(ListingKind::kMaintenance);
+    std::vector<DrawCall> body = Body();
+    // Boiler: its rows 1 and 2 are empty but take their lines.
+    EXPECT_EQ(body[0], Text(3, 18, "Boiler"));
+    EXPECT_EQ(body[1], Text(90, 72, "Inspection"));
+    EXPECT_EQ(body[4], Text(3, 90, "Pump"));
+    EXPECT_EQ(body[6], Text(482, 108, "19/12/20"));
+}
+
+TEST_F(MaintenanceViewTest, RepairRowsRunToTheLastDateFollowedByAnEmptyLine) {
+    Show(ListingKind::kRepairs);
+    const TextAlign r = TextAlign::kRight;
+    EXPECT_EQ(Body(), (std::vector<DrawCall>{
+                          Text(3, 18, "Boiler"), Text(3, 36, "05/01/24"),
+                          // the empty line at 54
+                          Text(3, 72, "Pump"), Text(70, 90, "No problems on record"),
+                          Text(3, 108, "Pump 2"), Text(3, 126, "02/02/24"), Text(65, 126, "Leak"),
+                          Text(340, 126, "New seal"), Text(605, 126, "3", r)}));
+    EXPECT_EQ(view.BodyHeight(), 18 * 9);
+}
+
+TEST_F(MaintenanceViewTest, AScrolledBandPaintsOnlyTheLinesThatMeetIt) {
+    for (int i = 0; i < 2000; ++i) {
+        std::string item = "Item " + std::to_string(10000 + i);
+        data.AddCardSet({"Big", item, "", "", "", "", "", "", ""}, {"Big", item, {}},
+                        {"Big", item, {}});
+    }
+    state.listing_area = "Big";
+    Show(ListingKind::kInventory);
+    EXPECT_EQ(view.BodyHeight(), 18 * 2001);
+    // Lines 999 to 1001 lie at y 18000 to 18036.
+    EXPECT_EQ(Body(18000, 18050),
+              (std::vector<DrawCall>{Text(3, 18000, "Item 10999"), Text(3, 18018, "Item 11000"),
+                                     Text(3, 18036, "Item 11001")}));
+}
+
+TEST_F(MaintenanceViewTest, ClosingEitherWindowEndsTheListingTheOtherThenPaintsNothing) {
+    Show(ListingKind::kInventory);
+    Header();
+    Body();
+    EXPECT_EQ(current_area, "");  // the next area box opens empty
+
+    view.HeaderClosed();
+    EXPECT_TRUE(state.kinds.none());
+    EXPECT_TRUE(state.listing_open());  // the body window is still there
+    EXPECT_TRUE(Body().empty());
+    EXPECT_EQ(view.BodyHeight(), 0);
+
+    view.BodyClosed();
+    EXPECT_FALSE(state.listing_open());
+}
+
+TEST_F(MaintenanceViewTest, TitleWindowShowsNameAndVersionOnARaisedFace) {
+    RecordingCanvas canvas;
+    view.PaintTitle(canvas);
+    ASSERT_GE(canvas.calls.size(), 3u);
+    EXPECT_EQ(canvas.calls[2].op, "rect");
+    EXPECT_EQ((std::vector<int>{canvas.calls[2].x, canvas.calls[2].y, canvas.calls[2].x2,
+                                canvas.calls[2].y2}),
+              (std::vector<int>{0, 0, 250, 250}));
+    const TextAlign c = TextAlign::kCenter;
+    EXPECT_EQ(canvas.Texts(), (std::vector<DrawCall>{
+                                  Text(75, 20, "Z O R", c), Text(74, 45, "for Windows", c),
+                                  Text(180, 18, "Maintenance", c), Text(180, 35, "management", c),
+                                  Text(180, 52, "system", c), Text(125, 80, "Version 1.2E", c)}));
+    int lines = 0;
+    for (const auto& call : canvas.calls) lines += call.op == "line";
+    EXPECT_EQ(lines, 16);
+}
+
+}  // namespace
+}  // namespace zore::maint

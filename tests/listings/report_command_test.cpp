@@ -1,0 +1,169 @@
+// zore-cli report: the report text of one listing, byte for byte as the
+// programs write it, and the refusals with their exit status.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/cli.h"
+#include "listings/listing_fixture.h"
+#include "support/test_support.h"
+
+namespace zore::cli {
+namespace {
+
+using namespace listing_test;
+using test::ReadFileBytes;
+using test::TempDir;
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The fixtures of both programs, plus a card set of an area named with a
+// character beyond ASCII.
+std::string WriteFixtureSet(const TempDir& dir, bool with_spares = true) {
+    const std::string path = dir.File("plant.zo1");
+    maint::DataSet data;
+    FillMaintenanceFixture(data);
+    data.AddCardSet({"Caf\xE9", "Urn", "U-1", "", "", "", "", "", ""}, {"Caf\xE9", "Urn", {}},
+                    {"Caf\xE9", "Urn", {}});
+    data.data_set_path = path;
+    EXPECT_TRUE(data.Write().ok());
+    if (with_spares) {
+        spare::DataSet parts;
+        FillSpareFixture(parts);
+        parts.data_set_path = path;
+        EXPECT_TRUE(parts.WriteSparePartFile().ok());
+    }
+    return path;
+}
+
+class ReportCommandTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    const std::string path = WriteFixtureSet(dir);
+};
+
+TEST_F(ReportCommandTest, WritesTheReportTextOfEachMaintenanceListing) {
+    const struct {
+        std::string kind;
+        std::string expected;
+    } cases[] = {
+        {"inventory", Joined(InventoryHeading(), InventoryRows())},
+        {"maintenance", Joined(MaintenanceHeading(), MaintenanceRows())},
+        {"repairs", Joined(RepairHeading(), RepairRows())},
+        {"todo", Joined(ToDoHeading(), ToDoRows())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CliResult r = RunCli({"report", c.kind, "--area", "Office", "--today", "2024-03-15", path});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.expected);
+    }
+}
+
+TEST_F(ReportCommandTest, WritesTheSparePartListingsWithTheItemFoundByName) {
+    const std::string date = "Date: 15/03/24";
+    const std::string boiler_heading = Lines({"", "Spare parts listing for Boiler" + S(34) + date,
+                                              S(63) + "* = Order due", SpareHeads(), kRule});
+    const struct {
+        std::vector<std::string> options;
+        std::string expected;
+    } cases[] = {
+        {{},
+         AllSparesHeading() + BoltLine() + FilterLine() + SealLine() + VBeltLine() + VBeltALine()},
+        {{"--equipment", "Boiler"}, boiler_heading + BoltLine()},
+        // The first inventory card whose item contains "Pump" is Pump 2.
+        {{"--equipment", "Pump"}, SparesOfPump2Heading() + SealLine() + VBeltALine()},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"report", "spares", "--today", "2024-03-15"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(path);
+        CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected);
+    }
+}
+
+TEST_F(ReportCommandTest, OutputGoesToTheFileNamedAndAreasAreGivenInUtf8) {
+    const std::string file = dir.File("cafe.inv");
+    CliResult r = RunCli({"report", "inventory", "--area", "Caf\xC3\xA9", "--today", "2024-03-15",
+                          "--output", file, path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(
+        ReadFileBytes(file),
+        Lines({"", "Inventory listing - Area: Caf\xE9" + S(34) + "Date: 15/03/24", "",
+               "Item" + S(37) + "Code Year" + S(4) + "Price" + S(3) + "Deprec." + S(3) + "Value",
+               kRule, "Urn" + S(39) + "U-1 " + S(27)}));
+}
+
+TEST_F(ReportCommandTest, RefusesWithStatusOneForNothingToListAndTwoForBadArguments) {
+    TempDir empty;
+    const std::string missing = empty.File("none.zo1");
+    const std::string no_spares = WriteFixtureSet(empty, false);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"report", "todo", "--area", "office", path}, 1, "No data in this area"},
+        {{"report", "todo", "--area", "Office", missing}, 1, "No data available for listing."},
+        {{"report", "spares", no_spares}, 1, "No data available for listing."},
+        {{"report", "spares", "--equipment", "Lathe", path}, 1, "Lathe"},
+        {{"report", "todo", path}, 2, "--area"},
+        {{"report", "todo", "--area", "", path}, 2, "--area"},
+        {{"report", "todo", "--area", "Office", "--today", "2024-02-30", path}, 2, "--today"},
+        {{"report", "todo", "--area", "Office", "--today", "24-03-15", path}, 2, "--today"},
+        {{"report", "todo", "--area", "Snow\xE2\x98\x83", path}, 2, "--area"},
+        {{"report", "spares", "--area", "Office", path}, 2, "--area"},
+        {{"report", "inventory", "--equipment", "Pump", "--area", "Office", path},
+         2,
+         "--equipment"},
+        {{"report", "stock", "--area", "Office", path}, 2, "stock"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+        CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ReportCommandTest, AnItemThatNoPartUsesListsTheHeadingAlone) {
+    TempDir other;
+    const std::string set = WriteFixtureSet(other, false);
+    spare::DataSet parts;
+    parts.AddSparePart({"S-5", "FI", "2.00", "Filter", "", "12", "4", "6"});
+    parts.data_set_path = set;
+    ASSERT_TRUE(parts.WriteSparePartFile().ok());
+    CliResult r =
+        RunCli({"report", "spares", "--equipment", "Pump 2", "--today", "2024-03-15", set});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, SparesOfPump2Heading());
+}
+
+TEST_F(ReportCommandTest, ADamagedFileIsReportedButWhatWasReadIsListed) {
+    test::WriteFileBytes(dir.File("plant.zo4"), "damaged");
+    CliResult r =
+        RunCli({"report", "inventory", "--area", "Office", "--today", "2024-03-15", path});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("warning: " + dir.File("plant.zo4")), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, Joined(InventoryHeading(), InventoryRows()));
+}
+
+}  // namespace
+}  // namespace zore::cli

@@ -1,0 +1,203 @@
+// The output shared by every listing: the temporary report file, storing it
+// under a name the user chooses, printing it, and the printout's pages.
+#include "common/report_output.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/listing_text.h"
+#include "support/fake_port.h"
+#include "support/test_support.h"
+
+namespace zore {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+const std::string kText = "\r\nReport - Area: Office\r\n\r\nPump\r\n";
+
+class ReportFileTest : public ::testing::Test {
+  protected:
+    ReportOutcome Deliver(bool to_file, const std::string& text = kText) {
+        return DeliverReport(port, text, {to_file, "*.inv", overwrite, temp});
+    }
+
+    test::TempDir dir;
+    test::FakePort port;
+    const std::string temp = dir.File("temp.dta");
+    const std::string old_report = dir.File("old.inv");
+    const Message overwrite{32, "A file with this name exists.  Overwrite?", "Warning",
+                            MessageIcon::kExclamation, MessageButtons::kYesNo};
+};
+
+TEST_F(ReportFileTest, CancellingTheDialogLeavesTheTextInTheTemporaryFile) {
+    WriteFileBytes(temp, "an older listing, much longer than the new one");
+    port.ChooseFile(std::nullopt);
+    EXPECT_EQ(Deliver(true), ReportOutcome::kLeftInTemp);
+    EXPECT_EQ(ReadFileBytes(temp), kText);
+    EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"save-file"}));
+    EXPECT_EQ(port.events[0].text, "*.inv");
+}
+
+TEST_F(ReportFileTest, RefusingToOverwriteAsksAgainAndStoresTheTextOnceUnderTheNewName) {
+    WriteFileBytes(old_report, "old");
+    port.ChooseFile(old_report).Press(kIdNo).ChooseFile(dir.File("new.inv"));
+    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"save-file", "message", "save-file"}));
+    EXPECT_EQ(port.MessageIds(), std::vector<int>{32});
+    EXPECT_EQ(ReadFileBytes(old_report), "old");
+    EXPECT_EQ(ReadFileBytes(dir.File("new.inv")), kText);
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST_F(ReportFileTest, AgreeingToOverwriteReplacesTheOldFile) {
+    WriteFileBytes(old_report, "old");
+    port.ChooseFile(old_report).Press(kIdYes);
+    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(ReadFileBytes(old_report), kText);
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST_F(ReportFileTest, AFailedMoveIsReportedAndKeepsBothTheOldFileAndTheText) {
+    WriteFileBytes(old_report, "old");
+    ::chmod(old_report.c_str(), 0444);
+    const std::string no_dir = dir.File("missing/report.inv");
+    for (const std::string& target : {old_report, no_dir}) {
+        SCOPED_TRACE(target);
+        test::FakePort user;
+        user.ChooseFile(target);
+        if (target == old_report) user.Press(kIdYes);
+        EXPECT_EQ(DeliverReport(user, kText, {true, "*.inv", overwrite, temp}),
+                  ReportOutcome::kFailed);
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_EQ(user.messages.back().caption, "Error");
+        EXPECT_NE(user.messages.back().text.find(target), std::string::npos)
+            << user.messages.back().text;
+        EXPECT_EQ(ReadFileBytes(temp), kText);
+    }
+    EXPECT_EQ(ReadFileBytes(old_report), "old");
+}
+
+TEST_F(ReportFileTest, AReportOnAnotherFileSystemIsCopiedThere) {
+    std::string pattern = "/dev/shm/zore-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "no /dev/shm";
+    struct stat here {
+    }, there{};
+    ::stat(dir.path().c_str(), &here);
+    ::stat(pattern.c_str(), &there);
+    if (here.st_dev == there.st_dev) {
+        fs::remove_all(pattern);
+        GTEST_SKIP() << "/dev/shm is on the same file system";
+    }
+    const std::string target = pattern + "/report.inv";
+    WriteFileBytes(target, "old");
+    port.ChooseFile(target).Press(kIdYes);
+    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(ReadFileBytes(target), kText);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(std::distance(fs::directory_iterator(pattern), fs::directory_iterator{}), 1);
+    fs::remove_all(pattern);
+}
+
+TEST_F(ReportFileTest, PrintingReadsTheLinesBackAndDeletesTheTemporaryFile) {
+    const std::string long_line(300, 'x');
+    EXPECT_EQ(Deliver(false, "Heading\r\n\r\n" + long_line + "\r\nlast"), ReportOutcome::kPrinted);
+    ASSERT_EQ(port.printed.size(), 1u);
+    EXPECT_EQ(port.printed[0],
+              (std::vector<std::string>{"Heading", "", std::string(255, 'x'), "last"}));
+    EXPECT_EQ(port.events.back().text, "temp.dta");
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(port.max_wait_depth, 1);
+}
+
+TEST_F(ReportFileTest, ATemporaryFileThatCannotBeWrittenIsReportedAndNothingIsOutput) {
+    const std::string unwritable = dir.File("missing/temp.dta");
+    for (bool to_file : {false, true}) {
+        test::FakePort user;
+        EXPECT_EQ(DeliverReport(user, kText, {to_file, "*.inv", overwrite, unwritable}),
+                  ReportOutcome::kFailed);
+        EXPECT_EQ(user.Kinds(), std::vector<std::string>{"message"});
+        EXPECT_NE(user.messages[0].text.find(unwritable), std::string::npos);
+    }
+}
+
+TEST(ReportLinesTest, LinesEndAtLineFeedsWithOrWithoutCarriageReturn) {
+    EXPECT_EQ(SplitReportLines("a\r\n\r\nb\nc\r\n", 255),
+              (std::vector<std::string>{"a", "", "b", "c"}));
+    EXPECT_EQ(SplitReportLines("a\rb\r\nend", 255), (std::vector<std::string>{"a\rb", "end"}));
+    EXPECT_EQ(SplitReportLines("abcdef\r\n", 4), std::vector<std::string>{"abcd"});
+    EXPECT_TRUE(SplitReportLines("", 255).empty());
+}
+
+TEST(ReportLinesTest, PaddingBelowOneSpaceIsNone) {
+    std::string line;
+    AppendRightAligned(line, "12345", 3);
+    AppendSpaces(line, -2);
+    AppendLeftAligned(line, "ab", 4);
+    AppendSpread(line, "left", "right", 6);
+    EXPECT_EQ(line, "12345ab  leftright");
+}
+
+// --- Printout --------------------------------------------------------------
+
+TEST(PrintoutTest, PagesHoldAsManyLinesAsFitTheLastOneTheRest) {
+    const struct {
+        std::size_t lines;
+        int page_height;
+        int per_page;
+        std::vector<std::size_t> page_sizes;
+    } cases[] = {
+        {130, 3000, 60, {60, 60, 10}},
+        {120, 3000, 60, {60, 60}},
+        {1, 3000, 60, {1}},
+        {130, 800, 65, {65, 65}},  // a page reported under 1000 counts as 3250 high
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines on " + std::to_string(c.page_height));
+        Printout printout(c.lines, c.page_height, 50);
+        EXPECT_EQ(printout.lines_per_page(), c.per_page);
+        ASSERT_EQ(printout.PageCount(), static_cast<int>(c.page_sizes.size()));
+        std::size_t next = 0;
+        for (int n = 1; n <= printout.PageCount(); ++n) {
+            auto page = printout.Page(n);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->first, next);
+            EXPECT_EQ(page->count(), c.page_sizes[static_cast<std::size_t>(n - 1)]);
+            next = page->last + 1;
+            EXPECT_EQ(printout.HasNextPage(n), n < printout.PageCount());
+        }
+        EXPECT_EQ(next, c.lines);
+        EXPECT_FALSE(printout.Page(printout.PageCount() + 1));
+    }
+}
+
+TEST(BodyLinesTest, ABandMeetsTheLinesThatOverlapIt) {
+    // Line i covers [18 (i + 1), 18 (i + 2)).
+    const struct {
+        int top, bottom;
+        std::size_t first, end;
+    } cases[] = {
+        {0, 350, 0, 10},          {0, 18, 0, 0},  {0, 19, 0, 1},
+        {35, 37, 0, 2},           {36, 54, 1, 2}, {53, 55, 1, 3},
+        {100000, 100400, 10, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.top) + ".." + std::to_string(c.bottom));
+        LineRange range = VisibleLines(10, c.top, c.bottom);
+        EXPECT_EQ(range.first, c.first);
+        EXPECT_EQ(range.end, c.end);
+    }
+    EXPECT_EQ(BodyContentHeight(0), 0);
+    EXPECT_EQ(BodyContentHeight(10), 198);
+}
+
+}  // namespace
+}  // namespace zore

@@ -1,0 +1,236 @@
+// The spare-parts program's listings: which cards they show, the order-due
+// mark, the report text, and what the report windows draw.
+#include "spare_parts/listings.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "listings/listing_fixture.h"
+#include "spare_parts/report_view.h"
+#include "support/fake_port.h"
+#include "support/recording_canvas.h"
+#include "support/test_support.h"
+
+namespace zore::spare {
+namespace {
+
+using listing_test::FixtureDay;
+using test::DrawCall;
+using test::RecordingCanvas;
+
+DrawCall Text(int x, int y, std::string text, TextAlign align = TextAlign::kLeft) {
+    DrawCall c;
+    c.op = "text";
+    c.x = x;
+    c.y = y;
+    c.text = std::move(text);
+    c.align = align;
+    return c;
+}
+
+ListingParameters SparesOf(std::string code, std::string name) {
+    ListingParameters parameters;
+    parameters.equipment_code = std::move(code);
+    parameters.heading_name = std::move(name);
+    return parameters;
+}
+
+// The maintenance fixture's inventory, read from its files as the
+// spare-parts program reads it, and the spare-part fixture.
+class SpareListingTest : public ::testing::Test {
+  protected:
+    SpareListingTest() {
+        maint::DataSet maintenance;
+        listing_test::FillMaintenanceFixture(maintenance);
+        maintenance.data_set_path = dir.File("plant.zo1");
+        EXPECT_TRUE(maintenance.Write().ok());
+        EXPECT_TRUE(data.Load(maintenance.data_set_path).ok());
+        listing_test::FillSpareFixture(data);
+    }
+
+    test::TempDir dir;
+    ScopedToday today{FixtureDay()};
+    DataSet data;
+    ListingModel model{data};
+    test::FakePort port;
+};
+
+TEST_F(SpareListingTest, AllSparePartsAreListedByItemWithTheDueOnesMarked) {
+    using namespace listing_test;
+    EXPECT_EQ(
+        ReportText(model, FlagsOf(ListingKind::kAllSpareParts), {}, FixtureDay()),
+        AllSparesHeading() + BoltLine() + FilterLine() + SealLine() + VBeltLine() + VBeltALine());
+}
+
+TEST_F(SpareListingTest, TheSparePartsOfAnItemAreThoseWhoseUseContainsItsCode) {
+    using namespace listing_test;
+    const ListingParameters pump2 = SparesOf("P-2", "Pump 2");
+    EXPECT_EQ(ReportText(model, FlagsOf(ListingKind::kSparesOfEquipment), pump2, FixtureDay()),
+              SparesOfPump2Heading() + SealLine() + VBeltALine());
+    // An item that no part uses: the heading alone.
+    const ListingParameters unused = SparesOf("Z-9", "Pump 2");
+    EXPECT_EQ(ReportText(model, FlagsOf(ListingKind::kSparesOfEquipment), unused, FixtureDay()),
+              SparesOfPump2Heading());
+    // Both spare-part listings: both headings, then the rows of each.
+    KindFlags both =
+        FlagsOf(ListingKind::kAllSpareParts) | FlagsOf(ListingKind::kSparesOfEquipment);
+    EXPECT_EQ(ReportText(model, both, pump2, FixtureDay()),
+              AllSparesHeading() + SparesOfPump2Heading() + BoltLine() + FilterLine() + SealLine() +
+                  VBeltLine() + VBeltALine() + SealLine() + VBeltALine());
+}
+
+TEST_F(SpareListingTest, EachListingHoldsItsOwnCardsOnceInNameOrder) {
+    // Inventory in list order: Pump 2, Crane, Pump, Boiler. Spare parts:
+    // V-belt A, Seal, V-belt, Bolt, Filter.
+    EXPECT_EQ(model.AllSpareParts(), (RowList{3, 4, 1, 2, 0}));
+    EXPECT_EQ(model.SparesOfEquipment("P-2"), (RowList{1, 0}));
+    EXPECT_EQ(model.SparesOfEquipment("P"), (RowList{1, 0}));  // part of a code
+    EXPECT_EQ(model.SparesOfEquipment(""), RowList{});         // matches nothing
+    EXPECT_EQ(model.EquipmentOfArea("Office"), (RowList{3, 2, 0}));
+    EXPECT_EQ(model.EquipmentOfArea("office"), RowList{});
+    // A use of "10, 12" is used by the items with the codes 1, 2, 10 and 12.
+    EXPECT_EQ(model.EquipmentUsingPart("P-1, P-2"), (RowList{2, 0}));
+    EXPECT_EQ(model.EquipmentUsingPart("C-1 B-1"), (RowList{3, 1}));
+}
+
+TEST(SpareRowSelectionTest, ANameContainedInAnotherShowsEachCardOnce) {
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "V-belt A first" : "V-belt first");
+        DataSet data;
+        data.AddSparePart({"", "", "", reversed ? "V-belt A" : "V-belt", "", "", "", ""});
+        data.AddSparePart({"", "", "", reversed ? "V-belt" : "V-belt A", "", "", "", ""});
+        data.AddSparePart({"", "", "", "V-belt", "", "", "", ""});
+        ListingModel model(data);
+        EXPECT_EQ(model.AllSpareParts(), reversed ? (RowList{1, 2, 0}) : (RowList{0, 2, 1}));
+    }
+}
+
+TEST(OrderDueTest, NumbersCompareByValueOtherTextsMustBeEqual) {
+    const struct {
+        const char* in_stock;
+        const char* order_at;
+        bool due;
+    } cases[] = {
+        {"0", "2", true},       {"2", "2", true},
+        {"02", "2", true},      {"3", "2", false},
+        {" 1 ", "+1", true},    {"-5", "-3", true},
+        {"-3", "-5", false},    {"-0", "0", true},
+        {"N.A.", "N.A.", true}, {"", "", true},
+        {"abc", "abd", false},  {"N.A.", "2", false},
+        {"1.5", "2", false},    {"99999999999999999999", "100000000000000000000", true},
+        {"+", "+", true},       {"1 2", "12", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.in_stock) + " / " + c.order_at);
+        EXPECT_EQ(OrderDue(c.in_stock, c.order_at), c.due);
+    }
+}
+
+TEST_F(SpareListingTest, FilingOffersTheSparePatternAndLeavesTheDisplayedListingAlone) {
+    port.ChooseFile(std::nullopt);
+    ListingState state;
+    state.kinds = FlagsOf(ListingKind::kEquipmentOfArea);
+    state.parameters.area = "Office";
+    state.to_file_flag = true;
+    const std::string temp = dir.File("temp.dta");
+    EXPECT_EQ(OutputSpareListing(port, model, state, ListingKind::kSparesOfEquipment,
+                                 SparesOf("P-2", "Pump 2"), temp),
+              ReportOutcome::kLeftInTemp);
+    EXPECT_EQ(port.events[0].text, "*.spl");
+    EXPECT_EQ(test::ReadFileBytes(temp), listing_test::SparesOfPump2Heading() +
+                                             listing_test::SealLine() + listing_test::VBeltALine());
+    EXPECT_FALSE(state.to_file_flag);
+    EXPECT_EQ(state.kinds, FlagsOf(ListingKind::kEquipmentOfArea));
+    EXPECT_EQ(state.parameters.area, "Office");
+}
+
+// --- Report windows -----------------------------------------------------------------
+
+class SpareViewTest : public SpareListingTest {
+  protected:
+    std::vector<DrawCall> Header() {
+        RecordingCanvas canvas;
+        view.PaintHeader(canvas);
+        return canvas.Texts();
+    }
+    std::vector<DrawCall> Body() {
+        RecordingCanvas canvas;
+        view.PaintBody(canvas, 0, 100000);
+        return canvas.Texts();
+    }
+
+    ListingState state;
+    std::string current_area = "Office";
+    ListingView view{model, state, current_area};
+};
+
+TEST_F(SpareViewTest, SparePartRowsAlignRightWithTheDueStarAt560) {
+    state.kinds = FlagsOf(ListingKind::kSparesOfEquipment);
+    state.parameters = SparesOf("P-2", "Pump 2");
+    EXPECT_EQ(Header(),
+              (std::vector<DrawCall>{Text(3, 9, "Spare parts listing for "), Text(150, 9, "Pump 2"),
+                                     Text(524, 9, "Date:"), Text(564, 9, "15/03/24"),
+                                     Text(524, 27, "* = Order due"), Text(3, 45, "Item"),
+                                     Text(354, 45, "Code"), Text(430, 45, "Part No."),
+                                     Text(500, 45, "In stock"), Text(560, 45, "Order at")}));
+    const TextAlign r = TextAlign::kRight;
+    EXPECT_EQ(Body(), (std::vector<DrawCall>{
+                          Text(3, 18, "Seal"), Text(390, 18, "S-1", r), Text(490, 18, "SE-1", r),
+                          Text(550, 18, "0", r), Text(610, 18, "2", r), Text(560, 18, "*", r),
+                          Text(3, 36, "V-belt A"), Text(390, 36, "S-4", r),
+                          Text(490, 36, "VB-A", r), Text(550, 36, "3", r), Text(610, 36, "2", r)}));
+    EXPECT_EQ(current_area, "");
+}
+
+TEST_F(SpareViewTest, EquipmentRowsFollowTheSparePartRowsAndEachKindHasItsHeader) {
+    state.kinds = FlagsOf(ListingKind::kAllSpareParts) | FlagsOf(ListingKind::kEquipmentOfArea);
+    state.parameters.area = "Office";
+    std::vector<DrawCall> header = Header();
+    ASSERT_EQ(header.size(), 10u + 9u);
+    EXPECT_EQ(header[0], Text(3, 9, "Inventory listing - Area: "));
+    EXPECT_EQ(header[1], Text(190, 9, "Office"));
+    EXPECT_EQ(header[4], Text(3, 45, "Item"));
+    EXPECT_EQ(header[10], Text(3, 9, "Complete spare parts listing: "));
+    // The body lists the area's equipment first, then all spare parts.
+    std::vector<DrawCall> body = Body();
+    EXPECT_EQ(body[0], Text(3, 18, "Boiler"));
+    EXPECT_EQ(body[1], Text(360, 18, "B-1", TextAlign::kRight));
+    EXPECT_EQ(body[6], Text(3, 36, "Pump"));
+    EXPECT_EQ(body[18], Text(3, 72, "Bolt"));
+    EXPECT_EQ(view.BodyHeight(), 18 * 9);
+}
+
+TEST_F(SpareViewTest, ClosingTheHeaderEndsTwoListingsClosingTheBodyAll) {
+    state.kinds.set();
+    Header();
+    Body();
+    view.HeaderClosed();
+    EXPECT_EQ(state.kinds,
+              FlagsOf(ListingKind::kSparesOfEquipment) | FlagsOf(ListingKind::kEquipmentUsingPart));
+    EXPECT_TRUE(state.listing_open());
+    view.BodyClosed();
+    EXPECT_TRUE(state.kinds.none());
+    EXPECT_FALSE(state.listing_open());
+    EXPECT_TRUE(Body().empty());
+}
+
+TEST_F(SpareViewTest, TitleWindowNamesTheProgram) {
+    RecordingCanvas canvas;
+    view.PaintTitle(canvas);
+    std::vector<DrawCall> texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[0], Text(75, 22, "VESKAR", TextAlign::kCenter));
+    EXPECT_EQ(texts[5], Text(125, 80, "Version 1.0E", TextAlign::kCenter));
+    DrawCall big_font;
+    big_font.op = "font";
+    big_font.text = "Helv";
+    big_font.size = 20;
+    big_font.bold = true;
+    EXPECT_NE(std::find(canvas.calls.begin(), canvas.calls.end(), big_font), canvas.calls.end());
+}
+
+}  // namespace
+}  // namespace zore::spare
