@@ -71,9 +71,9 @@ maint::DataSet MaintenanceSet(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string area = "Area " + std::to_string(i % 5);
         const std::string item = Scrambled(35, i, random);
-        InventoryCard inventory{area,           item,           Filled(10, i),
-                                Filled(15, i),  Filled(4, i),   Filled(10, i),
-                                Filled(10, i),  Filled(10, i),  Filled(30, i)};
+        InventoryCard inventory{area,          item,          Filled(10, i),
+                                Filled(15, i), Filled(4, i),  Filled(10, i),
+                                Filled(10, i), Filled(10, i), Filled(30, i)};
         maint::MaintenanceCard jobs{area, item, {}};
         maint::RepairCard repairs{area, item, {}};
         for (std::size_t k = 0; k < maint::kCardRows; ++k) {
@@ -93,14 +93,9 @@ spare::DataSet SpareSet(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         // Every part is used by a few of fifty machines.
         std::string use = "E-" + std::to_string(i % 50) + ", E-" + std::to_string(i % 7);
-        spare::SparePartCard card{Filled(10, i),
-                                  Filled(10, i + 1),
-                                  Filled(10, i + 2),
-                                  Scrambled(45, i, random),
-                                  use,
-                                  std::to_string(i % 9),
-                                  std::to_string(i % 5),
-                                  "6"};
+        spare::SparePartCard card{
+            Filled(10, i), Filled(10, i + 1),     Filled(10, i + 2),     Scrambled(45, i, random),
+            use,           std::to_string(i % 9), std::to_string(i % 5), "6"};
         if (set.AddSparePart(card) != AddResult::kAdded)
             throw std::runtime_error("spare list full too early");
     }
@@ -135,7 +130,7 @@ void WriteTemp(benchmark::State& state, const std::string& text) {
 
 // A canvas that only counts, so that painting is measured, not recording.
 class CountingCanvas : public Canvas {
-public:
+  public:
     std::size_t texts = 0;
     void DrawText(int, int, std::string_view, TextAlign) override { ++texts; }
     void DrawLine(int, int, int, int) override {}
@@ -257,11 +252,12 @@ spare::ListingParameters OneItem() {
 }
 
 std::vector<std::string> SpareTexts(spare::ListingModel& model) {
-    const spare::ListingParameters one_item = OneItem();
-    return {spare::ReportText(model, spare::FlagsOf(spare::ListingKind::kAllSpareParts), {},
-                              kToday),
-            spare::ReportText(model, spare::FlagsOf(spare::ListingKind::kSparesOfEquipment),
-                              one_item, kToday)};
+    std::vector<std::string> texts;
+    texts.push_back(
+        spare::ReportText(model, spare::FlagsOf(spare::ListingKind::kAllSpareParts), {}, kToday));
+    texts.push_back(spare::ReportText(model, spare::FlagsOf(spare::ListingKind::kSparesOfEquipment),
+                                      OneItem(), kToday));
+    return texts;
 }
 
 void BM_SpareListings(benchmark::State& state) {
@@ -294,9 +290,11 @@ void BM_SpareUnselected(benchmark::State& state) {
     const RowList of_item = model.SparesOfEquipment(one_item.equipment_code);
     std::vector<std::string> texts;
     for (auto _ : state) {
-        texts = {spare::ReportTextOfRows(data, spare::ListingKind::kAllSpareParts, {}, all, kToday),
-                 spare::ReportTextOfRows(data, spare::ListingKind::kSparesOfEquipment, one_item,
-                                         of_item, kToday)};
+        texts.clear();
+        texts.push_back(
+            spare::ReportTextOfRows(data, spare::ListingKind::kAllSpareParts, {}, all, kToday));
+        texts.push_back(spare::ReportTextOfRows(data, spare::ListingKind::kSparesOfEquipment,
+                                                one_item, of_item, kToday));
         for (const auto& t : texts) WriteTemp(state, t);
     }
     CountBytes(state, texts);

@@ -26,15 +26,11 @@ constexpr const char* kNowhere = "/nonexistent-zore-fuzz/plant.zo1";
 constexpr const char* kMaintenanceNames[] = {"plant.zo1", "plant.zo2", "plant.zo3", "plant.zo4"};
 constexpr const char* kSpareNames[] = {"plant.zo1", "plant.zo2", "plant.sps"};
 
-using MaintenanceReader = StreamError (maint::DataSet::*)(InStream&);
-constexpr MaintenanceReader kMaintenanceReaders[] = {
-    &maint::DataSet::ReadAreaFile, &maint::DataSet::ReadInventoryFile,
-    &maint::DataSet::ReadMaintenanceFile, &maint::DataSet::ReadRepairFile};
+using MaintenanceReader = maint::FileReader;
+constexpr const auto& kMaintenanceReaders = maint::kFileReaders;
 
-using SpareReader = StreamError (spare::DataSet::*)(InStream&);
-constexpr SpareReader kSpareReaders[] = {&spare::DataSet::ReadAreaFile,
-                                         &spare::DataSet::ReadInventoryFile,
-                                         &spare::DataSet::ReadSparePartFile};
+using SpareReader = spare::FileReader;
+constexpr const auto& kSpareReaders = spare::kFileReaders;
 
 // Two scratch directories of this process (the fuzzed set and its
 // re-encoding), removed when the process ends normally.

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "common/stream_list.h"
@@ -46,21 +45,65 @@ std::vector<std::string> SplitReportLines(std::string_view text, std::size_t max
 // Card positions of a listing, in listing order.
 using RowList = std::vector<std::uint32_t>;
 
+// A name as a sort key: its first eight bytes as one number, so that most
+// comparisons need not read the name itself (which, for a large data set,
+// is a cache miss each time).
+struct NameKey {
+    std::uint64_t prefix;
+    std::string_view name;
+    std::uint32_t position;
+
+    explicit NameKey(std::string_view text, std::uint32_t pos)
+        : prefix(0), name(text), position(pos) {
+        for (std::size_t i = 0; i < 8; ++i)
+            prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    // Byte order of the names (string_view compares unsigned bytes), then
+    // list order.
+    friend bool operator<(const NameKey& a, const NameKey& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (int c = a.name.compare(b.name)) return c < 0;
+        return a.position < b.position;
+    }
+};
+
 // The positions of the cards that `keep` accepts, ordered by their name
 // byte by byte (unsigned bytes, case-sensitive); cards with equal names stay
 // in list order. Every accepted card appears once.
 template <class Card, class Keep>
 RowList OrderByName(const StreamList<Card>& cards, std::string Card::*name, Keep keep) {
-    std::vector<std::pair<std::string_view, std::uint32_t>> keyed;
+    std::vector<NameKey> keys;
     for (std::size_t i = 0; i < cards.size(); ++i)
-        if (keep(cards[i])) keyed.emplace_back(cards[i].*name, static_cast<std::uint32_t>(i));
-    // string_view compares as unsigned bytes; the position breaks ties, so
-    // equal names keep their list order.
-    std::sort(keyed.begin(), keyed.end());
+        if (keep(cards[i])) keys.emplace_back(cards[i].*name, static_cast<std::uint32_t>(i));
+    std::sort(keys.begin(), keys.end());
     RowList rows;
-    rows.reserve(keyed.size());
-    for (const auto& entry : keyed) rows.push_back(entry.second);
+    rows.reserve(keys.size());
+    for (const auto& key : keys) rows.push_back(key.position);
     return rows;
+}
+
+// Appends the lines of each card of `rows`, in listing order, as
+// `append_card(text, position)` writes them. The cards are read in list
+// order, as they lie in memory, and their lines put in place afterwards:
+// a large data set, read in name order, would otherwise cost a cache miss
+// for nearly every field.
+template <class AppendCard>
+void AppendCardsInListOrder(std::string& out, const RowList& rows, AppendCard append_card) {
+    if (rows.empty()) return;
+    const std::uint32_t last = *std::max_element(rows.begin(), rows.end());
+    constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
+    std::vector<std::uint32_t> place(std::size_t{last} + 1, kNotListed);
+    for (std::size_t k = 0; k < rows.size(); ++k) place[rows[k]] = static_cast<std::uint32_t>(k);
+    std::string lines;
+    lines.reserve(out.capacity() - out.size());
+    std::vector<std::size_t> start(rows.size()), end(rows.size());
+    for (std::uint32_t card = 0; card <= last; ++card) {
+        if (place[card] == kNotListed) continue;
+        start[place[card]] = lines.size();
+        append_card(lines, card);
+        end[place[card]] = lines.size();
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) out.append(lines, start[k], end[k] - start[k]);
 }
 
 // True when `text` contains `key` as a run of bytes; an empty key is

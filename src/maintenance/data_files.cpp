@@ -124,13 +124,10 @@ LoadReport DataSet::Load(const std::string& path) {
     Clear();
     LoadReport report;
     auto names = DataSetFileNames(path);
-    using Reader = StreamError (DataSet::*)(InStream&);
-    constexpr Reader kReaders[] = {&DataSet::ReadAreaFile, &DataSet::ReadInventoryFile,
-                                   &DataSet::ReadMaintenanceFile, &DataSet::ReadRepairFile};
     for (std::size_t i = 0; i < names.size(); ++i) {
         InStream in = InStream::FromFile(names[i], MaintenanceTypes());
         // Taken out first: GCC 12's bounds sanitizer misreads `(this->*a[i])()`.
-        const Reader read = kReaders[i];
+        const FileReader read = kFileReaders[i];
         report.files.push_back({names[i], (this->*read)(in)});
     }
     report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;

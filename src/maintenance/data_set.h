@@ -160,6 +160,11 @@ private:
     std::uint64_t version_ = 0;
 };
 
+// The readers of the four files of a set, in file order.
+using FileReader = StreamError (DataSet::*)(InStream&);
+inline constexpr FileReader kFileReaders[] = {&DataSet::ReadAreaFile, &DataSet::ReadInventoryFile,
+                                              &DataSet::ReadMaintenanceFile, &DataSet::ReadRepairFile};
+
 // The four file names of a set: `path` itself, then .zo2, .zo3 and .zo4.
 std::array<std::string, 4> DataSetFileNames(const std::string& path);
 

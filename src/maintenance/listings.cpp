@@ -210,9 +210,10 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
     out.reserve(expected);
     for (const auto& spec : kListingKinds)
         if (kinds.test(FlagOf(spec.kind))) AppendHeading(out, spec, area, date);
-    for (std::uint32_t i : rows)
+    AppendCardsInListOrder(out, rows, [&](std::string& lines, std::uint32_t i) {
         for (const auto& spec : kListingKinds)
-            if (kinds.test(FlagOf(spec.kind))) AppendCardLines(out, spec.kind, data, i, today);
+            if (kinds.test(FlagOf(spec.kind))) AppendCardLines(lines, spec.kind, data, i, today);
+    });
     return out;
 }
 

@@ -6,6 +6,20 @@
 
 namespace zore::maint {
 
+namespace {
+
+// The About box names the release that was built; the title window keeps
+// the program's historic version text.
+constexpr StringSpec kAbout{0,
+                            "ZOR for Windows\n"
+                            "Maintenance management of plant and equipment\n"
+                            "Version " ZORE_VERSION
+                            "\n\n"
+                            "All rights reserved.",
+                            "About ZOR", MessageIcon::kInformation, kOk};
+
+}  // namespace
+
 // The menu bar: every entry with its id, when it becomes available, its help
 // context and the operation it runs. A '/' in a popup title opens a submenu;
 // "//" stands for a slash in the title itself.

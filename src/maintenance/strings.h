@@ -100,12 +100,6 @@ inline constexpr StringSpec kCardListsFull{
     "Error", kExclamation, kOk};
 
 inline constexpr std::string_view kProgramVersion = "Version 1.2E";
-inline constexpr StringSpec kAbout{0,
-                                   "ZOR for Windows\n"
-                                   "Maintenance management of plant and equipment\n"
-                                   "Version 1.2E\n\n"
-                                   "All rights reserved.",
-                                   "About ZOR", MessageIcon::kInformation, kOk};
 
 // Message `id` of the string table.
 Message StringMessage(int id);

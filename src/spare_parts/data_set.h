@@ -77,4 +77,9 @@ private:
     std::uint64_t version_ = 0;
 };
 
+// The readers of the three files the program reads, in file order.
+using FileReader = StreamError (DataSet::*)(InStream&);
+inline constexpr FileReader kFileReaders[] = {&DataSet::ReadAreaFile, &DataSet::ReadInventoryFile,
+                                              &DataSet::ReadSparePartFile};
+
 }  // namespace zore::spare

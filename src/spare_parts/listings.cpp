@@ -187,7 +187,9 @@ void AppendSparePartLine(std::string& out, const SparePartCard& card) {
 
 void AppendSparePartLines(std::string& out, const DataSet& data, const RowList& rows) {
     out.reserve(out.size() + rows.size() * kSpareLineBytes);
-    for (std::uint32_t i : rows) AppendSparePartLine(out, data.spare_parts()[i]);
+    AppendCardsInListOrder(out, rows, [&](std::string& lines, std::uint32_t i) {
+        AppendSparePartLine(lines, data.spare_parts()[i]);
+    });
 }
 
 }  // namespace

@@ -75,12 +75,6 @@ inline constexpr StringSpec kSpareListFull{
     "Error", kExclamation, kOk};
 
 inline constexpr std::string_view kProgramVersion = "Version 1.0E";
-inline constexpr StringSpec kAbout{0,
-                                   "VESKAR for Windows\n"
-                                   "Spare parts inventory of plant and equipment\n"
-                                   "Version 1.0E\n\n"
-                                   "All rights reserved.",
-                                   "About VESKAR", MessageIcon::kInformation, kOk};
 
 // "Saving file " and the path is asked with this icon.
 inline constexpr MessageIcon kSavingFileIcon = MessageIcon::kInformation;

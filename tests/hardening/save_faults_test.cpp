@@ -212,6 +212,10 @@ TEST_P(PermissionFaults, SaveFailsAndOldFilesStay) {
         ASSERT_EQ(::chown(dir_.path().c_str(), kNobody, kNobody), 0);
         for (std::size_t i = 0; i < std::size(kSetNames); ++i)
             ASSERT_EQ(::chown(Path(i).c_str(), kNobody, kNobody), 0);
+        // Without this the save would fail for the wrong reason.
+        std::string dir = dir_.path().string();
+        if (RunInChild(kNobody, [&] { return ::access(dir.c_str(), W_OK | X_OK); }) != 0)
+            GTEST_SKIP() << "the unprivileged user cannot reach " << dir;
     }
     if (c.read_only_target) {
         ASSERT_EQ(::chmod(Path(target).c_str(), 0444), 0);

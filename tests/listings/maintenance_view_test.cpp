@@ -17,10 +17,7 @@ using test::DrawCall;
 using test::RecordingCanvas;
 
 DrawCall Text(int x, int y, std::string text, TextAlign align = TextAlign::kLeft) {
-    DrawCall c;
-    c.op = "text";
-    c.x = x;
-    c.y = y;
+    DrawCall c = RecordingCanvas::Call("text", x, y);
     c.text = std::move(text);
     c.align = align;
     return c;
@@ -165,10 +162,7 @@ TEST_F(MaintenanceViewTest, TitleWindowShowsNameAndVersionOnARaisedFace) {
     RecordingCanvas canvas;
     view.PaintTitle(canvas);
     ASSERT_GE(canvas.calls.size(), 3u);
-    EXPECT_EQ(canvas.calls[2].op, "rect");
-    EXPECT_EQ((std::vector<int>{canvas.calls[2].x, canvas.calls[2].y, canvas.calls[2].x2,
-                                canvas.calls[2].y2}),
-              (std::vector<int>{0, 0, 250, 250}));
+    EXPECT_EQ(canvas.calls[2], RecordingCanvas::Call("rect", 0, 0, 250, 250));
     const TextAlign c = TextAlign::kCenter;
     EXPECT_EQ(canvas.Texts(), (std::vector<DrawCall>{
                                   Text(75, 20, "Z O R", c), Text(74, 45, "for Windows", c),

@@ -22,10 +22,7 @@ using test::DrawCall;
 using test::RecordingCanvas;
 
 DrawCall Text(int x, int y, std::string text, TextAlign align = TextAlign::kLeft) {
-    DrawCall c;
-    c.op = "text";
-    c.x = x;
-    c.y = y;
+    DrawCall c = RecordingCanvas::Call("text", x, y);
     c.text = std::move(text);
     c.align = align;
     return c;
@@ -224,8 +221,7 @@ TEST_F(SpareViewTest, TitleWindowNamesTheProgram) {
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[0], Text(75, 22, "VESKAR", TextAlign::kCenter));
     EXPECT_EQ(texts[5], Text(125, 80, "Version 1.0E", TextAlign::kCenter));
-    DrawCall big_font;
-    big_font.op = "font";
+    DrawCall big_font = RecordingCanvas::Call("font");
     big_font.text = "Helv";
     big_font.size = 20;
     big_font.bold = true;

@@ -9,6 +9,21 @@ FakePort::~FakePort() {
     EXPECT_EQ(wait_depth, 0) << "the wait cursor was left on";
 }
 
+FakePort& FakePort::Press(int button) {
+    answers_.emplace_back(std::in_place_index<0>, button);
+    return *this;
+}
+
+FakePort& FakePort::ChooseFile(std::optional<std::string> path) {
+    answers_.emplace_back(std::in_place_index<1>, FileAnswer{std::move(path)});
+    return *this;
+}
+
+FakePort& FakePort::Dialog(DialogAnswer answer) {
+    answers_.emplace_back(std::in_place_index<2>, std::move(answer));
+    return *this;
+}
+
 Answer FakePort::NextAnswer(const std::string& what) {
     if (answers_.empty()) {
         ADD_FAILURE() << "the program asked for an unscripted answer: " << what;

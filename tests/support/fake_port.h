@@ -34,12 +34,9 @@ public:
     ~FakePort() override;
 
     // --- The script ---------------------------------------------------------
-    FakePort& Press(int button) { answers_.push_back(button); return *this; }
-    FakePort& ChooseFile(std::optional<std::string> path) {
-        answers_.push_back(FileAnswer{std::move(path)});
-        return *this;
-    }
-    FakePort& Dialog(DialogAnswer answer) { answers_.push_back(std::move(answer)); return *this; }
+    FakePort& Press(int button);
+    FakePort& ChooseFile(std::optional<std::string> path);
+    FakePort& Dialog(DialogAnswer answer);
     bool ScriptDone() const { return answers_.empty(); }
 
     // --- What was shown -------------------------------------------------------

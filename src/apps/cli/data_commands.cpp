@@ -120,10 +120,6 @@ int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
 // files gave them (a whole load pads them to equal length).
 int RunCheck(const std::string& path, Io& io) {
     auto data = std::make_unique<maint::DataSet>();
-    using Reader = StreamError (maint::DataSet::*)(InStream&);
-    constexpr Reader kReaders[] = {
-        &maint::DataSet::ReadAreaFile, &maint::DataSet::ReadInventoryFile,
-        &maint::DataSet::ReadMaintenanceFile, &maint::DataSet::ReadRepairFile};
     const auto names = maint::DataSetFileNames(path);
     bool clean = true;
     auto report = [&](const std::string& file, const StreamError& error) {
@@ -133,7 +129,8 @@ int RunCheck(const std::string& path, Io& io) {
     bool areas_read = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
         InStream in = InStream::FromFile(names[i], maint::MaintenanceTypes());
-        StreamError error = ((*data).*kReaders[i])(in);
+        const maint::FileReader read = maint::kFileReaders[i];
+        StreamError error = ((*data).*read)(in);
         if (i == 0) areas_read = error.ok();
         report(names[i], error);
     }

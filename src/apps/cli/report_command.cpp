@@ -86,7 +86,7 @@ DayNumber ParseIsoDate(const std::string& text) {
                         ReadDigits(std::string_view(text).substr(8, 2), day);
     // Four digits are taken as they stand: no two-digit expansion.
     const DayNumber n = shaped && year >= 1600 ? ToDayNumber(day, month, year) : kNoDate;
-    if (n == kNoDate) UsageError("--today: \"" + text + "\" is not a date of the form YYYY-MM-DD");
+    if (n == kNoDate) UsageError("--today: \"" + text + "\" is not a real day written YYYY-MM-DD");
     return n;
 }
 
@@ -183,14 +183,18 @@ void RegisterReport(CLI::App& root, Io& io) {
     report->add_option("KIND", options->kind, "inventory, maintenance, repairs, todo or spares")
         ->required();
     report->add_option("PATH", options->path, "The data set's .zo1 file")->required();
-    report->add_option("--area", options->area,
-                       "The inventory area to list (maintenance listings)");
-    report->add_option("--equipment", options->equipment,
-                       "List the spare parts of the first equipment item whose name contains NAME");
-    report->add_option("--today", options->today,
-                       "The day to list for, YYYY-MM-DD (default: the system date)");
-    report->add_option("--output", options->output,
-                       "Write the text to FILE instead of standard output");
+    report->add_option("--area", options->area, "The inventory area to list (maintenance listings)")
+        ->type_name("AREA");
+    report
+        ->add_option("--equipment", options->equipment,
+                     "List the spare parts of the first equipment item whose name contains NAME")
+        ->type_name("NAME");
+    report->add_option("--today", options->today, "The day to list for (default: the system date)")
+        ->type_name("YYYY-MM-DD");
+    report
+        ->add_option("--output", options->output,
+                     "Write the text to FILE instead of standard output")
+        ->type_name("FILE");
     report->callback([options, &io] { io.status = RunReport(*options, io); });
 }
 
