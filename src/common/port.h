@@ -68,6 +68,7 @@ struct DialogSpec {
     bool has_delete = false;  // a Delete button (110), passed to the program's delete operation
     bool has_help = true;     // a Help button (998)
     bool has_cancel = true;
+    bool delete_enabled = true;  // false: the Delete button is shown grayed
 };
 
 // The values a dialog shows and edits, by control id.
@@ -89,6 +90,16 @@ public:
 
 private:
     std::vector<FormValue> values_;
+};
+
+// The About box of a program: its icon, caption, full name, version and
+// rights notice, each UTF-8.
+struct AboutBox {
+    int resource = 500;
+    std::string caption;
+    std::string full_name;
+    std::string version;
+    std::string rights;
 };
 
 // --- Report windows ----------------------------------------------------------
@@ -131,6 +142,9 @@ public:
     // the print dialog.
     virtual void PrintLines(const std::vector<std::string>& lines, std::string_view title) = 0;
     virtual void PrinterSetup() = 0;
+    // The program's About box, with the program's icon; not placed by the
+    // program.
+    virtual void ShowAbout(const AboutBox& about) = 0;
 
     // Opens (or focuses) the title window, or the report header and body
     // windows, which draw through the program's ReportView.

@@ -292,10 +292,11 @@ void AppDialog::AddButtons(const DialogSpec& spec) {
     add(kIdOk, tr("OK"), [this] { done(kIdOk); })->setDefault(true);
     if (spec.has_cancel) add(kIdCancel, tr("Cancel"), [this] { done(kIdCancel); });
     if (spec.has_delete) {
-        add(kIdDelete, tr("&Delete"), [this] {
+        QPushButton* remove = add(kIdDelete, tr("&Delete"), [this] {
             if (actions_.remove) actions_.remove();
             done(kIdDelete);
         });
+        remove->setEnabled(spec.delete_enabled);
     }
     if (spec.has_help) {
         add(kIdHelp, tr("&Help"), [this] {

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -169,6 +172,33 @@ void QtPort::PrinterSetup() {
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QObject::tr("OK"));
     NormalCursor normal(wait_depth_);
     dialog.exec();
+}
+
+void QtPort::ShowAbout(const AboutBox& about) {
+    QDialog box(MessageOwner());
+    box.setObjectName(QStringLiteral("dialog-%1").arg(about.resource));
+    box.setWindowTitle(FromUtf8(about.caption));
+    auto* layout = new QHBoxLayout;
+    auto* icon = new QLabel(&box);
+    icon->setObjectName(QStringLiteral("about-icon"));
+    icon->setPixmap(QApplication::windowIcon().pixmap(64, 64));
+    icon->setAlignment(Qt::AlignTop);
+    layout->addWidget(icon);
+    auto* text = new QLabel(&box);
+    text->setObjectName(QStringLiteral("about-text"));
+    text->setText(QStringLiteral("<b>%1</b><br>%2<br><br>%3")
+                      .arg(FromUtf8(about.full_name).toHtmlEscaped(),
+                           FromUtf8(about.version).toHtmlEscaped(),
+                           FromUtf8(about.rights).toHtmlEscaped().replace(QLatin1Char('\n'),
+                                                                           QStringLiteral("<br>"))));
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* outer = new QVBoxLayout(&box);
+    outer->addLayout(layout);
+    outer->addWidget(buttons);
+    NormalCursor normal(wait_depth_);
+    box.exec();
 }
 
 void QtPort::OpenTitleWindow() {

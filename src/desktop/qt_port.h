@@ -48,6 +48,7 @@ class QtPort : public Port {
                                                 std::string_view initial_path) override;
     void PrintLines(const std::vector<std::string>& lines, std::string_view title) override;
     void PrinterSetup() override;
+    void ShowAbout(const AboutBox& about) override;
     void OpenTitleWindow() override;
     void OpenReportWindows() override;
     void RepaintReportWindows() override;

@@ -10,13 +10,14 @@ namespace {
 
 // The About box names the release that was built; the title window keeps
 // the program's historic version text.
-constexpr StringSpec kAbout{0,
-                            "ZOR for Windows\n"
-                            "Maintenance management of plant and equipment\n"
-                            "Version " ZORE_VERSION
-                            "\n\n"
-                            "All rights reserved.",
-                            "About ZOR", MessageIcon::kInformation, kOk};
+AboutBox MakeAbout() {
+    AboutBox about;
+    about.caption = "About ZOR";
+    about.full_name = "ZOR for Windows: maintenance management of plant and equipment";
+    about.version = "Version " ZORE_VERSION;
+    about.rights = "All rights reserved.";
+    return about;
+}
 
 }  // namespace
 
@@ -116,7 +117,7 @@ void MaintenanceProgram::HelpOnHelp() {
     port_.OpenHelp(kHelpFile, kHelpOnHelpContext);
 }
 void MaintenanceProgram::About() {
-    port_.ShowMessage(FixedMessage(kAbout));
+    port_.ShowAbout(MakeAbout());
 }
 
 void MaintenanceProgram::StartSpareParts() {

@@ -57,7 +57,9 @@ inline constexpr DialogSpec kInventoryListDialog{kInventoryListDialogId, "Invent
 inline constexpr DialogSpec kAreaDialog{kAreaDialogId, "Select area ", kAreaControls};
 inline constexpr DialogSpec kSparePartsCardDialog{kSparePartsCardDialogId, "Spare parts card",
                                                   kCardControls, /*has_delete=*/true};
-inline constexpr DialogSpec kSpareCardDialog{kSpareCardDialogId, "Spare card", kCardControls};
+inline constexpr DialogSpec kSpareCardDialog{kSpareCardDialogId, "Spare card", kCardControls,
+                                             /*has_delete=*/true,   /*has_help=*/true,
+                                             /*has_cancel=*/true,   /*delete_enabled=*/false};
 
 // Fills the eight card fields; `code_read_only` makes the inventory code
 // uneditable (a card found by a search keeps its code).

@@ -8,13 +8,14 @@ namespace {
 
 // The About box names the release that was built; the title window keeps
 // the program's historic version text.
-constexpr StringSpec kAbout{0,
-                            "VESKAR for Windows\n"
-                            "Spare parts inventory of plant and equipment\n"
-                            "Version " ZORE_VERSION
-                            "\n\n"
-                            "All rights reserved.",
-                            "About VESKAR", MessageIcon::kInformation, kOk};
+AboutBox MakeAbout() {
+    AboutBox about;
+    about.caption = "About VESKAR";
+    about.full_name = "VESKAR for Windows: spare parts inventory of plant and equipment";
+    about.version = "Version " ZORE_VERSION;
+    about.rights = "All rights reserved.";
+    return about;
+}
 
 }  // namespace
 
@@ -94,7 +95,7 @@ void SparePartsProgram::HelpOnHelp() {
     port_.OpenHelp(kHelpFile, kHelpOnHelpContext);
 }
 void SparePartsProgram::About() {
-    ShowFixed(port_, kAbout);
+    port_.ShowAbout(MakeAbout());
 }
 
 }  // namespace zore::spare

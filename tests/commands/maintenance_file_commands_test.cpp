@@ -515,10 +515,15 @@ TEST_F(MaintFileCommands, HelpCommandsAndF1OpenTheHelpFile) {
 
 TEST_F(MaintFileCommands, AboutNamesTheProgramAndItsVersion) {
     Run(kCmdAbout);
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].caption, "About ZOR");
-    EXPECT_EQ(port.messages[0].icon, MessageIcon::kInformation);
-    EXPECT_NE(port.messages[0].text.find("Version 1.2E"), std::string::npos);
+    ASSERT_EQ(port.abouts.size(), 1u);
+    const AboutBox& about = port.abouts[0];
+    EXPECT_EQ(about.resource, 500);
+    EXPECT_EQ(about.caption, "About ZOR");
+    EXPECT_NE(about.full_name.find("ZOR"), std::string::npos);
+    // The release that was built, not the title window's historic text.
+    EXPECT_EQ(about.version.rfind("Version ", 0), 0u);
+    EXPECT_EQ(about.version.find("1.2E"), std::string::npos);
+    EXPECT_NE(about.rights.find("rights"), std::string::npos);
 }
 
 TEST_F(MaintFileCommands, TheTitleWindowOpensOnTheFirstActivationOnly) {

@@ -68,7 +68,7 @@ TEST_F(SpareCardCommandsTest, NewFillsEmptyFieldsAndOpensTheDialogWithoutDelete)
                                {kSpareUse, "A1"}})));
     program.Dispatch(kCmdNewSpare);
     EXPECT_EQ(seen.resource, kSpareCardDialogId);
-    EXPECT_FALSE(seen.has_delete);
+    EXPECT_FALSE(seen.has_delete && seen.delete_enabled);
     EXPECT_FALSE(seen.form[CardControl(kSpareCode)].read_only);
     ASSERT_EQ(program.data().spare_parts().size(), 1u);
     const SparePartCard& card = program.data().spare_parts()[0];
@@ -133,7 +133,7 @@ TEST_F(SpareCardCommandsTest, SearchByItemListsEveryCardOnceByNameAndOpensExactl
         (std::vector<std::string>{"Filter", "Filter 2", "V-belt (V1)", "V-belt (V2)", "axle"}));
     EXPECT_EQ(list.form[kItemListBox].selected, -1);  // nothing chosen before
     EXPECT_EQ(card.resource, kSparePartsCardDialogId);
-    EXPECT_TRUE(card.has_delete);
+    EXPECT_TRUE(card.has_delete && card.delete_enabled);
     EXPECT_EQ(card.form[CardControl(kSpareCode)].text, "F1");  // not Filter 2's card
     EXPECT_TRUE(card.form[CardControl(kSpareCode)].read_only);
     EXPECT_EQ(program.data().current_row, 1);
@@ -277,7 +277,7 @@ TEST_F(SpareCardCommandsTest, FindPartsMatchesCodesInsideUseAndOpensTheCardWitho
                   (std::vector<std::string>{"Drill", "Lathe", "Saw"}));
         EXPECT_EQ(spares.form[kItemListBox].choices, c.spares);
         EXPECT_EQ(card.resource, kSpareCardDialogId);
-        EXPECT_FALSE(card.has_delete);
+        EXPECT_FALSE(card.has_delete && card.delete_enabled);
         EXPECT_TRUE(card.form[CardControl(kSpareCode)].read_only);
         EXPECT_FALSE(program.via_equipment_flag());  // cleared by OK
     }

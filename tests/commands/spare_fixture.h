@@ -106,11 +106,12 @@ inline DialogAnswer EditCard(std::vector<FieldText> fields, int button = kIdOk) 
 struct SeenDialog {
     int resource = 0;
     bool has_delete = false;
+    bool delete_enabled = false;
     DialogForm form;
 };
 inline DialogAnswer Look(SeenDialog& seen, int button, DialogAnswer then = nullptr) {
     return [&seen, button, then](const DialogSpec& dialog, DialogForm& form) {
-        seen = {dialog.resource, dialog.has_delete, form};
+        seen = {dialog.resource, dialog.has_delete, dialog.delete_enabled, form};
         return then ? then(dialog, form) : button;
     };
 }

@@ -177,12 +177,13 @@ TEST_F(SpareCommandTest, HelpEntriesAndF1) {
 
 TEST_F(SpareCommandTest, AboutNamesProgramAndVersion) {
     program.Dispatch(kCmdAbout);
-    ASSERT_EQ(port.messages.size(), 1u);
-    const Message& about = port.messages[0];
+    ASSERT_EQ(port.abouts.size(), 1u);
+    const AboutBox& about = port.abouts[0];
+    EXPECT_EQ(about.resource, 500);
     EXPECT_EQ(about.caption, "About VESKAR");
-    EXPECT_NE(about.text.find("VESKAR"), std::string::npos);
-    EXPECT_NE(about.text.find("Version 1.0E"), std::string::npos);
-    EXPECT_NE(about.text.find("rights"), std::string::npos);
+    EXPECT_NE(about.full_name.find("VESKAR"), std::string::npos);
+    EXPECT_EQ(about.version.rfind("Version ", 0), 0u);
+    EXPECT_NE(about.rights.find("rights"), std::string::npos);
 }
 
 TEST_F(SpareCommandTest, TitleWindowOpensOnFirstActivationOnly) {
@@ -202,11 +203,13 @@ TEST_F(SpareCommandTest, DialogTables) {
     EXPECT_EQ(kSelectionDialog.caption, "Selection box");
     EXPECT_EQ(kSparePartsCardDialog.caption, "Spare parts card");
     EXPECT_EQ(kSpareCardDialog.caption, "Spare card");
-    // Only the card dialog of a search by item or code can delete.
-    for (const DialogSpec* d :
-         {&kAreaDialog, &kInventoryListDialog, &kSelectionDialog, &kSpareCardDialog})
+    // Only the card dialog of a search by item or code can delete; the card
+    // dialog of an equipment item shows its Delete button grayed.
+    for (const DialogSpec* d : {&kAreaDialog, &kInventoryListDialog, &kSelectionDialog})
         EXPECT_FALSE(d->has_delete) << d->resource;
-    EXPECT_TRUE(kSparePartsCardDialog.has_delete);
+    EXPECT_TRUE(kSparePartsCardDialog.has_delete && kSparePartsCardDialog.delete_enabled);
+    EXPECT_TRUE(kSpareCardDialog.has_delete);
+    EXPECT_FALSE(kSpareCardDialog.delete_enabled);
     // The card fields by control id: label and the most characters accepted.
     const std::pair<std::string_view, std::size_t> fields[] = {{"Inventory code:", 10},
                                                                {"Spare part code:", 10},

@@ -87,6 +87,11 @@ void FakePort::PrintLines(const std::vector<std::string>& lines, std::string_vie
 }
 
 void FakePort::PrinterSetup() { events.push_back({"printer-setup", {}, 0, {}}); }
+void FakePort::ShowAbout(const AboutBox& about) {
+    events.push_back({"about", about.full_name, about.resource, about.caption});
+    abouts.push_back(about);
+}
+
 void FakePort::OpenTitleWindow() { events.push_back({"title-window", {}, 0, {}}); }
 void FakePort::OpenReportWindows() { events.push_back({"report-windows", {}, 0, {}}); }
 void FakePort::RepaintReportWindows() { events.push_back({"repaint", {}, 0, {}}); }

@@ -61,6 +61,8 @@ public:
                                                 std::string_view initial_path) override;
     void PrintLines(const std::vector<std::string>& lines, std::string_view title) override;
     void PrinterSetup() override;
+    void ShowAbout(const AboutBox& about) override;
+    std::vector<AboutBox> abouts;
     void OpenTitleWindow() override;
     void OpenReportWindows() override;
     void RepaintReportWindows() override;
