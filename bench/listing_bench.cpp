@@ -15,8 +15,12 @@
 //   BM_*Order         membership and order alone
 //   BM_*Scroll        the report window painting one screen of the body
 //
+// Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only: the
+// "min" row of each is the least disturbed by other work on the machine.
+//
 // The temporary file lies in a scratch directory under $ZORE_BENCH_DIR, or
 // the system's temporary directory.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -326,20 +330,62 @@ void BM_SpareScroll(benchmark::State& state) {
     }
 }
 
+// The least of the repetitions is the figure least disturbed by other work
+// on the machine.
+double Least(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
 constexpr std::int64_t kSmall = 4096;
 constexpr std::int64_t kLargest = static_cast<std::int64_t>(kMaxListItems);
 
-BENCHMARK(BM_MaintenanceListings)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenanceListingsAgain)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenanceUnselected)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenancePlainWrite)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenanceOrder)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenanceScroll)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpareListings)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpareListingsAgain)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpareUnselected)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SparePlainWrite)->Arg(kSmall)->Arg(kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpareScroll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaintenanceListings)
+    ->Arg(kSmall)
+    ->Arg(kLargest)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenanceListingsAgain)
+    ->Arg(kSmall)
+    ->Arg(kLargest)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenanceUnselected)
+    ->Arg(kSmall)
+    ->Arg(kLargest)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenancePlainWrite)
+    ->Arg(kSmall)
+    ->Arg(kLargest)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenanceOrder)
+    ->Arg(kSmall)
+    ->Arg(kLargest)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenanceScroll)->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpareListings)
+    ->Arg(kSmall)
+    ->Arg(kLargest)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpareListingsAgain)
+    ->Arg(kSmall)
+    ->Arg(kLargest)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpareUnselected)
+    ->Arg(kSmall)
+    ->Arg(kLargest)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SparePlainWrite)
+    ->Arg(kSmall)
+    ->Arg(kLargest)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpareScroll)->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zore

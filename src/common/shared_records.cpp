@@ -20,6 +20,22 @@ AreaList ReadAreaListBody(InStream& in, std::size_t max_mask) {
     return areas;
 }
 
+bool RequireTopLevel(InStream& in, RecordKind kind) {
+    switch (in.ReadRecordHeader(kind)) {
+        case RecordHeader::kPresent: return true;
+        case RecordHeader::kAbsent: in.Fail(StreamStatus::kDamaged, 0); return false;
+        case RecordHeader::kFailed: return false;
+    }
+    return false;
+}
+
+AreaList ReadAreaFile(InStream& in, std::size_t max_mask) {
+    if (RequireTopLevel(in, RecordKind::kAreaList)) return ReadAreaListBody(in, max_mask);
+    AreaList areas;
+    areas.date_mask = std::string(kDefaultDateMask);
+    return areas;
+}
+
 void WriteAreaListBody(OutStream& out, const AreaList& areas) {
     WriteSortedTextList(out, areas.names);
     out.WriteText(areas.date_mask);

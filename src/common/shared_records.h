@@ -124,12 +124,14 @@ void WriteRecordList(OutStream& out, const StreamList<Record>& list, RecordKind 
     });
 }
 
-// Reads a whole file holding one typed record of `kind`, calling `read_body`
-// for its fields. An absent top-level record reads as nothing.
-template <class ReadBody>
-void ReadTopLevel(InStream& in, RecordKind kind, ReadBody read_body) {
-    if (in.ReadRecordHeader(kind) == RecordHeader::kPresent) read_body(in);
-}
+// Reads the type word of a file's one top-level record and checks that it
+// is `kind`. A file that holds an absent record where its list belongs is as
+// damaged as one that ends early: it stores no list at all.
+bool RequireTopLevel(InStream& in, RecordKind kind);
+
+// Reads a whole area file (.zo1); on failure the areas are empty and the
+// date format is the default one.
+AreaList ReadAreaFile(InStream& in, std::size_t max_mask);
 
 // Position of the first card whose field contains `key` as a run of bytes,
 // case-sensitive; an empty key finds nothing.

@@ -12,26 +12,9 @@ std::array<std::string, 4> DataSetFileNames(const std::string& path) {
 
 namespace {
 
-// A file that holds an absent record where its list belongs is as damaged
-// as one that ends early: it stores no list at all.
-void RequireTopLevel(InStream& in, RecordKind kind, bool* present) {
-    switch (in.ReadRecordHeader(kind)) {
-        case RecordHeader::kPresent:
-            *present = true;
-            break;
-        case RecordHeader::kAbsent:
-            in.Fail(StreamStatus::kDamaged, 0);
-            break;
-        case RecordHeader::kFailed:
-            break;
-    }
-}
-
 template <class Card>
 StreamList<Card> ReadCardFile(InStream& in, RecordKind list_kind, RecordKind card_kind) {
-    bool present = false;
-    RequireTopLevel(in, list_kind, &present);
-    if (!present) return StreamList<Card>(kCardListLimit, kCardListDelta);
+    if (!RequireTopLevel(in, list_kind)) return StreamList<Card>(kCardListLimit, kCardListDelta);
     return ReadRecordList<Card>(in, card_kind, kCardListLimit, kCardListDelta,
                                 [](InStream& s, Card& c) { return ReadCardBody(s, c); });
 }
@@ -55,14 +38,7 @@ std::string EncodeCardFile(const StreamList<Card>& list, RecordKind list_kind, R
 }  // namespace
 
 StreamError DataSet::ReadAreaFile(InStream& in) {
-    bool present = false;
-    RequireTopLevel(in, RecordKind::kAreaList, &present);
-    if (present) {
-        areas_ = ReadAreaListBody(in, kMaskWidth);
-    } else {
-        areas_ = AreaList{};
-        areas_.date_mask = std::string(kDefaultDateMask);
-    }
+    areas_ = zore::ReadAreaFile(in, kMaskWidth);
     Touch();
     return in.error();
 }

@@ -64,26 +64,8 @@ bool DataSet::DeleteSparePart() {
     return true;
 }
 
-namespace {
-
-bool RequireTopLevel(InStream& in, RecordKind kind) {
-    switch (in.ReadRecordHeader(kind)) {
-        case RecordHeader::kPresent: return true;
-        case RecordHeader::kAbsent: in.Fail(StreamStatus::kDamaged, 0); return false;
-        case RecordHeader::kFailed: return false;
-    }
-    return false;
-}
-
-}  // namespace
-
 StreamError DataSet::ReadAreaFile(InStream& in) {
-    if (RequireTopLevel(in, RecordKind::kAreaList)) {
-        areas_ = ReadAreaListBody(in, kSpareMaskWidth);
-    } else {
-        areas_ = AreaList{};
-        areas_.date_mask = std::string(kDefaultDateMask);
-    }
+    areas_ = zore::ReadAreaFile(in, kSpareMaskWidth);
     Touch();
     return in.error();
 }

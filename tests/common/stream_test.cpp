@@ -87,9 +87,7 @@ TEST(StreamEncodingTest, ElementsReadBack) {
 
 TEST(StreamEncodingTest, EmptyInputFailsAndTopLevelRecordIsAbsent) {
     InStream in("", Types());
-    bool body_read = false;
-    ReadTopLevel(in, RecordKind::kInventoryCardList, [&](InStream&) { body_read = true; });
-    EXPECT_FALSE(body_read);
+    EXPECT_FALSE(RequireTopLevel(in, RecordKind::kInventoryCardList));
     EXPECT_EQ(in.error().status, StreamStatus::kReadPastEnd);
     EXPECT_EQ(static_cast<int>(in.error().status), -3);
 }
