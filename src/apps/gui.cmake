@@ -11,5 +11,3 @@ target_compile_definitions(zore PRIVATE ZORE_VERSION="${PROJECT_VERSION}")
 add_executable(veskar apps/veskar/main.cpp)
 target_link_libraries(veskar PRIVATE zore_desktop zore_spare_parts)
 target_compile_definitions(veskar PRIVATE ZORE_VERSION="${PROJECT_VERSION}")
-
-install(TARGETS zore veskar RUNTIME DESTINATION bin)
