@@ -2,7 +2,9 @@
 // which order, the to-do rule, and the report text of each kind.
 #include "maintenance/listings.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,6 +177,36 @@ TEST(MaintenanceRowSelectionTest, EveryCardSetOfTheAreaAppearsOnceInByteOrderOfI
         EXPECT_EQ(model.Rows(c.area), c.expected);
         EXPECT_EQ(model.HasArea(c.area), !c.expected.empty());
     }
+}
+
+TEST(MaintenanceRowSelectionTest, ManyNamesComeInTheOrderOfAStableSortOfTheirBytes) {
+    // Short names from a few letters give many equal names and many names
+    // alike in their first eight bytes; some bytes lie above 0x7F.
+    const std::string letters = std::string("aAb\xE4\x7F ") + '\0';
+    DataSet data;
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 3000; ++i) {
+        std::string item;
+        seed = seed * 1103515245 + 12345;
+        const std::size_t length = seed >> 28;  // 0..15
+        for (std::size_t k = 0; k < length; ++k) {
+            seed = seed * 1103515245 + 12345;
+            item += letters[(seed >> 16) % letters.size()];
+        }
+        data.AddCardSet({"A", item, "", "", "", "", "", "", ""}, {"A", item, {}}, {"A", item, {}});
+    }
+    RowList expected(data.inventory().size());
+    std::iota(expected.begin(), expected.end(), 0u);
+    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::string& x = data.inventory()[a].item;
+        const std::string& y = data.inventory()[b].item;
+        return std::lexicographical_compare(
+            x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+                return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+            });
+    });
+    ListingModel model(data);
+    EXPECT_EQ(model.Rows("A"), expected);
 }
 
 TEST_F(MaintenanceListingTest, TheOrderIsWorkedOutAgainAfterEveryChangeOfTheDataSet) {

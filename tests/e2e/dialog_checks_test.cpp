@@ -1,0 +1,95 @@
+// Two promises of the real programs' windows: each About box names the
+// release, and the spare card dialog reached through an equipment item
+// shows its Delete button grayed while the other card dialog enables it.
+#include <functional>
+#include <memory>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "desktop/app_dialog.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_port.h"
+#include "maintenance/program.h"
+#include "spare_parts/dialogs.h"
+#include "spare_parts/program.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/modal_script.h"
+
+using namespace zore;
+using zore::desktop::AppDialog;
+using zore::desktop::MainWindow;
+using zore::desktop::QtPort;
+using zore::e2e::ModalScript;
+
+using ProgramFactory = std::function<std::unique_ptr<Program>(Port&)>;
+Q_DECLARE_METATYPE(ProgramFactory)
+
+class DialogChecks : public QObject {
+    Q_OBJECT
+  private slots:
+    void aboutBoxNamesTheRelease_data();
+    void aboutBoxNamesTheRelease();
+    void deleteButtonOfTheSpareCardDialogs();
+};
+
+void DialogChecks::aboutBoxNamesTheRelease_data() {
+    QTest::addColumn<ProgramFactory>("make");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("zore") << ProgramFactory([](Port& port) {
+        return std::make_unique<maint::MaintenanceProgram>(port);
+    }) << QStringLiteral("About ZOR");
+    QTest::newRow("veskar") << ProgramFactory([](Port& port) {
+        return std::make_unique<spare::SparePartsProgram>(port);
+    }) << QStringLiteral("About VESKAR");
+}
+
+void DialogChecks::aboutBoxNamesTheRelease() {
+    QFETCH(ProgramFactory, make);
+    QFETCH(QString, caption);
+    QtPort port;
+    std::unique_ptr<Program> program = make(port);
+    MainWindow window(*program, port);
+    window.show();
+    QString about_text;
+    ModalScript script;
+    script.Window(
+        caption, [&](QWidget& box) { return box.windowTitle() == caption; },
+        [&](QWidget& box) {
+            if (auto* text = box.findChild<QLabel*>(QStringLiteral("about-text")))
+                about_text = text->text();
+            auto* buttons = box.findChild<QDialogButtonBox*>();
+            if (QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr)
+                ok->click();
+        });
+    QVERIFY2(script.Run([&] { program->Dispatch(999); }), qPrintable(script.Errors()));
+    QVERIFY2(about_text.contains(QStringLiteral("Version " ZORE_VERSION)), qPrintable(about_text));
+}
+
+void DialogChecks::deleteButtonOfTheSpareCardDialogs() {
+    struct Case {
+        const DialogSpec& dialog;
+        bool delete_enabled;
+    };
+    for (const Case& c :
+         {Case{spare::kSpareCardDialog, false}, Case{spare::kSparePartsCardDialog, true}}) {
+        const QString resource = QString::number(c.dialog.resource);
+        int deletes = 0;
+        DialogForm form;
+        AppDialog dialog(c.dialog, form, {{}, [&] { ++deletes; }}, nullptr);
+        auto* remove = qobject_cast<QPushButton*>(dialog.Control(kIdDelete));
+        QVERIFY2(remove, qPrintable(resource));
+        QCOMPARE(remove->isEnabled(), c.delete_enabled);
+        // A grayed button cannot be pressed.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(deletes, c.delete_enabled ? 1 : 0);
+        QCOMPARE(dialog.isVisible(), !c.delete_enabled);
+    }
+}
+
+QTEST_MAIN(DialogChecks)
+#include "dialog_checks_test.moc"

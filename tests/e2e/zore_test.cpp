@@ -1,0 +1,152 @@
+// The maintenance program end to end, as its user works with it: a new data
+// set, an area, a card set whose job falls due tomorrow, the jobs to do on
+// screen and on paper, Save as, and the saved set opened again and read by
+// zore-cli.
+#include <QFile>
+#include <QJsonArray>
+#include <QtTest>
+
+#include "common/dates.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_port.h"
+#include "maintenance/dialogs.h"
+#include "maintenance/program.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/modal_script.h"
+#include "tests/support/recording_canvas.h"
+
+using namespace zore;
+using namespace zore::e2e;
+using namespace zore::maint;
+using zore::desktop::MainWindow;
+using zore::desktop::QtPort;
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string S(const QJsonValue& value) {
+    return value.toString().toStdString();
+}
+
+// The texts the body window draws.
+QStringList BodyTexts(ReportView& view) {
+    test::RecordingCanvas canvas;
+    view.PaintBody(canvas, 0, view.BodyHeight());
+    QStringList texts;
+    for (const test::DrawCall& call : canvas.Texts()) texts << Q(call.text);
+    return texts;
+}
+
+}  // namespace
+
+class ZoreEndToEnd : public QObject {
+    Q_OBJECT
+  private slots:
+    void dueJobIsListedPrintedSavedAndOpenedAgain();
+};
+
+void ZoreEndToEnd::dueJobIsListedPrintedSavedAndOpenedAgain() {
+    WorkDirectory work;
+    QVERIFY(work.ok());
+    // One day for the whole run, so that a run across midnight still agrees.
+    const DayNumber today = Today();
+    ScopedToday pinned(today);
+    const QString today_text = Q(DayNumberToText("dd/mm/yy", today));
+    const QString tomorrow_text = Q(DayNumberToText("dd/mm/yy", today + 1));
+
+    QtPort port;
+    MaintenanceProgram program(port);
+    MainWindow window(program, port);
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalScript script;
+
+    QVERIFY2(RunCommand(script, window, kCmdNew), qPrintable(script.Errors()));
+    for (const char* area : {"Yard", "Hall"}) {
+        script.Dialog("Input box", {{kNewAreaControl, area}}, kIdOk);
+        QVERIFY2(RunCommand(script, window, kCmdAddArea), qPrintable(script.Errors()));
+    }
+
+    // Inventory New: the inventory card, the maintenance card (the next date
+    // is worked out from the last date and the interval), the repair card.
+    script
+        .Dialog("New inventory card",
+                {{1002, "Hall"}, {612, "P-100"}, {613, "Feed pump"}, {614, "SN-77"}}, kIdOk)
+        .Dialog("Maintenance card",
+                {{641, "Grease bearings"}, {642, "1"}, {643, today_text}, {644, tomorrow_text}},
+                kIdOk)
+        .Dialog("Repair record card", {}, kIdCancel);
+    QVERIFY2(RunCommand(script, window, kCmdInventoryNew), qPrintable(script.Errors()));
+    QCOMPARE(program.data().card_set_count(), std::size_t{1});
+    QCOMPARE(program.data().repairs().size(), std::size_t{1});
+    const MaintenanceAction& job = program.data().maintenance()[0].rows[0];
+    QCOMPARE(Q(job.next_date), tomorrow_text);
+
+    script.Dialog("Select area ", {{kAreaBoxControl, "Hall"}}, kIdOk);
+    QVERIFY2(RunCommand(script, window, kCmdToDoDisplay), qPrintable(script.Errors()));
+    QVERIFY(window.header_window() && window.header_window()->isVisible());
+    QVERIFY(window.body_window() && window.body_window()->isVisible());
+    const QStringList shown = BodyTexts(program.Reports());
+    for (const QString& text :
+         {QStringLiteral("Feed pump"), QStringLiteral("Grease bearings"), tomorrow_text})
+        QVERIFY2(shown.contains(text),
+                 qPrintable(text + QStringLiteral(" not in ") + shown.join(u'|')));
+    QVERIFY2(!shown.contains(QStringLiteral("*")), "a job due tomorrow is not overdue");
+
+    const QString pdf = work.File("todo.pdf");
+    int offered_pages = 0;
+    PrintToPdf(port, pdf, &offered_pages);
+    script.Dialog("Select area ", {{kAreaBoxControl, "Hall"}}, kIdOk);
+    QVERIFY2(RunCommand(script, window, kCmdToDoPrint), qPrintable(script.Errors()));
+    QCOMPARE(offered_pages, 1);
+    QCOMPARE(PdfPageCount(pdf), 1);
+    QVERIFY2(!QFile::exists(work.File("temp.dta")), "the printed report file stays behind");
+
+    const QString saved = work.File("saved.zo1");
+    script.ChooseFile(saved);
+    QVERIFY2(RunCommand(script, window, kCmdSaveAs), qPrintable(script.Errors()));
+    QVERIFY(!program.data().changed_flag);
+    for (const char* extension : {"zo1", "zo2", "zo3", "zo4"})
+        QVERIFY2(QFile::exists(work.File(QStringLiteral("saved.") + extension)), extension);
+    QVERIFY(ReadBytes(work.File("saved.zo3")).contains(tomorrow_text.toLatin1()));
+
+    // A new empty set, then the saved one opened again.
+    QVERIFY2(RunCommand(script, window, kCmdNew), qPrintable(script.Errors()));
+    QCOMPARE(program.data().card_set_count(), std::size_t{0});
+    script.ChooseFile(saved);
+    QVERIFY2(RunCommand(script, window, kCmdOpen), qPrintable(script.Errors()));
+    const maint::DataSet& data = program.data();
+    QCOMPARE(data.card_set_count(), std::size_t{1});
+    QCOMPARE(Q(data.inventory()[0].inventory_code), QStringLiteral("P-100"));
+    QCOMPARE(Q(data.inventory()[0].item), QStringLiteral("Feed pump"));
+    QCOMPARE(Q(data.maintenance()[0].rows[0].next_date), tomorrow_text);
+
+    QString error;
+    std::optional<QJsonObject> dump = DumpDataSet(saved, &error);
+    QVERIFY2(dump, qPrintable(error));
+    QCOMPARE(S((*dump)["date_mask"]), data.date_mask());
+    QCOMPARE((*dump)["areas"].toArray().size(), qsizetype(data.areas().names.texts.size()));
+    const QJsonArray inventory = (*dump)["inventory"].toArray();
+    QCOMPARE(inventory.size(), 1);
+    const InventoryCard& card = data.inventory()[0];
+    QCOMPARE(S(inventory[0]["area"]), card.area);
+    QCOMPARE(S(inventory[0]["inventory_code"]), card.inventory_code);
+    QCOMPARE(S(inventory[0]["item"]), card.item);
+    QCOMPARE(S(inventory[0]["serial_no"]), card.serial_no);
+    const QJsonArray maintenance = (*dump)["maintenance"].toArray();
+    QCOMPARE(maintenance.size(), 1);
+    const QJsonObject row = maintenance[0]["rows"].toArray()[0].toObject();
+    const MaintenanceAction& loaded = data.maintenance()[0].rows[0];
+    QCOMPARE(S(row["action"]), loaded.action);
+    QCOMPARE(S(row["interval_days"]), loaded.interval_days);
+    QCOMPARE(S(row["last_date"]), loaded.last_date);
+    QCOMPARE(S(row["next_date"]), loaded.next_date);
+    QCOMPARE(Q(loaded.last_date), today_text);
+    QCOMPARE((*dump)["repairs"].toArray().size(), 1);
+}
+
+QTEST_MAIN(ZoreEndToEnd)
+#include "zore_test.moc"
