@@ -18,11 +18,13 @@
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only: the
 // "min" row of each is the least disturbed by other work on the machine.
 //
-// The temporary file lies in a scratch directory under $ZORE_BENCH_DIR, or
-// the system's temporary directory.
+// The data sets are written to files and opened, as the programs hold them;
+// the files and the temporary report file lie in a scratch directory under
+// $ZORE_BENCH_DIR, or the system's temporary directory.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -106,26 +108,54 @@ spare::DataSet SpareSet(std::size_t count) {
     return set;
 }
 
-struct ScratchFile {
+struct ScratchDir {
     fs::path dir;
-    std::string path;
-    ScratchFile() {
+    ScratchDir() {
         const char* base = std::getenv("ZORE_BENCH_DIR");
         std::string pattern =
             ((base ? fs::path(base) : fs::temp_directory_path()) / "zore-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
         dir = pattern;
-        path = (dir / kTempReportName).string();
     }
-    ~ScratchFile() {
+    ~ScratchDir() {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
 };
 
+std::string ScratchPath(const std::string& name) {
+    static const ScratchDir scratch;
+    return (scratch.dir / name).string();
+}
+
 const std::string& TempPath() {
-    static const ScratchFile file;
-    return file.path;
+    static const std::string path = ScratchPath(std::string(kTempReportName));
+    return path;
+}
+
+void WriteOrThrow(const std::string& path, const std::string& bytes) {
+    if (WriteWholeFile(path, bytes)) throw std::runtime_error("cannot write " + path);
+}
+
+// The data sets as the programs hold them after opening their files, which
+// lays the cards out in memory in list order.
+std::unique_ptr<maint::DataSet> LoadedMaintenanceSet(std::size_t count) {
+    const std::string path = ScratchPath("plant" + std::to_string(count) + ".zo1");
+    for (const auto& file : MaintenanceSet(count).Encode(path)) WriteOrThrow(file.path, file.bytes);
+    auto set = std::make_unique<maint::DataSet>();
+    if (!set->Load(path).ok()) throw std::runtime_error("cannot load " + path);
+    return set;
+}
+
+std::unique_ptr<spare::DataSet> LoadedSpareSet(std::size_t count) {
+    const std::string path = ScratchPath("parts" + std::to_string(count) + ".zo1");
+    const auto empty = maint::DataSet().Encode(path);
+    WriteOrThrow(empty[0].path, empty[0].bytes);
+    WriteOrThrow(empty[1].path, empty[1].bytes);
+    WriteOrThrow(spare::DataSet::SparePartPath(path), SpareSet(count).EncodeSparePartFile());
+    auto set = std::make_unique<spare::DataSet>();
+    if (!set->Load(path).ok()) throw std::runtime_error("cannot load " + path);
+    return set;
 }
 
 void WriteTemp(benchmark::State& state, const std::string& text) {
@@ -149,9 +179,9 @@ class CountingCanvas : public Canvas {
 // --- Maintenance program -----------------------------------------------------
 
 const maint::DataSet& MaintenanceData(std::size_t count) {
-    static const maint::DataSet small = MaintenanceSet(4096);
-    static const maint::DataSet largest = MaintenanceSet(kMaxListItems);
-    return count == kMaxListItems ? largest : small;
+    static const auto small = LoadedMaintenanceSet(4096);
+    static const auto largest = LoadedMaintenanceSet(kMaxListItems);
+    return count == kMaxListItems ? *largest : *small;
 }
 
 std::vector<std::string> MaintenanceTexts(maint::ListingModel& model) {
@@ -243,9 +273,9 @@ void BM_MaintenanceScroll(benchmark::State& state) {
 // --- Spare-parts program -------------------------------------------------------
 
 const spare::DataSet& SpareData(std::size_t count) {
-    static const spare::DataSet small = SpareSet(4096);
-    static const spare::DataSet largest = SpareSet(kMaxListItems);
-    return count == kMaxListItems ? largest : small;
+    static const auto small = LoadedSpareSet(4096);
+    static const auto largest = LoadedSpareSet(kMaxListItems);
+    return count == kMaxListItems ? *largest : *small;
 }
 
 spare::ListingParameters OneItem() {
@@ -313,6 +343,15 @@ void BM_SparePlainWrite(benchmark::State& state) {
     CountBytes(state, texts);
 }
 
+void BM_SpareOrder(benchmark::State& state) {
+    const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        spare::ListingModel model(data);
+        benchmark::DoNotOptimize(model.AllSpareParts().data());
+        benchmark::DoNotOptimize(model.SparesOfEquipment(OneItem().equipment_code).data());
+    }
+}
+
 void BM_SpareScroll(benchmark::State& state) {
     const spare::DataSet& data = SpareData(kMaxListItems);
     spare::ListingModel model(data);
@@ -339,53 +378,26 @@ double Least(const std::vector<double>& values) {
 constexpr std::int64_t kSmall = 4096;
 constexpr std::int64_t kLargest = static_cast<std::int64_t>(kMaxListItems);
 
-BENCHMARK(BM_MaintenanceListings)
-    ->Arg(kSmall)
-    ->Arg(kLargest)
-    ->ComputeStatistics("min", Least)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenanceListingsAgain)
-    ->Arg(kSmall)
-    ->Arg(kLargest)
-    ->ComputeStatistics("min", Least)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenanceUnselected)
-    ->Arg(kSmall)
-    ->Arg(kLargest)
-    ->ComputeStatistics("min", Least)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenancePlainWrite)
-    ->Arg(kSmall)
-    ->Arg(kLargest)
-    ->ComputeStatistics("min", Least)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenanceOrder)
-    ->Arg(kSmall)
-    ->Arg(kLargest)
-    ->ComputeStatistics("min", Least)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaintenanceScroll)->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpareListings)
-    ->Arg(kSmall)
-    ->Arg(kLargest)
-    ->ComputeStatistics("min", Least)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpareListingsAgain)
-    ->Arg(kSmall)
-    ->Arg(kLargest)
-    ->ComputeStatistics("min", Least)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpareUnselected)
-    ->Arg(kSmall)
-    ->Arg(kLargest)
-    ->ComputeStatistics("min", Least)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SparePlainWrite)
-    ->Arg(kSmall)
-    ->Arg(kLargest)
-    ->ComputeStatistics("min", Least)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpareScroll)->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
+// Each text benchmark at 4,096 cards and at the most a list can hold.
+void BothSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(kSmall)->Arg(kLargest)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
+}
+void OneScreen(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_MaintenanceListings)->Apply(BothSizes);
+BENCHMARK(BM_MaintenanceListingsAgain)->Apply(BothSizes);
+BENCHMARK(BM_MaintenanceUnselected)->Apply(BothSizes);
+BENCHMARK(BM_MaintenancePlainWrite)->Apply(BothSizes);
+BENCHMARK(BM_MaintenanceOrder)->Apply(BothSizes);
+BENCHMARK(BM_MaintenanceScroll)->Apply(OneScreen);
+BENCHMARK(BM_SpareListings)->Apply(BothSizes);
+BENCHMARK(BM_SpareListingsAgain)->Apply(BothSizes);
+BENCHMARK(BM_SpareUnselected)->Apply(BothSizes);
+BENCHMARK(BM_SparePlainWrite)->Apply(BothSizes);
+BENCHMARK(BM_SpareOrder)->Apply(BothSizes);
+BENCHMARK(BM_SpareScroll)->Apply(OneScreen);
 
 }  // namespace
 }  // namespace zore

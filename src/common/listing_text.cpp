@@ -1,5 +1,7 @@
 #include "common/listing_text.h"
 
+#include <array>
+
 namespace zore {
 
 void AppendSpaces(std::string& out, std::ptrdiff_t count) {
@@ -47,6 +49,30 @@ std::vector<std::string> SplitReportLines(std::string_view text, std::size_t max
         lines.emplace_back(line.substr(0, max_length));
     }
     return lines;
+}
+
+std::uint64_t NamePrefix(std::string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return prefix;
+}
+
+// A radix sort, one byte at a time from the last: it needs no comparisons,
+// and each pass keeps the order of the one before.
+void SortByPrefix(std::vector<NameKey>& keys) {
+    std::vector<NameKey> sorted(keys.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const auto& k : keys) ++start[((k.prefix >> shift) & 0xFF) + 1];
+        // A byte that all keys share leaves their order as it is.
+        if (std::any_of(start.begin(), start.end(),
+                        [&](std::size_t n) { return n == keys.size(); }))
+            continue;
+        for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (const auto& k : keys) sorted[start[(k.prefix >> shift) & 0xFF]++] = k;
+        keys.swap(sorted);
+    }
 }
 
 }  // namespace zore

@@ -45,27 +45,16 @@ std::vector<std::string> SplitReportLines(std::string_view text, std::size_t max
 // Card positions of a listing, in listing order.
 using RowList = std::vector<std::uint32_t>;
 
-// A name as a sort key: its first eight bytes as one number, so that most
-// comparisons need not read the name itself (which, for a large data set,
-// is a cache miss each time).
+// A card's name as a sort key: the name's first eight bytes as one number,
+// so that sorting seldom reads the names themselves (for a large data set
+// nearly every read of a name is a cache miss).
 struct NameKey {
     std::uint64_t prefix;
-    std::string_view name;
     std::uint32_t position;
-
-    explicit NameKey(std::string_view text, std::uint32_t pos)
-        : prefix(0), name(text), position(pos) {
-        for (std::size_t i = 0; i < 8; ++i)
-            prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
-    }
-    // Byte order of the names (string_view compares unsigned bytes), then
-    // list order.
-    friend bool operator<(const NameKey& a, const NameKey& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        if (int c = a.name.compare(b.name)) return c < 0;
-        return a.position < b.position;
-    }
 };
+std::uint64_t NamePrefix(std::string_view name);
+// Sorts by prefix; keys with equal prefixes keep their order.
+void SortByPrefix(std::vector<NameKey>& keys);
 
 // The positions of the cards that `keep` accepts, ordered by their name
 // byte by byte (unsigned bytes, case-sensitive); cards with equal names stay
@@ -74,8 +63,21 @@ template <class Card, class Keep>
 RowList OrderByName(const StreamList<Card>& cards, std::string Card::*name, Keep keep) {
     std::vector<NameKey> keys;
     for (std::size_t i = 0; i < cards.size(); ++i)
-        if (keep(cards[i])) keys.emplace_back(cards[i].*name, static_cast<std::uint32_t>(i));
-    std::sort(keys.begin(), keys.end());
+        if (keep(cards[i]))
+            keys.push_back({NamePrefix(cards[i].*name), static_cast<std::uint32_t>(i)});
+    SortByPrefix(keys);
+    // Names alike in their first eight bytes are ordered by the whole name;
+    // the sort is stable, so equal names stay in list order.
+    auto by_name = [&](const NameKey& a, const NameKey& b) {
+        return std::string_view(cards[a.position].*name) <
+               std::string_view(cards[b.position].*name);
+    };
+    for (auto run = keys.begin(); run != keys.end();) {
+        auto end = std::find_if(run, keys.end(),
+                                [&](const NameKey& k) { return k.prefix != run->prefix; });
+        if (end - run > 1) std::stable_sort(run, end, by_name);
+        run = end;
+    }
     RowList rows;
     rows.reserve(keys.size());
     for (const auto& key : keys) rows.push_back(key.position);
