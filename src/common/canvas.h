@@ -30,7 +30,7 @@ struct FontSpec {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     // Draws Windows-1252 text with its top edge at y; x is the left edge,
     // the right edge or the centre, as `align` says.

@@ -30,8 +30,12 @@ void CommandHost::Enable(InitialState state) {
     }
 }
 
-void CommandHost::EnableAfterNewOrOpen() { Enable(InitialState::kAfterNewOrOpen); }
-void CommandHost::EnableCardCommands() { Enable(InitialState::kAfterCardOpen); }
+void CommandHost::EnableAfterNewOrOpen() {
+    Enable(InitialState::kAfterNewOrOpen);
+}
+void CommandHost::EnableCardCommands() {
+    Enable(InitialState::kAfterCardOpen);
+}
 
 bool CommandHost::IsEnabled(int id) const {
     return std::find(enabled_.begin(), enabled_.end(), id) != enabled_.end();
@@ -50,9 +54,15 @@ bool CommandHost::ShouldRun(int id) {
 void CommandHost::HandleHelpKey(HelpKey key) {
     switch (key) {
         case HelpKey::kShiftF1:
-        case HelpKey::kF1InMenu: help_mode_ = true; break;
-        case HelpKey::kF1: port_.OpenHelp(help_file_, std::nullopt); break;
-        case HelpKey::kEscape: help_mode_ = false; break;
+        case HelpKey::kF1InMenu:
+            help_mode_ = true;
+            break;
+        case HelpKey::kF1:
+            port_.OpenHelp(help_file_, std::nullopt);
+            break;
+        case HelpKey::kEscape:
+            help_mode_ = false;
+            break;
     }
 }
 

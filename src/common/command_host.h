@@ -30,7 +30,7 @@ std::vector<CommandSpec> MenuSpecs(const Command<P> (&table)[N]) {
 }
 
 class CommandHost {
-public:
+  public:
     CommandHost(Port& port, std::span<const CommandSpec> commands, std::string help_file);
 
     // Grays every entry that is not available at start.
@@ -49,7 +49,7 @@ public:
     bool help_mode() const { return help_mode_; }
     const std::string& help_file() const { return help_file_; }
 
-private:
+  private:
     void Enable(InitialState state);
     const CommandSpec* Find(int id) const;
 

@@ -23,7 +23,8 @@ Message MessageFromTable(std::span<const StringSpec> table, int id) {
 
 Message ApplicationErrorMessage(int code) {
     Message m;
-    m.text = code == kErrorLoadingFile ? "Error loading file." : "Error Code = " + std::to_string(code);
+    m.text =
+        code == kErrorLoadingFile ? "Error loading file." : "Error Code = " + std::to_string(code);
     m.caption = "Application error";
     m.icon = MessageIcon::kNone;
     m.buttons = MessageButtons::kOk;

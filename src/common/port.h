@@ -82,13 +82,13 @@ struct FormValue {
 };
 
 class DialogForm {
-public:
+  public:
     FormValue& operator[](int id);
     const FormValue* Find(int id) const;
     const std::string& Text(int id) const;
     const std::vector<FormValue>& values() const { return values_; }
 
-private:
+  private:
     std::vector<FormValue> values_;
 };
 
@@ -107,7 +107,7 @@ struct AboutBox {
 // What the report and title windows draw and how they react; supplied by
 // each program.
 class ReportView {
-public:
+  public:
     virtual ~ReportView() = default;
     virtual void PaintTitle(Canvas& canvas) = 0;
     virtual void PaintHeader(Canvas& canvas) = 0;
@@ -123,7 +123,7 @@ public:
 // --- The port itself -----------------------------------------------------------
 
 class Port {
-public:
+  public:
     virtual ~Port() = default;
 
     // Returns the id of the button pressed (kIdOk, kIdYes, kIdNo).
@@ -165,13 +165,13 @@ public:
 
 // Shows the wait cursor for as long as it lives.
 class WaitCursor {
-public:
+  public:
     explicit WaitCursor(Port& port) : port_(port) { port_.SetWaitCursor(true); }
     ~WaitCursor() { port_.SetWaitCursor(false); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
-private:
+  private:
     Port& port_;
 };
 

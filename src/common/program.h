@@ -40,7 +40,7 @@ enum class HelpKey {
 };
 
 class Program {
-public:
+  public:
     virtual ~Program() = default;
     virtual std::string_view WindowTitle() const = 0;
     virtual std::span<const CommandSpec> Commands() const = 0;

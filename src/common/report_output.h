@@ -116,6 +116,24 @@ struct LineRange {
 };
 LineRange VisibleLines(std::size_t line_count, int top, int bottom);
 
+// Draws the lines of a body that meet the band [top, bottom), each with
+// `draw(canvas, line, y)`.
+template <class Line, class Draw>
+void PaintVisibleLines(Canvas& canvas, const std::vector<Line>& lines, int top, int bottom,
+                       Draw draw) {
+    const LineRange visible = VisibleLines(lines.size(), top, bottom);
+    for (std::size_t i = visible.first; i < visible.end; ++i) draw(canvas, lines[i], BodyLineY(i));
+}
+
+// The marks through which the listing commands learn that a listing is on
+// screen: each report window sets its own when painted and clears it when
+// closed.
+struct ListingMarks {
+    bool header_mark = false;
+    bool body_mark = false;
+    bool listing_open() const { return header_mark || body_mark; }
+};
+
 // A text at a fixed place in a window.
 struct PlacedText {
     int x;

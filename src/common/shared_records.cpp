@@ -22,9 +22,13 @@ AreaList ReadAreaListBody(InStream& in, std::size_t max_mask) {
 
 bool RequireTopLevel(InStream& in, RecordKind kind) {
     switch (in.ReadRecordHeader(kind)) {
-        case RecordHeader::kPresent: return true;
-        case RecordHeader::kAbsent: in.Fail(StreamStatus::kDamaged, 0); return false;
-        case RecordHeader::kFailed: return false;
+        case RecordHeader::kPresent:
+            return true;
+        case RecordHeader::kAbsent:
+            in.Fail(StreamStatus::kDamaged, 0);
+            return false;
+        case RecordHeader::kFailed:
+            return false;
     }
     return false;
 }

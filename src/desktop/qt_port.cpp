@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -16,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 #include "desktop/app_dialog.h"
 #include "desktop/file_dialogs.h"
@@ -189,8 +189,9 @@ void QtPort::ShowAbout(const AboutBox& about) {
     text->setText(QStringLiteral("<b>%1</b><br>%2<br><br>%3")
                       .arg(FromUtf8(about.full_name).toHtmlEscaped(),
                            FromUtf8(about.version).toHtmlEscaped(),
-                           FromUtf8(about.rights).toHtmlEscaped().replace(QLatin1Char('\n'),
-                                                                           QStringLiteral("<br>"))));
+                           FromUtf8(about.rights)
+                               .toHtmlEscaped()
+                               .replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);

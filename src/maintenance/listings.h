@@ -101,14 +101,10 @@ inline KindFlags FlagsOf(ListingKind kind) {
 }
 
 // The listing state of the program.
-struct ListingState {
+struct ListingState : ListingMarks {
     KindFlags kinds;            // the listings the report windows show
     bool to_file_flag = false;  // the next text output goes to a report file
     std::string listing_area;   // the area the report windows show
-    bool header_mark = false;   // set by painting, cleared by closing the window
-    bool body_mark = false;
-
-    bool listing_open() const { return header_mark || body_mark; }
     bool Has(ListingKind kind) const { return kinds.test(FlagOf(kind)); }
 };
 

@@ -6,7 +6,9 @@
 
 namespace zore::spare {
 
-DataSet::DataSet() { areas_.date_mask = std::string(kDefaultDateMask); }
+DataSet::DataSet() {
+    areas_.date_mask = std::string(kDefaultDateMask);
+}
 
 void DataSet::Reset() {
     areas_ = AreaList{};
@@ -57,7 +59,8 @@ bool DataSet::ReplaceSparePart(SparePartCard card) {
 bool DataSet::DeleteSparePart() {
     if (!RowValid()) return false;
     auto row = static_cast<std::size_t>(current_row);
-    UpdateColumns(spare_columns_, ColumnEditMode::kDeleteRow, row, MirroredFields(spare_parts_[row]));
+    UpdateColumns(spare_columns_, ColumnEditMode::kDeleteRow, row,
+                  MirroredFields(spare_parts_[row]));
     spare_parts_.RemoveAt(row);
     changed_flag = true;
     Touch();
@@ -92,7 +95,9 @@ StreamError DataSet::ReadSparePartFile(InStream& in) {
     return in.error();
 }
 
-std::string DataSet::SparePartPath(const std::string& path) { return SiblingPath(path, ".sps"); }
+std::string DataSet::SparePartPath(const std::string& path) {
+    return SiblingPath(path, ".sps");
+}
 
 LoadReport DataSet::Load(const std::string& path) {
     Reset();
@@ -121,8 +126,9 @@ LoadReport DataSet::Load(const std::string& path) {
 std::string DataSet::EncodeSparePartFile(OutStream* status) const {
     OutStream out(SparePartTypes());
     if (out.WriteRecordHeader(RecordKind::kSparePartList))
-        WriteRecordList(out, spare_parts_, RecordKind::kSparePartCard,
-                        [](OutStream& s, const SparePartCard& c) { WriteFields(s, c, kSparePartFields); });
+        WriteRecordList(
+            out, spare_parts_, RecordKind::kSparePartCard,
+            [](OutStream& s, const SparePartCard& c) { WriteFields(s, c, kSparePartFields); });
     std::string bytes = out.TakeBytes();
     if (status) *status = std::move(out);
     return bytes;

@@ -91,14 +91,10 @@ struct ListingParameters {
 };
 
 // The listing state of the program.
-struct ListingState {
+struct ListingState : ListingMarks {
     KindFlags kinds;            // the listings the report windows show
     bool to_file_flag = false;  // the next text output goes to a report file
     ListingParameters parameters;
-    bool header_mark = false;  // set by painting, cleared by closing the window
-    bool body_mark = false;
-
-    bool listing_open() const { return header_mark || body_mark; }
     bool Has(ListingKind kind) const { return kinds.test(FlagOf(kind)); }
 };
 

@@ -109,10 +109,9 @@ void ListingView::DrawScreenLine(Canvas& canvas, const ScreenLine& line, int y) 
 
 void ListingView::PaintBody(Canvas& canvas, int top, int bottom) {
     state_.body_mark = true;
-    const std::vector<ScreenLine>& lines = Layout();
-    const LineRange visible = VisibleLines(lines.size(), top, bottom);
-    for (std::size_t i = visible.first; i < visible.end; ++i)
-        DrawScreenLine(canvas, lines[i], BodyLineY(i));
+    PaintVisibleLines(
+        canvas, Layout(), top, bottom,
+        [this](Canvas& c, const ScreenLine& line, int y) { DrawScreenLine(c, line, y); });
     current_area_.clear();
 }
 

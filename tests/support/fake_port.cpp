@@ -86,15 +86,23 @@ void FakePort::PrintLines(const std::vector<std::string>& lines, std::string_vie
     printed.push_back(lines);
 }
 
-void FakePort::PrinterSetup() { events.push_back({"printer-setup", {}, 0, {}}); }
+void FakePort::PrinterSetup() {
+    events.push_back({"printer-setup", {}, 0, {}});
+}
 void FakePort::ShowAbout(const AboutBox& about) {
     events.push_back({"about", about.full_name, about.resource, about.caption});
     abouts.push_back(about);
 }
 
-void FakePort::OpenTitleWindow() { events.push_back({"title-window", {}, 0, {}}); }
-void FakePort::OpenReportWindows() { events.push_back({"report-windows", {}, 0, {}}); }
-void FakePort::RepaintReportWindows() { events.push_back({"repaint", {}, 0, {}}); }
+void FakePort::OpenTitleWindow() {
+    events.push_back({"title-window", {}, 0, {}});
+}
+void FakePort::OpenReportWindows() {
+    events.push_back({"report-windows", {}, 0, {}});
+}
+void FakePort::RepaintReportWindows() {
+    events.push_back({"repaint", {}, 0, {}});
+}
 
 void FakePort::SetCommandEnabled(int command_id, bool enabled) {
     enabled_changes.emplace_back(command_id, enabled);
@@ -105,7 +113,9 @@ void FakePort::SetWaitCursor(bool on) {
     if (wait_depth > max_wait_depth) max_wait_depth = wait_depth;
 }
 
-void FakePort::Beep() { events.push_back({"beep", {}, 0, {}}); }
+void FakePort::Beep() {
+    events.push_back({"beep", {}, 0, {}});
+}
 
 void FakePort::OpenHelp(std::string_view help_file, std::optional<int> context) {
     events.push_back({"help", std::string(help_file), context.value_or(0), {}});
@@ -118,6 +128,8 @@ bool FakePort::StartProgram(std::string_view name, const std::vector<std::string
     return start_program_result;
 }
 
-void FakePort::CloseMainWindow() { events.push_back({"close", {}, 0, {}}); }
+void FakePort::CloseMainWindow() {
+    events.push_back({"close", {}, 0, {}});
+}
 
 }  // namespace zore::test

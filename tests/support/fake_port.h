@@ -30,7 +30,7 @@ struct Event {
 };
 
 class FakePort : public Port {
-public:
+  public:
     ~FakePort() override;
 
     // --- The script ---------------------------------------------------------
@@ -73,7 +73,7 @@ public:
     bool StartProgram(std::string_view name, const std::vector<std::string>& args) override;
     void CloseMainWindow() override;
 
-private:
+  private:
     Answer NextAnswer(const std::string& what);
     std::deque<Answer> answers_;
 };

@@ -21,7 +21,7 @@ struct DrawCall {
 };
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     static DrawCall Call(std::string op, int x = 0, int y = 0, int x2 = 0, int y2 = 0) {
         DrawCall c;
         c.op = std::move(op);
@@ -48,8 +48,12 @@ public:
         c.align = align;
         calls.push_back(c);
     }
-    void DrawLine(int x1, int y1, int x2, int y2) override { calls.push_back(Call("line", x1, y1, x2, y2)); }
-    void DrawRect(int l, int t, int r, int b) override { calls.push_back(Call("rect", l, t, r, b)); }
+    void DrawLine(int x1, int y1, int x2, int y2) override {
+        calls.push_back(Call("line", x1, y1, x2, y2));
+    }
+    void DrawRect(int l, int t, int r, int b) override {
+        calls.push_back(Call("rect", l, t, r, b));
+    }
     void SetPen(Color color, int width) override {
         DrawCall c = Call("pen");
         c.color = color;

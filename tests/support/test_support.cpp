@@ -39,6 +39,8 @@ std::string Word(std::uint16_t value) {
     return Bytes({value & 0xFF, value >> 8});
 }
 
-std::string Text(const std::string& text) { return Word(static_cast<std::uint16_t>(text.size())) + text; }
+std::string Text(const std::string& text) {
+    return Word(static_cast<std::uint16_t>(text.size())) + text;
+}
 
 }  // namespace zore::test
