@@ -1,10 +1,13 @@
-// Two promises of the real programs' windows: each About box names the
-// release, and the spare card dialog reached through an equipment item
-// shows its Delete button grayed while the other card dialog enables it.
+// Promises of the real programs' windows: each About box names the release;
+// the spare card dialog reached through an equipment item shows its Delete
+// button grayed while the other card dialog enables it; zore's menu entries
+// become available with New or Open, also when Open is cancelled.
 #include <functional>
 #include <memory>
 
+#include <QAction>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -33,6 +36,7 @@ class DialogChecks : public QObject {
     void aboutBoxNamesTheRelease_data();
     void aboutBoxNamesTheRelease();
     void deleteButtonOfTheSpareCardDialogs();
+    void zoreMenuStateGrowsWithNewAndOpen();
 };
 
 void DialogChecks::aboutBoxNamesTheRelease_data() {
@@ -89,6 +93,42 @@ void DialogChecks::deleteButtonOfTheSpareCardDialogs() {
         QCOMPARE(deletes, c.delete_enabled ? 1 : 0);
         QCOMPARE(dialog.isVisible(), !c.delete_enabled);
     }
+}
+
+// The real menu of zore: which entries can be chosen after start, after an
+// Open whose dialog is cancelled, and after New.
+void DialogChecks::zoreMenuStateGrowsWithNewAndOpen() {
+    QtPort port;
+    maint::MaintenanceProgram program(port);
+    MainWindow window(program, port);
+    window.show();
+    const auto enabled = [&](int id) {
+        QAction* action = window.Action(id);
+        return action && action->isEnabled();
+    };
+    const int kAlwaysAvailable[] = {1, 102, 106, 107, 108, 501, 502, 901, 902, 999};
+    const int kAfterNewOrOpen[] = {103, 104, 603, 601, 602, 140, 141, 142, 143, 144,
+                                   117, 118, 119, 120, 121, 122, 701, 702, 703};
+    const int kAfterCardOpened[] = {116, 128};
+    for (const auto& spec : program.Commands())
+        QVERIFY2(window.Action(spec.id), qPrintable(QString::number(spec.id)));
+    for (int id : kAlwaysAvailable) QVERIFY2(enabled(id), qPrintable(QString::number(id)));
+    for (int id : kAfterNewOrOpen) QVERIFY2(!enabled(id), qPrintable(QString::number(id)));
+    for (int id : kAfterCardOpened) QVERIFY(!enabled(id));
+
+    ModalScript cancel_open;
+    cancel_open.Window(
+        QStringLiteral("the Open dialog, cancelled"),
+        [](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },
+        [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
+    QVERIFY2(e2e::RunCommand(cancel_open, window, 102), qPrintable(cancel_open.Errors()));
+    for (int id : kAfterNewOrOpen) QVERIFY2(enabled(id), qPrintable(QString::number(id)));
+    for (int id : kAfterCardOpened) QVERIFY(!enabled(id));
+
+    QVERIFY(e2e::Choose(window, 1));
+    for (int id : kAlwaysAvailable) QVERIFY(enabled(id));
+    for (int id : kAfterNewOrOpen) QVERIFY(enabled(id));
+    for (int id : kAfterCardOpened) QVERIFY(!enabled(id));
 }
 
 QTEST_MAIN(DialogChecks)
