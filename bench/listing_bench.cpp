@@ -173,7 +173,7 @@ class CountingCanvas : public Canvas {
     void SetBrush(Color) override {}
     void SetTextColor(Color) override {}
     void SetTextBackground(Color) override {}
-    void SetFont(const FontSpec&) override {}
+    void SetFont(const FontChoice&) override {}
 };
 
 // --- Maintenance program -----------------------------------------------------
@@ -186,8 +186,8 @@ const maint::DataSet& MaintenanceData(std::size_t count) {
 
 std::vector<std::string> MaintenanceTexts(maint::ListingModel& model) {
     std::vector<std::string> texts;
-    for (const auto& spec : maint::kListingKinds)
-        texts.push_back(maint::ReportText(model, maint::FlagsOf(spec.kind), kArea, kToday));
+    for (const auto& info : maint::kListingKinds)
+        texts.push_back(maint::ReportText(model, maint::FlagsOf(info.kind), kArea, kToday));
     return texts;
 }
 
@@ -226,9 +226,9 @@ void BM_MaintenanceUnselected(benchmark::State& state) {
     std::vector<std::string> texts;
     for (auto _ : state) {
         texts.clear();
-        for (const auto& spec : maint::kListingKinds)
+        for (const auto& info : maint::kListingKinds)
             texts.push_back(
-                maint::ReportTextOfRows(data, maint::FlagsOf(spec.kind), kArea, rows, kToday));
+                maint::ReportTextOfRows(data, maint::FlagsOf(info.kind), kArea, rows, kToday));
         for (const auto& t : texts) WriteTemp(state, t);
     }
     CountBytes(state, texts);

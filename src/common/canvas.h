@@ -23,7 +23,7 @@ inline constexpr Color kRed{255, 0, 0};
 
 // A font by family, pixel height and weight; an empty family is the
 // window's default font.
-struct FontSpec {
+struct FontChoice {
     std::string_view family;
     int pixel_height = 0;
     bool bold = false;
@@ -42,7 +42,7 @@ class Canvas {
     virtual void SetBrush(Color color) = 0;
     virtual void SetTextColor(Color color) = 0;
     virtual void SetTextBackground(Color color) = 0;
-    virtual void SetFont(const FontSpec& font) = 0;
+    virtual void SetFont(const FontChoice& font) = 0;
 };
 
 }  // namespace zore

@@ -4,10 +4,10 @@
 
 namespace zore {
 
-CommandHost::CommandHost(Port& port, std::span<const CommandSpec> commands, std::string help_file)
+CommandHost::CommandHost(Port& port, std::span<const MenuEntry> commands, std::string help_file)
     : port_(port), commands_(commands), help_file_(std::move(help_file)) {}
 
-const CommandSpec* CommandHost::Find(int id) const {
+const MenuEntry* CommandHost::Find(int id) const {
     for (const auto& c : commands_)
         if (c.id == id) return &c;
     return nullptr;
@@ -43,10 +43,10 @@ bool CommandHost::IsEnabled(int id) const {
 
 bool CommandHost::ShouldRun(int id) {
     if (!help_mode_) return true;
-    const CommandSpec* spec = Find(id);
-    if (spec && spec->help_context != 0) {
+    const MenuEntry* command = Find(id);
+    if (command && command->help_context != 0) {
         help_mode_ = false;
-        port_.OpenHelp(help_file_, spec->help_context);
+        port_.OpenHelp(help_file_, command->help_context);
     }
     return false;
 }

@@ -17,21 +17,21 @@ namespace zore {
 // A program's command: its menu entry and the operation that carries it out.
 template <class P>
 struct Command {
-    CommandSpec spec;
+    MenuEntry menu;
     void (P::*run)();
 };
 
-// The menu specs of a command table, in table order.
+// The menu entries of a command table, in table order.
 template <class P, std::size_t N>
-std::vector<CommandSpec> MenuSpecs(const Command<P> (&table)[N]) {
-    std::vector<CommandSpec> specs;
-    for (const auto& c : table) specs.push_back(c.spec);
-    return specs;
+std::vector<MenuEntry> MenuEntries(const Command<P> (&table)[N]) {
+    std::vector<MenuEntry> entries;
+    for (const auto& c : table) entries.push_back(c.menu);
+    return entries;
 }
 
 class CommandHost {
   public:
-    CommandHost(Port& port, std::span<const CommandSpec> commands, std::string help_file);
+    CommandHost(Port& port, std::span<const MenuEntry> commands, std::string help_file);
 
     // Grays every entry that is not available at start.
     void Start();
@@ -51,10 +51,10 @@ class CommandHost {
 
   private:
     void Enable(InitialState state);
-    const CommandSpec* Find(int id) const;
+    const MenuEntry* Find(int id) const;
 
     Port& port_;
-    std::span<const CommandSpec> commands_;
+    std::span<const MenuEntry> commands_;
     std::string help_file_;
     std::vector<int> enabled_;
     bool help_mode_ = false;
@@ -64,7 +64,7 @@ class CommandHost {
 template <class P, std::size_t N>
 bool DispatchCommand(P& program, const Command<P> (&table)[N], int id) {
     for (const auto& c : table) {
-        if (c.spec.id == id) {
+        if (c.menu.id == id) {
             (program.*c.run)();
             return true;
         }

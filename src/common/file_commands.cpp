@@ -3,7 +3,7 @@
 namespace zore {
 
 std::optional<std::string> ChooseFileToReplace(
-    Port& port, std::span<const StringSpec> strings, int overwrite_question,
+    Port& port, std::span<const MessageEntry> strings, int overwrite_question,
     std::string_view pattern, std::string initial_path,
     const std::function<bool(const std::string& chosen)>& replaces_existing) {
     for (;;) {
@@ -24,7 +24,7 @@ Message SavingFileMessage(const std::string& path, MessageIcon icon) {
     return m;
 }
 
-bool OfferToSave(Port& port, std::span<const StringSpec> strings, int question,
+bool OfferToSave(Port& port, std::span<const MessageEntry> strings, int question,
                  const SaveActions& actions) {
     if (ShowString(port, strings, question) != kIdYes) return true;
     if (!actions.has_file_name()) return actions.save_as();

@@ -18,7 +18,7 @@ namespace zore {
 // `overwrite_question` of `strings`; No offers the dialog again on the name
 // last chosen. Nothing when the dialog is cancelled.
 std::optional<std::string> ChooseFileToReplace(
-    Port& port, std::span<const StringSpec> strings, int overwrite_question,
+    Port& port, std::span<const MessageEntry> strings, int overwrite_question,
     std::string_view pattern, std::string initial_path,
     const std::function<bool(const std::string& chosen)>& replaces_existing);
 
@@ -39,7 +39,7 @@ Message SavingFileMessage(const std::string& path, MessageIcon icon);
 // Save as when the data set has no file name yet, otherwise after the
 // "Saving file " question. Returns false when the user cancelled Save as or
 // the save failed, so the caller keeps the data (and the program) open.
-bool OfferToSave(Port& port, std::span<const StringSpec> strings, int question,
+bool OfferToSave(Port& port, std::span<const MessageEntry> strings, int question,
                  const SaveActions& actions);
 
 }  // namespace zore

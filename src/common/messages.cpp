@@ -2,7 +2,7 @@
 
 namespace zore {
 
-Message MessageFromTable(std::span<const StringSpec> table, int id) {
+Message MessageFromTable(std::span<const MessageEntry> table, int id) {
     for (const auto& s : table) {
         if (s.id == id) {
             Message m;

@@ -10,7 +10,7 @@
 
 namespace zore {
 
-struct StringSpec {
+struct MessageEntry {
     int id;
     std::string_view text;  // UTF-8, exactly as the program words it
     std::string_view caption;
@@ -20,10 +20,10 @@ struct StringSpec {
 
 // The message of string `id` in `table`; an id that is not in the table is a
 // programming error and gives a visible "missing string" message.
-Message MessageFromTable(std::span<const StringSpec> table, int id);
+Message MessageFromTable(std::span<const MessageEntry> table, int id);
 
 // Shows string `id` of `table`; returns the button pressed.
-inline int ShowString(Port& port, std::span<const StringSpec> table, int id) {
+inline int ShowString(Port& port, std::span<const MessageEntry> table, int id) {
     return port.ShowMessage(MessageFromTable(table, id));
 }
 

@@ -52,7 +52,7 @@ enum class ControlKind {
 
 enum class FieldAlign { kLeft, kRight };
 
-struct ControlSpec {
+struct ControlLayout {
     int id;
     std::string_view label;  // UTF-8; shown before the control
     std::size_t width;       // most characters accepted (edits and combo boxes)
@@ -61,10 +61,10 @@ struct ControlSpec {
     bool read_only = false;
 };
 
-struct DialogSpec {
+struct DialogLayout {
     int resource;
     std::string_view caption;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlLayout> controls;
     bool has_delete = false;  // a Delete button (110), passed to the program's delete operation
     bool has_help = true;     // a Help button (998)
     bool has_cancel = true;
@@ -130,7 +130,7 @@ class Port {
     virtual int ShowMessage(const Message& message) = 0;
     // Runs a modal dialog over the main window; returns the id of the button
     // that closed it (kIdOk, kIdCancel, kIdDelete).
-    virtual int RunDialog(const DialogSpec& dialog, DialogForm& form) = 0;
+    virtual int RunDialog(const DialogLayout& dialog, DialogForm& form) = 0;
     // Standard file dialogs with a pattern such as "*.zo1"; nothing when
     // cancelled. A name typed without extension gets the pattern's.
     virtual std::optional<std::string> ChooseFileToOpen(std::string_view pattern,

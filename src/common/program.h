@@ -23,7 +23,7 @@ enum class InitialState {
 // One entry of the menu bar. `menu` is the popup's title, with a submenu
 // after a '/', e.g. "&Inventory/&Inventory listing". Entries are listed in
 // menu order; popups appear in the order of their first entry.
-struct CommandSpec {
+struct MenuEntry {
     int id;
     std::string_view menu;
     std::string_view entry;
@@ -43,7 +43,7 @@ class Program {
   public:
     virtual ~Program() = default;
     virtual std::string_view WindowTitle() const = 0;
-    virtual std::span<const CommandSpec> Commands() const = 0;
+    virtual std::span<const MenuEntry> Commands() const = 0;
     // A chosen menu command; in context-help mode it opens the command's
     // help instead.
     virtual void Dispatch(int command_id) = 0;

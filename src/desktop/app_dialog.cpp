@@ -84,7 +84,7 @@ QString RefusedCharacterNotice(char32_t character) {
         .arg(QString::fromUcs4(&character, 1), code);
 }
 
-std::optional<RepeatedRows> FindRepeatedRows(std::span<const ControlSpec> controls) {
+std::optional<RepeatedRows> FindRepeatedRows(std::span<const ControlLayout> controls) {
     constexpr std::size_t kFewestRows = 3;
     const std::size_t n = controls.size();
     for (std::size_t start = 0; start < n; ++start) {
@@ -103,19 +103,19 @@ std::optional<RepeatedRows> FindRepeatedRows(std::span<const ControlSpec> contro
     return std::nullopt;
 }
 
-AppDialog::AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActions actions,
+AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, DialogActions actions,
                      QWidget* parent)
     : QDialog(parent), actions_(std::move(actions)) {
-    setWindowTitle(FromUtf8(spec.caption));
+    setWindowTitle(FromUtf8(form_layout.caption));
     auto* layout = new QVBoxLayout(this);
     // Controls whose labels repeat row after row (the five rows of a card)
     // form a table under one heading per column; the others a form.
-    std::optional<RepeatedRows> rows = FindRepeatedRows(spec.controls);
-    std::size_t table_start = rows ? rows->start : spec.controls.size();
+    std::optional<RepeatedRows> rows = FindRepeatedRows(form_layout.controls);
+    std::size_t table_start = rows ? rows->start : form_layout.controls.size();
     auto* fields = new QFormLayout;
     layout->addLayout(fields);
     for (std::size_t i = 0; i < table_start; ++i) {
-        const ControlSpec& control = spec.controls[i];
+        const ControlLayout& control = form_layout.controls[i];
         QWidget* widget = AddControl(control, form);
         if (control.kind == ControlKind::kLabel || control.label.empty()) {
             fields->addRow(widget);
@@ -128,8 +128,8 @@ AppDialog::AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActio
     if (rows) {
         auto* table = new QGridLayout;
         layout->addLayout(table);
-        for (std::size_t i = table_start; i < spec.controls.size(); ++i) {
-            const ControlSpec& control = spec.controls[i];
+        for (std::size_t i = table_start; i < form_layout.controls.size(); ++i) {
+            const ControlLayout& control = form_layout.controls[i];
             int row = static_cast<int>((i - table_start) / rows->period) + 1;
             int column = static_cast<int>((i - table_start) % rows->period);
             QWidget* widget = AddControl(control, form);
@@ -147,31 +147,32 @@ AppDialog::AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActio
     notice_->setStyleSheet(QStringLiteral("color: #a00000"));
     notice_->hide();
     layout->addWidget(notice_);
-    AddButtons(spec);
+    AddButtons(form_layout);
 }
 
-QWidget* AppDialog::AddControl(const ControlSpec& control, const DialogForm& form) {
+QWidget* AppDialog::AddControl(const ControlLayout& control, const DialogForm& form) {
     static const FormValue kEmpty;
     const FormValue* value = form.Find(control.id);
     Field field;
-    field.spec = &control;
+    field.form_layout = &control;
     QWidget* widget = MakeControl(control, value ? *value : kEmpty, field);
     if (value && !value->enabled) widget->setEnabled(false);
     fields_.push_back(field);
     return widget;
 }
 
-QWidget* AppDialog::MakeControl(const ControlSpec& spec, const FormValue& value, Field& field) {
+QWidget* AppDialog::MakeControl(const ControlLayout& form_layout, const FormValue& value,
+                                Field& field) {
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (form_layout.kind) {
         case ControlKind::kEdit:
-            widget = field.edit = MakeLineEdit(spec, value);
+            widget = field.edit = MakeLineEdit(form_layout, value);
             break;
         case ControlKind::kMultiLineEdit:
-            widget = field.text = MakeTextEdit(spec, value);
+            widget = field.text = MakeTextEdit(form_layout, value);
             break;
         case ControlKind::kComboEdit:
-            widget = MakeComboEdit(spec, value, field);
+            widget = MakeComboEdit(form_layout, value, field);
             break;
         case ControlKind::kDropDownList: {
             field.combo = new QComboBox(this);
@@ -185,80 +186,85 @@ QWidget* AppDialog::MakeControl(const ControlSpec& spec, const FormValue& value,
             field.list = new QListWidget(this);
             for (const auto& choice : value.choices) field.list->addItem(FromCp1252(choice));
             SelectRow(*field.list, value.selected);
-            field.list->setMinimumWidth(WidthFor(*field.list, spec.width));
+            field.list->setMinimumWidth(WidthFor(*field.list, form_layout.width));
             widget = field.list;
             break;
         }
         case ControlKind::kLabel: {
-            QString text = value.text.empty() ? FromUtf8(spec.label) : FromCp1252(value.text);
+            QString text =
+                value.text.empty() ? FromUtf8(form_layout.label) : FromCp1252(value.text);
             widget = field.label = new QLabel(text, this);
             break;
         }
     }
-    widget->setObjectName(FieldName(spec.id));
+    widget->setObjectName(FieldName(form_layout.id));
     return widget;
 }
 
-QLineEdit* AppDialog::MakeLineEdit(const ControlSpec& spec, const FormValue& value) {
+QLineEdit* AppDialog::MakeLineEdit(const ControlLayout& form_layout, const FormValue& value) {
     auto* edit = new QLineEdit(FromCp1252(value.text), this);
-    if (spec.width > 0) edit->setMaxLength(static_cast<int>(spec.width));
-    edit->setAlignment(spec.align == FieldAlign::kRight ? Qt::AlignRight : Qt::AlignLeft);
-    edit->setReadOnly(spec.read_only || value.read_only);
-    edit->setMinimumWidth(WidthFor(*edit, spec.width));
+    if (form_layout.width > 0) edit->setMaxLength(static_cast<int>(form_layout.width));
+    edit->setAlignment(form_layout.align == FieldAlign::kRight ? Qt::AlignRight : Qt::AlignLeft);
+    edit->setReadOnly(form_layout.read_only || value.read_only);
+    edit->setMinimumWidth(WidthFor(*edit, form_layout.width));
     auto* validator = new Cp1252Validator(edit);
     edit->setValidator(validator);
-    connect(edit, &QLineEdit::inputRejected, this, [this, edit, validator, width = spec.width] {
-        if (validator->refused)
-            ShowNotice(edit, RefusedCharacterNotice(*validator->refused));
-        else if (width > 0)
-            ShowNotice(edit, tr("This field holds at most %n character(s).", nullptr,
-                                static_cast<int>(width)));
-    });
+    connect(edit, &QLineEdit::inputRejected, this,
+            [this, edit, validator, width = form_layout.width] {
+                if (validator->refused)
+                    ShowNotice(edit, RefusedCharacterNotice(*validator->refused));
+                else if (width > 0)
+                    ShowNotice(edit, tr("This field holds at most %n character(s).", nullptr,
+                                        static_cast<int>(width)));
+            });
     return edit;
 }
 
-QPlainTextEdit* AppDialog::MakeTextEdit(const ControlSpec& spec, const FormValue& value) {
+QPlainTextEdit* AppDialog::MakeTextEdit(const ControlLayout& form_layout, const FormValue& value) {
     auto* text = new QPlainTextEdit(FromStoredLines(value.text), this);
-    text->setReadOnly(spec.read_only || value.read_only);
+    text->setReadOnly(form_layout.read_only || value.read_only);
     text->setTabChangesFocus(true);
-    text->setMinimumWidth(WidthFor(*text, spec.width));
+    text->setMinimumWidth(WidthFor(*text, form_layout.width));
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 3 + 12);
     // A change that holds a character Windows-1252 cannot hold, or that
     // makes the text longer than the field, is undone.
     auto accepted = std::make_shared<QString>(text->toPlainText());
-    connect(text, &QPlainTextEdit::textChanged, this, [this, text, accepted, limit = spec.width] {
-        QString now = text->toPlainText();
-        if (now == *accepted) return;
-        QString notice;
-        if (auto bad = FirstUnencodable(now))
-            notice = RefusedCharacterNotice(*bad);
-        else if (limit > 0 && ToStoredLines(now)->size() > limit)
-            notice = tr("This field holds at most %n character(s); a line break counts as two.",
-                        nullptr, static_cast<int>(limit));
-        if (notice.isEmpty()) {
-            *accepted = now;
-            return;
-        }
-        int position =
-            text->textCursor().position() - static_cast<int>(now.size() - accepted->size());
-        QSignalBlocker block(text);
-        text->setPlainText(*accepted);
-        QTextCursor cursor = text->textCursor();
-        cursor.setPosition(std::clamp(position, 0, static_cast<int>(accepted->size())));
-        text->setTextCursor(cursor);
-        ShowNotice(text, notice);
-    });
+    connect(text, &QPlainTextEdit::textChanged, this,
+            [this, text, accepted, limit = form_layout.width] {
+                QString now = text->toPlainText();
+                if (now == *accepted) return;
+                QString notice;
+                if (auto bad = FirstUnencodable(now))
+                    notice = RefusedCharacterNotice(*bad);
+                else if (limit > 0 && ToStoredLines(now)->size() > limit)
+                    notice =
+                        tr("This field holds at most %n character(s); a line break counts as two.",
+                           nullptr, static_cast<int>(limit));
+                if (notice.isEmpty()) {
+                    *accepted = now;
+                    return;
+                }
+                int position =
+                    text->textCursor().position() - static_cast<int>(now.size() - accepted->size());
+                QSignalBlocker block(text);
+                text->setPlainText(*accepted);
+                QTextCursor cursor = text->textCursor();
+                cursor.setPosition(std::clamp(position, 0, static_cast<int>(accepted->size())));
+                text->setTextCursor(cursor);
+                ShowNotice(text, notice);
+            });
     return text;
 }
 
-QWidget* AppDialog::MakeComboEdit(const ControlSpec& spec, const FormValue& value, Field& field) {
+QWidget* AppDialog::MakeComboEdit(const ControlLayout& form_layout, const FormValue& value,
+                                  Field& field) {
     // An edit line over a list that is always visible; picking an entry
     // puts it into the edit line.
     auto* box = new QWidget(this);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    field.edit = MakeLineEdit(spec, value);
+    field.edit = MakeLineEdit(form_layout, value);
     field.edit->setParent(box);
     field.list = new QListWidget(box);
     for (const auto& choice : value.choices) field.list->addItem(FromCp1252(choice));
@@ -272,12 +278,12 @@ QWidget* AppDialog::MakeComboEdit(const ControlSpec& spec, const FormValue& valu
     connect(field.list, &QListWidget::currentTextChanged, edit, [edit](const QString& text) {
         if (!edit->isReadOnly() && !text.isEmpty()) edit->setText(text);
     });
-    field.edit->setObjectName(FieldName(spec.id) + QStringLiteral("-edit"));
-    field.list->setObjectName(FieldName(spec.id) + QStringLiteral("-list"));
+    field.edit->setObjectName(FieldName(form_layout.id) + QStringLiteral("-edit"));
+    field.list->setObjectName(FieldName(form_layout.id) + QStringLiteral("-list"));
     return box;
 }
 
-void AppDialog::AddButtons(const DialogSpec& spec) {
+void AppDialog::AddButtons(const DialogLayout& form_layout) {
     auto* row = new QHBoxLayout;
     row->addStretch();
     auto add = [this, row](int id, const QString& title, auto&& on_click) {
@@ -290,15 +296,15 @@ void AppDialog::AddButtons(const DialogSpec& spec) {
         return button;
     };
     add(kIdOk, tr("OK"), [this] { done(kIdOk); })->setDefault(true);
-    if (spec.has_cancel) add(kIdCancel, tr("Cancel"), [this] { done(kIdCancel); });
-    if (spec.has_delete) {
+    if (form_layout.has_cancel) add(kIdCancel, tr("Cancel"), [this] { done(kIdCancel); });
+    if (form_layout.has_delete) {
         QPushButton* remove = add(kIdDelete, tr("&Delete"), [this] {
             if (actions_.remove) actions_.remove();
             done(kIdDelete);
         });
-        remove->setEnabled(spec.delete_enabled);
+        remove->setEnabled(form_layout.delete_enabled);
     }
-    if (spec.has_help) {
+    if (form_layout.has_help) {
         add(kIdHelp, tr("&Help"), [this] {
             if (actions_.help) actions_.help();
         });
@@ -314,7 +320,7 @@ int AppDialog::Run(DialogForm& form) {
 
 void AppDialog::WriteBack(DialogForm& form) const {
     for (const Field& field : fields_) {
-        FormValue& value = form[field.spec->id];
+        FormValue& value = form[field.form_layout->id];
         if (field.edit) value.text = Stored(field.edit->text());
         if (field.text)
             value.text = ToStoredLines(field.text->toPlainText()).value_or(std::string());

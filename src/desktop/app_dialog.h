@@ -31,7 +31,7 @@ struct DialogActions {
 class AppDialog : public QDialog {
     Q_OBJECT
   public:
-    AppDialog(const DialogSpec& spec, const DialogForm& form, DialogActions actions,
+    AppDialog(const DialogLayout& form_layout, const DialogForm& form, DialogActions actions,
               QWidget* parent);
 
     // Runs the dialog modally; on OK the form takes the controls' values.
@@ -49,7 +49,7 @@ class AppDialog : public QDialog {
 
   private:
     struct Field {
-        const ControlSpec* spec = nullptr;
+        const ControlLayout* form_layout = nullptr;
         QLineEdit* edit = nullptr;
         QPlainTextEdit* text = nullptr;
         QComboBox* combo = nullptr;
@@ -57,12 +57,12 @@ class AppDialog : public QDialog {
         QLabel* label = nullptr;
     };
 
-    QWidget* AddControl(const ControlSpec& control, const DialogForm& form);
-    QWidget* MakeControl(const ControlSpec& spec, const FormValue& value, Field& field);
-    QLineEdit* MakeLineEdit(const ControlSpec& spec, const FormValue& value);
-    QPlainTextEdit* MakeTextEdit(const ControlSpec& spec, const FormValue& value);
-    QWidget* MakeComboEdit(const ControlSpec& spec, const FormValue& value, Field& field);
-    void AddButtons(const DialogSpec& spec);
+    QWidget* AddControl(const ControlLayout& control, const DialogForm& form);
+    QWidget* MakeControl(const ControlLayout& form_layout, const FormValue& value, Field& field);
+    QLineEdit* MakeLineEdit(const ControlLayout& form_layout, const FormValue& value);
+    QPlainTextEdit* MakeTextEdit(const ControlLayout& form_layout, const FormValue& value);
+    QWidget* MakeComboEdit(const ControlLayout& form_layout, const FormValue& value, Field& field);
+    void AddButtons(const DialogLayout& form_layout);
     void ShowNotice(QWidget* field, const QString& text);
     void Place();
 
@@ -79,7 +79,7 @@ struct RepeatedRows {
     std::size_t start = 0;
     std::size_t period = 0;
 };
-std::optional<RepeatedRows> FindRepeatedRows(std::span<const ControlSpec> controls);
+std::optional<RepeatedRows> FindRepeatedRows(std::span<const ControlLayout> controls);
 
 // The message shown when a typed character cannot be stored.
 QString RefusedCharacterNotice(char32_t character);

@@ -43,11 +43,11 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildMenus() {
-    for (const CommandSpec& spec : program_.Commands()) {
-        std::vector<std::string> path = MenuPath(spec.menu);
+    for (const MenuEntry& command : program_.Commands()) {
+        std::vector<std::string> path = MenuPath(command.menu);
         // A separator before the first entry of a new submenu stands before
         // the submenu itself.
-        bool separator_pending = spec.separator_before;
+        bool separator_pending = command.separator_before;
         QMenu* menu = nullptr;
         std::string key;
         for (std::size_t i = 0; i < path.size(); ++i) {
@@ -68,8 +68,8 @@ void MainWindow::BuildMenus() {
             menus_[key] = menu;
         }
         if (separator_pending && !menu->actions().isEmpty()) menu->addSeparator();
-        QAction* action = menu->addAction(FromUtf8(spec.entry));
-        int id = spec.id;
+        QAction* action = menu->addAction(FromUtf8(command.entry));
+        int id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { program_.Dispatch(id); });
         actions_[id] = action;
     }

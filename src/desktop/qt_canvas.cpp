@@ -15,10 +15,10 @@ QColor ToQColor(Color c) {
 
 }  // namespace
 
-QFont FontFor(const FontSpec& spec, const QFont& default_font) {
+QFont FontFor(const FontChoice& choice, const QFont& default_font) {
     QFont font = default_font;
-    if (!spec.family.empty()) {
-        QString family = FromUtf8(spec.family);
+    if (!choice.family.empty()) {
+        QString family = FromUtf8(choice.family);
         // "Helv" was the classic proportional Swiss face; Helvetica is its
         // heir, and the style hint picks any sans-serif face when it is missing.
         if (family.compare(QLatin1String("Helv"), Qt::CaseInsensitive) == 0)
@@ -26,14 +26,14 @@ QFont FontFor(const FontSpec& spec, const QFont& default_font) {
         font = QFont(family);
         font.setStyleHint(QFont::SansSerif, QFont::PreferQuality);
     }
-    font.setBold(spec.bold);
-    if (spec.pixel_height > 0) {
+    font.setBold(choice.bold);
+    if (choice.pixel_height > 0) {
         // The height is that of the character cell, ascent and descent
         // together, as the painting code expects; Qt's pixel size is the em.
-        font.setPixelSize(spec.pixel_height);
+        font.setPixelSize(choice.pixel_height);
         int cell = QFontMetrics(font).height();
-        if (cell > spec.pixel_height)
-            font.setPixelSize(std::max(1, spec.pixel_height * spec.pixel_height / cell));
+        if (cell > choice.pixel_height)
+            font.setPixelSize(std::max(1, choice.pixel_height * choice.pixel_height / cell));
     }
     return font;
 }
@@ -85,7 +85,7 @@ void QtCanvas::SetTextColor(Color color) {
 void QtCanvas::SetTextBackground(Color color) {
     text_background_ = ToQColor(color);
 }
-void QtCanvas::SetFont(const FontSpec& font) {
+void QtCanvas::SetFont(const FontChoice& font) {
     painter_.setFont(FontFor(font, default_font_));
 }
 

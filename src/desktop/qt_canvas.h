@@ -22,7 +22,7 @@ class QtCanvas : public Canvas {
     void SetBrush(Color color) override;
     void SetTextColor(Color color) override;
     void SetTextBackground(Color color) override;
-    void SetFont(const FontSpec& font) override;
+    void SetFont(const FontChoice& font) override;
 
   private:
     QPainter& painter_;
@@ -32,9 +32,9 @@ class QtCanvas : public Canvas {
     QColor text_background_;
 };
 
-// The QFont of a font spec, whose pixel height is the character cell's;
+// The QFont of a font choice, whose pixel height is the character cell's;
 // "Helv" and other families missing on the system fall back to a
 // sans-serif face.
-QFont FontFor(const FontSpec& spec, const QFont& default_font);
+QFont FontFor(const FontChoice& choice, const QFont& default_font);
 
 }  // namespace zore::desktop

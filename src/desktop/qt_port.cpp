@@ -104,7 +104,7 @@ int QtPort::ShowMessage(const Message& message) {
     return pressed == QMessageBox::Yes ? kIdYes : kIdNo;
 }
 
-int QtPort::RunDialog(const DialogSpec& dialog, DialogForm& form) {
+int QtPort::RunDialog(const DialogLayout& dialog, DialogForm& form) {
     DialogActions actions;
     if (window_) {
         Program& program = window_->program();

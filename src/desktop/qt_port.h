@@ -41,7 +41,7 @@ class QtPort : public Port {
     HelpWindow* help_window() const { return help_; }
 
     int ShowMessage(const Message& message) override;
-    int RunDialog(const DialogSpec& dialog, DialogForm& form) override;
+    int RunDialog(const DialogLayout& dialog, DialogForm& form) override;
     std::optional<std::string> ChooseFileToOpen(std::string_view pattern,
                                                 std::string_view initial_path) override;
     std::optional<std::string> ChooseFileToSave(std::string_view pattern,

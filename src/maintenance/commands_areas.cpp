@@ -7,7 +7,7 @@
 
 namespace zore::maint {
 
-int MaintenanceProgram::RunAreaBox(const DialogSpec& dialog) {
+int MaintenanceProgram::RunAreaBox(const DialogLayout& dialog) {
     DialogForm form;
     FormValue& box = form[kAreaBoxControl];
     // The box sorts its list; a loaded area list keeps the order it was stored in.

@@ -65,7 +65,7 @@ MaintenanceCard ToCard(const MaintenanceEntry& entry);
 RepairCard ToCard(const RepairEntry& entry);
 
 class DataSet {
-public:
+  public:
     DataSet();
 
     // --- State read by the commands and listings -------------------------
@@ -144,7 +144,7 @@ public:
     StreamError ReadMaintenanceFile(InStream& in);
     StreamError ReadRepairFile(InStream& in);
 
-private:
+  private:
     void Touch() { ++version_; }
     void RebuildColumns();
     bool PadCardLists();
@@ -163,7 +163,8 @@ private:
 // The readers of the four files of a set, in file order.
 using FileReader = StreamError (DataSet::*)(InStream&);
 inline constexpr FileReader kFileReaders[] = {&DataSet::ReadAreaFile, &DataSet::ReadInventoryFile,
-                                              &DataSet::ReadMaintenanceFile, &DataSet::ReadRepairFile};
+                                              &DataSet::ReadMaintenanceFile,
+                                              &DataSet::ReadRepairFile};
 
 // The four file names of a set: `path` itself, then .zo2, .zo3 and .zo4.
 std::array<std::string, 4> DataSetFileNames(const std::string& path);

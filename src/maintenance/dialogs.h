@@ -50,33 +50,33 @@ inline constexpr RowControls kRepairRowControls = {{
 
 // --- Dialogs ---------------------------------------------------------------------
 
-inline constexpr ControlSpec kAreaComboControls[] = {
+inline constexpr ControlLayout kAreaComboControls[] = {
     {kAreaBoxControl, "", 10, ControlKind::kComboEdit},
 };
-inline constexpr DialogSpec kInventoryAreaDialog{300, "Inventory area select box",
-                                                 kAreaComboControls};
-inline constexpr DialogSpec kSelectAreaDialog{302, "Select area ", kAreaComboControls,
-                                              /*has_delete=*/false, /*has_help=*/false};
-inline constexpr DialogSpec kAreaListDialog{303,
-                                            "Inventory area list",
-                                            kAreaComboControls,
-                                            /*has_delete=*/false,
-                                            /*has_help=*/false,
-                                            /*has_cancel=*/false};
+inline constexpr DialogLayout kInventoryAreaDialog{300, "Inventory area select box",
+                                                   kAreaComboControls};
+inline constexpr DialogLayout kSelectAreaDialog{302, "Select area ", kAreaComboControls,
+                                                /*has_delete=*/false, /*has_help=*/false};
+inline constexpr DialogLayout kAreaListDialog{303,
+                                              "Inventory area list",
+                                              kAreaComboControls,
+                                              /*has_delete=*/false,
+                                              /*has_help=*/false,
+                                              /*has_cancel=*/false};
 
-inline constexpr ControlSpec kItemListControls[] = {
+inline constexpr ControlLayout kItemListControls[] = {
     {kItemListAreaControl, "Area:", 10, ControlKind::kEdit, FieldAlign::kLeft, true},
     {kItemListControl, "", 0, ControlKind::kListBox},
 };
-inline constexpr DialogSpec kItemListDialog{301, "Inventory list", kItemListControls};
+inline constexpr DialogLayout kItemListDialog{301, "Inventory list", kItemListControls};
 
-inline constexpr ControlSpec kInputBoxControls[] = {
+inline constexpr ControlLayout kInputBoxControls[] = {
     {kNewAreaControl, "Input new inventory area:", 10},
 };
-inline constexpr DialogSpec kInputBoxDialog{305, "Input box", kInputBoxControls,
-                                            /*has_delete=*/false, /*has_help=*/false};
+inline constexpr DialogLayout kInputBoxDialog{305, "Input box", kInputBoxControls,
+                                              /*has_delete=*/false, /*has_help=*/false};
 
-inline constexpr ControlSpec kNewInventoryControlSpecs[] = {
+inline constexpr ControlLayout kNewInventoryControlLayouts[] = {
     {1002, "Area:", 10, ControlKind::kDropDownList},
     {612, "Inventory code:", 10},
     {613, "Item:", 35},
@@ -87,11 +87,11 @@ inline constexpr ControlSpec kNewInventoryControlSpecs[] = {
     {618, "Present value:", 10, ControlKind::kEdit, FieldAlign::kRight},
     {619, "Comments:", 30, ControlKind::kEdit, FieldAlign::kRight},
 };
-inline constexpr DialogSpec kNewInventoryDialog{310, "New inventory card",
-                                                kNewInventoryControlSpecs};
+inline constexpr DialogLayout kNewInventoryDialog{310, "New inventory card",
+                                                  kNewInventoryControlLayouts};
 
 // The code names the card set being edited, so it is not editable here.
-inline constexpr ControlSpec kInventoryCardControlSpecs[] = {
+inline constexpr ControlLayout kInventoryCardControlLayouts[] = {
     {601, "Area:", 10},
     {602, "Inventory code:", 10, ControlKind::kEdit, FieldAlign::kLeft, true},
     {603, "Item:", 35},
@@ -102,17 +102,18 @@ inline constexpr ControlSpec kInventoryCardControlSpecs[] = {
     {608, "Present value:", 10, ControlKind::kEdit, FieldAlign::kRight},
     {609, "Comments:", 30, ControlKind::kEdit, FieldAlign::kRight},
 };
-inline constexpr DialogSpec kInventoryCardDialog{311, "Inventory card", kInventoryCardControlSpecs,
-                                                 /*has_delete=*/true};
+inline constexpr DialogLayout kInventoryCardDialog{311, "Inventory card",
+                                                   kInventoryCardControlLayouts,
+                                                   /*has_delete=*/true};
 
 // The header (area, read-only code, item) and the five rows of a card
 // dialog, labels and widths taken from the row's field table.
 template <class Row>
-constexpr std::array<ControlSpec, 3 + kRowColumnCount> RowCardControls(
+constexpr std::array<ControlLayout, 3 + kRowColumnCount> RowCardControls(
     const HeaderControls& header, const RowControls& rows,
     const TextField<Row> (&fields)[kRowFieldCount],
     const std::array<ControlKind, kRowFieldCount>& kinds) {
-    std::array<ControlSpec, 3 + kRowColumnCount> controls{{
+    std::array<ControlLayout, 3 + kRowColumnCount> controls{{
         {header[0], "Area:", 10},
         {header[1], "Inventory code:", 10, ControlKind::kEdit, FieldAlign::kLeft, true},
         {header[2], "Item:", 35},
@@ -127,24 +128,24 @@ constexpr std::array<ControlSpec, 3 + kRowColumnCount> RowCardControls(
 inline constexpr auto kMaintenanceCardControls = RowCardControls(
     kMaintenanceHeaderControls, kMaintenanceRowControls, kMaintenanceActionFields,
     {ControlKind::kEdit, ControlKind::kEdit, ControlKind::kEdit, ControlKind::kEdit});
-inline constexpr DialogSpec kMaintenanceCardDialog{375, "Maintenance card",
-                                                   kMaintenanceCardControls};
+inline constexpr DialogLayout kMaintenanceCardDialog{375, "Maintenance card",
+                                                     kMaintenanceCardControls};
 
 inline constexpr auto kRepairCardControls =
     RowCardControls(kRepairHeaderControls, kRepairRowControls, kRepairRowFields,
                     {ControlKind::kEdit, ControlKind::kMultiLineEdit, ControlKind::kMultiLineEdit,
                      ControlKind::kEdit});
-inline constexpr DialogSpec kRepairCardDialog{320, "Repair record card", kRepairCardControls};
+inline constexpr DialogLayout kRepairCardDialog{320, "Repair record card", kRepairCardControls};
 
-inline constexpr ControlSpec kDateFormatControls[] = {
+inline constexpr ControlLayout kDateFormatControls[] = {
     {kDateFormatControl, "Select your preferred date format:", 8, ControlKind::kDropDownList},
 };
-inline constexpr DialogSpec kDateFormatDialog{600,
-                                              "Set date format",
-                                              kDateFormatControls,
-                                              /*has_delete=*/false,
-                                              /*has_help=*/false,
-                                              /*has_cancel=*/false};
+inline constexpr DialogLayout kDateFormatDialog{600,
+                                                "Set date format",
+                                                kDateFormatControls,
+                                                /*has_delete=*/false,
+                                                /*has_help=*/false,
+                                                /*has_cancel=*/false};
 // The date formats offered, in this order.
 inline constexpr std::string_view kDateFormats[] = {"dd/mm/yy", "mm-dd-yy", "yy.mm.dd"};
 

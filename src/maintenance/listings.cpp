@@ -9,7 +9,7 @@ namespace zore::maint {
 
 static_assert(std::size(kListingKinds) == kListingKindCount);
 
-const ListingKindSpec& SpecOf(ListingKind kind) {
+const ListingKindInfo& InfoOf(ListingKind kind) {
     // The table lists the kinds in the order of the enumeration.
     return kListingKinds[FlagOf(kind)];
 }
@@ -101,19 +101,19 @@ constexpr std::string_view kNoProblemText = "No problem on record";
 constexpr std::size_t kHeadingBytes = 5 * 82;
 constexpr std::size_t kCardBytes[kListingKindCount] = {82, 6 * 82, 7 * 92, 6 * 82};
 
-void AppendHeading(std::string& out, const ListingKindSpec& spec, std::string_view area,
+void AppendHeading(std::string& out, const ListingKindInfo& info, std::string_view area,
                    std::string_view date) {
     EndLine(out);
-    out += spec.text_title;
-    AppendLeftAligned(out, area, spec.area_width);
+    out += info.text_title;
+    AppendLeftAligned(out, area, info.area_width);
     out += kDateLabel;
     AppendLine(out, date);
-    if (spec.kind == ListingKind::kToDo) {
+    if (info.kind == ListingKind::kToDo) {
         AppendSpaces(out, kOverdueLegendIndent);
         out += kOverdueLegend;
     }
     EndLine(out);
-    AppendLine(out, spec.text_heads);
+    AppendLine(out, info.text_heads);
     AppendRule(out);
 }
 
@@ -204,15 +204,15 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
     const std::string date = DayNumberToText(data.date_mask(), today);
     std::string out;
     std::size_t expected = 0;
-    for (const auto& spec : kListingKinds)
-        if (kinds.test(FlagOf(spec.kind)))
-            expected += kHeadingBytes + rows.size() * kCardBytes[FlagOf(spec.kind)];
+    for (const auto& info : kListingKinds)
+        if (kinds.test(FlagOf(info.kind)))
+            expected += kHeadingBytes + rows.size() * kCardBytes[FlagOf(info.kind)];
     out.reserve(expected);
-    for (const auto& spec : kListingKinds)
-        if (kinds.test(FlagOf(spec.kind))) AppendHeading(out, spec, area, date);
+    for (const auto& info : kListingKinds)
+        if (kinds.test(FlagOf(info.kind))) AppendHeading(out, info, area, date);
     AppendCardsInListOrder(out, rows, [&](std::string& lines, std::uint32_t i) {
-        for (const auto& spec : kListingKinds)
-            if (kinds.test(FlagOf(spec.kind))) AppendCardLines(lines, spec.kind, data, i, today);
+        for (const auto& info : kListingKinds)
+            if (kinds.test(FlagOf(info.kind))) AppendCardLines(lines, info.kind, data, i, today);
     });
     return out;
 }
@@ -221,7 +221,7 @@ ReportOutcome ProduceReportText(Port& port, ListingModel& model, ListingState& s
                                 ListingKind kind, std::string_view area, std::string& current_area,
                                 const std::string& temp_path) {
     const std::string text = ReportText(model, FlagsOf(kind), area, Today());
-    ReportDestination where{state.to_file_flag, SpecOf(kind).pattern, StringMessage(kFileExists),
+    ReportDestination where{state.to_file_flag, InfoOf(kind).pattern, StringMessage(kFileExists),
                             temp_path};
     state.to_file_flag = false;
     const ReportOutcome outcome = DeliverReport(port, text, where);
@@ -277,9 +277,9 @@ std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::s
     std::vector<ScreenLine> lines;
     if (kinds.none()) return lines;
     for (std::uint32_t i : model.Rows(area))
-        for (const auto& spec : kListingKinds)
-            if (kinds.test(FlagOf(spec.kind)))
-                AddScreenLines(lines, spec.kind, model.data(), i, today);
+        for (const auto& info : kListingKinds)
+            if (kinds.test(FlagOf(info.kind)))
+                AddScreenLines(lines, info.kind, model.data(), i, today);
     return lines;
 }
 

@@ -34,7 +34,7 @@ struct ColumnHead {
     std::string_view text;
 };
 
-struct ListingKindSpec {
+struct ListingKindInfo {
     ListingKind kind;
     // Report text: the heading reads title, area, spaces up to `area_width`
     // characters, then "Date: " and the date.
@@ -49,7 +49,7 @@ struct ListingKindSpec {
 };
 
 // In the order in which several kinds are listed together.
-inline constexpr ListingKindSpec kListingKinds[] = {
+inline constexpr ListingKindInfo kListingKinds[] = {
     {ListingKind::kInventory,
      "Inventory listing - Area: ",
      38,
@@ -89,7 +89,7 @@ inline constexpr ListingKindSpec kListingKinds[] = {
      {{{3, "Item"}, {90, "Action"}, {494, "Last"}, {560, "Next"}}}},
 };
 
-const ListingKindSpec& SpecOf(ListingKind kind);
+const ListingKindInfo& InfoOf(ListingKind kind);
 
 // One set-or-clear flag per kind; several may be set at once.
 using KindFlags = std::bitset<kListingKindCount>;

@@ -80,8 +80,8 @@ struct CommandTable {
 
 MaintenanceProgram::MaintenanceProgram(Port& port)
     : port_(port),
-      specs_(MenuSpecs(CommandTable::kCommands)),
-      host_(port, specs_, std::string(kHelpFile)) {
+      menu_entries_(MenuEntries(CommandTable::kCommands)),
+      host_(port, menu_entries_, std::string(kHelpFile)) {
     host_.Start();
 }
 

@@ -67,7 +67,7 @@ class MaintenanceProgram : public Program {
 
     // --- Program ---------------------------------------------------------------
     std::string_view WindowTitle() const override { return "Main ZOR Menu"; }
-    std::span<const CommandSpec> Commands() const override { return specs_; }
+    std::span<const MenuEntry> Commands() const override { return menu_entries_; }
     void Dispatch(int command_id) override;
     void HandleHelpKey(HelpKey key) override;
     void FirstActivation() override;
@@ -125,7 +125,7 @@ class MaintenanceProgram : public Program {
     void DeleteArea();
     // Runs an area box on the area list with current_area as its text; on OK
     // current_area takes the box's text. Returns the closing button.
-    int RunAreaBox(const DialogSpec& dialog);
+    int RunAreaBox(const DialogLayout& dialog);
 
     // --- Cards -----------------------------------------------------------------------
     void InventoryNew();
@@ -161,7 +161,7 @@ class MaintenanceProgram : public Program {
     bool ListingOpen() const;
 
     Port& port_;
-    std::vector<CommandSpec> specs_;
+    std::vector<MenuEntry> menu_entries_;
     CommandHost host_;
     DataSet data_;
     std::string current_area_;  // the text of the area box last closed with OK

@@ -60,15 +60,20 @@ using MaintenanceColumns = std::array<Column, kRowColumnCount>;
 using RepairColumns = std::array<Column, kRowColumnCount>;
 
 // Column of row k (0-based) and field f of a maintenance or repair card.
-constexpr std::size_t RowColumn(std::size_t k, std::size_t field) { return k * kRowFieldCount + field; }
+constexpr std::size_t RowColumn(std::size_t k, std::size_t field) {
+    return k * kRowFieldCount + field;
+}
 enum MaintenanceField : std::size_t { kAction, kIntervalDays, kLastDate, kNextDate };
 enum RepairField : std::size_t { kRepairDate, kProblem, kActionTaken, kDownHours };
 
 // The maintenance program's table of type numbers.
 inline constexpr TypeRegistration kMaintenanceTypeNumbers[] = {
-    {101, RecordKind::kAreaList},          {102, RecordKind::kInventoryCard},
-    {103, RecordKind::kInventoryCardList}, {104, RecordKind::kMaintenanceCard},
-    {105, RecordKind::kMaintenanceCardList}, {106, RecordKind::kRepairCard},
+    {101, RecordKind::kAreaList},
+    {102, RecordKind::kInventoryCard},
+    {103, RecordKind::kInventoryCardList},
+    {104, RecordKind::kMaintenanceCard},
+    {105, RecordKind::kMaintenanceCardList},
+    {106, RecordKind::kRepairCard},
     {107, RecordKind::kRepairCardList},
 };
 const TypeTable& MaintenanceTypes();

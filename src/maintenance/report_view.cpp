@@ -73,15 +73,15 @@ void ListingView::PaintTitle(Canvas& canvas) {
 void ListingView::PaintHeader(Canvas& canvas) {
     state_.header_mark = true;
     const std::string date = DayNumberToText(model_.data().date_mask(), Today());
-    for (const auto& spec : kListingKinds) {
-        if (!state_.Has(spec.kind)) continue;
-        DrawLeft(canvas, kTitleX, kTitleY, spec.screen_title);
-        DrawLeft(canvas, spec.screen_area_x, kTitleY, state_.listing_area);
+    for (const auto& info : kListingKinds) {
+        if (!state_.Has(info.kind)) continue;
+        DrawLeft(canvas, kTitleX, kTitleY, info.screen_title);
+        DrawLeft(canvas, info.screen_area_x, kTitleY, state_.listing_area);
         DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
         DrawLeft(canvas, kDateX, kTitleY, date);
-        if (spec.kind == ListingKind::kToDo)
+        if (info.kind == ListingKind::kToDo)
             DrawLeft(canvas, kOverdueLegend.x, kOverdueLegend.y, kOverdueLegend.text);
-        for (const auto& head : spec.screen_heads) DrawLeft(canvas, head.x, kHeadsY, head.text);
+        for (const auto& head : info.screen_heads) DrawLeft(canvas, head.x, kHeadsY, head.text);
     }
 }
 

@@ -8,12 +8,12 @@ Message StringMessage(int id) {
     return MessageFromTable(kStrings, id);
 }
 
-Message FixedMessage(const StringSpec& spec) {
+Message FixedMessage(const MessageEntry& entry) {
     Message m;
-    m.text = std::string(spec.text);
-    m.caption = std::string(spec.caption);
-    m.icon = spec.icon;
-    m.buttons = spec.buttons;
+    m.text = std::string(entry.text);
+    m.caption = std::string(entry.caption);
+    m.icon = entry.icon;
+    m.buttons = entry.buttons;
     return m;
 }
 

@@ -39,7 +39,7 @@ inline constexpr MessageIcon kStop = MessageIcon::kStop;
 inline constexpr MessageButtons kOk = MessageButtons::kOk;
 inline constexpr MessageButtons kYesNo = MessageButtons::kYesNo;
 
-inline constexpr StringSpec kStrings[] = {
+inline constexpr MessageEntry kStrings[] = {
     {kDataChanged, "Data appear to have been changed.  Do you want to save?", "Warning!", kQuestion,
      kYesNo},
     {kDataChangedBeforeSwitch,
@@ -88,14 +88,14 @@ inline constexpr StringSpec kStrings[] = {
 };
 
 // Fixed texts, shown with a variable part after (or inside) the text.
-inline constexpr StringSpec kSavingFile{0, "Saving file ", "Just to let you know", kQuestion,
-                                        kYesNo};
-inline constexpr StringSpec kInvalidDate{0, "Not a valid date entry.  Date format should be ",
-                                         "Error", kExclamation, kOk};
+inline constexpr MessageEntry kSavingFile{0, "Saving file ", "Just to let you know", kQuestion,
+                                          kYesNo};
+inline constexpr MessageEntry kInvalidDate{0, "Not a valid date entry.  Date format should be ",
+                                           "Error", kExclamation, kOk};
 inline constexpr std::string_view kInvalidDateEnd = ".  Try again";
-inline constexpr StringSpec kProgramNotStarted{0, "Could not start the program ", "Error",
-                                               kExclamation, kOk};
-inline constexpr StringSpec kCardListsFull{
+inline constexpr MessageEntry kProgramNotStarted{0, "Could not start the program ", "Error",
+                                                 kExclamation, kOk};
+inline constexpr MessageEntry kCardListsFull{
     0, "The data set holds as many card sets as it can.  Delete a set before adding another.",
     "Error", kExclamation, kOk};
 
@@ -109,6 +109,6 @@ Message SavingFileMessage(std::string_view path);
 Message InvalidDateMessage(std::string_view date_mask);
 Message ProgramNotStartedMessage(std::string_view program);
 // A fixed text as it stands.
-Message FixedMessage(const StringSpec& spec);
+Message FixedMessage(const MessageEntry& entry);
 
 }  // namespace zore::maint

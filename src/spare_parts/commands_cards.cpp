@@ -46,7 +46,7 @@ int SparePartsProgram::RunAreaBox() {
     return button;
 }
 
-std::optional<int> SparePartsProgram::RunListDialog(const DialogSpec& dialog,
+std::optional<int> SparePartsProgram::RunListDialog(const DialogLayout& dialog,
                                                     const SelectionList& list, int& last_choice) {
     DialogForm form;
     if (dialog.resource == kInventoryListDialogId) form[kAreaShown].text = current_area_;
@@ -94,7 +94,7 @@ void SparePartsProgram::NewSparePart() {
 
     if (card.inventory_code.empty() && card.part_code.empty() && card.price.empty()) return;
     if (card.inventory_code.empty()) {
-        ShowString(port_, kNoCodeSpecified);
+        ShowString(port_, kNoCodeGiven);
         return;
     }
     if (CodeInUse(card.inventory_code)) {
@@ -102,7 +102,7 @@ void SparePartsProgram::NewSparePart() {
         return;
     }
     if (card.item.empty()) {
-        ShowString(port_, kNoItemSpecified);
+        ShowString(port_, kNoItemGiven);
         return;
     }
     for (std::string* field :
@@ -227,7 +227,7 @@ void SparePartsProgram::RunSpareCardDialog() {
     spare_card_form_ = data_.spare_parts()[static_cast<std::size_t>(data_.current_row)];
     const std::string code = spare_card_form_.inventory_code;
     // A card found through an equipment item can be edited but not deleted.
-    const DialogSpec& dialog = via_equipment_flag_ ? kSpareCardDialog : kSparePartsCardDialog;
+    const DialogLayout& dialog = via_equipment_flag_ ? kSpareCardDialog : kSparePartsCardDialog;
     DialogForm form;
     // The card is stored under its own code only, so the code cannot be edited.
     FillCardForm(form, spare_card_form_, true);

@@ -16,7 +16,7 @@
 namespace zore::spare {
 
 class DataSet {
-public:
+  public:
     DataSet();
 
     const AreaList& areas() const { return areas_; }
@@ -62,7 +62,7 @@ public:
     StreamError ReadInventoryFile(InStream& in);
     StreamError ReadSparePartFile(InStream& in);
 
-private:
+  private:
     void Touch() { ++version_; }
     void Reset();
     bool RowValid() const {

@@ -31,35 +31,36 @@ constexpr int CardControl(std::size_t field) {
 }
 
 // The card dialogs' fields, from the card's field table.
-constexpr std::array<ControlSpec, kSparePartFieldCount> MakeCardControls() {
-    std::array<ControlSpec, kSparePartFieldCount> controls{};
+constexpr std::array<ControlLayout, kSparePartFieldCount> MakeCardControls() {
+    std::array<ControlLayout, kSparePartFieldCount> controls{};
     for (std::size_t f = 0; f < kSparePartFieldCount; ++f)
         controls[f] = {CardControl(f), kSparePartFields[f].label, kSparePartFields[f].width};
     return controls;
 }
 inline constexpr auto kCardControls = MakeCardControls();
 
-inline constexpr ControlSpec kSelectionControls[] = {
+inline constexpr ControlLayout kSelectionControls[] = {
     {kItemListBox, "", 0, ControlKind::kListBox},
 };
-inline constexpr ControlSpec kInventoryListControls[] = {
+inline constexpr ControlLayout kInventoryListControls[] = {
     {kAreaShown, "Area:", 10, ControlKind::kEdit, FieldAlign::kLeft, true},
     {kItemListBox, "", 0, ControlKind::kListBox},
 };
-inline constexpr ControlSpec kAreaControls[] = {
+inline constexpr ControlLayout kAreaControls[] = {
     {kAreaBox, "", 10, ControlKind::kComboEdit},
 };
 
-inline constexpr DialogSpec kSelectionDialog{kSelectionDialogId, "Selection box",
-                                             kSelectionControls};
-inline constexpr DialogSpec kInventoryListDialog{kInventoryListDialogId, "Inventory list",
-                                                 kInventoryListControls};
-inline constexpr DialogSpec kAreaDialog{kAreaDialogId, "Select area ", kAreaControls};
-inline constexpr DialogSpec kSparePartsCardDialog{kSparePartsCardDialogId, "Spare parts card",
-                                                  kCardControls, /*has_delete=*/true};
-inline constexpr DialogSpec kSpareCardDialog{kSpareCardDialogId, "Spare card", kCardControls,
-                                             /*has_delete=*/true,   /*has_help=*/true,
-                                             /*has_cancel=*/true,   /*delete_enabled=*/false};
+inline constexpr DialogLayout kSelectionDialog{kSelectionDialogId, "Selection box",
+                                               kSelectionControls};
+inline constexpr DialogLayout kInventoryListDialog{kInventoryListDialogId, "Inventory list",
+                                                   kInventoryListControls};
+inline constexpr DialogLayout kAreaDialog{kAreaDialogId, "Select area ", kAreaControls};
+inline constexpr DialogLayout kSparePartsCardDialog{kSparePartsCardDialogId, "Spare parts card",
+                                                    kCardControls, /*has_delete=*/true};
+inline constexpr DialogLayout kSpareCardDialog{kSpareCardDialogId,  "Spare card",
+                                               kCardControls,
+                                               /*has_delete=*/true, /*has_help=*/true,
+                                               /*has_cancel=*/true, /*delete_enabled=*/false};
 
 // Fills the eight card fields; `code_read_only` makes the inventory code
 // uneditable (a card found by a search keeps its code).

@@ -8,7 +8,7 @@ namespace zore::spare {
 
 static_assert(std::size(kListingKinds) == kListingKindCount);
 
-const ListingKindSpec& SpecOf(ListingKind kind) {
+const ListingKindInfo& InfoOf(ListingKind kind) {
     return kListingKinds[FlagOf(kind)];
 }
 
@@ -159,11 +159,11 @@ bool IsTextKind(ListingKind kind) {
     return std::find(std::begin(kTextKinds), std::end(kTextKinds), kind) != std::end(kTextKinds);
 }
 
-void AppendHeading(std::string& out, const ListingKindSpec& spec, std::string_view parameter,
+void AppendHeading(std::string& out, const ListingKindInfo& info, std::string_view parameter,
                    std::string_view date) {
     EndLine(out);
-    out += spec.text_title;
-    AppendLeftAligned(out, parameter, spec.parameter_width);
+    out += info.text_title;
+    AppendLeftAligned(out, parameter, info.parameter_width);
     out += kDateLabel;
     AppendLine(out, date);
     AppendSpaces(out, kLegendIndent);
@@ -200,7 +200,7 @@ std::string ReportText(ListingModel& model, KindFlags kinds, const ListingParame
     std::string out;
     for (ListingKind kind : kTextKinds)
         if (kinds.test(FlagOf(kind)))
-            AppendHeading(out, SpecOf(kind), TextParameter(kind, parameters), date);
+            AppendHeading(out, InfoOf(kind), TextParameter(kind, parameters), date);
     for (ListingKind kind : kTextKinds)
         if (kinds.test(FlagOf(kind)))
             AppendSparePartLines(out, model.data(), model.Rows(kind, parameters));
@@ -212,7 +212,7 @@ std::string ReportTextOfRows(const DataSet& data, ListingKind kind,
                              DayNumber today) {
     std::string out;
     if (!IsTextKind(kind)) return out;
-    AppendHeading(out, SpecOf(kind), TextParameter(kind, parameters),
+    AppendHeading(out, InfoOf(kind), TextParameter(kind, parameters),
                   DayNumberToText(data.date_mask(), today));
     AppendSparePartLines(out, data, rows);
     return out;

@@ -33,7 +33,7 @@ enum class ListingKind : std::uint8_t {
 };
 inline constexpr std::size_t kListingKindCount = 4;
 
-struct ListingKindSpec {
+struct ListingKindInfo {
     ListingKind kind;
     // Header window: the title at (3, 9) and the listing's parameter at
     // (parameter_x, 9), when it has one.
@@ -48,7 +48,7 @@ struct ListingKindSpec {
 };
 
 // In the order of the enumeration.
-inline constexpr ListingKindSpec kListingKinds[] = {
+inline constexpr ListingKindInfo kListingKinds[] = {
     {ListingKind::kAllSpareParts, "Complete spare parts listing: ", 0, true, true,
      "Complete spare parts listing: ", 33},
     {ListingKind::kSparesOfEquipment, "Spare parts listing for ", 150, true, true,
@@ -56,7 +56,7 @@ inline constexpr ListingKindSpec kListingKinds[] = {
     {ListingKind::kEquipmentOfArea, "Inventory listing - Area: ", 190, false, false, "", 0},
     {ListingKind::kEquipmentUsingPart, "Equipment using spare part: ", 200, false, false, "", 0},
 };
-const ListingKindSpec& SpecOf(ListingKind kind);
+const ListingKindInfo& InfoOf(ListingKind kind);
 
 // The order of the kinds in the header window, in the body window and in
 // the report text.

@@ -61,8 +61,8 @@ struct CommandTable {
 
 SparePartsProgram::SparePartsProgram(Port& port)
     : port_(port),
-      specs_(MenuSpecs(CommandTable::kCommands)),
-      host_(port, specs_, std::string(kHelpFile)) {
+      menu_entries_(MenuEntries(CommandTable::kCommands)),
+      host_(port, menu_entries_, std::string(kHelpFile)) {
     host_.Start();
 }
 

@@ -60,7 +60,7 @@ class SparePartsProgram : public Program {
 
     // --- Program ---------------------------------------------------------------
     std::string_view WindowTitle() const override { return "Main VESKAR Menu"; }
-    std::span<const CommandSpec> Commands() const override { return specs_; }
+    std::span<const MenuEntry> Commands() const override { return menu_entries_; }
     void Dispatch(int command_id) override;
     void HandleHelpKey(HelpKey key) override;
     void FirstActivation() override;
@@ -123,7 +123,7 @@ class SparePartsProgram : public Program {
     int RunAreaBox();
     // Runs a list box dialog on `list`; the entry chosen, -1 for none, or
     // nothing when the dialog was not closed with OK.
-    std::optional<int> RunListDialog(const DialogSpec& dialog, const SelectionList& list,
+    std::optional<int> RunListDialog(const DialogLayout& dialog, const SelectionList& list,
                                      int& last_choice);
     // The equipment items of current_area, and the spare parts an item uses.
     SelectionList EquipmentOfArea() const;
@@ -155,7 +155,7 @@ class SparePartsProgram : public Program {
     bool ListingOpen() const;
 
     Port& port_;
-    std::vector<CommandSpec> specs_;
+    std::vector<MenuEntry> menu_entries_;
     CommandHost host_;
     DataSet data_;
 

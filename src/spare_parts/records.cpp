@@ -9,7 +9,8 @@ const TypeTable& SparePartTypes() {
 
 std::array<const std::string*, kSparePartFieldCount> MirroredFields(const SparePartCard& card) {
     std::array<const std::string*, kSparePartFieldCount> texts{};
-    for (std::size_t i = 0; i < kSparePartFieldCount; ++i) texts[i] = &(card.*kSparePartFields[i].member);
+    for (std::size_t i = 0; i < kSparePartFieldCount; ++i)
+        texts[i] = &(card.*kSparePartFields[i].member);
     return texts;
 }
 

@@ -72,15 +72,15 @@ void ListingView::PaintHeader(Canvas& canvas) {
     const std::string date = DayNumberToText(model_.data().date_mask(), Today());
     for (ListingKind kind : kHeaderOrder) {
         if (!state_.Has(kind)) continue;
-        const ListingKindSpec& spec = SpecOf(kind);
-        DrawField(canvas, kTitleX, kTitleY, spec.screen_title, TextAlign::kLeft);
-        if (spec.parameter_x != 0)
-            DrawField(canvas, spec.parameter_x, kTitleY, HeaderParameter(kind, state_.parameters),
+        const ListingKindInfo& info = InfoOf(kind);
+        DrawField(canvas, kTitleX, kTitleY, info.screen_title, TextAlign::kLeft);
+        if (info.parameter_x != 0)
+            DrawField(canvas, info.parameter_x, kTitleY, HeaderParameter(kind, state_.parameters),
                       TextAlign::kLeft);
         DrawPlacedTexts(canvas, std::span(&kDateLabel, 1));
         DrawField(canvas, kDateX, kTitleY, date, TextAlign::kLeft);
-        if (spec.order_legend) DrawPlacedTexts(canvas, std::span(&kOrderLegend, 1));
-        if (spec.spare_rows)
+        if (info.order_legend) DrawPlacedTexts(canvas, std::span(&kOrderLegend, 1));
+        if (info.spare_rows)
             DrawPlacedTexts(canvas, kSpareHeads);
         else
             DrawPlacedTexts(canvas, kEquipmentHeads);
@@ -97,7 +97,7 @@ const std::vector<ScreenLine>& ListingView::Layout() {
 }
 
 void ListingView::DrawScreenLine(Canvas& canvas, const ScreenLine& line, int y) const {
-    if (!SpecOf(line.kind).spare_rows) {
+    if (!InfoOf(line.kind).spare_rows) {
         DrawRow(canvas, model_.data().inventory()[line.card], kEquipmentColumns, y);
         return;
     }

@@ -8,12 +8,12 @@ int ShowString(Port& port, StringId id) {
     return zore::ShowString(port, kStrings, id);
 }
 
-int ShowFixed(Port& port, const StringSpec& spec) {
+int ShowFixed(Port& port, const MessageEntry& entry) {
     Message m;
-    m.text = std::string(spec.text);
-    m.caption = std::string(spec.caption);
-    m.icon = spec.icon;
-    m.buttons = spec.buttons;
+    m.text = std::string(entry.text);
+    m.caption = std::string(entry.caption);
+    m.icon = entry.icon;
+    m.buttons = entry.buttons;
     return port.ShowMessage(m);
 }
 

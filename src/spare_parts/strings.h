@@ -19,8 +19,8 @@ enum StringId : int {
     kNoAreaSelected = 37,
     kNoDataForSelection = 38,
     kNoAreasDefined = 39,
-    kNoItemSpecified = 40,
-    kNoCodeSpecified = 41,
+    kNoItemGiven = 40,
+    kNoCodeGiven = 41,
     kNoDataInArea = 42,
     kListingDisplayed = 43,
     kCodeExists = 50,
@@ -31,7 +31,7 @@ inline constexpr MessageIcon kExclamation = MessageIcon::kExclamation;
 inline constexpr MessageButtons kOk = MessageButtons::kOk;
 inline constexpr MessageButtons kYesNo = MessageButtons::kYesNo;
 
-inline constexpr StringSpec kStrings[] = {
+inline constexpr MessageEntry kStrings[] = {
     {kDataChanged, "Data appear to have been changed.  Do you want to save?", "Warning!",
      MessageIcon::kQuestion, kYesNo},
     {kFileExists, "A file with this name exists.  Overwrite?", "Warning", kExclamation, kYesNo},
@@ -51,9 +51,8 @@ inline constexpr StringSpec kStrings[] = {
     {kNoAreasDefined,
      "You must first define your inventory areas.  Click on \"New\" in the File menu.", "Error",
      kExclamation, kOk},
-    {kNoItemSpecified, "You did not specify an item.  Please try again.", "Error", kExclamation,
-     kOk},
-    {kNoCodeSpecified, "You did not specify an inventory area for the record.  Please try again.",
+    {kNoItemGiven, "You did not specify an item.  Please try again.", "Error", kExclamation, kOk},
+    {kNoCodeGiven, "You did not specify an inventory area for the record.  Please try again.",
      "Error", kExclamation, kOk},
     {kNoDataInArea, "No data available in this area.", "Error", kExclamation, kOk},
     {kListingDisplayed,
@@ -68,9 +67,9 @@ inline constexpr StringSpec kStrings[] = {
 
 // Fixed texts. A new card without a part code is refused aloud rather than
 // dropped without a word.
-inline constexpr StringSpec kNoPartCode{
+inline constexpr MessageEntry kNoPartCode{
     0, "You did not specify a spare part code.  Please try again.", "Error", kExclamation, kOk};
-inline constexpr StringSpec kSpareListFull{
+inline constexpr MessageEntry kSpareListFull{
     0, "The spare-part list holds as many cards as it can.  Delete a card before adding another.",
     "Error", kExclamation, kOk};
 
@@ -82,6 +81,6 @@ inline constexpr MessageIcon kSavingFileIcon = MessageIcon::kInformation;
 // Shows string `id` of the table; returns the button pressed.
 int ShowString(Port& port, StringId id);
 // Shows a fixed text as it stands.
-int ShowFixed(Port& port, const StringSpec& spec);
+int ShowFixed(Port& port, const MessageEntry& entry);
 
 }  // namespace zore::spare

@@ -198,7 +198,7 @@ TEST_F(MaintListingCommands, EachCommandListsItsKindForTheChosenArea) {
                 EXPECT_EQ(port.events.back().text, "temp.dta");
                 ASSERT_EQ(port.printed.size(), 1u);
                 EXPECT_NE(
-                    port.printed[0][1].find(std::string(SpecOf(c.kind).text_title) + "Office"),
+                    port.printed[0][1].find(std::string(InfoOf(c.kind).text_title) + "Office"),
                     std::string::npos);
                 EXPECT_FALSE(FileExists("temp.dta"));
                 port.printed.clear();

@@ -279,7 +279,7 @@ TEST_F(MaintCardCommands, DeletingTheLastSetLeavesNoSetSelected) {
     // returns: the question still comes once.
     port.Dialog(Type({{kAreaBoxControl, "Office"}}))
         .Dialog(Pick(kItemListControl, 1))
-        .Dialog([this](const DialogSpec&, DialogForm&) {
+        .Dialog([this](const DialogLayout&, DialogForm&) {
             program.DeleteFromDialog();
             return kIdDelete;
         })

@@ -67,7 +67,7 @@ class MaintFileCommands : public MaintProgramTest {
 
 TEST_F(MaintFileCommands, StartGraysAllButTheEntriesThatNeedNoData) {
     const std::set<int> available = {1, 102, 106, 107, 108, 501, 502, 901, 902, 999};
-    for (const CommandSpec& c : program.Commands()) {
+    for (const MenuEntry& c : program.Commands()) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(program.IsEnabled(c.id), available.count(c.id) == 1);
     }
@@ -79,7 +79,7 @@ TEST_F(MaintFileCommands, StartGraysAllButTheEntriesThatNeedNoData) {
 TEST_F(MaintFileCommands, CancelledOpenEnablesTheDataEntriesAndOnlyACardSetTheCardEntries) {
     port.ChooseFile(std::nullopt);
     Run(kCmdOpen);
-    for (const CommandSpec& c : program.Commands()) {
+    for (const MenuEntry& c : program.Commands()) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(program.IsEnabled(c.id), c.initial != InitialState::kAfterCardOpen);
     }
@@ -113,7 +113,7 @@ std::string TopMenu(std::string_view menu) {
 
 TEST_F(MaintFileCommands, MenuHasItsPopupsInOrderWithTheirSeparators) {
     std::vector<std::string> popups;
-    for (const CommandSpec& c : program.Commands()) {
+    for (const MenuEntry& c : program.Commands()) {
         std::string top = TopMenu(c.menu);
         if (popups.empty() || popups.back() != top) popups.push_back(top);
     }
@@ -121,7 +121,7 @@ TEST_F(MaintFileCommands, MenuHasItsPopupsInOrderWithTheirSeparators) {
               (std::vector<std::string>{"&File", "&Area", "&Inventory", "&Maintenance",
                                         "&Repairs/Downtime", "&To do ...", "&More", "&Help"}));
     std::vector<int> separated;
-    for (const CommandSpec& c : program.Commands())
+    for (const MenuEntry& c : program.Commands())
         if (c.separator_before) separated.push_back(c.id);
     EXPECT_EQ(separated, (std::vector<int>{102, 106, 107, 108, 141, 142, 117, 120, 999}));
 }

@@ -23,7 +23,7 @@ using Picks = std::vector<std::pair<int, int>>;
 
 inline test::DialogAnswer Fill(Texts texts, Picks picks, int button = kIdOk,
                                DialogForm* seen = nullptr) {
-    return [=](const DialogSpec&, DialogForm& form) {
+    return [=](const DialogLayout&, DialogForm& form) {
         if (seen) *seen = form;
         for (const auto& [id, text] : texts) form[id].text = text;
         for (const auto& [id, index] : picks) form[id].selected = index;

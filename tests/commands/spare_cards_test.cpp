@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NewCase{"NothingTyped", {}, {}, false},
         NewCase{"CodePartCodeAndPriceEmpty", {{kSpareItem, "Belt"}}, {}, false},
-        NewCase{"OnlyPartCode", {{kSparePartCode, "P1"}}, {kNoCodeSpecified}, false},
+        NewCase{"OnlyPartCode", {{kSparePartCode, "P1"}}, {kNoCodeGiven}, false},
         NewCase{"ExistingCode",
                 {{kSpareCode, "B1"}, {kSparePartCode, "P1"}, {kSpareItem, "Belt"}},
                 {kCodeExists},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{kSpareCode, "B10"}, {kSparePartCode, "P1"}, {kSpareItem, "Belt"}},
                 {},
                 true},
-        NewCase{"NoItem", {{kSpareCode, "B2"}, {kSparePartCode, "P1"}}, {kNoItemSpecified}, false},
+        NewCase{"NoItem", {{kSpareCode, "B2"}, {kSparePartCode, "P1"}}, {kNoItemGiven}, false},
         NewCase{"NoPartCode", {{kSpareCode, "B2"}, {kSpareItem, "Belt"}}, {0}, false},
         NewCase{"Complete",
                 {{kSpareCode, "B2"}, {kSparePartCode, "P1"}, {kSpareItem, "Belt"}},
@@ -183,7 +183,7 @@ TEST_F(SpareCardCommandsTest, SearchRefusalsInOrder) {
     }
 
     OpenWith({}, {Spare("B1", "Belt")});
-    port.Dialog([](const DialogSpec&, DialogForm&) { return kIdCancel; });
+    port.Dialog([](const DialogLayout&, DialogForm&) { return kIdCancel; });
     program.Dispatch(kCmdSearchByCode);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_FALSE(program.data().changed_flag);
@@ -226,7 +226,7 @@ TEST_P(SpareDeleteCommandTest, AsksOnceAndRemovesTheOpenedCard) {
     const DeleteCase& c = GetParam();
     OpenWith({}, {Spare("B1", "Belt"), Spare("B2", "Chain"), Spare("B3", "Disc")});
     port.Dialog(ChooseEntry("Chain"));
-    port.Dialog([&](const DialogSpec&, DialogForm&) {
+    port.Dialog([&](const DialogLayout&, DialogForm&) {
         if (c.adapter_calls_delete) program.DeleteFromDialog();
         return kIdDelete;
     });
@@ -297,10 +297,10 @@ TEST_F(SpareCardCommandsTest, FindPartsRefusalsInOrder) {
         std::vector<int> messages;
     };
     const Case cases[] = {
-        {"AreaCancelled", {[](const DialogSpec&, DialogForm&) { return kIdCancel; }}, {}},
+        {"AreaCancelled", {[](const DialogLayout&, DialogForm&) { return kIdCancel; }}, {}},
         // An empty area asks for the area again.
         {"NoArea",
-         {TypeArea(""), TypeArea(""), [](const DialogSpec&, DialogForm&) { return kIdCancel; }},
+         {TypeArea(""), TypeArea(""), [](const DialogLayout&, DialogForm&) { return kIdCancel; }},
          {kNoAreaSelected, kNoAreaSelected}},
         {"AreaWithoutEquipment", {TypeArea("Mobile")}, {kNoDataInArea}},
         {"NoItemChosen", {TypeArea("Office"), ChooseNothing()}, {kNoItemSelected}},

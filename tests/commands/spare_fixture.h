@@ -61,7 +61,7 @@ inline std::string WriteDataSet(const TempDir& dir, const std::string& name,
 
 // Chooses the list box entry that reads `entry`; fails when there is none.
 inline DialogAnswer ChooseEntry(std::string entry) {
-    return [entry](const DialogSpec& dialog, DialogForm& form) {
+    return [entry](const DialogLayout& dialog, DialogForm& form) {
         const auto& choices = form[kItemListBox].choices;
         auto it = std::find(choices.begin(), choices.end(), entry);
         if (it == choices.end()) {
@@ -75,7 +75,7 @@ inline DialogAnswer ChooseEntry(std::string entry) {
 
 // Closes a list dialog with OK and nothing chosen.
 inline DialogAnswer ChooseNothing() {
-    return [](const DialogSpec&, DialogForm& form) {
+    return [](const DialogLayout&, DialogForm& form) {
         form[kItemListBox].selected = -1;
         return kIdOk;
     };
@@ -83,7 +83,7 @@ inline DialogAnswer ChooseNothing() {
 
 // Types `area` into the area box and presses OK.
 inline DialogAnswer TypeArea(std::string area) {
-    return [area](const DialogSpec& dialog, DialogForm& form) {
+    return [area](const DialogLayout& dialog, DialogForm& form) {
         EXPECT_EQ(dialog.resource, kAreaDialogId);
         form[kAreaBox].text = area;
         return kIdOk;
@@ -96,7 +96,7 @@ struct FieldText {
     std::string text;
 };
 inline DialogAnswer EditCard(std::vector<FieldText> fields, int button = kIdOk) {
-    return [fields, button](const DialogSpec&, DialogForm& form) {
+    return [fields, button](const DialogLayout&, DialogForm& form) {
         for (const auto& f : fields) form[CardControl(f.field)].text = f.text;
         return button;
     };
@@ -110,7 +110,7 @@ struct SeenDialog {
     DialogForm form;
 };
 inline DialogAnswer Look(SeenDialog& seen, int button, DialogAnswer then = nullptr) {
-    return [&seen, button, then](const DialogSpec& dialog, DialogForm& form) {
+    return [&seen, button, then](const DialogLayout& dialog, DialogForm& form) {
         seen = {dialog.resource, dialog.has_delete, dialog.delete_enabled, form};
         return then ? then(dialog, form) : button;
     };

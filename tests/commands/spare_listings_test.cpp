@@ -113,7 +113,7 @@ TEST_F(SpareListingCommandsTest, SparesOfEquipmentRefusalsInOrder) {
     const Case cases[] = {
         {"AreaCancelled",
          kCmdListSparesDisplay,
-         {[](const DialogSpec&, DialogForm&) { return kIdCancel; }},
+         {[](const DialogLayout&, DialogForm&) { return kIdCancel; }},
          {}},
         {"EmptyAreaNoBeep", kCmdListSparesDisplay, {TypeArea("")}, {kNoAreaSelected}},
         {"UnknownArea", kCmdListSparesPrint, {TypeArea("Nowhere")}, {kNoDataInArea}},
@@ -124,7 +124,7 @@ TEST_F(SpareListingCommandsTest, SparesOfEquipmentRefusalsInOrder) {
          {kNoItemSelected}},
         {"ItemListCancelled",
          kCmdListSparesPrint,
-         {TypeArea("Office"), [](const DialogSpec&, DialogForm&) { return kIdCancel; }},
+         {TypeArea("Office"), [](const DialogLayout&, DialogForm&) { return kIdCancel; }},
          {}},
     };
     for (const Case& c : cases) {

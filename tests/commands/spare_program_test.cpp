@@ -11,7 +11,7 @@ namespace {
 
 // The menu bar as the user sees it: per popup its entries, "-" for a
 // separator and "[submenu]" where a submenu opens.
-std::vector<std::string> MenuLayout(std::span<const CommandSpec> commands) {
+std::vector<std::string> MenuLayout(std::span<const MenuEntry> commands) {
     std::vector<std::string> lines;
     std::string popup, submenu;
     for (const auto& c : commands) {
@@ -205,7 +205,7 @@ TEST_F(SpareCommandTest, DialogTables) {
     EXPECT_EQ(kSpareCardDialog.caption, "Spare card");
     // Only the card dialog of a search by item or code can delete; the card
     // dialog of an equipment item shows its Delete button grayed.
-    for (const DialogSpec* d : {&kAreaDialog, &kInventoryListDialog, &kSelectionDialog})
+    for (const DialogLayout* d : {&kAreaDialog, &kInventoryListDialog, &kSelectionDialog})
         EXPECT_FALSE(d->has_delete) << d->resource;
     EXPECT_TRUE(kSparePartsCardDialog.has_delete && kSparePartsCardDialog.delete_enabled);
     EXPECT_TRUE(kSpareCardDialog.has_delete);
@@ -219,7 +219,7 @@ TEST_F(SpareCommandTest, DialogTables) {
                                                                {"In stock:", 6},
                                                                {"Order at:", 6},
                                                                {"Quantity:", 6}};
-    for (const DialogSpec* d : {&kSparePartsCardDialog, &kSpareCardDialog}) {
+    for (const DialogLayout* d : {&kSparePartsCardDialog, &kSpareCardDialog}) {
         ASSERT_EQ(d->controls.size(), 8u);
         for (std::size_t i = 0; i < 8; ++i) {
             EXPECT_EQ(d->controls[i].id, 551 + static_cast<int>(i));

@@ -18,7 +18,7 @@ using zore::desktop::DialogActions;
 
 namespace {
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlLayout kControls[] = {
     {101, "&Item", 30},
     {102, "&Price", 10, ControlKind::kEdit, FieldAlign::kRight},
     {103, "&Code", 8, ControlKind::kEdit, FieldAlign::kLeft, true},
@@ -28,10 +28,10 @@ constexpr ControlSpec kControls[] = {
     {107, "&Items", 0, ControlKind::kListBox},
     {108, "A note", 0, ControlKind::kLabel},
 };
-constexpr DialogSpec kCard{300, "Inventory card", kControls, true};
+constexpr DialogLayout kCard{300, "Inventory card", kControls, true};
 
-constexpr ControlSpec kOneField[] = {{101, "&Area", 10}};
-constexpr DialogSpec kAreaBox{302, "Area", kOneField, false, false, true};
+constexpr ControlLayout kOneField[] = {{101, "&Area", 10}};
+constexpr DialogLayout kAreaBox{302, "Area", kOneField, false, false, true};
 
 DialogForm FilledForm() {
     DialogForm form;

@@ -37,7 +37,7 @@ class FakeReportView : public ReportView {
     void BodyClosed() override { ++body_closed; }
 };
 
-inline constexpr CommandSpec kFakeCommands[] = {
+inline constexpr MenuEntry kFakeCommands[] = {
     {1, "&File", "&New"},
     {2, "&File", "&Open...", InitialState::kAfterNewOrOpen, 0, true},
     {3, "&File", "E&xit", InitialState::kAvailable, 0, true},
@@ -61,7 +61,7 @@ class FakeProgram : public Program {
     FakeReportView reports;
 
     std::string_view WindowTitle() const override { return "Main Fake Menu"; }
-    std::span<const CommandSpec> Commands() const override { return kFakeCommands; }
+    std::span<const MenuEntry> Commands() const override { return kFakeCommands; }
     void Dispatch(int id) override { dispatched.push_back(id); }
     void HandleHelpKey(HelpKey key) override { help_keys.push_back(key); }
     void FirstActivation() override { ++activations; }

@@ -49,8 +49,8 @@ std::vector<std::string> Lines(int count) {
     return lines;
 }
 
-constexpr ControlSpec kOneField[] = {{101, "&Item", 10}};
-constexpr DialogSpec kCard{300, "Card", kOneField, true};
+constexpr ControlLayout kOneField[] = {{101, "&Item", 10}};
+constexpr DialogLayout kCard{300, "Card", kOneField, true};
 
 }  // namespace
 

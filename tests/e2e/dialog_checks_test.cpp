@@ -74,7 +74,7 @@ void DialogChecks::aboutBoxNamesTheRelease() {
 
 void DialogChecks::deleteButtonOfTheSpareCardDialogs() {
     struct Case {
-        const DialogSpec& dialog;
+        const DialogLayout& dialog;
         bool delete_enabled;
     };
     for (const Case& c :
@@ -110,8 +110,8 @@ void DialogChecks::zoreMenuStateGrowsWithNewAndOpen() {
     const int kAfterNewOrOpen[] = {103, 104, 603, 601, 602, 140, 141, 142, 143, 144,
                                    117, 118, 119, 120, 121, 122, 701, 702, 703};
     const int kAfterCardOpened[] = {116, 128};
-    for (const auto& spec : program.Commands())
-        QVERIFY2(window.Action(spec.id), qPrintable(QString::number(spec.id)));
+    for (const auto& command : program.Commands())
+        QVERIFY2(window.Action(command.id), qPrintable(QString::number(command.id)));
     for (int id : kAlwaysAvailable) QVERIFY2(enabled(id), qPrintable(QString::number(id)));
     for (int id : kAfterNewOrOpen) QVERIFY2(!enabled(id), qPrintable(QString::number(id)));
     for (int id : kAfterCardOpened) QVERIFY(!enabled(id));

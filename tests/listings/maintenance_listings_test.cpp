@@ -48,7 +48,7 @@ TEST_F(MaintenanceListingTest, EachKindWritesItsHeadingAndTheLinesOfEveryCardSet
         {ListingKind::kToDo, Joined(ToDoHeading(), ToDoRows())},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(SpecOf(c.kind).pattern));
+        SCOPED_TRACE(std::string(InfoOf(c.kind).pattern));
         EXPECT_EQ(Text(FlagsOf(c.kind)), c.expected);
     }
 }

@@ -56,7 +56,7 @@ int FakePort::ShowMessage(const Message& message) {
     return kIdNo;
 }
 
-int FakePort::RunDialog(const DialogSpec& dialog, DialogForm& form) {
+int FakePort::RunDialog(const DialogLayout& dialog, DialogForm& form) {
     events.push_back({"dialog", std::string(dialog.caption), dialog.resource, {}});
     Answer a = NextAnswer("dialog " + std::to_string(dialog.resource));
     if (auto* fill = std::get_if<DialogAnswer>(&a)) return (*fill)(dialog, form);

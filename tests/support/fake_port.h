@@ -16,7 +16,7 @@ namespace zore::test {
 // One user answer: a button for a message box, a path (or cancel) for a
 // file dialog, or a function that fills a dialog's form and returns the
 // button that closes it.
-using DialogAnswer = std::function<int(const DialogSpec&, DialogForm&)>;
+using DialogAnswer = std::function<int(const DialogLayout&, DialogForm&)>;
 struct FileAnswer {
     std::optional<std::string> path;
 };
@@ -54,7 +54,7 @@ class FakePort : public Port {
 
     // --- Port -----------------------------------------------------------------
     int ShowMessage(const Message& message) override;
-    int RunDialog(const DialogSpec& dialog, DialogForm& form) override;
+    int RunDialog(const DialogLayout& dialog, DialogForm& form) override;
     std::optional<std::string> ChooseFileToOpen(std::string_view pattern,
                                                 std::string_view initial_path) override;
     std::optional<std::string> ChooseFileToSave(std::string_view pattern,

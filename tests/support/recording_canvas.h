@@ -75,7 +75,7 @@ class RecordingCanvas : public Canvas {
         c.color = color;
         calls.push_back(c);
     }
-    void SetFont(const FontSpec& font) override {
+    void SetFont(const FontChoice& font) override {
         DrawCall c = Call("font");
         c.text = std::string(font.family);
         c.size = font.pixel_height;

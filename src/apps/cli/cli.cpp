@@ -13,7 +13,8 @@ constexpr Registration kCommands[] = {RegisterDump, RegisterSaveAs, RegisterChec
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"zore-cli: the maintenance data sets and their listings without a window", "zore-cli"};
+    CLI::App app{"zore-cli: the maintenance data sets and their listings without a window",
+                 "zore-cli"};
     app.set_version_flag("--version", std::string("zore-cli ") + ZORE_VERSION);
     app.require_subcommand(1);
     Io io{out, err};
