@@ -65,7 +65,7 @@ struct DialogLayout {
     int resource;
     std::string_view caption;
     std::span<const ControlLayout> controls;
-    bool has_delete = false;  // a Delete button (110), passed to the program's delete operation
+    bool has_delete = false;  // a Delete button: it closes the dialog with kIdDelete
     bool has_help = true;     // a Help button (998)
     bool has_cancel = true;
     bool delete_enabled = true;  // false: the Delete button is shown grayed

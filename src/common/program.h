@@ -55,8 +55,6 @@ class Program {
     // Opens a data set named on the command line, as File Open would.
     virtual void OpenFromCommandLine(const std::string& path) = 0;
     virtual ReportView& Reports() = 0;
-    // The program's own delete operation, for the Delete button (110) of its dialogs.
-    virtual void DeleteFromDialog() = 0;
     // Help file and context of the Help button (998) of the program's dialogs.
     virtual std::string_view HelpFile() const = 0;
     virtual int DialogHelpContext() const = 0;

@@ -298,10 +298,7 @@ void AppDialog::AddButtons(const DialogLayout& form_layout) {
     add(kIdOk, tr("OK"), [this] { done(kIdOk); })->setDefault(true);
     if (form_layout.has_cancel) add(kIdCancel, tr("Cancel"), [this] { done(kIdCancel); });
     if (form_layout.has_delete) {
-        QPushButton* remove = add(kIdDelete, tr("&Delete"), [this] {
-            if (actions_.remove) actions_.remove();
-            done(kIdDelete);
-        });
+        QPushButton* remove = add(kIdDelete, tr("&Delete"), [this] { done(kIdDelete); });
         remove->setEnabled(form_layout.delete_enabled);
     }
     if (form_layout.has_help) {

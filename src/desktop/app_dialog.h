@@ -22,10 +22,11 @@ class QPlainTextEdit;
 
 namespace zore::desktop {
 
-// What the Help (998) and Delete (110) buttons do.
+// What the Help button (998) does; it leaves the dialog open. The Delete
+// button (110) closes the dialog with its id, and the program then runs its
+// delete operation.
 struct DialogActions {
     std::function<void()> help;
-    std::function<void()> remove;
 };
 
 class AppDialog : public QDialog {

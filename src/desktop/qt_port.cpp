@@ -111,7 +111,6 @@ int QtPort::RunDialog(const DialogLayout& dialog, DialogForm& form) {
         actions.help = [this, &program] {
             OpenHelp(program.HelpFile(), program.DialogHelpContext());
         };
-        actions.remove = [&program] { program.DeleteFromDialog(); };
     }
     AppDialog shown(dialog, form, std::move(actions), Owner());
     NormalCursor normal(wait_depth_);

@@ -192,25 +192,15 @@ void MaintenanceProgram::OpenInventoryCard() {
     PutEntry(form, kInventoryCardControls, entry);
     form[kInventoryCardControls[1]].read_only = true;
 
-    card_dialog_open_ = true;
     const int result = port_.RunDialog(kInventoryCardDialog, form);
-    // The adapter may have run the delete from the button already.
-    const bool deleted_from_button = !card_dialog_open_;
-    card_dialog_open_ = false;
-    if (result == kIdDelete && !deleted_from_button) DeleteCardSet();
-    if (result != kIdOk || deleted_from_button) return;
+    if (result == kIdDelete) DeleteCardSet();
+    if (result != kIdOk) return;
 
     // The code names the set being edited; it is shown read-only.
     const std::string code = entry.inventory_code;
     TakeEntry(form, kInventoryCardControls, entry);
     entry.inventory_code = code;
     if (HeaderNamesCurrentSet(code)) data_.ReplaceInventoryCard(ToCard(entry));
-}
-
-void MaintenanceProgram::DeleteFromDialog() {
-    if (!card_dialog_open_) return;
-    card_dialog_open_ = false;
-    DeleteCardSet();
 }
 
 void MaintenanceProgram::DeleteCardSet() {

@@ -74,9 +74,6 @@ class MaintenanceProgram : public Program {
     bool CloseRequested() override;
     void OpenFromCommandLine(const std::string& path) override;
     ReportView& Reports() override;
-    // The Delete button of the inventory card dialog: deletes the card set
-    // being edited, after asking. Does nothing while that dialog is not open.
-    void DeleteFromDialog() override;
     std::string_view HelpFile() const override { return kHelpFile; }
     int DialogHelpContext() const override { return kDialogHelpContext; }
 
@@ -171,7 +168,6 @@ class MaintenanceProgram : public Program {
     std::string new_area_name_;  // the name last typed into Add area
     int last_item_choice_ = -1;  // the item list entry last chosen
     bool new_set_ = false;       // Inventory New is entering a card set
-    bool card_dialog_open_ = false;
     bool title_opened_ = false;
     bool exiting_ = false;
 };

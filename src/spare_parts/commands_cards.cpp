@@ -232,26 +232,17 @@ void SparePartsProgram::RunSpareCardDialog() {
     // The card is stored under its own code only, so the code cannot be edited.
     FillCardForm(form, spare_card_form_, true);
 
-    card_dialog_deletes_ = dialog.has_delete && dialog.delete_enabled;
-    deleted_in_dialog_ = false;
     int button = port_.RunDialog(dialog, form);
-    card_dialog_deletes_ = false;
 
     if (button == kIdOk) {
         spare_card_form_ = ReadCardForm(form);
         if (spare_card_form_.inventory_code == code) data_.ReplaceSparePart(spare_card_form_);
     } else if (button == kIdDelete && dialog.has_delete && dialog.delete_enabled) {
-        if (!deleted_in_dialog_) DeleteSparePart();
+        DeleteSparePart();
     } else {
         return;  // cancelled: via_equipment_flag keeps its value
     }
     via_equipment_flag_ = false;
-}
-
-void SparePartsProgram::DeleteFromDialog() {
-    if (!card_dialog_deletes_ || deleted_in_dialog_) return;
-    deleted_in_dialog_ = true;
-    DeleteSparePart();
 }
 
 void SparePartsProgram::DeleteSparePart() {

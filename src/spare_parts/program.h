@@ -67,10 +67,6 @@ class SparePartsProgram : public Program {
     bool CloseRequested() override;
     void OpenFromCommandLine(const std::string& path) override;
     ReportView& Reports() override;
-    // The Delete button of the spare parts card dialog: deletes the card
-    // being edited, after asking. Does nothing while that dialog is not open,
-    // and runs once however the dialog reports the button.
-    void DeleteFromDialog() override;
     std::string_view HelpFile() const override { return kHelpFile; }
     int DialogHelpContext() const override { return kDialogHelpContext; }
 
@@ -166,8 +162,6 @@ class SparePartsProgram : public Program {
     int last_spare_choice_ = -1;      // the entry last chosen in dialog 300
     int last_equipment_choice_ = -1;  // the entry last chosen in dialog 301
 
-    bool card_dialog_deletes_ = false;  // a card dialog with a Delete button is open
-    bool deleted_in_dialog_ = false;
     bool title_opened_ = false;
     bool exiting_ = false;
 

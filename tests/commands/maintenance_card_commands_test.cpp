@@ -275,21 +275,14 @@ TEST_F(MaintCardCommands, DeleteAsksAndRemovesTheWholeSet) {
 TEST_F(MaintCardCommands, DeletingTheLastSetLeavesNoSetSelected) {
     AddSet(data(), "Office", "Copier", "C-1");
     AddSet(data(), "Office", "Desk", "D-1");
-    // The adapter may run the delete from the button before the dialog
-    // returns: the question still comes once.
     port.Dialog(Type({{kAreaBoxControl, "Office"}}))
         .Dialog(Pick(kItemListControl, 1))
-        .Dialog([this](const DialogLayout&, DialogForm&) {
-            program.DeleteFromDialog();
-            return kIdDelete;
-        })
+        .Press(kIdDelete)
         .Press(kIdYes);
     Run(kCmdSelectEdit);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{66});
     EXPECT_EQ(data().card_set_count(), 1u);
     EXPECT_EQ(data().current_row, 1);
-    // Outside the card dialog the Delete operation does nothing.
-    program.DeleteFromDialog();
     Forget();
     Run(kCmdMaintenanceCard);
     Run(kCmdRepairCard);

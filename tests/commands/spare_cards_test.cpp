@@ -214,7 +214,6 @@ TEST_F(SpareCardCommandsTest, CardDialogStoresOnlyUnderTheSameCode) {
 
 struct DeleteCase {
     const char* name;
-    bool adapter_calls_delete;  // the Delete button reaches DeleteFromDialog while the dialog runs
     int answer;
     std::vector<std::string> items_left;
 };
@@ -226,10 +225,7 @@ TEST_P(SpareDeleteCommandTest, AsksOnceAndRemovesTheOpenedCard) {
     const DeleteCase& c = GetParam();
     OpenWith({}, {Spare("B1", "Belt"), Spare("B2", "Chain"), Spare("B3", "Disc")});
     port.Dialog(ChooseEntry("Chain"));
-    port.Dialog([&](const DialogLayout&, DialogForm&) {
-        if (c.adapter_calls_delete) program.DeleteFromDialog();
-        return kIdDelete;
-    });
+    port.Press(kIdDelete);
     port.Press(c.answer);
     program.Dispatch(kCmdSearchByItem);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{kDeleteQuestion});
@@ -238,19 +234,10 @@ TEST_P(SpareDeleteCommandTest, AsksOnceAndRemovesTheOpenedCard) {
     EXPECT_FALSE(program.via_equipment_flag());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SpareDeleteCommandTest,
-    ::testing::Values(DeleteCase{"Yes", false, kIdYes, {"Belt", "Disc"}},
-                      DeleteCase{"No", false, kIdNo, {"Belt", "Chain", "Disc"}},
-                      DeleteCase{"YesThroughTheProgram", true, kIdYes, {"Belt", "Disc"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SpareCardCommandsTest, DeleteOutsideACardDialogDoesNothing) {
-    OpenWith({}, {Spare("B1", "Belt")});
-    program.DeleteFromDialog();
-    EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(program.data().spare_parts().size(), 1u);
-}
+INSTANTIATE_TEST_SUITE_P(Answers, SpareDeleteCommandTest,
+                         ::testing::Values(DeleteCase{"Yes", kIdYes, {"Belt", "Disc"}},
+                                           DeleteCase{"No", kIdNo, {"Belt", "Chain", "Disc"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Find parts of equipment -------------------------------------------------------
 

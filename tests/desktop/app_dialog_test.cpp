@@ -200,8 +200,7 @@ void AppDialogTest::multiLineFieldKeepsItsLimit() {
 
 void AppDialogTest::buttonsCloseWithTheirIds() {
     int helps = 0;
-    int deletes = 0;
-    DialogActions actions{[&] { ++helps; }, [&] { ++deletes; }};
+    DialogActions actions{[&] { ++helps; }};
     {
         DialogForm form = FilledForm();
         AppDialog dialog(kCard, form, actions, nullptr);
@@ -223,7 +222,6 @@ void AppDialogTest::buttonsCloseWithTheirIds() {
         QCOMPARE(dialog.Run(form), button);
         QCOMPARE(form.Text(102), std::string("12.50"));
     }
-    QCOMPARE(deletes, 1);
     DialogForm form;
     AppDialog dialog(kAreaBox, form, actions, nullptr);
     QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });

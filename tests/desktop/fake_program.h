@@ -56,8 +56,6 @@ class FakeProgram : public Program {
     int activations = 0;
     int close_requests = 0;
     bool allow_close = true;
-    int deletes = 0;
-    std::function<void()> on_delete;
     FakeReportView reports;
 
     std::string_view WindowTitle() const override { return "Main Fake Menu"; }
@@ -71,10 +69,6 @@ class FakeProgram : public Program {
     }
     void OpenFromCommandLine(const std::string&) override {}
     ReportView& Reports() override { return reports; }
-    void DeleteFromDialog() override {
-        ++deletes;
-        if (on_delete) on_delete();
-    }
     std::string_view HelpFile() const override { return "ZORE.HLP"; }
     int DialogHelpContext() const override { return 2015; }
 };

@@ -107,15 +107,6 @@ void PortTest::dialogButtonsReachTheProgram() {
     FakeProgram program;
     MainWindow window(program, port);
     window.show();
-    // The program's delete asks its question over the dialog.
-    QWidget* question_owner = nullptr;
-    program.on_delete = [&] {
-        WhenModal<QMessageBox>([&](QMessageBox& box) {
-            question_owner = box.parentWidget();
-            box.button(QMessageBox::Yes)->click();
-        });
-        port.ShowMessage({66, "Delete?", "Warning!", MessageIcon::kStop, MessageButtons::kYesNo});
-    };
     DialogForm form;
     QWidget* shown = nullptr;
     WhenModal<AppDialog>([&](AppDialog& dialog) {
@@ -128,9 +119,9 @@ void PortTest::dialogButtonsReachTheProgram() {
         QVERIFY(dialog.isVisible());
         qobject_cast<QPushButton*>(dialog.Control(kIdDelete))->click();
     });
+    // Delete closes the dialog with its id; the program deletes after.
     QCOMPARE(port.RunDialog(kCard, form), kIdDelete);
-    QCOMPARE(program.deletes, 1);
-    QVERIFY(shown && question_owner == shown);
+    QVERIFY(shown);
     // The help window belongs to the main window and outlives the dialog.
     QVERIFY(port.help_window());
     QCOMPARE(port.help_window()->browser().source().path(), QStringLiteral("/help/zore.html"));

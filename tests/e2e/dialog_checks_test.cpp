@@ -80,9 +80,8 @@ void DialogChecks::deleteButtonOfTheSpareCardDialogs() {
     for (const Case& c :
          {Case{spare::kSpareCardDialog, false}, Case{spare::kSparePartsCardDialog, true}}) {
         const QString resource = QString::number(c.dialog.resource);
-        int deletes = 0;
         DialogForm form;
-        AppDialog dialog(c.dialog, form, {{}, [&] { ++deletes; }}, nullptr);
+        AppDialog dialog(c.dialog, form, {}, nullptr);
         auto* remove = qobject_cast<QPushButton*>(dialog.Control(kIdDelete));
         QVERIFY2(remove, qPrintable(resource));
         QCOMPARE(remove->isEnabled(), c.delete_enabled);
@@ -90,8 +89,8 @@ void DialogChecks::deleteButtonOfTheSpareCardDialogs() {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(remove, Qt::LeftButton);
-        QCOMPARE(deletes, c.delete_enabled ? 1 : 0);
         QCOMPARE(dialog.isVisible(), !c.delete_enabled);
+        if (c.delete_enabled) QCOMPARE(dialog.result(), kIdDelete);
     }
 }
 
