@@ -22,6 +22,15 @@ bool SparePartsProgram::RefuseWhileListing() {
     return true;
 }
 
+bool SparePartsProgram::StartSpareSelection() {
+    if (RefuseWhileListing()) return false;
+    ClearForms();
+    current_area_.clear();
+    if (!data_.spare_parts().empty()) return true;
+    ShowString(port_, kNoDataForSelection);
+    return false;
+}
+
 void SparePartsProgram::ClearForms() {
     new_spare_form_ = {};
     spare_card_form_ = {};
@@ -118,13 +127,7 @@ void SparePartsProgram::NewSparePart() {
 // --- Searches ------------------------------------------------------------------------
 
 void SparePartsProgram::SearchByItem() {
-    if (RefuseWhileListing()) return;
-    ClearForms();
-    current_area_.clear();
-    if (data_.spare_parts().empty()) {
-        ShowString(port_, kNoDataForSelection);
-        return;
-    }
+    if (!StartSpareSelection()) return;
     SelectionList list = SparesAll();
     std::optional<int> chosen = RunListDialog(kSelectionDialog, list, last_spare_choice_);
     if (!chosen) return;
@@ -138,13 +141,7 @@ void SparePartsProgram::SearchByItem() {
 }
 
 void SparePartsProgram::SearchByCode() {
-    if (RefuseWhileListing()) return;
-    ClearForms();
-    current_area_.clear();
-    if (data_.spare_parts().empty()) {
-        ShowString(port_, kNoDataForSelection);
-        return;
-    }
+    if (!StartSpareSelection()) return;
     // The codes in list order, one entry per card.
     SelectionList list;
     for (std::size_t i = 0; i < data_.spare_parts().size(); ++i) {

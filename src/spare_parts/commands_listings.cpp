@@ -119,13 +119,7 @@ void SparePartsProgram::AllEquipment() {
 // --- Equipment using one spare part ----------------------------------------------------------
 
 void SparePartsProgram::ListEquipment() {
-    if (RefuseWhileListing()) return;
-    ClearForms();
-    current_area_.clear();
-    if (data_.spare_parts().empty()) {
-        ShowString(port_, kNoDataForSelection);
-        return;
-    }
+    if (!StartSpareSelection()) return;
     SelectionList list = SparesAll();
     std::optional<int> chosen = RunListDialog(kSelectionDialog, list, last_spare_choice_);
     if (!chosen) return;

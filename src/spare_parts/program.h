@@ -113,6 +113,9 @@ class SparePartsProgram : public Program {
     void DeleteSparePart();
     void ClearForms();
     bool RefuseWhileListing();
+    // The common start of the commands that choose a spare card from a list:
+    // refused while a listing is shown or when there is no spare card.
+    bool StartSpareSelection();
     bool CodeInUse(const std::string& code) const;
     // Runs the area box with current_area as its text; on OK current_area
     // takes the box's text. Returns the closing button.
