@@ -12,25 +12,29 @@
 
 namespace zore {
 
+namespace {
+
+// The statuses of a stream, in words.
+struct StatusWords {
+    StreamStatus status;
+    std::string_view words;
+};
+constexpr StatusWords kStatusWords[] = {
+    {StreamStatus::kOk, "read cleanly"},
+    {StreamStatus::kOsError, "the system refused a read or write"},
+    {StreamStatus::kOpenFailed, "the file cannot be opened or created"},
+    {StreamStatus::kReadPastEnd, "the file ends before its content does"},
+    {StreamStatus::kWriteShort, "not all bytes could be written (disk full)"},
+    {StreamStatus::kUnregisteredRead, "a record of an unknown or unexpected type"},
+    {StreamStatus::kUnregisteredWrite, "a record of an unregistered type was to be written"},
+    {StreamStatus::kDamaged, "the list structure is damaged"},
+};
+
+}  // namespace
+
 std::string_view DescribeStatus(StreamStatus status) {
-    switch (status) {
-        case StreamStatus::kOk:
-            return "read cleanly";
-        case StreamStatus::kOsError:
-            return "the system refused a read or write";
-        case StreamStatus::kOpenFailed:
-            return "the file cannot be opened or created";
-        case StreamStatus::kReadPastEnd:
-            return "the file ends before its content does";
-        case StreamStatus::kWriteShort:
-            return "not all bytes could be written (disk full)";
-        case StreamStatus::kUnregisteredRead:
-            return "a record of an unknown or unexpected type";
-        case StreamStatus::kUnregisteredWrite:
-            return "a record of an unregistered type was to be written";
-        case StreamStatus::kDamaged:
-            return "the list structure is damaged";
-    }
+    for (const auto& s : kStatusWords)
+        if (s.status == status) return s.words;
     return "unknown status";
 }
 
