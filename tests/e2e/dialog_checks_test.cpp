@@ -6,15 +6,20 @@
 #include <memory>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "desktop/app_dialog.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_port.h"
+#include "maintenance/dialogs.h"
 #include "maintenance/program.h"
 #include "spare_parts/dialogs.h"
 #include "spare_parts/program.h"
@@ -37,6 +42,8 @@ class DialogChecks : public QObject {
     void aboutBoxNamesTheRelease();
     void deleteButtonOfTheSpareCardDialogs();
     void zoreMenuStateGrowsWithNewAndOpen();
+    void programDialogsFollowTheirTables();
+    void itemListOpensAtTheLastChosenEntry();
 };
 
 void DialogChecks::aboutBoxNamesTheRelease_data() {
@@ -128,6 +135,78 @@ void DialogChecks::zoreMenuStateGrowsWithNewAndOpen() {
     for (int id : kAlwaysAvailable) QVERIFY(enabled(id));
     for (int id : kAfterNewOrOpen) QVERIFY(enabled(id));
     for (int id : kAfterCardOpened) QVERIFY(!enabled(id));
+}
+
+// Every dialog of both programs, as the one form dialog builds it from its
+// table: each control by its id and kind, field widths, alignment,
+// read-only fields, and the Delete and Help buttons.
+void DialogChecks::programDialogsFollowTheirTables() {
+    const DialogLayout* layouts[] = {
+        &maint::kInventoryAreaDialog, &maint::kSelectAreaDialog,      &maint::kAreaListDialog,
+        &maint::kItemListDialog,      &maint::kInputBoxDialog,        &maint::kNewInventoryDialog,
+        &maint::kInventoryCardDialog, &maint::kMaintenanceCardDialog, &maint::kRepairCardDialog,
+        &maint::kDateFormatDialog,    &spare::kSelectionDialog,       &spare::kInventoryListDialog,
+        &spare::kAreaDialog,          &spare::kSparePartsCardDialog,  &spare::kSpareCardDialog,
+    };
+    for (const DialogLayout* layout : layouts) {
+        AppDialog dialog(*layout, DialogForm{}, {}, nullptr);
+        const QString where = QString::number(layout->resource);
+        QCOMPARE(dialog.windowTitle(), QString::fromUtf8(layout->caption.data(),
+                                                         static_cast<int>(layout->caption.size())));
+        for (const ControlLayout& control : layout->controls) {
+            const QString what = where + QStringLiteral(" control ") + QString::number(control.id);
+            QWidget* widget = dialog.Control(control.id);
+            QVERIFY2(widget, qPrintable(what));
+            switch (control.kind) {
+                case ControlKind::kEdit: {
+                    auto* edit = qobject_cast<QLineEdit*>(widget);
+                    QVERIFY2(edit, qPrintable(what));
+                    QCOMPARE(edit->maxLength(), static_cast<int>(control.width));
+                    QCOMPARE(bool(edit->alignment() & Qt::AlignRight),
+                             control.align == FieldAlign::kRight);
+                    QCOMPARE(edit->isReadOnly(), control.read_only);
+                    break;
+                }
+                case ControlKind::kMultiLineEdit:
+                    QVERIFY2(qobject_cast<QPlainTextEdit*>(widget), qPrintable(what));
+                    break;
+                case ControlKind::kDropDownList: {
+                    auto* combo = qobject_cast<QComboBox*>(widget);
+                    QVERIFY2(combo && !combo->isEditable(), qPrintable(what));
+                    break;
+                }
+                case ControlKind::kComboEdit: {
+                    auto* edit = widget->findChild<QLineEdit*>();
+                    QVERIFY2(edit && widget->findChild<QListWidget*>(), qPrintable(what));
+                    QCOMPARE(edit->maxLength(), static_cast<int>(control.width));
+                    break;
+                }
+                case ControlKind::kListBox:
+                    QVERIFY2(qobject_cast<QListWidget*>(widget), qPrintable(what));
+                    break;
+                case ControlKind::kLabel:
+                    QVERIFY2(qobject_cast<QLabel*>(widget), qPrintable(what));
+                    break;
+            }
+        }
+        QCOMPARE(dialog.Control(kIdDelete) != nullptr, layout->has_delete);
+        QCOMPARE(dialog.Control(kIdHelp) != nullptr, layout->has_help);
+        QCOMPARE(dialog.Control(kIdCancel) != nullptr, layout->has_cancel);
+    }
+}
+
+// The item list of dialog 301 opens at the entry the program preselects
+// (the one last chosen).
+void DialogChecks::itemListOpensAtTheLastChosenEntry() {
+    DialogForm form;
+    FormValue& list = form[maint::kItemListControl];
+    list.choices = {"Pump", "Pump (P-2)", "Pump 2"};
+    list.selected = 2;
+    AppDialog dialog(maint::kItemListDialog, form, {}, nullptr);
+    auto* widget = qobject_cast<QListWidget*>(dialog.Control(maint::kItemListControl));
+    QVERIFY(widget);
+    QCOMPARE(widget->count(), 3);
+    QCOMPARE(widget->currentRow(), 2);
 }
 
 QTEST_MAIN(DialogChecks)
