@@ -83,20 +83,22 @@ std::string CheckLimit(const StreamList<T>& list, std::string_view what) {
     return {};
 }
 
-// Every column as long as its list, row i a copy of the fields of card i.
+// The list within its limit, and every text of every column readable: the
+// texts of cards read from a file refer to the file's bytes, so reading
+// them all lets the address sanitizer catch a text that outlived them.
 template <class Card, std::size_t N>
-std::string CheckColumns(const StreamList<Card>& cards, const std::array<Column, N>& columns,
+std::string CheckColumns(const StreamList<Card>& cards, const ColumnGroup<Card, N>& columns,
                          std::string_view what) {
     if (auto finding = CheckLimit(cards, what); !finding.empty()) return finding;
-    for (const auto& column : columns)
-        if (column.size() != cards.size())
+    unsigned sum = 0;
+    for (std::size_t c = 0; c < N; ++c) {
+        if (columns[c].size() != cards.size())
             return std::string(what) + ": a column is not as long as the card list";
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        auto texts = MirroredFields(cards[i]);
-        for (std::size_t c = 0; c < N; ++c)
-            if (columns[c][i] != *texts[c])
-                return std::string(what) + ": a column row differs from its card";
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            for (char byte : columns[c][i]) sum += static_cast<unsigned char>(byte);
     }
+    volatile unsigned keep = sum;
+    (void)keep;
     return {};
 }
 

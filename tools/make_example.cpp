@@ -162,7 +162,7 @@ bool FitsDialogs(const Record& record, const zore::TextField<Record> (&fields)[N
     for (const auto& f : fields) {
         if ((record.*f.member).size() <= f.width) continue;
         std::fprintf(stderr, "make_example: \"%s\" is longer than %zu characters\n",
-                     (record.*f.member).c_str(), f.width);
+                     (record.*f.member).str().c_str(), f.width);
         fits = false;
     }
     return fits;

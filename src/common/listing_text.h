@@ -60,7 +60,7 @@ void SortByPrefix(std::vector<NameKey>& keys);
 // byte by byte (unsigned bytes, case-sensitive); cards with equal names stay
 // in list order. Every accepted card appears once.
 template <class Card, class Keep>
-RowList OrderByName(const StreamList<Card>& cards, std::string Card::*name, Keep keep) {
+RowList OrderByName(const StreamList<Card>& cards, FieldText Card::*name, Keep keep) {
     std::vector<NameKey> keys;
     for (std::size_t i = 0; i < cards.size(); ++i)
         if (keep(cards[i]))

@@ -27,16 +27,16 @@ std::string EntryWithCode(std::string_view name, std::string_view code);
 // in list order). An entry whose name occurs more than once in the list
 // shows the card's `code` after the name, so the user can tell them apart.
 template <class Card, class Keep>
-SelectionList SelectCards(const StreamList<Card>& cards, std::string Card::*name,
-                          std::string Card::*code, Keep keep) {
+SelectionList SelectCards(const StreamList<Card>& cards, FieldText Card::*name,
+                          FieldText Card::*code, Keep keep) {
     RowList rows = OrderByName(cards, name, keep);
-    auto name_at = [&](std::size_t i) -> const std::string& { return cards[rows[i]].*name; };
+    auto name_at = [&](std::size_t i) -> const FieldText& { return cards[rows[i]].*name; };
     SelectionList list;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         bool shared = (i > 0 && name_at(i - 1) == name_at(i)) ||
                       (i + 1 < rows.size() && name_at(i + 1) == name_at(i));
         const Card& card = cards[rows[i]];
-        list.entries.push_back(shared ? EntryWithCode(card.*name, card.*code) : card.*name);
+        list.entries.push_back(shared ? EntryWithCode(card.*name, card.*code) : (card.*name).str());
         list.cards.push_back(rows[i]);
     }
     return list;

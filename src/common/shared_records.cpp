@@ -51,11 +51,4 @@ void FillDefaultAreas(AreaList& areas) {
     areas.mask_present = true;
 }
 
-std::array<const std::string*, kInventoryFieldCount> MirroredFields(const InventoryCard& card) {
-    std::array<const std::string*, kInventoryFieldCount> texts{};
-    for (std::size_t i = 0; i < kInventoryFieldCount; ++i)
-        texts[i] = &(card.*kInventoryFields[i].member);
-    return texts;
-}
-
 }  // namespace zore

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/columns.h"
 #include "common/stream.h"
 #include "common/stream_list.h"
 #include "common/text_field.h"
@@ -33,15 +34,16 @@ void WriteAreaListBody(OutStream& out, const AreaList& areas);
 void FillDefaultAreas(AreaList& areas);
 
 struct InventoryCard {
-    std::string area;
-    std::string item;
-    std::string inventory_code;
-    std::string serial_no;
-    std::string year_purchased;
-    std::string price;
-    std::string annual_depreciation;
-    std::string present_value;
-    std::string comments;
+    static constexpr std::size_t kTextCount = 9;
+    FieldText area;
+    FieldText item;
+    FieldText inventory_code;
+    FieldText serial_no;
+    FieldText year_purchased;
+    FieldText price;
+    FieldText annual_depreciation;
+    FieldText present_value;
+    FieldText comments;
 };
 
 inline constexpr TextField<InventoryCard> kInventoryFields[] = {
@@ -56,7 +58,8 @@ inline constexpr TextField<InventoryCard> kInventoryFields[] = {
     {"comments", "Comments:", 30, &InventoryCard::comments},
 };
 inline constexpr std::size_t kInventoryFieldCount = std::size(kInventoryFields);
-using InventoryColumns = std::array<Column, kInventoryFieldCount>;
+static_assert(kInventoryFieldCount == InventoryCard::kTextCount);
+using InventoryColumns = ColumnGroup<InventoryCard, kInventoryFieldCount>;
 
 // Column indexes of the inventory columns, in field order.
 enum InventoryColumn : std::size_t {
@@ -71,25 +74,16 @@ enum InventoryColumn : std::size_t {
     kInvComments,
 };
 
-std::array<const std::string*, kInventoryFieldCount> MirroredFields(const InventoryCard& card);
-
-// Refills a column group from its cards, row i from card i, as reading a
-// card file does.
-template <class Columns, class Card>
-void FillColumns(Columns& columns, const StreamList<Card>& cards) {
-    for (auto& column : columns) {
-        column.clear();
-        column.reserve(cards.size());
-    }
-    for (const auto& card : cards)
-        UpdateColumns(columns, ColumnEditMode::kAppend, 0, MirroredFields(card));
+// Every inventory field is mirrored, in field order.
+inline const FieldText& MirroredField(const InventoryCard& card, std::size_t column) {
+    return card.*kInventoryFields[column].member;
 }
 
 // Reads the texts of a record described by a field table; false when the
 // stream failed on the way.
 template <class Record, std::size_t N>
 bool ReadFields(InStream& in, Record& record, const TextField<Record> (&fields)[N]) {
-    for (const auto& f : fields) record.*f.member = in.ReadText();
+    for (const auto& f : fields) record.*f.member = in.ReadFieldText();
     return in.ok();
 }
 
@@ -99,11 +93,13 @@ void WriteFields(OutStream& out, const Record& record, const TextField<Record> (
 }
 
 // Reads a list of typed records of `item_kind`. An absent record in the list
-// is kept as an empty record, so that the positions of the others hold.
+// is kept as an empty record, so that the positions of the others hold. A
+// present record holds its type word and at least a length word per text.
 template <class Record, class ReadBody>
 StreamList<Record> ReadRecordList(InStream& in, RecordKind item_kind, std::uint16_t empty_limit,
                                   std::uint16_t empty_delta, ReadBody read_body) {
-    return ReadStreamList<Record>(in, 2, empty_limit, empty_delta, [&](InStream& s, Record& r) {
+    constexpr std::size_t kPresentRecordBytes = 2 + 2 * Record::kTextCount;
+    auto read_item = [&](InStream& s, Record& r) {
         switch (s.ReadRecordHeader(item_kind)) {
             case RecordHeader::kAbsent:
                 return true;
@@ -113,7 +109,8 @@ StreamList<Record> ReadRecordList(InStream& in, RecordKind item_kind, std::uint1
                 return read_body(s, r);
         }
         return false;
-    });
+    };
+    return ReadStreamList<Record>(in, 2, kPresentRecordBytes, empty_limit, empty_delta, read_item);
 }
 
 template <class Record, class WriteBody>
@@ -136,7 +133,7 @@ AreaList ReadAreaFile(InStream& in, std::size_t max_mask);
 // Position of the first card whose field contains `key` as a run of bytes,
 // case-sensitive; an empty key finds nothing.
 template <class Card>
-std::ptrdiff_t FindContaining(const StreamList<Card>& cards, std::string Card::*field,
+std::ptrdiff_t FindContaining(const StreamList<Card>& cards, FieldText Card::*field,
                               std::string_view key) {
     if (key.empty()) return -1;
     for (std::size_t i = 0; i < cards.size(); ++i)

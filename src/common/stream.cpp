@@ -56,8 +56,21 @@ std::optional<std::uint16_t> TypeTable::NumberOf(RecordKind kind) const {
     return std::nullopt;
 }
 
+namespace {
+
+SharedBytes CopyOf(std::string_view bytes) {
+    auto copy = std::make_shared_for_overwrite<char[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return copy;
+}
+
+}  // namespace
+
 InStream::InStream(std::string data, const TypeTable& types)
-    : data_(std::move(data)), types_(&types) {}
+    : InStream(CopyOf(data), data.size(), types) {}
+
+InStream::InStream(SharedBytes data, std::size_t size, const TypeTable& types)
+    : data_(std::move(data)), bytes_(data_.get()), size_(size), types_(&types) {}
 
 InStream InStream::FromFile(const std::string& path, const TypeTable& types) {
     auto failed = [&](StreamStatus status, int code) {
@@ -74,11 +87,19 @@ InStream InStream::FromFile(const std::string& path, const TypeTable& types) {
         ::close(fd);
         return failed(StreamStatus::kOpenFailed, code);
     }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[1 << 16];
+    // Read straight into the buffer; a file that grows meanwhile is read
+    // to its end all the same.
+    std::size_t room = static_cast<std::size_t>(st.st_size) + 1;
+    auto data = std::make_shared_for_overwrite<char[]>(room);
+    std::size_t used = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == room) {
+            auto bigger = std::make_shared_for_overwrite<char[]>(room * 2);
+            std::copy(data.get(), data.get() + used, bigger.get());
+            data = std::move(bigger);
+            room *= 2;
+        }
+        ssize_t n = ::read(fd, data.get() + used, room - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int code = errno;
@@ -86,10 +107,11 @@ InStream InStream::FromFile(const std::string& path, const TypeTable& types) {
             return failed(StreamStatus::kOsError, code);
         }
         if (n == 0) break;
-        data.append(buffer, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+
     ::close(fd);
-    return InStream(std::move(data), types);
+    return InStream(std::move(data), used, types);
 }
 
 void InStream::Fail(StreamStatus status, int detail) {
@@ -103,16 +125,15 @@ bool InStream::Take(std::size_t n, const char** out) {
         Fail(StreamStatus::kReadPastEnd);
         return false;
     }
-    *out = data_.data() + pos_;
+    *out = bytes_ + pos_;
     pos_ += n;
     return true;
 }
 
-std::uint16_t InStream::ReadWord() {
+std::uint16_t InStream::ReadWordNearEnd() {
     const char* p;
     if (!Take(2, &p)) return 0;
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) |
-                                      (static_cast<unsigned char>(p[1]) << 8));
+    return WordAt(static_cast<std::size_t>(p - bytes_));
 }
 
 std::int16_t InStream::ReadInteger() {
@@ -126,6 +147,10 @@ std::uint8_t InStream::ReadFlag() {
 }
 
 std::string InStream::ReadText() {
+    return ReadFieldText().str();
+}
+
+FieldText InStream::ReadFieldTextNearEnd() {
     std::size_t start = pos_;
     std::uint16_t length = ReadWord();
     const char* p;
@@ -133,7 +158,7 @@ std::string InStream::ReadText() {
         if (error_.status == StreamStatus::kReadPastEnd) error_.offset = start;
         return {};
     }
-    return std::string(p, length);
+    return FieldText::Borrowing({p, length});
 }
 
 RecordHeader InStream::ReadRecordHeader(RecordKind expected) {
@@ -235,10 +260,13 @@ bool SortedTextList::Contains(std::string_view text) const {
 
 SortedTextList ReadSortedTextList(InStream& in) {
     SortedTextList list;
-    list.texts = ReadStreamList<std::string>(in, 2, 10, 5, [](InStream& s, std::string& text) {
+    auto read_text = [](InStream& s, std::string& text) {
         text = s.ReadText();
         return s.ok();
-    });
+    };
+    // Texts are copied out of the file, so the room reserved for them stays
+    // below the size of the rest of the file.
+    list.texts = ReadStreamList<std::string>(in, 2, sizeof(std::string), 10, 5, read_text);
     list.duplicates = in.ReadFlag();
     return list;
 }

@@ -7,10 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/field_text.h"
 
 namespace zore {
 
@@ -86,6 +89,10 @@ struct ListHeader {
 // Outcome of reading the type word of a typed record.
 enum class RecordHeader { kPresent, kAbsent, kFailed };
 
+// Bytes read from a file, shared by the stream and the lists whose texts
+// refer to them.
+using SharedBytes = std::shared_ptr<const char[]>;
+
 // Reads an encoded stream from memory. Once the status is not kOk every read
 // delivers zeros (a word 0, an absent text, an absent record, an empty list)
 // without looking at the data again.
@@ -96,10 +103,32 @@ class InStream {
     // gives kOpenFailed with the system's error code.
     static InStream FromFile(const std::string& path, const TypeTable& types);
 
-    std::uint16_t ReadWord();
+    std::uint16_t ReadWord() {
+        if (ok() && bytes_left() >= 2) {
+            const std::uint16_t word = WordAt(pos_);
+            pos_ += 2;
+            return word;
+        }
+        return ReadWordNearEnd();
+    }
     std::int16_t ReadInteger();
     std::uint8_t ReadFlag();
     std::string ReadText();
+    // Reads a text as a FieldText that refers to the stream's bytes; whoever
+    // keeps it keeps buffer() too.
+    FieldText ReadFieldText() {
+        // Inline for the usual case, a whole text within the data: a data
+        // set holds close to a million of them.
+        if (ok() && bytes_left() >= 2) {
+            const std::size_t length = WordAt(pos_);
+            if (length <= bytes_left() - 2) {
+                const char* text = bytes_ + pos_ + 2;
+                pos_ += 2 + length;
+                return FieldText::Borrowing({text, length});
+            }
+        }
+        return ReadFieldTextNearEnd();
+    }
 
     // Reads a type word and checks that it names `expected` in the table. An
     // unregistered number, or a registered number of another kind, fails
@@ -115,12 +144,24 @@ class InStream {
     bool ok() const { return error_.ok(); }
     const StreamError& error() const { return error_; }
     std::size_t position() const { return pos_; }
-    std::size_t bytes_left() const { return data_.size() - pos_; }
+    std::size_t bytes_left() const { return size_ - pos_; }
+    // The bytes read, shared with whatever keeps texts that refer to them.
+    const SharedBytes& buffer() const { return data_; }
 
   private:
     bool Take(std::size_t n, const char** out);
+    std::uint16_t WordAt(std::size_t pos) const {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes_[pos]) |
+                                          (static_cast<unsigned char>(bytes_[pos + 1]) << 8));
+    }
+    std::uint16_t ReadWordNearEnd();
+    FieldText ReadFieldTextNearEnd();
 
-    std::string data_;
+    InStream(SharedBytes data, std::size_t size, const TypeTable& types);
+
+    SharedBytes data_;
+    const char* bytes_;  // data_.get()
+    std::size_t size_;
     std::size_t pos_ = 0;
     const TypeTable* types_;
     StreamError error_;

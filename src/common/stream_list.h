@@ -1,10 +1,12 @@
 // A list as the files store it: its items plus the capacity (Limit) and the
-// growth step (Delta) it had, both of which reach the file.
+// growth step (Delta) it had, both of which reach the file. A list read from
+// a file keeps that file's bytes, to which the texts of its items may refer.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,10 +63,13 @@ class StreamList {
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
     }
 
-    // Restores a list as read from a file; the header was checked by the reader.
-    static StreamList FromStored(const ListHeader& header, std::vector<T> items) {
+    // Restores a list as read from a file; the header was checked by the
+    // reader, and `bytes` are the file's bytes that the items refer to.
+    static StreamList FromStored(const ListHeader& header, std::vector<T> items,
+                                 SharedBytes bytes) {
         StreamList list(header.limit, header.delta);
         list.items_ = std::move(items);
+        list.bytes_ = std::move(bytes);
         return list;
     }
 
@@ -77,27 +82,32 @@ class StreamList {
     }
 
     std::vector<T> items_;
+    SharedBytes bytes_;
     std::uint16_t limit_;
     std::uint16_t delta_;
 };
 
-// Reads a list whose items take at least `min_item_bytes` each. Items read
-// completely before a failure are kept; `read_item` returns false when the
-// stream failed inside the item.
+// Reads a list whose items take at least `min_item_bytes` each, and usually
+// at least `usual_item_bytes`. Items read completely before a failure are
+// kept; `read_item` returns false when the stream failed inside the item.
 template <class T, class ReadItem>
-StreamList<T> ReadStreamList(InStream& in, std::size_t min_item_bytes, std::uint16_t empty_limit,
-                             std::uint16_t empty_delta, ReadItem read_item) {
+StreamList<T> ReadStreamList(InStream& in, std::size_t min_item_bytes, std::size_t usual_item_bytes,
+                             std::uint16_t empty_limit, std::uint16_t empty_delta,
+                             ReadItem read_item) {
     auto header = in.ReadListHeader(min_item_bytes);
     if (!header) return StreamList<T>(empty_limit, empty_delta);
-    // The room grows with the items actually read: a Count that the rest of
-    // the file does not back costs no memory.
+    // Room for as many items as the rest of the file can hold at their usual
+    // size, so that a Count the file does not back costs little memory; the
+    // list grows beyond that when the items are smaller.
     std::vector<T> items;
+    items.reserve(std::min(header->count, in.bytes_left() / usual_item_bytes));
     for (std::size_t i = 0; i < header->count && in.ok(); ++i) {
-        T item{};
-        if (!read_item(in, item) || !in.ok()) break;
-        items.push_back(std::move(item));
+        if (!read_item(in, items.emplace_back()) || !in.ok()) {
+            items.pop_back();
+            break;
+        }
     }
-    return StreamList<T>::FromStored(*header, std::move(items));
+    return StreamList<T>::FromStored(*header, std::move(items), in.buffer());
 }
 
 template <class T, class WriteItem>

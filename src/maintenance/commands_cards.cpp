@@ -39,7 +39,7 @@ SelectionList ItemList(const DataSet& data, std::string_view area) {
                        [area](const InventoryCard& card) { return card.area == area; });
 }
 
-void OrDefault(std::string& text, std::string_view fallback) {
+void OrDefault(FieldText& text, std::string_view fallback) {
     if (text.empty()) text = fallback;
 }
 
@@ -57,9 +57,8 @@ InventoryEntry EditEntry(const InventoryCard& card, const std::string& area) {
 
 // Copies the stored rows of card set `row` whose key field is present into
 // the entry; the other rows keep what the entry holds.
-template <class Row>
-void LoadStoredRows(std::array<Row, kCardRows>& rows,
-                    const std::array<Column, kRowColumnCount>& columns, std::size_t row,
+template <class Row, class Columns>
+void LoadStoredRows(std::array<Row, kCardRows>& rows, const Columns& columns, std::size_t row,
                     std::size_t key_field, const TextField<Row> (&fields)[kRowFieldCount]) {
     if (row >= columns[0].size()) return;
     for (std::size_t k = 0; k < kCardRows; ++k) {
@@ -123,7 +122,7 @@ void MaintenanceProgram::InventoryNew() {
     new_set_ = false;
 }
 
-void MaintenanceProgram::SetCardHeaders(const InventoryCard& card, const std::string& area) {
+void MaintenanceProgram::SetCardHeaders(const InventoryCard& card, std::string_view area) {
     auto& m = data_.entries.maintenance;
     auto& r = data_.entries.repair;
     m.area = r.area = area;
@@ -197,7 +196,7 @@ void MaintenanceProgram::OpenInventoryCard() {
     if (result != kIdOk) return;
 
     // The code names the set being edited; it is shown read-only.
-    const std::string code = entry.inventory_code;
+    const FieldText code = entry.inventory_code;
     TakeEntry(form, kInventoryCardControls, entry);
     entry.inventory_code = code;
     if (HeaderNamesCurrentSet(code)) data_.ReplaceInventoryCard(ToCard(entry));
@@ -217,12 +216,12 @@ void MaintenanceProgram::DeleteCardSet() {
 
 // --- Maintenance and repair card steps -----------------------------------------------
 
-bool MaintenanceProgram::CardSetSelected(const std::string& header_area) const {
+bool MaintenanceProgram::CardSetSelected(std::string_view header_area) const {
     return !header_area.empty() && data_.current_row >= 0 &&
            static_cast<std::size_t>(data_.current_row) < data_.card_set_count();
 }
 
-bool MaintenanceProgram::HeaderNamesCurrentSet(const std::string& code) const {
+bool MaintenanceProgram::HeaderNamesCurrentSet(std::string_view code) const {
     const auto row = static_cast<std::size_t>(data_.current_row);
     return data_.current_row >= 0 && row < data_.card_set_count() &&
            data_.inventory()[row].inventory_code == code;

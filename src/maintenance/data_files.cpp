@@ -46,7 +46,6 @@ StreamError DataSet::ReadAreaFile(InStream& in) {
 StreamError DataSet::ReadInventoryFile(InStream& in) {
     inventory_ =
         ReadCardFile<InventoryCard>(in, RecordKind::kInventoryCardList, RecordKind::kInventoryCard);
-    FillColumns(inventory_columns_, inventory_);
     Touch();
     return in.error();
 }
@@ -54,14 +53,12 @@ StreamError DataSet::ReadInventoryFile(InStream& in) {
 StreamError DataSet::ReadMaintenanceFile(InStream& in) {
     maintenance_ = ReadCardFile<MaintenanceCard>(in, RecordKind::kMaintenanceCardList,
                                                  RecordKind::kMaintenanceCard);
-    FillColumns(maintenance_columns_, maintenance_);
     Touch();
     return in.error();
 }
 
 StreamError DataSet::ReadRepairFile(InStream& in) {
     repairs_ = ReadCardFile<RepairCard>(in, RecordKind::kRepairCardList, RecordKind::kRepairCard);
-    FillColumns(repair_columns_, repairs_);
     Touch();
     return in.error();
 }
@@ -72,7 +69,7 @@ bool DataSet::PadCardLists() {
         return false;
     // Area and item of a missing card come from a card that exists at that
     // position, so that every card read can be listed, selected and deleted.
-    auto name_at = [&](std::size_t i) -> std::pair<std::string, std::string> {
+    auto name_at = [&](std::size_t i) -> std::pair<FieldText, FieldText> {
         if (i < inventory_.size()) return {inventory_[i].area, inventory_[i].item};
         if (i < maintenance_.size()) return {maintenance_[i].area, maintenance_[i].item};
         return {repairs_[i].area, repairs_[i].item};
@@ -92,7 +89,6 @@ bool DataSet::PadCardLists() {
         auto [area, item] = name_at(i);
         repairs_.AddRaisingLimit(RepairCard{area, item, {}});
     }
-    RebuildColumns();
     return true;
 }
 

@@ -6,7 +6,7 @@ namespace zore::maint {
 
 void CardEntries::Clear() {
     inventory_edit = InventoryEntry{};
-    std::string area = std::move(new_inventory.area);
+    FieldText area = std::move(new_inventory.area);
     new_inventory = InventoryEntry{};
     new_inventory.area = std::move(area);
     maintenance.rows = {};
@@ -42,9 +42,6 @@ void DataSet::Clear() {
     inventory_ = StreamList<InventoryCard>(kCardListLimit, kCardListDelta);
     maintenance_ = StreamList<MaintenanceCard>(kCardListLimit, kCardListDelta);
     repairs_ = StreamList<RepairCard>(kCardListLimit, kCardListDelta);
-    for (auto& c : inventory_columns_) c.clear();
-    for (auto& c : maintenance_columns_) c.clear();
-    for (auto& c : repair_columns_) c.clear();
     Touch();
 }
 
@@ -68,50 +65,25 @@ std::ptrdiff_t DataSet::FindByItem(std::string_view key) const {
     return FindContaining(inventory_, &InventoryCard::item, key);
 }
 
-namespace {
-
-template <class Card, class Columns>
-AddResult AppendCard(StreamList<Card>& list, Columns& columns, Card card) {
-    if (!list.CanGrow()) return AddResult::kFull;
-    UpdateColumns(columns, ColumnEditMode::kAppend, 0, MirroredFields(card));
-    return list.Add(std::move(card));
-}
-
-template <class Card, class Columns>
-bool ReplaceCard(StreamList<Card>& list, Columns& columns, std::size_t row, Card card) {
-    if (row >= list.size()) return false;
-    UpdateColumns(columns, ColumnEditMode::kReplaceRow, row, MirroredFields(card));
-    list[row] = std::move(card);
-    return true;
-}
-
-template <class Card, class Columns>
-void RemoveCard(StreamList<Card>& list, Columns& columns, std::size_t row) {
-    UpdateColumns(columns, ColumnEditMode::kDeleteRow, row, MirroredFields(list[row]));
-    list.RemoveAt(row);
-}
-
-}  // namespace
-
 bool DataSet::RowValid() const {
     return current_row >= 0 && static_cast<std::size_t>(current_row) < inventory_.size() &&
            inventory_.size() == maintenance_.size() && inventory_.size() == repairs_.size();
 }
 
 AddResult DataSet::AddInventoryCard(InventoryCard card) {
-    AddResult r = AppendCard(inventory_, inventory_columns_, std::move(card));
+    AddResult r = inventory_.Add(std::move(card));
     if (r == AddResult::kAdded) changed_flag = true, Touch();
     return r;
 }
 
 AddResult DataSet::AddMaintenanceCard(MaintenanceCard card) {
-    AddResult r = AppendCard(maintenance_, maintenance_columns_, std::move(card));
+    AddResult r = maintenance_.Add(std::move(card));
     if (r == AddResult::kAdded) changed_flag = true, Touch();
     return r;
 }
 
 AddResult DataSet::AddRepairCard(RepairCard card) {
-    AddResult r = AppendCard(repairs_, repair_columns_, std::move(card));
+    AddResult r = repairs_.Add(std::move(card));
     if (r == AddResult::kAdded) changed_flag = true, Touch();
     return r;
 }
@@ -128,8 +100,7 @@ AddResult DataSet::AddCardSet(InventoryCard inventory, MaintenanceCard maintenan
 
 bool DataSet::ReplaceInventoryCard(InventoryCard card) {
     if (!RowValid()) return false;
-    ReplaceCard(inventory_, inventory_columns_, static_cast<std::size_t>(current_row),
-                std::move(card));
+    inventory_[static_cast<std::size_t>(current_row)] = std::move(card);
     changed_flag = true;
     Touch();
     return true;
@@ -137,8 +108,7 @@ bool DataSet::ReplaceInventoryCard(InventoryCard card) {
 
 bool DataSet::ReplaceMaintenanceCard(MaintenanceCard card) {
     if (!RowValid()) return false;
-    ReplaceCard(maintenance_, maintenance_columns_, static_cast<std::size_t>(current_row),
-                std::move(card));
+    maintenance_[static_cast<std::size_t>(current_row)] = std::move(card);
     changed_flag = true;
     Touch();
     return true;
@@ -146,7 +116,7 @@ bool DataSet::ReplaceMaintenanceCard(MaintenanceCard card) {
 
 bool DataSet::ReplaceRepairCard(RepairCard card) {
     if (!RowValid()) return false;
-    ReplaceCard(repairs_, repair_columns_, static_cast<std::size_t>(current_row), std::move(card));
+    repairs_[static_cast<std::size_t>(current_row)] = std::move(card);
     changed_flag = true;
     Touch();
     return true;
@@ -155,9 +125,9 @@ bool DataSet::ReplaceRepairCard(RepairCard card) {
 bool DataSet::DeleteCardSet() {
     if (!RowValid()) return false;
     auto row = static_cast<std::size_t>(current_row);
-    RemoveCard(inventory_, inventory_columns_, row);
-    RemoveCard(maintenance_, maintenance_columns_, row);
-    RemoveCard(repairs_, repair_columns_, row);
+    inventory_.RemoveAt(row);
+    maintenance_.RemoveAt(row);
+    repairs_.RemoveAt(row);
     changed_flag = true;
     Touch();
     return true;
@@ -180,7 +150,7 @@ namespace {
 
 // Rewrites one date from the old format into the new one; a date the old
 // format cannot read is left as it is.
-void RewriteDate(std::string& text, std::string_view old_mask, std::string_view new_mask) {
+void RewriteDate(FieldText& text, std::string_view old_mask, std::string_view new_mask) {
     if (text.empty()) return;
     DayNumber day = TextToDayNumber(old_mask, text);
     if (day == kNoDate) return;
@@ -199,8 +169,6 @@ void DataSet::ChangeDateFormat(std::string_view new_mask) {
             if (row.action.empty()) continue;
             RewriteDate(row.last_date, old_mask, mask);
             RewriteDate(row.next_date, old_mask, mask);
-            maintenance_columns_[RowColumn(k, kLastDate)][i] = row.last_date;
-            maintenance_columns_[RowColumn(k, kNextDate)][i] = row.next_date;
         }
     }
     for (std::size_t i = 0; i < repairs_.size(); ++i) {
@@ -208,17 +176,10 @@ void DataSet::ChangeDateFormat(std::string_view new_mask) {
             RepairRow& row = repairs_[i].rows[k];
             if (row.date.empty()) continue;
             RewriteDate(row.date, old_mask, mask);
-            repair_columns_[RowColumn(k, kRepairDate)][i] = row.date;
         }
     }
     changed_flag = true;
     Touch();
-}
-
-void DataSet::RebuildColumns() {
-    FillColumns(inventory_columns_, inventory_);
-    FillColumns(maintenance_columns_, maintenance_);
-    FillColumns(repair_columns_, repairs_);
 }
 
 }  // namespace zore::maint

@@ -23,7 +23,7 @@ inline constexpr std::uint16_t kCardListDelta = 10;
 // Texts of an inventory card as the card dialogs hold them (the code comes
 // before the item here).
 struct InventoryEntry {
-    std::string area, inventory_code, item, serial_no, year_purchased, price, annual_depreciation,
+    FieldText area, inventory_code, item, serial_no, year_purchased, price, annual_depreciation,
         present_value, comments;
 };
 inline constexpr TextField<InventoryEntry> kInventoryEntryFields[] = {
@@ -39,12 +39,12 @@ inline constexpr TextField<InventoryEntry> kInventoryEntryFields[] = {
 };
 
 struct MaintenanceEntry {
-    std::string area, inventory_code, item;
+    FieldText area, inventory_code, item;
     std::array<MaintenanceAction, kCardRows> rows;
 };
 
 struct RepairEntry {
-    std::string area, inventory_code, item;
+    FieldText area, inventory_code, item;
     std::array<RepairRow, kCardRows> rows;
 };
 
@@ -74,9 +74,9 @@ class DataSet {
     const StreamList<InventoryCard>& inventory() const { return inventory_; }
     const StreamList<MaintenanceCard>& maintenance() const { return maintenance_; }
     const StreamList<RepairCard>& repairs() const { return repairs_; }
-    const InventoryColumns& inventory_columns() const { return inventory_columns_; }
-    const MaintenanceColumns& maintenance_columns() const { return maintenance_columns_; }
-    const RepairColumns& repair_columns() const { return repair_columns_; }
+    InventoryColumns inventory_columns() const { return InventoryColumns(inventory_); }
+    MaintenanceColumns maintenance_columns() const { return MaintenanceColumns(maintenance_); }
+    RepairColumns repair_columns() const { return RepairColumns(repairs_); }
     std::size_t card_set_count() const { return inventory_.size(); }
     // Grows with every change of the data held, so that derived views (the
     // listings) know when to recompute.
@@ -102,9 +102,8 @@ class DataSet {
     std::ptrdiff_t FindByCode(std::string_view key) const;
     std::ptrdiff_t FindByItem(std::string_view key) const;
 
-    // --- Card changes; each keeps the columns in step and marks the data
-    // set as changed. Adding appends; replacing and deleting work on
-    // current_row and refuse (false / kFull) when it names no card.
+    // --- Card changes; each marks the data set as changed. Adding appends; replacing and deleting
+    // work on current_row and refuse (false / kFull) when it names no card.
     AddResult AddInventoryCard(InventoryCard card);
     AddResult AddMaintenanceCard(MaintenanceCard card);
     AddResult AddRepairCard(RepairCard card);
@@ -146,7 +145,6 @@ class DataSet {
 
   private:
     void Touch() { ++version_; }
-    void RebuildColumns();
     bool PadCardLists();
     bool RowValid() const;
 
@@ -154,9 +152,6 @@ class DataSet {
     StreamList<InventoryCard> inventory_{kCardListLimit, kCardListDelta};
     StreamList<MaintenanceCard> maintenance_{kCardListLimit, kCardListDelta};
     StreamList<RepairCard> repairs_{kCardListLimit, kCardListDelta};
-    InventoryColumns inventory_columns_;
-    MaintenanceColumns maintenance_columns_;
-    RepairColumns repair_columns_;
     std::uint64_t version_ = 0;
 };
 

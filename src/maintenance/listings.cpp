@@ -44,7 +44,7 @@ namespace {
 constexpr DayNumber kDaysAhead = 3;
 
 template <class Row, std::size_t N>
-std::size_t RowsUpToLast(const std::array<Row, N>& rows, std::string Row::*field) {
+std::size_t RowsUpToLast(const std::array<Row, N>& rows, FieldText Row::*field) {
     for (std::size_t k = N; k > 0; --k)
         if (!(rows[k - 1].*field).empty()) return k;
     return 0;

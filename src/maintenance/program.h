@@ -131,13 +131,13 @@ class MaintenanceProgram : public Program {
     void DeleteCardSet();
     void MaintenanceCardStep();
     void RepairCardStep();
-    bool CardSetSelected(const std::string& header_area) const;
+    bool CardSetSelected(std::string_view header_area) const;
     // True when the inventory card at current_row has this code.
-    bool HeaderNamesCurrentSet(const std::string& code) const;
+    bool HeaderNamesCurrentSet(std::string_view code) const;
     // The date pass of the maintenance card: derives each next date from its
     // last date and interval; false at the first last date that does not read.
     bool DerivedNextDates();
-    void SetCardHeaders(const InventoryCard& card, const std::string& area);
+    void SetCardHeaders(const InventoryCard& card, std::string_view area);
 
     // --- Listings --------------------------------------------------------------------
     void InventoryDisplay();

@@ -10,19 +10,14 @@ const TypeTable& MaintenanceTypes() {
 namespace {
 
 template <class Card, class Row, std::size_t N>
-std::array<const std::string*, kRowColumnCount> RowTexts(const Card& card,
-                                                         const TextField<Row> (&fields)[N]) {
-    std::array<const std::string*, kRowColumnCount> texts{};
-    for (std::size_t k = 0; k < kCardRows; ++k)
-        for (std::size_t f = 0; f < N; ++f)
-            texts[RowColumn(k, f)] = &(card.rows[k].*fields[f].member);
-    return texts;
+const FieldText& RowField(const Card& card, const TextField<Row> (&fields)[N], std::size_t column) {
+    return card.rows[column / N].*fields[column % N].member;
 }
 
 template <class Card, class Row, std::size_t N>
 bool ReadRowCard(InStream& in, Card& card, const TextField<Row> (&fields)[N]) {
-    card.area = in.ReadText();
-    card.item = in.ReadText();
+    card.area = in.ReadFieldText();
+    card.item = in.ReadFieldText();
     for (auto& row : card.rows) ReadFields(in, row, fields);
     return in.ok();
 }
@@ -36,11 +31,11 @@ void WriteRowCard(OutStream& out, const Card& card, const TextField<Row> (&field
 
 }  // namespace
 
-std::array<const std::string*, kRowColumnCount> MirroredFields(const MaintenanceCard& card) {
-    return RowTexts(card, kMaintenanceActionFields);
+const FieldText& MirroredField(const MaintenanceCard& card, std::size_t column) {
+    return RowField(card, kMaintenanceActionFields, column);
 }
-std::array<const std::string*, kRowColumnCount> MirroredFields(const RepairCard& card) {
-    return RowTexts(card, kRepairRowFields);
+const FieldText& MirroredField(const RepairCard& card, std::size_t column) {
+    return RowField(card, kRepairRowFields, column);
 }
 
 bool ReadCardBody(InStream& in, InventoryCard& card) {

@@ -15,28 +15,30 @@ namespace zore::maint {
 inline constexpr std::size_t kCardRows = 5;
 
 struct MaintenanceAction {
-    std::string action;
-    std::string interval_days;
-    std::string last_date;
-    std::string next_date;
+    FieldText action;
+    FieldText interval_days;
+    FieldText last_date;
+    FieldText next_date;
 };
 
 struct RepairRow {
-    std::string date;
-    std::string problem;
-    std::string action_taken;
-    std::string down_hours;
+    FieldText date;
+    FieldText problem;
+    FieldText action_taken;
+    FieldText down_hours;
 };
 
 struct MaintenanceCard {
-    std::string area;
-    std::string item;
+    static constexpr std::size_t kTextCount = 2 + 4 * kCardRows;
+    FieldText area;
+    FieldText item;
     std::array<MaintenanceAction, kCardRows> rows;
 };
 
 struct RepairCard {
-    std::string area;
-    std::string item;
+    static constexpr std::size_t kTextCount = 2 + 4 * kCardRows;
+    FieldText area;
+    FieldText item;
     std::array<RepairRow, kCardRows> rows;
 };
 
@@ -56,8 +58,8 @@ inline constexpr TextField<RepairRow> kRepairRowFields[] = {
 
 inline constexpr std::size_t kRowFieldCount = 4;
 inline constexpr std::size_t kRowColumnCount = kCardRows * kRowFieldCount;  // 20
-using MaintenanceColumns = std::array<Column, kRowColumnCount>;
-using RepairColumns = std::array<Column, kRowColumnCount>;
+static_assert(MaintenanceCard::kTextCount == 2 + kRowColumnCount);
+static_assert(RepairCard::kTextCount == 2 + kRowColumnCount);
 
 // Column of row k (0-based) and field f of a maintenance or repair card.
 constexpr std::size_t RowColumn(std::size_t k, std::size_t field) {
@@ -65,6 +67,13 @@ constexpr std::size_t RowColumn(std::size_t k, std::size_t field) {
 }
 enum MaintenanceField : std::size_t { kAction, kIntervalDays, kLastDate, kNextDate };
 enum RepairField : std::size_t { kRepairDate, kProblem, kActionTaken, kDownHours };
+
+// The rows of a maintenance or repair card are mirrored, row by row; area
+// and item are not.
+const FieldText& MirroredField(const MaintenanceCard& card, std::size_t column);
+const FieldText& MirroredField(const RepairCard& card, std::size_t column);
+using MaintenanceColumns = ColumnGroup<MaintenanceCard, kRowColumnCount>;
+using RepairColumns = ColumnGroup<RepairCard, kRowColumnCount>;
 
 // The maintenance program's table of type numbers.
 inline constexpr TypeRegistration kMaintenanceTypeNumbers[] = {
@@ -80,9 +89,6 @@ const TypeTable& MaintenanceTypes();
 
 // The area list keeps at most this many characters of the date format.
 inline constexpr std::size_t kMaskWidth = 8;
-
-std::array<const std::string*, kRowColumnCount> MirroredFields(const MaintenanceCard& card);
-std::array<const std::string*, kRowColumnCount> MirroredFields(const RepairCard& card);
 
 bool ReadCardBody(InStream& in, InventoryCard& card);
 bool ReadCardBody(InStream& in, MaintenanceCard& card);

@@ -18,7 +18,7 @@ constexpr PlacedText kOverdueLegend{524, kLegendY, "* = Overdue"};
 constexpr int kItemX = 3;
 struct RightColumn {
     int right;
-    std::string InventoryCard::*field;
+    FieldText InventoryCard::*field;
 };
 constexpr RightColumn kInventoryColumns[] = {
     {360, &InventoryCard::inventory_code}, {402, &InventoryCard::year_purchased},
@@ -37,8 +37,8 @@ constexpr PlacedText kNoProblems{70, 0, "No problems on record"};
 // The body shows dates of at most this many characters.
 constexpr std::size_t kScreenDateWidth = 8;
 
-std::string_view ScreenDate(const std::string& date) {
-    return std::string_view(date).substr(0, kScreenDateWidth);
+std::string_view ScreenDate(std::string_view date) {
+    return date.substr(0, kScreenDateWidth);
 }
 
 void DrawLeft(Canvas& canvas, int x, int y, std::string_view text) {
@@ -53,8 +53,10 @@ void DrawInventoryLine(Canvas& canvas, const InventoryCard& card, int y) {
 
 void DrawActionLine(Canvas& canvas, const MaintenanceAction& row, int y, bool shorten_dates) {
     DrawLeft(canvas, kActionX, y, row.action);
-    DrawLeft(canvas, kLastDateX, y, shorten_dates ? ScreenDate(row.last_date) : row.last_date);
-    DrawLeft(canvas, kNextDateX, y, shorten_dates ? ScreenDate(row.next_date) : row.next_date);
+    DrawLeft(canvas, kLastDateX, y,
+             shorten_dates ? ScreenDate(row.last_date) : row.last_date.view());
+    DrawLeft(canvas, kNextDateX, y,
+             shorten_dates ? ScreenDate(row.next_date) : row.next_date.view());
 }
 
 void DrawRepairLine(Canvas& canvas, const RepairRow& row, int y) {

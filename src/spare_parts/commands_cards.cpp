@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kNotAvailable = "N.A.";
 
-void FillIfEmpty(std::string& field) {
+void FillIfEmpty(FieldText& field) {
     if (field.empty()) field = kNotAvailable;
 }
 
@@ -36,7 +36,7 @@ void SparePartsProgram::ClearForms() {
     spare_card_form_ = {};
 }
 
-bool SparePartsProgram::CodeInUse(const std::string& code) const {
+bool SparePartsProgram::CodeInUse(std::string_view code) const {
     for (const auto& card : data_.spare_parts())
         if (card.inventory_code == code) return true;
     return false;
@@ -79,7 +79,7 @@ SelectionList SparePartsProgram::SparesAll() const {
                        [](const SparePartCard&) { return true; });
 }
 
-SelectionList SparePartsProgram::SparesUsedBy(const std::string& inventory_code) const {
+SelectionList SparePartsProgram::SparesUsedBy(std::string_view inventory_code) const {
     return SelectCards(
         data_.spare_parts(), &SparePartCard::item, &SparePartCard::inventory_code,
         [&](const SparePartCard& card) { return ContainsKey(card.use, inventory_code); });
@@ -114,7 +114,7 @@ void SparePartsProgram::NewSparePart() {
         ShowString(port_, kNoItemGiven);
         return;
     }
-    for (std::string* field :
+    for (FieldText* field :
          {&card.price, &card.use, &card.in_stock, &card.order_at, &card.quantity})
         FillIfEmpty(*field);
     if (card.part_code.empty()) {
@@ -145,7 +145,7 @@ void SparePartsProgram::SearchByCode() {
     // The codes in list order, one entry per card.
     SelectionList list;
     for (std::size_t i = 0; i < data_.spare_parts().size(); ++i) {
-        list.entries.push_back(data_.spare_parts()[i].inventory_code);
+        list.entries.push_back(data_.spare_parts()[i].inventory_code.str());
         list.cards.push_back(i);
     }
     std::optional<int> chosen = RunListDialog(kSelectionDialog, list, last_spare_choice_);
@@ -222,7 +222,7 @@ void SparePartsProgram::FindPartsOfEquipment() {
 
 void SparePartsProgram::RunSpareCardDialog() {
     spare_card_form_ = data_.spare_parts()[static_cast<std::size_t>(data_.current_row)];
-    const std::string code = spare_card_form_.inventory_code;
+    const FieldText code = spare_card_form_.inventory_code;
     // A card found through an equipment item can be edited but not deleted.
     const DialogLayout& dialog = via_equipment_flag_ ? kSpareCardDialog : kSparePartsCardDialog;
     DialogForm form;

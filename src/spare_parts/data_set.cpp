@@ -15,8 +15,6 @@ void DataSet::Reset() {
     areas_.date_mask = std::string(kDefaultDateMask);
     inventory_ = StreamList<InventoryCard>(50, 10);
     spare_parts_ = StreamList<SparePartCard>(kSpareListLimit, kSpareListDelta);
-    for (auto& c : inventory_columns_) c.clear();
-    for (auto& c : spare_columns_) c.clear();
     Touch();
 }
 
@@ -39,7 +37,6 @@ std::ptrdiff_t DataSet::FindSparePartByCode(std::string_view key) const {
 
 AddResult DataSet::AddSparePart(SparePartCard card) {
     if (!spare_parts_.CanGrow()) return AddResult::kFull;
-    UpdateColumns(spare_columns_, ColumnEditMode::kAppend, 0, MirroredFields(card));
     spare_parts_.Add(std::move(card));
     changed_flag = true;
     Touch();
@@ -49,7 +46,6 @@ AddResult DataSet::AddSparePart(SparePartCard card) {
 bool DataSet::ReplaceSparePart(SparePartCard card) {
     if (!RowValid()) return false;
     auto row = static_cast<std::size_t>(current_row);
-    UpdateColumns(spare_columns_, ColumnEditMode::kReplaceRow, row, MirroredFields(card));
     spare_parts_[row] = std::move(card);
     changed_flag = true;
     Touch();
@@ -59,8 +55,6 @@ bool DataSet::ReplaceSparePart(SparePartCard card) {
 bool DataSet::DeleteSparePart() {
     if (!RowValid()) return false;
     auto row = static_cast<std::size_t>(current_row);
-    UpdateColumns(spare_columns_, ColumnEditMode::kDeleteRow, row,
-                  MirroredFields(spare_parts_[row]));
     spare_parts_.RemoveAt(row);
     changed_flag = true;
     Touch();
@@ -79,7 +73,6 @@ StreamError DataSet::ReadInventoryFile(InStream& in) {
         inventory_ = ReadRecordList<InventoryCard>(
             in, RecordKind::kInventoryCard, 50, 10,
             [](InStream& s, InventoryCard& c) { return ReadFields(s, c, kInventoryFields); });
-    FillColumns(inventory_columns_, inventory_);
     Touch();
     return in.error();
 }
@@ -90,7 +83,6 @@ StreamError DataSet::ReadSparePartFile(InStream& in) {
         spare_parts_ = ReadRecordList<SparePartCard>(
             in, RecordKind::kSparePartCard, kSpareListLimit, kSpareListDelta,
             [](InStream& s, SparePartCard& c) { return ReadFields(s, c, kSparePartFields); });
-    FillColumns(spare_columns_, spare_parts_);
     Touch();
     return in.error();
 }

@@ -22,9 +22,9 @@ class DataSet {
     const AreaList& areas() const { return areas_; }
     const std::string& date_mask() const { return areas_.date_mask; }
     const StreamList<InventoryCard>& inventory() const { return inventory_; }
-    const InventoryColumns& inventory_columns() const { return inventory_columns_; }
+    InventoryColumns inventory_columns() const { return InventoryColumns(inventory_); }
     const StreamList<SparePartCard>& spare_parts() const { return spare_parts_; }
-    const SpareColumns& spare_columns() const { return spare_columns_; }
+    SpareColumns spare_columns() const { return SpareColumns(spare_parts_); }
     std::uint64_t version() const { return version_; }
 
     std::ptrdiff_t current_row = 0;
@@ -41,7 +41,7 @@ class DataSet {
     std::ptrdiff_t FindSparePartByItem(std::string_view key) const;
     std::ptrdiff_t FindSparePartByCode(std::string_view key) const;
 
-    // Card changes keep SpareColumns in step and mark the data as changed.
+    // Card changes mark the data as changed.
     AddResult AddSparePart(SparePartCard card);
     bool ReplaceSparePart(SparePartCard card);  // at current_row
     bool DeleteSparePart();                     // at current_row
@@ -71,9 +71,7 @@ class DataSet {
 
     AreaList areas_;
     StreamList<InventoryCard> inventory_{50, 10};
-    InventoryColumns inventory_columns_;
     StreamList<SparePartCard> spare_parts_{kSpareListLimit, kSpareListDelta};
-    SpareColumns spare_columns_;
     std::uint64_t version_ = 0;
 };
 

@@ -116,7 +116,7 @@ class SparePartsProgram : public Program {
     // The common start of the commands that choose a spare card from a list:
     // refused while a listing is shown or when there is no spare card.
     bool StartSpareSelection();
-    bool CodeInUse(const std::string& code) const;
+    bool CodeInUse(std::string_view code) const;
     // Runs the area box with current_area as its text; on OK current_area
     // takes the box's text. Returns the closing button.
     int RunAreaBox();
@@ -127,7 +127,7 @@ class SparePartsProgram : public Program {
     // The equipment items of current_area, and the spare parts an item uses.
     SelectionList EquipmentOfArea() const;
     SelectionList SparesAll() const;
-    SelectionList SparesUsedBy(const std::string& inventory_code) const;
+    SelectionList SparesUsedBy(std::string_view inventory_code) const;
     // Asks for an area, then for an equipment item of it; sets
     // via_equipment_flag on the way. Each refusal has shown its message by
     // then; an OK without a chosen entry is left to the caller.

@@ -14,14 +14,15 @@
 namespace zore::spare {
 
 struct SparePartCard {
-    std::string inventory_code;
-    std::string part_code;
-    std::string price;
-    std::string item;
-    std::string use;
-    std::string in_stock;
-    std::string order_at;
-    std::string quantity;
+    static constexpr std::size_t kTextCount = 8;
+    FieldText inventory_code;
+    FieldText part_code;
+    FieldText price;
+    FieldText item;
+    FieldText use;
+    FieldText in_stock;
+    FieldText order_at;
+    FieldText quantity;
 };
 
 inline constexpr TextField<SparePartCard> kSparePartFields[] = {
@@ -35,7 +36,11 @@ inline constexpr TextField<SparePartCard> kSparePartFields[] = {
     {"quantity", "Quantity:", 6, &SparePartCard::quantity},
 };
 inline constexpr std::size_t kSparePartFieldCount = std::size(kSparePartFields);
-using SpareColumns = std::array<Column, kSparePartFieldCount>;
+static_assert(kSparePartFieldCount == SparePartCard::kTextCount);
+inline const FieldText& MirroredField(const SparePartCard& card, std::size_t column) {
+    return card.*kSparePartFields[column].member;
+}
+using SpareColumns = ColumnGroup<SparePartCard, kSparePartFieldCount>;
 
 enum SpareColumn : std::size_t {
     kSpareCode,
@@ -61,7 +66,5 @@ inline constexpr std::size_t kSpareMaskWidth = 255;
 
 inline constexpr std::uint16_t kSpareListLimit = 100;
 inline constexpr std::uint16_t kSpareListDelta = 10;
-
-std::array<const std::string*, kSparePartFieldCount> MirroredFields(const SparePartCard& card);
 
 }  // namespace zore::spare

@@ -25,7 +25,7 @@ constexpr int kItemX = 3;
 template <class Card>
 struct RightColumn {
     int right;
-    std::string Card::*field;
+    FieldText Card::*field;
 };
 constexpr RightColumn<SparePartCard> kSpareColumns[] = {
     {390, &SparePartCard::inventory_code},

@@ -18,7 +18,7 @@ class SpareCardCommandsTest : public SpareCommandTest {
 
 struct NewCase {
     const char* name;
-    std::vector<FieldText> typed;
+    std::vector<TypedField> typed;
     std::vector<int> messages;  // string ids; 0 for the missing part code
     bool stored;
 };
@@ -77,7 +77,8 @@ TEST_F(SpareCardCommandsTest, NewFillsEmptyFieldsAndOpensTheDialogWithoutDelete)
     EXPECT_EQ(card.in_stock, "N.A.");
     EXPECT_EQ(card.order_at, "N.A.");
     EXPECT_EQ(card.quantity, "N.A.");
-    EXPECT_EQ(program.data().spare_columns()[kSpareQuantity], std::vector<std::string>{"N.A."});
+    EXPECT_EQ(program.data().spare_columns()[kSpareQuantity].Texts(),
+              std::vector<std::string>{"N.A."});
 }
 
 TEST_F(SpareCardCommandsTest, NoPartCodeIsRefusedAloud) {

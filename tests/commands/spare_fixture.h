@@ -91,11 +91,11 @@ inline DialogAnswer TypeArea(std::string area) {
 }
 
 // Sets card fields (by field index) and presses `button`.
-struct FieldText {
+struct TypedField {
     std::size_t field;
     std::string text;
 };
-inline DialogAnswer EditCard(std::vector<FieldText> fields, int button = kIdOk) {
+inline DialogAnswer EditCard(std::vector<TypedField> fields, int button = kIdOk) {
     return [fields, button](const DialogLayout&, DialogForm& form) {
         for (const auto& f : fields) form[CardControl(f.field)].text = f.text;
         return button;
@@ -134,7 +134,7 @@ class SpareCommandTest : public ::testing::Test {
 
     std::vector<std::string> Items() const {
         std::vector<std::string> items;
-        for (const auto& card : program.data().spare_parts()) items.push_back(card.item);
+        for (const auto& card : program.data().spare_parts()) items.push_back(card.item.str());
         return items;
     }
     std::vector<int> DialogsRun() const {

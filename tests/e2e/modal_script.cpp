@@ -57,11 +57,11 @@ ModalScript& ModalScript::Dialog(const QString& caption,
         });
 }
 
-ModalScript& ModalScript::Dialog(const QString& caption, std::vector<FieldText> fields,
+ModalScript& ModalScript::Dialog(const QString& caption, std::vector<TypedField> fields,
                                  int button) {
     return Dialog(caption, [this, caption, fields = std::move(fields),
                             button](desktop::AppDialog& dialog) {
-        for (const FieldText& field : fields) Fill(dialog, field);
+        for (const TypedField& field : fields) Fill(dialog, field);
         auto* pressed = qobject_cast<QAbstractButton*>(dialog.Control(button));
         if (!pressed || !pressed->isEnabled()) {
             Fail(QStringLiteral("dialog \"%1\": no enabled button %2").arg(caption).arg(button));
@@ -114,7 +114,7 @@ ModalScript& ModalScript::ChooseFile(const QString& path) {
         });
 }
 
-bool ModalScript::Fill(desktop::AppDialog& dialog, const FieldText& field) {
+bool ModalScript::Fill(desktop::AppDialog& dialog, const TypedField& field) {
     const QString where =
         QStringLiteral("dialog \"%1\", control %2").arg(dialog.windowTitle()).arg(field.control);
     QWidget* control = dialog.Control(field.control);

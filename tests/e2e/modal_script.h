@@ -27,7 +27,7 @@ namespace zore::e2e {
 // A text to put into a dialog control: an edit line (typed key by key), a
 // combo box edit, a drop-down list (the entry of that text) or a list box
 // (the entry of that text becomes the current one).
-struct FieldText {
+struct TypedField {
     int control;
     QString text;
 };
@@ -44,7 +44,7 @@ class ModalScript {
     ModalScript();
 
     // The form dialog titled `caption`: fills the fields, then presses `button`.
-    ModalScript& Dialog(const QString& caption, std::vector<FieldText> fields, int button);
+    ModalScript& Dialog(const QString& caption, std::vector<TypedField> fields, int button);
     // The form dialog titled `caption`, handed to `act`, which must close it.
     ModalScript& Dialog(const QString& caption, std::function<void(desktop::AppDialog&)> act);
     // A message box showing `text`, answered with `button`.
@@ -62,7 +62,7 @@ class ModalScript {
 
     // Fills one control of a form dialog; false (with an error noted) when
     // the dialog has no such control or the list no such entry.
-    bool Fill(desktop::AppDialog& dialog, const FieldText& field);
+    bool Fill(desktop::AppDialog& dialog, const TypedField& field);
     void Fail(const QString& error) { errors_ << error; }
 
   private:

@@ -34,15 +34,15 @@ const QStringList kDataSetExtensions = {"zo1", "zo2", "zo3", "zo4", "sps"};
 const QStringList kMaintenanceExtensions = {"zo1", "zo2", "zo3", "zo4"};
 
 // The new card, by control of dialog 560 in card field order.
-const std::vector<FieldText> kNewCard = {
+const std::vector<TypedField> kNewCard = {
     {CardControl(kSpareCode), "S9001"},  {CardControl(kSparePartCode), "GK-90"},
     {CardControl(kSparePrice), "12.40"}, {CardControl(kSpareItem), "Gasket, feed pump"},
     {CardControl(kSpareUse), "CMP-001"}, {CardControl(kSpareInStock), "5"},
     {CardControl(kSpareOrderAt), "2"},   {CardControl(kSpareQuantity), "10"},
 };
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 bool DeleteEnabled(const AppDialog& dialog) {
@@ -99,7 +99,7 @@ void VeskarEndToEnd::newSparePartIsListedPrintedAndSavedBesideTheSet() {
     // A new card goes through the card dialog without a usable Delete.
     script.Dialog("Spare card", [&](AppDialog& dialog) {
         if (DeleteEnabled(dialog)) script.Fail("dialog 560 offers Delete");
-        for (const FieldText& field : kNewCard) script.Fill(dialog, field);
+        for (const TypedField& field : kNewCard) script.Fill(dialog, field);
         qobject_cast<QAbstractButton*>(dialog.Control(kIdOk))->click();
     });
     QVERIFY2(RunCommand(script, window, kCmdNewSpare), qPrintable(script.Errors()));

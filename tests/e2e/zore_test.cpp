@@ -23,12 +23,15 @@ using zore::desktop::QtPort;
 
 namespace {
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string S(const QJsonValue& value) {
     return value.toString().toStdString();
+}
+std::string S(const FieldText& text) {
+    return text.str();
 }
 
 // The texts the body window draws.
@@ -132,18 +135,18 @@ void ZoreEndToEnd::dueJobIsListedPrintedSavedAndOpenedAgain() {
     const QJsonArray inventory = (*dump)["inventory"].toArray();
     QCOMPARE(inventory.size(), 1);
     const InventoryCard& card = data.inventory()[0];
-    QCOMPARE(S(inventory[0]["area"]), card.area);
-    QCOMPARE(S(inventory[0]["inventory_code"]), card.inventory_code);
-    QCOMPARE(S(inventory[0]["item"]), card.item);
-    QCOMPARE(S(inventory[0]["serial_no"]), card.serial_no);
+    QCOMPARE(S(inventory[0]["area"]), S(card.area));
+    QCOMPARE(S(inventory[0]["inventory_code"]), S(card.inventory_code));
+    QCOMPARE(S(inventory[0]["item"]), S(card.item));
+    QCOMPARE(S(inventory[0]["serial_no"]), S(card.serial_no));
     const QJsonArray maintenance = (*dump)["maintenance"].toArray();
     QCOMPARE(maintenance.size(), 1);
     const QJsonObject row = maintenance[0]["rows"].toArray()[0].toObject();
     const MaintenanceAction& loaded = data.maintenance()[0].rows[0];
-    QCOMPARE(S(row["action"]), loaded.action);
-    QCOMPARE(S(row["interval_days"]), loaded.interval_days);
-    QCOMPARE(S(row["last_date"]), loaded.last_date);
-    QCOMPARE(S(row["next_date"]), loaded.next_date);
+    QCOMPARE(S(row["action"]), S(loaded.action));
+    QCOMPARE(S(row["interval_days"]), S(loaded.interval_days));
+    QCOMPARE(S(row["last_date"]), S(loaded.last_date));
+    QCOMPARE(S(row["next_date"]), S(loaded.next_date));
     QCOMPARE(Q(loaded.last_date), today_text);
     QCOMPARE((*dump)["repairs"].toArray().size(), 1);
 }

@@ -80,13 +80,15 @@ void PrintTo(const DamageCase& c, std::ostream* out) {
 
 std::vector<std::string> Texts(const InventoryCard& card) {
     std::vector<std::string> texts;
-    for (const std::string* text : MirroredFields(card)) texts.push_back(*text);
+    for (std::size_t c = 0; c < kInventoryFieldCount; ++c)
+        texts.push_back(MirroredField(card, c).str());
     return texts;
 }
 template <class Card>
 std::vector<std::string> Texts(const Card& card) {
-    std::vector<std::string> texts = {card.area, card.item};
-    for (const std::string* text : MirroredFields(card)) texts.push_back(*text);
+    std::vector<std::string> texts = {card.area.str(), card.item.str()};
+    for (std::size_t c = 0; c < maint::kRowColumnCount; ++c)
+        texts.push_back(MirroredField(card, c).str());
     return texts;
 }
 

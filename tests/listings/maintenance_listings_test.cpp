@@ -198,8 +198,8 @@ TEST(MaintenanceRowSelectionTest, ManyNamesComeInTheOrderOfAStableSortOfTheirByt
     RowList expected(data.inventory().size());
     std::iota(expected.begin(), expected.end(), 0u);
     std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const std::string& x = data.inventory()[a].item;
-        const std::string& y = data.inventory()[b].item;
+        std::string_view x = data.inventory()[a].item;
+        std::string_view y = data.inventory()[b].item;
         return std::lexicographical_compare(
             x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
                 return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);

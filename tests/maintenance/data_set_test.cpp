@@ -56,8 +56,8 @@ void ExpectColumnsMatchCards(const DataSet& set) {
     }
     for (std::size_t k = 0; k < kCardRows; ++k) {
         for (std::size_t f = 0; f < kRowFieldCount; ++f) {
-            const Column& m = set.maintenance_columns()[RowColumn(k, f)];
-            const Column& r = set.repair_columns()[RowColumn(k, f)];
+            const auto m = set.maintenance_columns()[RowColumn(k, f)];
+            const auto r = set.repair_columns()[RowColumn(k, f)];
             ASSERT_EQ(m.size(), n);
             ASSERT_EQ(r.size(), n);
             for (std::size_t i = 0; i < n; ++i) {
@@ -70,7 +70,7 @@ void ExpectColumnsMatchCards(const DataSet& set) {
 
 std::vector<std::string> Items(const DataSet& set) {
     std::vector<std::string> items;
-    for (const auto& card : set.inventory()) items.push_back(card.item);
+    for (const auto& card : set.inventory()) items.push_back(card.item.str());
     return items;
 }
 

@@ -109,9 +109,12 @@ TEST(MaintenanceRecordsTest, ReadingACardFileFillsTheColumnsInFileOrder) {
     DataSet set;
     InStream in(zo2, MaintenanceTypes());
     EXPECT_TRUE(set.ReadInventoryFile(in).ok());
-    for (const Column& column : set.inventory_columns()) EXPECT_EQ(column.size(), 3u);
-    EXPECT_EQ(set.inventory_columns()[kInvCode], (Column{"A1", "A2", "A3"}));
-    EXPECT_EQ(set.inventory_columns()[kInvComments], (Column{"", "", ""}));
+    for (std::size_t c = 0; c < kInventoryFieldCount; ++c)
+        EXPECT_EQ(set.inventory_columns()[c].size(), 3u);
+    EXPECT_EQ(set.inventory_columns()[kInvCode].Texts(),
+              (std::vector<std::string>{"A1", "A2", "A3"}));
+    EXPECT_EQ(set.inventory_columns()[kInvComments].Texts(),
+              (std::vector<std::string>{"", "", ""}));
 }
 
 TEST(MaintenanceRecordsTest, WrongKindOfRecordInAListIsDamage) {

@@ -34,7 +34,7 @@ std::vector<std::string> FileNames(const TempDir& dir) {
 
 void ExpectColumnsMatchCards(const DataSet& set) {
     for (std::size_t f = 0; f < kSparePartFieldCount; ++f) {
-        const Column& column = set.spare_columns()[f];
+        const auto column = set.spare_columns()[f];
         ASSERT_EQ(column.size(), set.spare_parts().size()) << kSparePartFields[f].name;
         for (std::size_t i = 0; i < column.size(); ++i)
             EXPECT_EQ(column[i], set.spare_parts()[i].*kSparePartFields[f].member);
@@ -49,7 +49,7 @@ std::string SpareFile(const std::vector<SparePartCard>& cards, std::uint16_t lim
         Word(105) + Word(static_cast<std::uint16_t>(cards.size())) + Word(limit) + Word(delta);
     for (const auto& card : cards) {
         bytes += Word(104);
-        for (const auto& f : kSparePartFields) bytes += Text(card.*f.member);
+        for (const auto& f : kSparePartFields) bytes += Text((card.*f.member).str());
     }
     return bytes;
 }
@@ -161,7 +161,7 @@ TEST_F(SpareFilesTest, MissingSpareFileIsNoError) {
     EXPECT_TRUE(report.ok());
     EXPECT_EQ(report.files.size(), 2u);
     EXPECT_EQ(set.inventory().size(), 2u);
-    EXPECT_EQ(set.inventory_columns()[kInvCode], (Column{"P01", "P02"}));
+    EXPECT_EQ(set.inventory_columns()[kInvCode].Texts(), (std::vector<std::string>{"P01", "P02"}));
     EXPECT_TRUE(set.spare_parts().empty());
     EXPECT_EQ(set.spare_parts().limit(), 100);
     EXPECT_FALSE(set.changed_flag);
@@ -372,7 +372,7 @@ TEST(SpareDataSetTest, CardChangesKeepTheColumnsInStep) {
     ExpectColumnsMatchCards(set);
     ASSERT_TRUE(set.DeleteSparePart());
     ExpectColumnsMatchCards(set);
-    EXPECT_EQ(set.spare_columns()[kSpareCode], (Column{"A", "C"}));
+    EXPECT_EQ(set.spare_columns()[kSpareCode].Texts(), (std::vector<std::string>{"A", "C"}));
     set.changed_flag = false;
     for (std::ptrdiff_t row : {std::ptrdiff_t{-1}, std::ptrdiff_t{2}}) {
         set.current_row = row;
