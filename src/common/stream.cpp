@@ -191,10 +191,23 @@ std::optional<ListHeader> InStream::ReadListHeader(std::size_t min_item_bytes) {
     return ListHeader{static_cast<std::size_t>(count), limit, delta};
 }
 
+OutStream OutStream::Counter() const {
+    OutStream counter(*types_);
+    counter.counting_ = true;
+    return counter;
+}
+
+void OutStream::Put(std::string_view bytes) {
+    if (counting_)
+        counted_ += bytes.size();
+    else
+        bytes_.append(bytes);
+}
+
 void OutStream::WriteWord(std::uint16_t value) {
     if (!ok()) return;
-    bytes_.push_back(static_cast<char>(value & 0xFF));
-    bytes_.push_back(static_cast<char>(value >> 8));
+    const char word[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+    Put({word, 2});
 }
 
 void OutStream::WriteInteger(std::int16_t value) {
@@ -203,25 +216,26 @@ void OutStream::WriteInteger(std::int16_t value) {
 
 void OutStream::WriteFlag(std::uint8_t value) {
     if (!ok()) return;
-    bytes_.push_back(static_cast<char>(value));
+    const char flag = static_cast<char>(value);
+    Put({&flag, 1});
 }
 
 void OutStream::WriteText(std::string_view text) {
     if (!ok()) return;
     if (text.size() > 0xFFFF) {
         // No field can be this long; refuse rather than store a cut text.
-        error_ = {StreamStatus::kDamaged, 0, bytes_.size()};
+        error_ = {StreamStatus::kDamaged, 0, size()};
         return;
     }
     WriteWord(static_cast<std::uint16_t>(text.size()));
-    bytes_.append(text);
+    Put(text);
 }
 
 bool OutStream::WriteRecordHeader(RecordKind kind) {
     if (!ok()) return false;
     auto number = types_->NumberOf(kind);
     if (!number) {
-        error_ = {StreamStatus::kUnregisteredWrite, static_cast<int>(kind), bytes_.size()};
+        error_ = {StreamStatus::kUnregisteredWrite, static_cast<int>(kind), size()};
         return false;
     }
     WriteWord(*number);

@@ -183,13 +183,23 @@ class OutStream {
     void WriteAbsentRecord() { WriteWord(0); }
     void WriteListHeader(std::size_t count, std::uint16_t limit, std::uint16_t delta);
 
+    // An encoder of the same types that writes nothing and only counts the
+    // bytes it would write, so that room for a large list is made once.
+    OutStream Counter() const;
+    void Reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
+    std::size_t size() const { return counting_ ? counted_ : bytes_.size(); }
+
     bool ok() const { return error_.ok(); }
     const StreamError& error() const { return error_; }
     const std::string& bytes() const { return bytes_; }
     std::string TakeBytes() { return std::move(bytes_); }
 
   private:
+    void Put(std::string_view bytes);
+
     std::string bytes_;
+    bool counting_ = false;
+    std::size_t counted_ = 0;
     const TypeTable* types_;
     StreamError error_;
 };

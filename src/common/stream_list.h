@@ -112,8 +112,16 @@ StreamList<T> ReadStreamList(InStream& in, std::size_t min_item_bytes, std::size
 
 template <class T, class WriteItem>
 void WriteStreamList(OutStream& out, const StreamList<T>& list, WriteItem write_item) {
-    out.WriteListHeader(list.size(), list.limit(), list.delta());
-    for (const T& item : list) write_item(out, item);
+    auto write = [&](OutStream& to) {
+        to.WriteListHeader(list.size(), list.limit(), list.delta());
+        for (const T& item : list) write_item(to, item);
+    };
+    // The lists of a large data set take megabytes: counting them first
+    // spares the copies of a buffer that grows step by step.
+    OutStream counter = out.Counter();
+    write(counter);
+    if (counter.ok()) out.Reserve(counter.size());
+    write(out);
 }
 
 // A list of texts kept in ascending byte order (unsigned bytes), with the

@@ -127,6 +127,29 @@ TEST(StreamEncodingTest, WritingAnUnregisteredRecordWritesNothingFromThenOn) {
     EXPECT_EQ(out.bytes(), Word(1));
 }
 
+// The counter makes room for a list before it is written: it must count
+// exactly the bytes the writer writes, and fail where the writer fails.
+TEST(StreamEncodingTest, CounterCountsWhatTheWriterWrites) {
+    StreamList<InventoryCard> list(50, 10);
+    list.Add({"Hall", "Feed pump", "P-100", "", "1994", "", "", "", "Spare at the gate"});
+    list.Add({});
+    auto write = [&](OutStream& out) {
+        out.WriteFlag(1);
+        WriteRecordList(
+            out, list, RecordKind::kInventoryCard,
+            [](OutStream& s, const InventoryCard& c) { WriteFields(s, c, kInventoryFields); });
+    };
+    OutStream out(Types());
+    OutStream counter = out.Counter();
+    write(out);
+    write(counter);
+    EXPECT_EQ(counter.size(), out.bytes().size());
+    EXPECT_TRUE(counter.bytes().empty());
+
+    EXPECT_FALSE(counter.WriteRecordHeader(RecordKind::kSparePartCard));
+    EXPECT_EQ(counter.error().status, StreamStatus::kUnregisteredWrite);
+}
+
 struct DamagedList {
     const char* name;
     std::string bytes;
