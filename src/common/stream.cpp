@@ -78,12 +78,18 @@ InStream InStream::FromFile(const std::string& path, const TypeTable& types) {
         in.Fail(status, code);
         return in;
     };
-    // Read-only access: a write-protected data set must still open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Read-only access: a write-protected data set must still open. A pipe
+    // under a data file's name must not block the program until a writer
+    // comes; it is refused below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failed(StreamStatus::kOpenFailed, errno);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    int code = 0;
+    if (::fstat(fd, &st) != 0)
+        code = errno;
+    else if (!S_ISREG(st.st_mode))
+        code = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // a device or pipe is no data file
+    if (code != 0) {
         ::close(fd);
         return failed(StreamStatus::kOpenFailed, code);
     }

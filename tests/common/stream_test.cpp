@@ -1,5 +1,8 @@
 #include "common/stream.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,25 @@ TEST(StreamEncodingTest, CounterCountsWhatTheWriterWrites) {
 
     EXPECT_FALSE(counter.WriteRecordHeader(RecordKind::kSparePartCard));
     EXPECT_EQ(counter.error().status, StreamStatus::kUnregisteredWrite);
+}
+
+TEST(StreamFileTest, OnlyRegularFilesOpen) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("pipe.zo2").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {dir.File("missing.zo1"), ENOENT},
+        {dir.path().string(), EISDIR},
+        {dir.File("pipe.zo2"), EINVAL},  // and no wait for a writer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        InStream in = InStream::FromFile(c.path, Types());
+        EXPECT_EQ(in.error().status, StreamStatus::kOpenFailed);
+        EXPECT_EQ(in.error().detail, c.error);
+    }
 }
 
 struct DamagedList {
