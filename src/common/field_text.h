@@ -14,7 +14,6 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace zore {
 
@@ -73,10 +72,14 @@ class FieldText {
     friend std::strong_ordering operator<=>(const FieldText& a, const FieldText& b) noexcept {
         return a.view() <=> b.view();
     }
-    template <class S>
-    requires(std::is_convertible_v<const S&, std::string_view> &&
-             !std::is_same_v<std::remove_cvref_t<S>, FieldText>) friend bool
-    operator==(const FieldText& a, const S& b) noexcept {
+    // One overload per kind of string, so that none needs a conversion.
+    friend bool operator==(const FieldText& a, std::string_view b) noexcept {
+        return a.view() == b;
+    }
+    friend bool operator==(const FieldText& a, const char* b) noexcept {
+        return a.view() == std::string_view(b);
+    }
+    friend bool operator==(const FieldText& a, const std::string& b) noexcept {
         return a.view() == std::string_view(b);
     }
 
