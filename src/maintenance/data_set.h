@@ -102,8 +102,9 @@ class DataSet {
     std::ptrdiff_t FindByCode(std::string_view key) const;
     std::ptrdiff_t FindByItem(std::string_view key) const;
 
-    // --- Card changes; each marks the data set as changed. Adding appends; replacing and deleting
-    // work on current_row and refuse (false / kFull) when it names no card.
+    // --- Card changes; each marks the data set as changed. Adding
+    // appends; replacing and deleting work on current_row and refuse
+    // (false / kFull) when it names no card.
     AddResult AddInventoryCard(InventoryCard card);
     AddResult AddMaintenanceCard(MaintenanceCard card);
     AddResult AddRepairCard(RepairCard card);
