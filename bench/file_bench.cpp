@@ -18,22 +18,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_texts.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 
 namespace zore {
 namespace {
 
-namespace fs = std::filesystem;
+using bench::Filled;
 
-// A text of exactly `width` characters that differs from card to card.
-std::string Filled(std::size_t width, std::size_t seed) {
-    std::string text = std::to_string(seed);
-    for (std::size_t k = text.size(); k < width; ++k)
-        text.push_back(static_cast<char>('a' + (seed + k) % 26));
-    text.resize(width);
-    return text;
-}
+namespace fs = std::filesystem;
 
 template <class Record, std::size_t N>
 void FillFields(Record& record, const TextField<Record> (&fields)[N], std::size_t seed) {

@@ -32,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_texts.h"
 #include "common/canvas.h"
 #include "common/dates.h"
 #include "common/report_output.h"
@@ -42,6 +43,8 @@
 
 namespace zore {
 namespace {
+
+using bench::Filled;
 
 namespace fs = std::filesystem;
 
@@ -54,14 +57,6 @@ std::string Scrambled(std::size_t width, std::size_t seed, std::mt19937& random)
     for (auto& c : text) c = static_cast<char>('A' + random() % 26);
     const std::string digits = std::to_string(seed);
     text.replace(width - digits.size(), digits.size(), digits);
-    return text;
-}
-
-std::string Filled(std::size_t width, std::size_t seed) {
-    std::string text = std::to_string(seed);
-    for (std::size_t k = text.size(); k < width; ++k)
-        text.push_back(static_cast<char>('a' + (seed + k) % 26));
-    text.resize(width);
     return text;
 }
 
@@ -197,28 +192,6 @@ void CountBytes(benchmark::State& state, const std::vector<std::string>& texts) 
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-void BM_MaintenanceListings(benchmark::State& state) {
-    const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
-    std::vector<std::string> texts;
-    for (auto _ : state) {
-        maint::ListingModel model(data);  // as after a change of the data set
-        texts = MaintenanceTexts(model);
-        for (const auto& t : texts) WriteTemp(state, t);
-    }
-    CountBytes(state, texts);
-}
-
-void BM_MaintenanceListingsAgain(benchmark::State& state) {
-    const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
-    maint::ListingModel model(data);
-    std::vector<std::string> texts = MaintenanceTexts(model);
-    for (auto _ : state) {
-        texts = MaintenanceTexts(model);
-        for (const auto& t : texts) WriteTemp(state, t);
-    }
-    CountBytes(state, texts);
-}
-
 void BM_MaintenanceUnselected(benchmark::State& state) {
     const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
     maint::ListingModel model(data);
@@ -234,39 +207,12 @@ void BM_MaintenanceUnselected(benchmark::State& state) {
     CountBytes(state, texts);
 }
 
-void BM_MaintenancePlainWrite(benchmark::State& state) {
-    const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
-    maint::ListingModel model(data);
-    const std::vector<std::string> texts = MaintenanceTexts(model);
-    for (auto _ : state)
-        for (const auto& t : texts) WriteTemp(state, t);
-    CountBytes(state, texts);
-}
-
 // Membership and order alone, as after a change of the data set.
 void BM_MaintenanceOrder(benchmark::State& state) {
     const maint::DataSet& data = MaintenanceData(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         maint::ListingModel model(data);
         benchmark::DoNotOptimize(model.Rows(kArea).data());
-    }
-}
-
-void BM_MaintenanceScroll(benchmark::State& state) {
-    const maint::DataSet& data = MaintenanceData(kMaxListItems);
-    maint::ListingModel model(data);
-    maint::ListingState listing;
-    listing.listing_area = std::string(kArea);
-    listing.kinds = maint::FlagsOf(maint::ListingKind::kMaintenance);
-    std::string current_area;
-    maint::ListingView view(model, listing, current_area);
-    const int height = view.BodyHeight();
-    int top = 0;
-    for (auto _ : state) {
-        CountingCanvas canvas;
-        view.PaintBody(canvas, top, top + 350);
-        benchmark::DoNotOptimize(canvas.texts);
-        top = (top + 15 * 97) % height;
     }
 }
 
@@ -294,28 +240,6 @@ std::vector<std::string> SpareTexts(spare::ListingModel& model) {
     return texts;
 }
 
-void BM_SpareListings(benchmark::State& state) {
-    const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
-    std::vector<std::string> texts;
-    for (auto _ : state) {
-        spare::ListingModel model(data);
-        texts = SpareTexts(model);
-        for (const auto& t : texts) WriteTemp(state, t);
-    }
-    CountBytes(state, texts);
-}
-
-void BM_SpareListingsAgain(benchmark::State& state) {
-    const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
-    spare::ListingModel model(data);
-    std::vector<std::string> texts = SpareTexts(model);
-    for (auto _ : state) {
-        texts = SpareTexts(model);
-        for (const auto& t : texts) WriteTemp(state, t);
-    }
-    CountBytes(state, texts);
-}
-
 void BM_SpareUnselected(benchmark::State& state) {
     const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
     spare::ListingModel model(data);
@@ -334,15 +258,6 @@ void BM_SpareUnselected(benchmark::State& state) {
     CountBytes(state, texts);
 }
 
-void BM_SparePlainWrite(benchmark::State& state) {
-    const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
-    spare::ListingModel model(data);
-    const std::vector<std::string> texts = SpareTexts(model);
-    for (auto _ : state)
-        for (const auto& t : texts) WriteTemp(state, t);
-    CountBytes(state, texts);
-}
-
 void BM_SpareOrder(benchmark::State& state) {
     const spare::DataSet& data = SpareData(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
@@ -352,13 +267,82 @@ void BM_SpareOrder(benchmark::State& state) {
     }
 }
 
-void BM_SpareScroll(benchmark::State& state) {
-    const spare::DataSet& data = SpareData(kMaxListItems);
-    spare::ListingModel model(data);
-    spare::ListingState listing;
-    listing.kinds = spare::FlagsOf(spare::ListingKind::kAllSpareParts);
+// --- Benchmarks shared by both programs --------------------------------------
+
+// What the shared benchmarks need of a program: its data sets, listing
+// model and view, its texts, and the listing a scroll shows.
+struct Maintenance {
+    using Model = maint::ListingModel;
+    using State = maint::ListingState;
+    using View = maint::ListingView;
+    static const maint::DataSet& Data(std::size_t count) { return MaintenanceData(count); }
+    static std::vector<std::string> Texts(Model& model) { return MaintenanceTexts(model); }
+    static State Scrolled() {
+        State listing;
+        listing.listing_area = std::string(kArea);
+        listing.kinds = maint::FlagsOf(maint::ListingKind::kMaintenance);
+        return listing;
+    }
+};
+
+struct SpareParts {
+    using Model = spare::ListingModel;
+    using State = spare::ListingState;
+    using View = spare::ListingView;
+    static const spare::DataSet& Data(std::size_t count) { return SpareData(count); }
+    static std::vector<std::string> Texts(Model& model) { return SpareTexts(model); }
+    static State Scrolled() {
+        State listing;
+        listing.kinds = spare::FlagsOf(spare::ListingKind::kAllSpareParts);
+        return listing;
+    }
+};
+
+// The texts with a new model every iteration, as after a change of the data
+// set, so that membership and order are computed each time.
+template <class Program>
+void BM_Listings(benchmark::State& state) {
+    const auto& data = Program::Data(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::string> texts;
+    for (auto _ : state) {
+        typename Program::Model model(data);
+        texts = Program::Texts(model);
+        for (const auto& t : texts) WriteTemp(state, t);
+    }
+    CountBytes(state, texts);
+}
+
+// The texts again from one model, whose membership and order are kept.
+template <class Program>
+void BM_ListingsAgain(benchmark::State& state) {
+    const auto& data = Program::Data(static_cast<std::size_t>(state.range(0)));
+    typename Program::Model model(data);
+    std::vector<std::string> texts = Program::Texts(model);
+    for (auto _ : state) {
+        texts = Program::Texts(model);
+        for (const auto& t : texts) WriteTemp(state, t);
+    }
+    CountBytes(state, texts);
+}
+
+// The baseline: writing the same bytes, with no listing work.
+template <class Program>
+void BM_PlainWrite(benchmark::State& state) {
+    const auto& data = Program::Data(static_cast<std::size_t>(state.range(0)));
+    typename Program::Model model(data);
+    const std::vector<std::string> texts = Program::Texts(model);
+    for (auto _ : state)
+        for (const auto& t : texts) WriteTemp(state, t);
+    CountBytes(state, texts);
+}
+
+// Painting one screen of the body of the largest listing, scrolled on.
+template <class Program>
+void BM_Scroll(benchmark::State& state) {
+    typename Program::Model model(Program::Data(kMaxListItems));
+    typename Program::State listing = Program::Scrolled();
     std::string current_area;
-    spare::ListingView view(model, listing, current_area);
+    typename Program::View view(model, listing, current_area);
     const int height = view.BodyHeight();
     int top = 0;
     for (auto _ : state) {
@@ -386,18 +370,20 @@ void OneScreen(benchmark::internal::Benchmark* b) {
     b->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(BM_MaintenanceListings)->Apply(BothSizes);
-BENCHMARK(BM_MaintenanceListingsAgain)->Apply(BothSizes);
+BENCHMARK_TEMPLATE(BM_Listings, Maintenance)->Name("BM_MaintenanceListings")->Apply(BothSizes);
+BENCHMARK_TEMPLATE(BM_ListingsAgain, Maintenance)
+    ->Name("BM_MaintenanceListingsAgain")
+    ->Apply(BothSizes);
 BENCHMARK(BM_MaintenanceUnselected)->Apply(BothSizes);
-BENCHMARK(BM_MaintenancePlainWrite)->Apply(BothSizes);
+BENCHMARK_TEMPLATE(BM_PlainWrite, Maintenance)->Name("BM_MaintenancePlainWrite")->Apply(BothSizes);
 BENCHMARK(BM_MaintenanceOrder)->Apply(BothSizes);
-BENCHMARK(BM_MaintenanceScroll)->Apply(OneScreen);
-BENCHMARK(BM_SpareListings)->Apply(BothSizes);
-BENCHMARK(BM_SpareListingsAgain)->Apply(BothSizes);
+BENCHMARK_TEMPLATE(BM_Scroll, Maintenance)->Name("BM_MaintenanceScroll")->Apply(OneScreen);
+BENCHMARK_TEMPLATE(BM_Listings, SpareParts)->Name("BM_SpareListings")->Apply(BothSizes);
+BENCHMARK_TEMPLATE(BM_ListingsAgain, SpareParts)->Name("BM_SpareListingsAgain")->Apply(BothSizes);
 BENCHMARK(BM_SpareUnselected)->Apply(BothSizes);
-BENCHMARK(BM_SparePlainWrite)->Apply(BothSizes);
+BENCHMARK_TEMPLATE(BM_PlainWrite, SpareParts)->Name("BM_SparePlainWrite")->Apply(BothSizes);
 BENCHMARK(BM_SpareOrder)->Apply(BothSizes);
-BENCHMARK(BM_SpareScroll)->Apply(OneScreen);
+BENCHMARK_TEMPLATE(BM_Scroll, SpareParts)->Name("BM_SpareScroll")->Apply(OneScreen);
 
 }  // namespace
 }  // namespace zore

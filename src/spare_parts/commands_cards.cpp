@@ -128,16 +128,7 @@ void SparePartsProgram::NewSparePart() {
 
 void SparePartsProgram::SearchByItem() {
     if (!StartSpareSelection()) return;
-    SelectionList list = SparesAll();
-    std::optional<int> chosen = RunListDialog(kSelectionDialog, list, last_spare_choice_);
-    if (!chosen) return;
-    data_.changed_flag = true;
-    if (*chosen < 0) {
-        ShowString(port_, kNoItemSelected);
-        return;
-    }
-    data_.current_row = static_cast<std::ptrdiff_t>(list.cards[static_cast<std::size_t>(*chosen)]);
-    RunSpareCardDialog();
+    OpenChosenSpare(SparesAll());
 }
 
 void SparePartsProgram::SearchByCode() {
@@ -148,6 +139,10 @@ void SparePartsProgram::SearchByCode() {
         list.entries.push_back(data_.spare_parts()[i].inventory_code.str());
         list.cards.push_back(i);
     }
+    OpenChosenSpare(list);
+}
+
+void SparePartsProgram::OpenChosenSpare(const SelectionList& list) {
     std::optional<int> chosen = RunListDialog(kSelectionDialog, list, last_spare_choice_);
     if (!chosen) return;
     data_.changed_flag = true;
@@ -155,7 +150,7 @@ void SparePartsProgram::SearchByCode() {
         ShowString(port_, kNoItemSelected);
         return;
     }
-    data_.current_row = *chosen;
+    data_.current_row = static_cast<std::ptrdiff_t>(list.cards[static_cast<std::size_t>(*chosen)]);
     RunSpareCardDialog();
 }
 
@@ -204,16 +199,7 @@ void SparePartsProgram::FindPartsOfEquipment() {
             ShowString(port_, kNoDataInArea);
             return;
         }
-        std::optional<int> chosen = RunListDialog(kSelectionDialog, spares, last_spare_choice_);
-        if (!chosen) return;
-        data_.changed_flag = true;
-        if (*chosen < 0) {
-            ShowString(port_, kNoItemSelected);
-            return;
-        }
-        data_.current_row =
-            static_cast<std::ptrdiff_t>(spares.cards[static_cast<std::size_t>(*chosen)]);
-        RunSpareCardDialog();
+        OpenChosenSpare(spares);
         return;
     }
 }

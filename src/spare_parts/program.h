@@ -109,6 +109,9 @@ class SparePartsProgram : public Program {
     void SearchByItem();
     void SearchByCode();
     void FindPartsOfEquipment();
+    // Lets the user choose a spare card from `list` and opens it in the card
+    // dialog; a choice made, even of no entry, marks the data as changed.
+    void OpenChosenSpare(const SelectionList& list);
     void RunSpareCardDialog();
     void DeleteSparePart();
     void ClearForms();

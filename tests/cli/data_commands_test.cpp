@@ -15,26 +15,17 @@
 #include "common/file_naming.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
+#include "support/run_cli.h"
 #include "support/test_support.h"
 
 namespace zore::cli {
 namespace {
 
+using test::CliResult;
 using test::ReadFileBytes;
+using test::RunCli;
 using test::TempDir;
 using test::WriteFileBytes;
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int status = Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 const std::string kExamples = std::string(ZORE_SOURCE_DIR) + "/examples/plant";
 const char* const kExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps"};

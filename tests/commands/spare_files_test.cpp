@@ -18,14 +18,6 @@ using zore::test::WriteFileBytes;
 
 const std::string kEmptySpareFile = Bytes({0x69, 0x00, 0x00, 0x00, 0x64, 0x00, 0x0A, 0x00});
 
-std::vector<std::string> FileNames(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class SpareFileCommandsTest : public SpareCommandTest {
   protected:
     // Adds a card through New, which marks the data as changed.
@@ -70,8 +62,8 @@ TEST_F(SpareFileCommandsTest, OpenLoadsTheSetAndNoCommandEverWritesItsMaintenanc
 
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(ReadFileBytes(dir.File("plant.zo" + std::to_string(i + 1))), before[i]);
-    EXPECT_EQ(FileNames(dir), (std::vector<std::string>{"other.sps", "plant.sps", "plant.zo1",
-                                                        "plant.zo2", "plant.zo3", "plant.zo4"}));
+    EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"other.sps", "plant.sps", "plant.zo1",
+                                                         "plant.zo2", "plant.zo3", "plant.zo4"}));
 }
 
 TEST_F(SpareFileCommandsTest, OpenWithoutSparePartFileThenSaveCreatesItBeside) {

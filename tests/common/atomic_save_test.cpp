@@ -18,14 +18,6 @@ using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
 
-std::vector<std::string> FileNames(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
@@ -46,7 +38,7 @@ class AtomicSaveTest : public ::testing::Test {
             std::string name = std::filesystem::path(f.path).filename().string();
             EXPECT_EQ(ReadFileBytes(f.path), "old " + name);
         }
-        EXPECT_EQ(FileNames(dir_), (std::vector<std::string>{"a.zo1", "a.zo2", "a.zo3"}));
+        EXPECT_EQ(dir_.FileNames(), (std::vector<std::string>{"a.zo1", "a.zo2", "a.zo3"}));
     }
 
     TempDir dir_;
@@ -69,7 +61,7 @@ TEST_F(AtomicSaveTest, AllFilesAreWrittenBeforeAnyIsReplaced) {
     EXPECT_EQ(steps, (std::vector<std::string>{"written 0", "written 1", "written 2", "renamed 0",
                                                "renamed 1", "renamed 2"}));
     for (const auto& f : files_) EXPECT_EQ(ReadFileBytes(f.path), f.bytes);
-    EXPECT_EQ(FileNames(dir_).size(), 3u);
+    EXPECT_EQ(dir_.FileNames().size(), 3u);
 }
 
 TEST_F(AtomicSaveTest, FullDiskAtAnyFileKeepsEveryOldFile) {

@@ -16,11 +16,8 @@ namespace {
 using test::DrawCall;
 using test::RecordingCanvas;
 
-DrawCall Text(int x, int y, std::string text, TextAlign align = TextAlign::kLeft) {
-    DrawCall c = RecordingCanvas::Call("text", x, y);
-    c.text = std::move(text);
-    c.align = align;
-    return c;
+DrawCall Text(int x, int y, std::string_view text, TextAlign align = TextAlign::kLeft) {
+    return RecordingCanvas::TextCall(x, y, text, align);
 }
 
 class MaintenanceViewTest : public ::testing::Test {

@@ -8,26 +8,17 @@
 
 #include "cli/cli.h"
 #include "listings/listing_fixture.h"
+#include "support/run_cli.h"
 #include "support/test_support.h"
 
 namespace zore::cli {
 namespace {
 
 using namespace listing_test;
+using test::CliResult;
 using test::ReadFileBytes;
+using test::RunCli;
 using test::TempDir;
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int status = Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // The fixtures of both programs, plus a card set of an area named with a
 // character beyond ASCII.

@@ -21,11 +21,8 @@ using listing_test::FixtureDay;
 using test::DrawCall;
 using test::RecordingCanvas;
 
-DrawCall Text(int x, int y, std::string text, TextAlign align = TextAlign::kLeft) {
-    DrawCall c = RecordingCanvas::Call("text", x, y);
-    c.text = std::move(text);
-    c.align = align;
-    return c;
+DrawCall Text(int x, int y, std::string_view text, TextAlign align = TextAlign::kLeft) {
+    return RecordingCanvas::TextCall(x, y, text, align);
 }
 
 ListingParameters SparesOf(std::string code, std::string name) {

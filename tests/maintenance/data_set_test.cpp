@@ -305,14 +305,6 @@ using test::Text;
 using test::Word;
 using test::WriteFileBytes;
 
-std::vector<std::string> FileNames(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void WriteFiles(const std::vector<FileToWrite>& files) {
     for (const auto& f : files) WriteFileBytes(f.path, f.bytes);
 }
@@ -410,7 +402,7 @@ TEST_F(MaintenanceFilesTest, FilesAreNamedAfterTheFirstFile) {
     DataSet set = ThreeCardSets();
     set.data_set_path = Path("plant.dat");
     ASSERT_TRUE(set.Write().ok());
-    EXPECT_EQ(FileNames(dir_),
+    EXPECT_EQ(dir_.FileNames(),
               (std::vector<std::string>{"plant.dat", "plant.zo2", "plant.zo3", "plant.zo4"}));
 
     DataSet loaded;
@@ -432,7 +424,7 @@ TEST_F(MaintenanceFilesTest, UpperCaseSetIsWrittenBackUnderItsOwnNames) {
     EXPECT_EQ(set.card_set_count(), 3u);
     set.AddCardSet(Inventory("New"), Maintenance("New"), Repair("New"));
     ASSERT_TRUE(set.Write().ok());
-    EXPECT_EQ(FileNames(dir_), (std::vector<std::string>(std::begin(names), std::end(names))));
+    EXPECT_EQ(dir_.FileNames(), (std::vector<std::string>(std::begin(names), std::end(names))));
     DataSet reloaded;
     ASSERT_TRUE(reloaded.Load(Path("PLANT.ZO1")).ok());
     EXPECT_EQ(reloaded.card_set_count(), 4u);
@@ -441,7 +433,7 @@ TEST_F(MaintenanceFilesTest, UpperCaseSetIsWrittenBackUnderItsOwnNames) {
     std::filesystem::remove(Path("PLANT.ZO3"));
     std::filesystem::remove(Path("PLANT.ZO4"));
     ASSERT_TRUE(set.Write().ok());
-    EXPECT_EQ(FileNames(dir_),
+    EXPECT_EQ(dir_.FileNames(),
               (std::vector<std::string>{"PLANT.ZO1", "PLANT.ZO2", "PLANT.zo3", "PLANT.zo4"}));
 }
 
@@ -622,7 +614,7 @@ TEST_F(MaintenanceFilesTest, WriteProtectedSetOpensButIsNotReplaced) {
     EXPECT_EQ(outcome.failed_path, files[0].path);
     EXPECT_TRUE(set.changed_flag);
     ExpectFilesUnchanged(files);
-    EXPECT_EQ(FileNames(dir_).size(), 4u);
+    EXPECT_EQ(dir_.FileNames().size(), 4u);
 }
 
 TEST_F(MaintenanceFilesTest, FailedSaveKeepsTheOldFilesAndTheChanges) {
@@ -638,7 +630,7 @@ TEST_F(MaintenanceFilesTest, FailedSaveKeepsTheOldFilesAndTheChanges) {
     EXPECT_EQ(outcome.failed_path, files[2].path);
     EXPECT_TRUE(set.changed_flag);
     ExpectFilesUnchanged(files);
-    EXPECT_EQ(FileNames(dir_).size(), 4u);
+    EXPECT_EQ(dir_.FileNames().size(), 4u);
 
     std::vector<std::string> steps;
     SaveHooks watch;

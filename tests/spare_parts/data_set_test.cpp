@@ -24,14 +24,6 @@ using test::WriteFileBytes;
 
 const SparePartCard kBearing{"B12", "6204-2Z", "12.50", "Bearing", "P01/P02", "4", "2", "10"};
 
-std::vector<std::string> FileNames(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void ExpectColumnsMatchCards(const DataSet& set) {
     for (std::size_t f = 0; f < kSparePartFieldCount; ++f) {
         const auto column = set.spare_columns()[f];
@@ -201,7 +193,7 @@ TEST_F(SpareFilesTest, WritingTouchesOnlyTheSpareFile) {
     EXPECT_EQ(ReadFileBytes(Path("plant.sps")), set.EncodeSparePartFile());
     EXPECT_EQ(ReadFileBytes(Path("plant.zo1")), zo1_);
     EXPECT_EQ(ReadFileBytes(Path("plant.zo2")), zo2_);
-    EXPECT_EQ(FileNames(dir_), (std::vector<std::string>{"plant.sps", "plant.zo1", "plant.zo2"}));
+    EXPECT_EQ(dir_.FileNames(), (std::vector<std::string>{"plant.sps", "plant.zo1", "plant.zo2"}));
 
     // A second write goes to the same file.
     set.AddSparePart(kBearing);
@@ -223,7 +215,7 @@ TEST_F(SpareFilesTest, UpperCaseSpareFileIsWrittenBackUnderItsName) {
     set.AddSparePart(kBearing);
     ASSERT_TRUE(set.WriteSparePartFile().ok());
     EXPECT_EQ(set.data_set_path, Path("PLANT.SPS"));
-    EXPECT_EQ(FileNames(dir_), (std::vector<std::string>{"PLANT.SPS", "PLANT.ZO1", "PLANT.ZO2"}));
+    EXPECT_EQ(dir_.FileNames(), (std::vector<std::string>{"PLANT.SPS", "PLANT.ZO1", "PLANT.ZO2"}));
 }
 
 TEST_F(SpareFilesTest, FailedWritesKeepTheChanges) {
@@ -246,7 +238,7 @@ TEST_F(SpareFilesTest, FailedWritesKeepTheChanges) {
     EXPECT_FALSE(set.WriteSparePartFile().ok());
     EXPECT_TRUE(set.changed_flag);
     EXPECT_EQ(ReadFileBytes(Path("plant.sps")), old);
-    EXPECT_EQ(FileNames(dir_).size(), 3u);
+    EXPECT_EQ(dir_.FileNames().size(), 3u);
 }
 
 TEST_F(SpareFilesTest, DamagedSpareFileLeavesAnEmptyList) {

@@ -32,6 +32,15 @@ class RecordingCanvas : public Canvas {
         return c;
     }
 
+    // The call DrawText records.
+    static DrawCall TextCall(int x, int y, std::string_view text,
+                             TextAlign align = TextAlign::kLeft) {
+        DrawCall c = Call("text", x, y);
+        c.text = std::string(text);
+        c.align = align;
+        return c;
+    }
+
     std::vector<DrawCall> calls;
 
     // Only the text calls, for the common case of checking what is written where.
@@ -43,10 +52,7 @@ class RecordingCanvas : public Canvas {
     }
 
     void DrawText(int x, int y, std::string_view text, TextAlign align) override {
-        DrawCall c = Call("text", x, y);
-        c.text = std::string(text);
-        c.align = align;
-        calls.push_back(c);
+        calls.push_back(TextCall(x, y, text, align));
     }
     void DrawLine(int x1, int y1, int x2, int y2) override {
         calls.push_back(Call("line", x1, y1, x2, y2));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace zore::test {
 
@@ -17,6 +18,8 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // The names of the files in the directory, sorted.
+    std::vector<std::string> FileNames() const;
 
   private:
     std::filesystem::path path_;
