@@ -207,10 +207,7 @@ void MaintenanceProgram::DeleteCardSet() {
     data_.DeleteCardSet();
     // current_row now names the set that followed; the card steps refuse
     // until a set is chosen again.
-    for (auto* header : {&data_.entries.maintenance.area, &data_.entries.maintenance.inventory_code,
-                         &data_.entries.maintenance.item, &data_.entries.repair.area,
-                         &data_.entries.repair.inventory_code, &data_.entries.repair.item})
-        header->clear();
+    data_.entries.ClearHeaders();
     data_.changed_flag = true;
 }
 

@@ -55,11 +55,7 @@ void MaintenanceProgram::LoadDataSet(const std::string& path) {
 
 // The card commands must not store into a set of the data set replaced.
 void MaintenanceProgram::ForgetSelectedSet() {
-    for (FieldText* text :
-         {&data_.entries.maintenance.area, &data_.entries.maintenance.inventory_code,
-          &data_.entries.maintenance.item, &data_.entries.repair.area,
-          &data_.entries.repair.inventory_code, &data_.entries.repair.item})
-        text->clear();
+    data_.entries.ClearHeaders();
     data_.current_row = -1;
     last_item_choice_ = -1;
 }

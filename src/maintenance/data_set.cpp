@@ -13,6 +13,12 @@ void CardEntries::Clear() {
     repair.rows = {};
 }
 
+void CardEntries::ClearHeaders() {
+    for (FieldText* text : {&maintenance.area, &maintenance.inventory_code, &maintenance.item,
+                            &repair.area, &repair.inventory_code, &repair.item})
+        text->clear();
+}
+
 InventoryCard ToCard(const InventoryEntry& e) {
     return {e.area,           e.item,  e.inventory_code,      e.serial_no,
             e.year_purchased, e.price, e.annual_depreciation, e.present_value,

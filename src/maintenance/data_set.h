@@ -57,6 +57,9 @@ struct CardEntries {
     // Empties the edit entry, the new entry but its area, and the rows of the
     // maintenance and repair entries (their headers stay).
     void Clear();
+    // Empties the headers of the maintenance and repair entries, so that the
+    // card steps name no card set until one is chosen again.
+    void ClearHeaders();
 };
 
 InventoryCard ToCard(const InventoryEntry& entry);

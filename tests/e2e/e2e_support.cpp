@@ -72,4 +72,10 @@ std::optional<QJsonObject> DumpDataSet(const QString& zo1_path, QString* error) 
     return json.object();
 }
 
+std::vector<test::DrawCall> BodyTextCalls(ReportView& view) {
+    test::RecordingCanvas canvas;
+    view.PaintBody(canvas, 0, view.BodyHeight());
+    return canvas.Texts();
+}
+
 }  // namespace zore::e2e

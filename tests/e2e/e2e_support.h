@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include <QByteArray>
 #include <QDir>
@@ -13,6 +15,7 @@
 
 #include "desktop/qt_port.h"
 #include "tests/e2e/modal_script.h"
+#include "tests/support/recording_canvas.h"
 
 namespace zore::desktop {
 class MainWindow;
@@ -49,6 +52,14 @@ void PrintToPdf(desktop::QtPort& port, const QString& pdf_path, int* page_count)
 int PdfPageCount(const QString& path);
 
 QByteArray ReadBytes(const QString& path);
+
+// A text as the programs hold it, for comparing with what Qt shows.
+inline QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The text calls of painting the whole body window of `view`.
+std::vector<test::DrawCall> BodyTextCalls(ReportView& view);
 
 // `zore-cli dump` of the data set `zo1_path`; nothing when the tool failed,
 // with its error output in `error`.

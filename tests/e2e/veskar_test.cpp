@@ -41,10 +41,6 @@ const std::vector<TypedField> kNewCard = {
     {CardControl(kSpareOrderAt), "2"},   {CardControl(kSpareQuantity), "10"},
 };
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 bool DeleteEnabled(const AppDialog& dialog) {
     QWidget* button = dialog.Control(kIdDelete);
     return button && button->isEnabled();
@@ -52,9 +48,7 @@ bool DeleteEnabled(const AppDialog& dialog) {
 
 // The texts drawn on the body line that shows `item`, empty when none does.
 QStringList BodyLineOf(ReportView& view, const std::string& item) {
-    test::RecordingCanvas canvas;
-    view.PaintBody(canvas, 0, view.BodyHeight());
-    const auto texts = canvas.Texts();
+    const auto texts = BodyTextCalls(view);
     auto line = std::find_if(texts.begin(), texts.end(),
                              [&](const test::DrawCall& call) { return call.text == item; });
     QStringList drawn;

@@ -23,10 +23,6 @@ using zore::desktop::QtPort;
 
 namespace {
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string S(const QJsonValue& value) {
     return value.toString().toStdString();
 }
@@ -36,10 +32,8 @@ std::string S(const FieldText& text) {
 
 // The texts the body window draws.
 QStringList BodyTexts(ReportView& view) {
-    test::RecordingCanvas canvas;
-    view.PaintBody(canvas, 0, view.BodyHeight());
     QStringList texts;
-    for (const test::DrawCall& call : canvas.Texts()) texts << Q(call.text);
+    for (const test::DrawCall& call : BodyTextCalls(view)) texts << Q(call.text);
     return texts;
 }
 

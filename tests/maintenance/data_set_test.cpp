@@ -196,7 +196,7 @@ TEST(MaintenanceDataSetTest, AreasStaySortedAndUnique) {
     EXPECT_EQ(set.areas().names.texts.items(), (std::vector<std::string>{"Office", "field"}));
 }
 
-TEST(MaintenanceDataSetTest, ClearingTheEntriesKeepsTheirHeaders) {
+TEST(MaintenanceDataSetTest, EntriesClearTheirRowsOrTheirHeaders) {
     CardEntries entries;
     entries.new_inventory = {"Office", "C1", "Pump", "S", "1993", "1", "2", "3", "x"};
     entries.inventory_edit = entries.new_inventory;
@@ -217,6 +217,15 @@ TEST(MaintenanceDataSetTest, ClearingTheEntriesKeepsTheirHeaders) {
     EXPECT_EQ(entries.maintenance.rows[2].action, "");
     EXPECT_EQ(entries.repair.area, "Office");
     EXPECT_EQ(entries.repair.rows[4].down_hours, "");
+
+    entries.maintenance.rows[0].action = "Grease";
+    entries.ClearHeaders();
+    for (const auto* header :
+         {&entries.maintenance.area, &entries.maintenance.inventory_code, &entries.maintenance.item,
+          &entries.repair.area, &entries.repair.inventory_code, &entries.repair.item})
+        EXPECT_EQ(*header, "");
+    EXPECT_EQ(entries.maintenance.rows[0].action, "Grease");
+    EXPECT_EQ(entries.new_inventory.area, "Office");
 }
 
 struct DateCase {
