@@ -108,14 +108,13 @@ InStream InStream::FromFile(const std::string& path, const TypeTable& types) {
         ssize_t n = ::read(fd, data.get() + used, room - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            int code = errno;
+            code = errno;
             ::close(fd);
             return failed(StreamStatus::kOsError, code);
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
-
     ::close(fd);
     return InStream(std::move(data), used, types);
 }
