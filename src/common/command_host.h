@@ -14,11 +14,12 @@
 
 namespace zore {
 
-// A program's command: its menu entry and the operation that carries it out.
+// A program's command: its menu entry and the operation that carries it out
+// (a captureless lambda or a function taking the program).
 template <class P>
 struct Command {
     MenuEntry menu;
-    void (P::*run)();
+    void (*run)(P&);
 };
 
 // The menu entries of a command table, in table order.
@@ -65,7 +66,7 @@ template <class P, std::size_t N>
 bool DispatchCommand(P& program, const Command<P> (&table)[N], int id) {
     for (const auto& c : table) {
         if (c.menu.id == id) {
-            (program.*c.run)();
+            c.run(program);
             return true;
         }
     }

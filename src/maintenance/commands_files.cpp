@@ -60,12 +60,6 @@ void MaintenanceProgram::ForgetSelectedSet() {
     last_item_choice_ = -1;
 }
 
-void MaintenanceProgram::FileSave() {
-    Save();
-}
-void MaintenanceProgram::FileSaveAs() {
-    SaveAs();
-}
 
 MaintenanceProgram::SaveResult MaintenanceProgram::Save() {
     if (!HasFileName()) return SaveAs();
@@ -128,8 +122,5 @@ void MaintenanceProgram::Preferences() {
     data_.ChangeDateFormat(kDateFormats[static_cast<std::size_t>(picked->selected)]);
 }
 
-void MaintenanceProgram::PrinterSetup() {
-    port_.PrinterSetup();
-}
 
 }  // namespace zore::maint

@@ -68,41 +68,5 @@ void MaintenanceProgram::OutputListing(ListingKind kind, bool to_file) {
     ProduceReportText(port_, listings_, listing_, kind, area, current_area_);
 }
 
-void MaintenanceProgram::InventoryDisplay() {
-    DisplayListing(ListingKind::kInventory);
-}
-void MaintenanceProgram::InventoryPrint() {
-    OutputListing(ListingKind::kInventory, false);
-}
-void MaintenanceProgram::InventoryFile() {
-    OutputListing(ListingKind::kInventory, true);
-}
-void MaintenanceProgram::MaintenanceDisplay() {
-    DisplayListing(ListingKind::kMaintenance);
-}
-void MaintenanceProgram::MaintenancePrint() {
-    OutputListing(ListingKind::kMaintenance, false);
-}
-void MaintenanceProgram::MaintenanceFile() {
-    OutputListing(ListingKind::kMaintenance, true);
-}
-void MaintenanceProgram::RepairDisplay() {
-    DisplayListing(ListingKind::kRepairs);
-}
-void MaintenanceProgram::RepairPrint() {
-    OutputListing(ListingKind::kRepairs, false);
-}
-void MaintenanceProgram::RepairFile() {
-    OutputListing(ListingKind::kRepairs, true);
-}
-void MaintenanceProgram::ToDoDisplay() {
-    DisplayListing(ListingKind::kToDo);
-}
-void MaintenanceProgram::ToDoPrint() {
-    OutputListing(ListingKind::kToDo, false);
-}
-void MaintenanceProgram::ToDoFile() {
-    OutputListing(ListingKind::kToDo, true);
-}
 
 }  // namespace zore::maint

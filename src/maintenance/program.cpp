@@ -31,50 +31,66 @@ struct CommandTable {
     static constexpr InitialState kCard = InitialState::kAfterCardOpen;
 
     static constexpr Command<P> kCommands[] = {
-        {{kCmdNew, "&File", "&New", kOn, 2006}, &P::FileNew},
-        {{kCmdOpen, "&File", "&Open...", kOn, 2008, true}, &P::FileOpen},
-        {{kCmdSave, "&File", "&Save", kData, 2012}, &P::FileSave},
-        {{kCmdSaveAs, "&File", "Save &as...", kData, 2012}, &P::FileSaveAs},
-        {{kCmdPreferences, "&File", "&Preferences", kOn, 2017, true}, &P::Preferences},
-        {{kCmdPrinterSetup, "&File", "P&rinter setup", kOn, 0, true}, &P::PrinterSetup},
-        {{kCmdExit, "&File", "E&xit", kOn, 0, true}, &P::FileExit},
+        {{kCmdNew, "&File", "&New", kOn, 2006}, [](P& p) { p.FileNew(); }},
+        {{kCmdOpen, "&File", "&Open...", kOn, 2008, true}, [](P& p) { p.FileOpen(); }},
+        {{kCmdSave, "&File", "&Save", kData, 2012}, [](P& p) { p.Save(); }},
+        {{kCmdSaveAs, "&File", "Save &as...", kData, 2012}, [](P& p) { p.SaveAs(); }},
+        {{kCmdPreferences, "&File", "&Preferences", kOn, 2017, true},
+         [](P& p) { p.Preferences(); }},
+        {{kCmdPrinterSetup, "&File", "P&rinter setup", kOn, 0, true},
+         [](P& p) { p.port_.PrinterSetup(); }},
+        {{kCmdExit, "&File", "E&xit", kOn, 0, true}, [](P& p) { p.FileExit(); }},
 
-        {{kCmdListAreas, "&Area", "&List areas", kData}, &P::ListAreas},
-        {{kCmdAddArea, "&Area", "&Add area", kData, 2018}, &P::AddArea},
-        {{kCmdDeleteArea, "&Area", "&Delete area", kData}, &P::DeleteArea},
+        {{kCmdListAreas, "&Area", "&List areas", kData}, [](P& p) { p.ListAreas(); }},
+        {{kCmdAddArea, "&Area", "&Add area", kData, 2018}, [](P& p) { p.AddArea(); }},
+        {{kCmdDeleteArea, "&Area", "&Delete area", kData}, [](P& p) { p.DeleteArea(); }},
 
-        {{kCmdInventoryNew, "&Inventory", "&New", kData, 2002}, &P::InventoryNew},
-        {{kCmdSelectEdit, "&Inventory", "&Select/Edit", kData, 2007, true}, &P::SelectEdit},
+        {{kCmdInventoryNew, "&Inventory", "&New", kData, 2002}, [](P& p) { p.InventoryNew(); }},
+        {{kCmdSelectEdit, "&Inventory", "&Select/Edit", kData, 2007, true},
+         [](P& p) { p.SelectEdit(); }},
         {{kCmdInventoryDisplay, "&Inventory/&Inventory listing", "&Display", kData, 2004, true},
-         &P::InventoryDisplay},
+         [](P& p) { p.DisplayListing(ListingKind::kInventory); }},
         {{kCmdInventoryPrint, "&Inventory/&Inventory listing", "&Print", kData, 2014},
-         &P::InventoryPrint},
+         [](P& p) { p.OutputListing(ListingKind::kInventory, false); }},
         {{kCmdInventoryFile, "&Inventory/&Inventory listing", "&File", kData, 2014},
-         &P::InventoryFile},
+         [](P& p) { p.OutputListing(ListingKind::kInventory, true); }},
 
-        {{kCmdMaintenanceCard, "&Maintenance", "&Card", kCard, 2009}, &P::MaintenanceCardStep},
+        {{kCmdMaintenanceCard, "&Maintenance", "&Card", kCard, 2009},
+         [](P& p) { p.MaintenanceCardStep(); }},
         {{kCmdMaintenanceDisplay, "&Maintenance/&Report", "&Display", kData, 2004, true},
-         &P::MaintenanceDisplay},
+         [](P& p) { p.DisplayListing(ListingKind::kMaintenance); }},
         {{kCmdMaintenancePrint, "&Maintenance/&Report", "&Print", kData, 2014},
-         &P::MaintenancePrint},
-        {{kCmdMaintenanceFile, "&Maintenance/&Report", "&File", kData, 2014}, &P::MaintenanceFile},
+         [](P& p) { p.OutputListing(ListingKind::kMaintenance, false); }},
+        {{kCmdMaintenanceFile, "&Maintenance/&Report", "&File", kData, 2014},
+         [](P& p) { p.OutputListing(ListingKind::kMaintenance, true); }},
 
-        {{kCmdRepairCard, "&Repairs//Downtime", "&Card", kCard, 2011}, &P::RepairCardStep},
+        {{kCmdRepairCard, "&Repairs//Downtime", "&Card", kCard, 2011},
+         [](P& p) { p.RepairCardStep(); }},
         {{kCmdRepairDisplay, "&Repairs//Downtime/&Report", "&Display", kData, 2004, true},
-         &P::RepairDisplay},
-        {{kCmdRepairPrint, "&Repairs//Downtime/&Report", "&Print", kData, 2014}, &P::RepairPrint},
-        {{kCmdRepairFile, "&Repairs//Downtime/&Report", "&File", kData, 2014}, &P::RepairFile},
+         [](P& p) { p.DisplayListing(ListingKind::kRepairs); }},
+        {{kCmdRepairPrint, "&Repairs//Downtime/&Report", "&Print", kData, 2014},
+         [](P& p) { p.OutputListing(ListingKind::kRepairs, false); }},
+        {{kCmdRepairFile, "&Repairs//Downtime/&Report", "&File", kData, 2014},
+         [](P& p) { p.OutputListing(ListingKind::kRepairs, true); }},
 
-        {{kCmdToDoDisplay, "&To do ...", "&Display", kData, 2004}, &P::ToDoDisplay},
-        {{kCmdToDoPrint, "&To do ...", "&Print", kData, 2013}, &P::ToDoPrint},
-        {{kCmdToDoFile, "&To do ...", "&File", kData, 2013}, &P::ToDoFile},
+        {{kCmdToDoDisplay, "&To do ...", "&Display", kData, 2004},
+         [](P& p) { p.DisplayListing(ListingKind::kToDo); }},
+        {{kCmdToDoPrint, "&To do ...", "&Print", kData, 2013},
+         [](P& p) { p.OutputListing(ListingKind::kToDo, false); }},
+        {{kCmdToDoFile, "&To do ...", "&File", kData, 2013},
+         [](P& p) { p.OutputListing(ListingKind::kToDo, true); }},
 
-        {{kCmdSpareParts, "&More", "Spare &parts inventory", kOn}, &P::StartSpareParts},
-        {{kCmdSuppliers, "&More", "Supplier's &database", kOn}, &P::StartSuppliers},
+        {{kCmdSpareParts, "&More", "Spare &parts inventory", kOn},
+         [](P& p) { p.StartSibling(kSparePartsProgram, true); }},
+        {{kCmdSuppliers, "&More", "Supplier's &database", kOn},
+         [](P& p) { p.StartSibling(kSuppliersProgram, false); }},
 
-        {{kCmdHelpContents, "&Help", "&Help on ZOR", kOn}, &P::HelpContents},
-        {{kCmdHelpOnHelp, "&Help", "Help &on Help", kOn}, &P::HelpOnHelp},
-        {{kCmdAbout, "&Help", "&About...", kOn, 0, true}, &P::About},
+        {{kCmdHelpContents, "&Help", "&Help on ZOR", kOn},
+         [](P& p) { p.port_.OpenHelp(kHelpFile, std::nullopt); }},
+        {{kCmdHelpOnHelp, "&Help", "Help &on Help", kOn},
+         [](P& p) { p.port_.OpenHelp(kHelpFile, kHelpOnHelpContext); }},
+        {{kCmdAbout, "&Help", "&About...", kOn, 0, true},
+         [](P& p) { p.port_.ShowAbout(MakeAbout()); }},
     };
 };
 
@@ -108,23 +124,6 @@ void MaintenanceProgram::FirstActivation() {
     if (title_opened_) return;
     title_opened_ = true;
     port_.OpenTitleWindow();
-}
-
-void MaintenanceProgram::HelpContents() {
-    port_.OpenHelp(kHelpFile, std::nullopt);
-}
-void MaintenanceProgram::HelpOnHelp() {
-    port_.OpenHelp(kHelpFile, kHelpOnHelpContext);
-}
-void MaintenanceProgram::About() {
-    port_.ShowAbout(MakeAbout());
-}
-
-void MaintenanceProgram::StartSpareParts() {
-    StartSibling(kSparePartsProgram, true);
-}
-void MaintenanceProgram::StartSuppliers() {
-    StartSibling(kSuppliersProgram, false);
 }
 
 void MaintenanceProgram::StartSibling(std::string_view program, bool pass_data_set) {

@@ -93,11 +93,8 @@ class MaintenanceProgram : public Program {
     // --- File ------------------------------------------------------------------------
     void FileNew();
     void FileOpen();
-    void FileSave();
-    void FileSaveAs();
     void FileExit();
     void Preferences();
-    void PrinterSetup();
     SaveResult Save();
     SaveResult SaveAs();
     bool WriteDataSet();
@@ -109,12 +106,7 @@ class MaintenanceProgram : public Program {
     bool HasFileName() const { return !data_.untitled_flag && !data_.data_set_path.empty(); }
 
     // --- More and Help ---------------------------------------------------------------
-    void StartSpareParts();
-    void StartSuppliers();
     void StartSibling(std::string_view program, bool pass_data_set);
-    void HelpContents();
-    void HelpOnHelp();
-    void About();
 
     // --- Areas -----------------------------------------------------------------------
     void ListAreas();
@@ -140,18 +132,6 @@ class MaintenanceProgram : public Program {
     void SetCardHeaders(const InventoryCard& card, std::string_view area);
 
     // --- Listings --------------------------------------------------------------------
-    void InventoryDisplay();
-    void InventoryPrint();
-    void InventoryFile();
-    void MaintenanceDisplay();
-    void MaintenancePrint();
-    void MaintenanceFile();
-    void RepairDisplay();
-    void RepairPrint();
-    void RepairFile();
-    void ToDoDisplay();
-    void ToDoPrint();
-    void ToDoFile();
     void DisplayListing(ListingKind kind);
     void ShowForArea(const std::string& area, ListingKind kind);
     void OutputListing(ListingKind kind, bool to_file);

@@ -100,8 +100,5 @@ bool SparePartsProgram::CloseRequested() {
     return OfferToSaveChanges();
 }
 
-void SparePartsProgram::PrinterSetup() {
-    port_.PrinterSetup();
-}
 
 }  // namespace zore::spare

@@ -42,15 +42,6 @@ void SparePartsProgram::ListAllSpares(Output output) {
         PrintOrFile(output, ListingKind::kAllSpareParts, {});
 }
 
-void SparePartsProgram::AllSparesDisplay() {
-    ListAllSpares(Output::kDisplay);
-}
-void SparePartsProgram::AllSparesPrint() {
-    ListAllSpares(Output::kPrint);
-}
-void SparePartsProgram::AllSparesFile() {
-    ListAllSpares(Output::kFile);
-}
 
 // --- Spare parts of one equipment item -----------------------------------------------
 
@@ -83,15 +74,6 @@ void SparePartsProgram::ListSparesOfEquipment(Output output) {
     OpenListing(ListingKind::kSparesOfEquipment);
 }
 
-void SparePartsProgram::ListSparesDisplay() {
-    ListSparesOfEquipment(Output::kDisplay);
-}
-void SparePartsProgram::ListSparesPrint() {
-    ListSparesOfEquipment(Output::kPrint);
-}
-void SparePartsProgram::ListSparesFile() {
-    ListSparesOfEquipment(Output::kFile);
-}
 
 // --- Equipment of one area ---------------------------------------------------------------
 

@@ -29,33 +29,44 @@ struct CommandTable {
     static constexpr InitialState kData = InitialState::kAfterNewOrOpen;
 
     static constexpr Command<P> kCommands[] = {
-        {{kCmdClearData, "&File", "&Clear data", kOn, 114}, &P::ClearData},
-        {{kCmdOpen, "&File", "&Open...", kOn, 109}, &P::FileOpen},
-        {{kCmdSave, "&File", "&Save", kData, 112}, &P::FileSave},
-        {{kCmdPrinterSetup, "&File", "P&rinter setup...", kOn, 0, true}, &P::PrinterSetup},
-        {{kCmdExit, "&File", "E&xit", kOn, 0, true}, &P::FileExit},
+        {{kCmdClearData, "&File", "&Clear data", kOn, 114}, [](P& p) { p.ClearData(); }},
+        {{kCmdOpen, "&File", "&Open...", kOn, 109}, [](P& p) { p.FileOpen(); }},
+        {{kCmdSave, "&File", "&Save", kData, 112}, [](P& p) { p.FileSave(); }},
+        {{kCmdPrinterSetup, "&File", "P&rinter setup...", kOn, 0, true},
+         [](P& p) { p.port_.PrinterSetup(); }},
+        {{kCmdExit, "&File", "E&xit", kOn, 0, true}, [](P& p) { p.FileExit(); }},
 
         {{kCmdListSparesDisplay, "&Equipment/&List spares", "&Display", kData, 108},
-         &P::ListSparesDisplay},
-        {{kCmdListSparesPrint, "&Equipment/&List spares", "&Print", kData}, &P::ListSparesPrint},
-        {{kCmdListSparesFile, "&Equipment/&List spares", "&File", kData}, &P::ListSparesFile},
-        {{kCmdFindSpares, "&Equipment", "&Find spares", kData, 111}, &P::FindPartsOfEquipment},
-        {{kCmdAllEquipment, "&Equipment", "&All equipment", kData, 0, true}, &P::AllEquipment},
+         [](P& p) { p.ListSparesOfEquipment(P::Output::kDisplay); }},
+        {{kCmdListSparesPrint, "&Equipment/&List spares", "&Print", kData},
+         [](P& p) { p.ListSparesOfEquipment(P::Output::kPrint); }},
+        {{kCmdListSparesFile, "&Equipment/&List spares", "&File", kData},
+         [](P& p) { p.ListSparesOfEquipment(P::Output::kFile); }},
+        {{kCmdFindSpares, "&Equipment", "&Find spares", kData, 111},
+         [](P& p) { p.FindPartsOfEquipment(); }},
+        {{kCmdAllEquipment, "&Equipment", "&All equipment", kData, 0, true},
+         [](P& p) { p.AllEquipment(); }},
 
-        {{kCmdNewSpare, "&Spares", "&New", kData, 110}, &P::NewSparePart},
+        {{kCmdNewSpare, "&Spares", "&New", kData, 110}, [](P& p) { p.NewSparePart(); }},
         {{kCmdSearchByItem, "&Spares/&Select//Edit", "Search by &item", kData, 111, true},
-         &P::SearchByItem},
+         [](P& p) { p.SearchByItem(); }},
         {{kCmdSearchByCode, "&Spares/&Select//Edit", "Search by &code", kData, 111},
-         &P::SearchByCode},
+         [](P& p) { p.SearchByCode(); }},
         {{kCmdAllSparesDisplay, "&Spares/&All spares", "&Display", kData, 108, true},
-         &P::AllSparesDisplay},
-        {{kCmdAllSparesPrint, "&Spares/&All spares", "&Print", kData}, &P::AllSparesPrint},
-        {{kCmdAllSparesFile, "&Spares/&All spares", "&File", kData}, &P::AllSparesFile},
-        {{kCmdListEquipment, "&Spares", "&List equipment", kData, 111}, &P::ListEquipment},
+         [](P& p) { p.ListAllSpares(P::Output::kDisplay); }},
+        {{kCmdAllSparesPrint, "&Spares/&All spares", "&Print", kData},
+         [](P& p) { p.ListAllSpares(P::Output::kPrint); }},
+        {{kCmdAllSparesFile, "&Spares/&All spares", "&File", kData},
+         [](P& p) { p.ListAllSpares(P::Output::kFile); }},
+        {{kCmdListEquipment, "&Spares", "&List equipment", kData, 111},
+         [](P& p) { p.ListEquipment(); }},
 
-        {{kCmdHelpContents, "&Help", "&Help on Veskar", kOn, kHelpOnHelpContext}, &P::HelpContents},
-        {{kCmdHelpOnHelp, "&Help", "H&elp on Help", kOn, kHelpOnHelpContext}, &P::HelpOnHelp},
-        {{kCmdAbout, "&Help", "&About...", kOn, 0, true}, &P::About},
+        {{kCmdHelpContents, "&Help", "&Help on Veskar", kOn, kHelpOnHelpContext},
+         [](P& p) { p.port_.OpenHelp(kHelpFile, std::nullopt); }},
+        {{kCmdHelpOnHelp, "&Help", "H&elp on Help", kOn, kHelpOnHelpContext},
+         [](P& p) { p.port_.OpenHelp(kHelpFile, kHelpOnHelpContext); }},
+        {{kCmdAbout, "&Help", "&About...", kOn, 0, true},
+         [](P& p) { p.port_.ShowAbout(MakeAbout()); }},
     };
 };
 
@@ -86,16 +97,6 @@ void SparePartsProgram::FirstActivation() {
     if (title_opened_) return;
     title_opened_ = true;
     port_.OpenTitleWindow();
-}
-
-void SparePartsProgram::HelpContents() {
-    port_.OpenHelp(kHelpFile, std::nullopt);
-}
-void SparePartsProgram::HelpOnHelp() {
-    port_.OpenHelp(kHelpFile, kHelpOnHelpContext);
-}
-void SparePartsProgram::About() {
-    port_.ShowAbout(MakeAbout());
 }
 
 }  // namespace zore::spare

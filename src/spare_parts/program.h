@@ -92,7 +92,6 @@ class SparePartsProgram : public Program {
     void FileOpen();
     void FileSave();
     void FileExit();
-    void PrinterSetup();
     bool SaveAs();
     bool WriteSparePartFile();
     void LoadDataSet(const std::string& path);
@@ -100,9 +99,6 @@ class SparePartsProgram : public Program {
     bool HasFileName() const { return !data_.untitled_flag && !data_.data_set_path.empty(); }
 
     // --- Help ----------------------------------------------------------------------
-    void HelpContents();
-    void HelpOnHelp();
-    void About();
 
     // --- Cards and searches (commands_cards.cpp) ---------------------------------
     void NewSparePart();
@@ -146,13 +142,7 @@ class SparePartsProgram : public Program {
     void ListSparesOfEquipment(Output output);
     void OpenListing(ListingKind kind);
     void PrintOrFile(Output output, ListingKind kind, const ListingParameters& parameters);
-    void ListSparesDisplay();
-    void ListSparesPrint();
-    void ListSparesFile();
     void AllEquipment();
-    void AllSparesDisplay();
-    void AllSparesPrint();
-    void AllSparesFile();
     void ListEquipment();
     bool ListingOpen() const;
 
