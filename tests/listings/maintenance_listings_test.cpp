@@ -62,8 +62,8 @@ TEST_F(MaintenanceListingTest, SeveralKindsWriteEveryHeadingFirstThenEachCardSet
 }
 
 TEST_F(MaintenanceListingTest, AnAreaWithNothingDueWritesTheFiveHeadingLinesOnly) {
-    data.AddCardSet({"Mobile", "Van", "V-1", "", "", "", "", "", ""}, {"Mobile", "Van", {}},
-                    {"Mobile", "Van", {}});
+    data.AddCardSet({.area = "Mobile", .item = "Van", .inventory_code = "V-1"},
+                    {.area = "Mobile", .item = "Van"}, {.area = "Mobile", .item = "Van"});
     std::string text = ReportText(model, FlagsOf(ListingKind::kToDo), "Mobile", FixtureDay());
     EXPECT_EQ(
         text,
@@ -116,9 +116,9 @@ TEST(MaintenanceTextColumnsTest, TextsLongerThanTheirFieldsPushTheRestOfTheLineR
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DataSet data;
-        MaintenanceCard jobs{"A", c.card.item, {}};
+        MaintenanceCard jobs{.area = "A", .item = c.card.item};
         jobs.rows[0] = c.row;
-        data.AddCardSet(c.card, jobs, {"A", c.card.item, {}});
+        data.AddCardSet(c.card, jobs, {.area = "A", .item = c.card.item});
         ListingModel model(data);
         std::string text = ReportText(model, FlagsOf(c.kind), "A", FixtureDay());
         std::vector<std::string> lines = SplitReportLines(text, 1000);
@@ -171,8 +171,8 @@ TEST(MaintenanceRowSelectionTest, EveryCardSetOfTheAreaAppearsOnceInByteOrderOfI
         SCOPED_TRACE(c.what);
         DataSet data;
         for (const auto& [area, item] : c.cards)
-            data.AddCardSet({area, item, "", "", "", "", "", "", ""}, {area, item, {}},
-                            {area, item, {}});
+            data.AddCardSet({.area = area, .item = item}, {.area = area, .item = item},
+                            {.area = area, .item = item});
         ListingModel model(data);
         EXPECT_EQ(model.Rows(c.area), c.expected);
         EXPECT_EQ(model.HasArea(c.area), !c.expected.empty());
@@ -193,7 +193,8 @@ TEST(MaintenanceRowSelectionTest, ManyNamesComeInTheOrderOfAStableSortOfTheirByt
             seed = seed * 1103515245 + 12345;
             item += letters[(seed >> 16) % letters.size()];
         }
-        data.AddCardSet({"A", item, "", "", "", "", "", "", ""}, {"A", item, {}}, {"A", item, {}});
+        data.AddCardSet({.area = "A", .item = item}, {.area = "A", .item = item},
+                        {.area = "A", .item = item});
     }
     RowList expected(data.inventory().size());
     std::iota(expected.begin(), expected.end(), 0u);
@@ -211,8 +212,8 @@ TEST(MaintenanceRowSelectionTest, ManyNamesComeInTheOrderOfAStableSortOfTheirByt
 
 TEST_F(MaintenanceListingTest, TheOrderIsWorkedOutAgainAfterEveryChangeOfTheDataSet) {
     EXPECT_EQ(model.Rows("Office"), (RowList{3, 2, 0}));
-    data.AddCardSet({"Office", "Anvil", "", "", "", "", "", "", ""}, {"Office", "Anvil", {}},
-                    {"Office", "Anvil", {}});
+    data.AddCardSet({.area = "Office", .item = "Anvil"}, {.area = "Office", .item = "Anvil"},
+                    {.area = "Office", .item = "Anvil"});
     EXPECT_EQ(model.Rows("Office"), (RowList{4, 3, 2, 0}));
     data.current_row = 0;
     data.DeleteCardSet();
