@@ -150,6 +150,15 @@ inline std::string Joined(const std::string& heading, const std::vector<std::str
     return text;
 }
 
+// A part that no equipment uses.
+inline const spare::SparePartCard kUnusedFilter{.inventory_code = "S-5",
+                                                .part_code = "FI",
+                                                .price = "2.00",
+                                                .item = "Filter",
+                                                .in_stock = "12",
+                                                .order_at = "4",
+                                                .quantity = "6"};
+
 // Spare parts, in list order: V-belt A, Seal, V-belt, Bolt, Filter; the
 // inventory codes they are used by are in `use`.
 inline void FillSpareFixture(spare::DataSet& data) {
@@ -185,13 +194,7 @@ inline void FillSpareFixture(spare::DataSet& data) {
                        .in_stock = "N.A.",
                        .order_at = "N.A.",
                        .quantity = "N.A."});
-    data.AddSparePart({.inventory_code = "S-5",
-                       .part_code = "FI",
-                       .price = "2.00",
-                       .item = "Filter",
-                       .in_stock = "12",
-                       .order_at = "4",
-                       .quantity = "6"});
+    data.AddSparePart(kUnusedFilter);
 }
 
 inline std::string SpareHeads() {

@@ -138,13 +138,7 @@ TEST_F(ReportCommandTest, AnItemThatNoPartUsesListsTheHeadingAlone) {
     TempDir other;
     const std::string set = WriteFixtureSet(other, false);
     spare::DataSet parts;
-    parts.AddSparePart({.inventory_code = "S-5",
-                        .part_code = "FI",
-                        .price = "2.00",
-                        .item = "Filter",
-                        .in_stock = "12",
-                        .order_at = "4",
-                        .quantity = "6"});
+    parts.AddSparePart(kUnusedFilter);
     parts.data_set_path = set;
     ASSERT_TRUE(parts.WriteSparePartFile().ok());
     CliResult r =
