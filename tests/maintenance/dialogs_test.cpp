@@ -21,6 +21,16 @@ struct ShownField {
     FieldText InventoryCard::*member;
 };
 
+void ExpectShown(const ControlLayout& control, const ShownField& want) {
+    SCOPED_TRACE(want.label);
+    EXPECT_EQ(control.id, want.id);
+    EXPECT_EQ(control.label, want.label);
+    EXPECT_EQ(control.width, want.width);
+    EXPECT_EQ(control.kind, want.kind);
+    EXPECT_EQ(control.align, want.align);
+    EXPECT_EQ(control.read_only, want.read_only);
+}
+
 constexpr auto kL = FieldAlign::kLeft;
 constexpr auto kR = FieldAlign::kRight;
 constexpr auto kEdit = ControlKind::kEdit;
@@ -62,16 +72,7 @@ TEST_P(InventoryDialogTest, ShowsEachFieldInItsPlace) {
     const InventoryDialogCase& c = GetParam();
     const auto& controls = c.dialog->controls;
     ASSERT_EQ(controls.size(), c.shown.size());
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const ShownField& want = c.shown[i];
-        SCOPED_TRACE(want.label);
-        EXPECT_EQ(controls[i].id, want.id);
-        EXPECT_EQ(controls[i].label, want.label);
-        EXPECT_EQ(controls[i].width, want.width);
-        EXPECT_EQ(controls[i].kind, want.kind);
-        EXPECT_EQ(controls[i].align, want.align);
-        EXPECT_EQ(controls[i].read_only, want.read_only);
-    }
+    for (std::size_t i = 0; i < controls.size(); ++i) ExpectShown(controls[i], c.shown[i]);
 }
 
 // Every field goes to its own control and comes back into the same field.
@@ -102,27 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
 // The maintenance and repair cards open with the inventory header: area, the
 // code that cannot be changed, and the item.
 TEST(RowCardDialogTest, HeaderShowsAreaCodeAndItem) {
-    for (const DialogLayout* d : {&kMaintenanceCardDialog, &kRepairCardDialog}) {
-        SCOPED_TRACE(d->caption);
-        ASSERT_EQ(d->controls.size(), 3 + kRowColumnCount);
-        const ControlLayout& area = d->controls[0];
-        const ControlLayout& code = d->controls[1];
-        const ControlLayout& item = d->controls[2];
-        EXPECT_EQ(area.label, "Area:");
-        EXPECT_EQ(area.width, 10u);
-        EXPECT_FALSE(area.read_only);
-        EXPECT_EQ(code.label, "Inventory code:");
-        EXPECT_EQ(code.width, 10u);
-        EXPECT_TRUE(code.read_only);
-        EXPECT_EQ(item.label, "Item:");
-        EXPECT_EQ(item.width, 35u);
-        for (const ControlLayout* c : {&area, &code, &item}) {
-            EXPECT_EQ(c->kind, ControlKind::kEdit);
-            EXPECT_EQ(c->align, FieldAlign::kLeft);
-        }
+    const struct {
+        const DialogLayout* dialog;
+        int area, code, item;
+    } cases[] = {{&kMaintenanceCardDialog, 631, 632, 633}, {&kRepairCardDialog, 621, 622, 623}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog->caption);
+        ASSERT_EQ(c.dialog->controls.size(), 3 + kRowColumnCount);
+        const ShownField header[] = {
+            {c.area, "Area:", 10, kEdit, kL, false, &InventoryCard::area},
+            {c.code, "Inventory code:", 10, kEdit, kL, true, &InventoryCard::inventory_code},
+            {c.item, "Item:", 35, kEdit, kL, false, &InventoryCard::item},
+        };
+        for (std::size_t i = 0; i < std::size(header); ++i)
+            ExpectShown(c.dialog->controls[i], header[i]);
     }
-    EXPECT_EQ(kMaintenanceCardDialog.controls[0].id, 631);
-    EXPECT_EQ(kRepairCardDialog.controls[0].id, 621);
 }
 
 }  // namespace
