@@ -72,15 +72,26 @@ maint::DataSet MaintenanceSet(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string area = "Area " + std::to_string(i % 5);
         const std::string item = Scrambled(35, i, random);
-        InventoryCard inventory{area,          item,          Filled(10, i),
-                                Filled(15, i), Filled(4, i),  Filled(10, i),
-                                Filled(10, i), Filled(10, i), Filled(30, i)};
-        maint::MaintenanceCard jobs{area, item, {}};
-        maint::RepairCard repairs{area, item, {}};
+        InventoryCard inventory{.area = area,
+                                .item = item,
+                                .inventory_code = Filled(10, i),
+                                .serial_no = Filled(15, i),
+                                .year_purchased = Filled(4, i),
+                                .price = Filled(10, i),
+                                .annual_depreciation = Filled(10, i),
+                                .present_value = Filled(10, i),
+                                .comments = Filled(30, i)};
+        maint::MaintenanceCard jobs{.area = area, .item = item};
+        maint::RepairCard repairs{.area = area, .item = item};
         for (std::size_t k = 0; k < maint::kCardRows; ++k) {
-            jobs.rows[k] = {Filled(22, i + k), "30", DateNear(i + k + 40), DateNear(i * 7 + k)};
-            repairs.rows[k] = {DateNear(i + k), Filled(34, i + k), Filled(34, i + k + 1),
-                               Filled(9, i)};
+            jobs.rows[k] = {.action = Filled(22, i + k),
+                            .interval_days = "30",
+                            .last_date = DateNear(i + k + 40),
+                            .next_date = DateNear(i * 7 + k)};
+            repairs.rows[k] = {.date = DateNear(i + k),
+                               .problem = Filled(34, i + k),
+                               .action_taken = Filled(34, i + k + 1),
+                               .down_hours = Filled(9, i)};
         }
         if (set.AddCardSet(inventory, jobs, repairs) != AddResult::kAdded)
             throw std::runtime_error("card lists full too early");
@@ -94,9 +105,14 @@ spare::DataSet SpareSet(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         // Every part is used by a few of fifty machines.
         std::string use = "E-" + std::to_string(i % 50) + ", E-" + std::to_string(i % 7);
-        spare::SparePartCard card{
-            Filled(10, i), Filled(10, i + 1),     Filled(10, i + 2),     Scrambled(45, i, random),
-            use,           std::to_string(i % 9), std::to_string(i % 5), "6"};
+        spare::SparePartCard card{.inventory_code = Filled(10, i),
+                                  .part_code = Filled(10, i + 1),
+                                  .price = Filled(10, i + 2),
+                                  .item = Scrambled(45, i, random),
+                                  .use = use,
+                                  .in_stock = std::to_string(i % 9),
+                                  .order_at = std::to_string(i % 5),
+                                  .quantity = "6"};
         if (set.AddSparePart(card) != AddResult::kAdded)
             throw std::runtime_error("spare list full too early");
     }

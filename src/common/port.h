@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/canvas.h"
+#include "common/text_field.h"
 
 namespace zore {
 
@@ -50,8 +51,6 @@ enum class ControlKind {
     kLabel,          // static text
 };
 
-enum class FieldAlign { kLeft, kRight };
-
 struct ControlLayout {
     int id;
     std::string_view label;  // UTF-8; shown before the control
@@ -60,6 +59,18 @@ struct ControlLayout {
     FieldAlign align = FieldAlign::kLeft;
     bool read_only = false;
 };
+
+// The control that edits `field`, with the field's label, width and alignment.
+template <class Record>
+constexpr ControlLayout FieldControl(int id, const TextField<Record>& field,
+                                     ControlKind kind = ControlKind::kEdit) {
+    return {id, field.label, field.width, kind, field.align};
+}
+
+constexpr ControlLayout ReadOnly(ControlLayout control) {
+    control.read_only = true;
+    return control;
+}
 
 struct DialogLayout {
     int resource;

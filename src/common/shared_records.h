@@ -33,29 +33,34 @@ void WriteAreaListBody(OutStream& out, const AreaList& areas);
 // Fills an area list with the default areas and date format.
 void FillDefaultAreas(AreaList& areas);
 
+// Every field starts empty (the {} lets a card be written naming only the
+// fields it fills, without a warning for the others).
 struct InventoryCard {
     static constexpr std::size_t kTextCount = 9;
-    FieldText area;
-    FieldText item;
-    FieldText inventory_code;
-    FieldText serial_no;
-    FieldText year_purchased;
-    FieldText price;
-    FieldText annual_depreciation;
-    FieldText present_value;
-    FieldText comments;
+    FieldText area{};
+    FieldText item{};
+    FieldText inventory_code{};
+    FieldText serial_no{};
+    FieldText year_purchased{};
+    FieldText price{};
+    FieldText annual_depreciation{};
+    FieldText present_value{};
+    FieldText comments{};
 };
 
+// The inventory card's fields in stored order; the dialogs align the
+// figures and the notes to the right.
 inline constexpr TextField<InventoryCard> kInventoryFields[] = {
     {"area", "Area:", 10, &InventoryCard::area},
     {"item", "Item:", 35, &InventoryCard::item},
     {"inventory_code", "Inventory code:", 10, &InventoryCard::inventory_code},
-    {"serial_no", "Serial No.:", 15, &InventoryCard::serial_no},
-    {"year_purchased", "Year Purchased:", 4, &InventoryCard::year_purchased},
-    {"price", "Price:", 10, &InventoryCard::price},
-    {"annual_depreciation", "Annual depreciation:", 10, &InventoryCard::annual_depreciation},
-    {"present_value", "Present value:", 10, &InventoryCard::present_value},
-    {"comments", "Comments:", 30, &InventoryCard::comments},
+    {"serial_no", "Serial No.:", 15, &InventoryCard::serial_no, FieldAlign::kRight},
+    {"year_purchased", "Year Purchased:", 4, &InventoryCard::year_purchased, FieldAlign::kRight},
+    {"price", "Price:", 10, &InventoryCard::price, FieldAlign::kRight},
+    {"annual_depreciation", "Annual depreciation:", 10, &InventoryCard::annual_depreciation,
+     FieldAlign::kRight},
+    {"present_value", "Present value:", 10, &InventoryCard::present_value, FieldAlign::kRight},
+    {"comments", "Comments:", 30, &InventoryCard::comments, FieldAlign::kRight},
 };
 inline constexpr std::size_t kInventoryFieldCount = std::size(kInventoryFields);
 static_assert(kInventoryFieldCount == InventoryCard::kTextCount);

@@ -19,7 +19,7 @@ constexpr int kSilentRefusal = -1;
 
 // The checks of a new inventory card, in order: the string to show, 0 when
 // the card is accepted, or kSilentRefusal.
-int NewCardRefusal(const InventoryEntry& e, const DataSet& data) {
+int NewCardRefusal(const InventoryCard& e, const DataSet& data) {
     if (e.area.empty() && e.inventory_code.empty() && e.item.empty()) return kSilentRefusal;
     if (e.area.empty()) return kNoAreaForRecord;
     if (e.inventory_code.empty()) return kBlankInventoryCode;
@@ -44,8 +44,8 @@ void OrDefault(FieldText& text, std::string_view fallback) {
 }
 
 // The inventory card as the edit dialog shows it.
-InventoryEntry EditEntry(const InventoryCard& card, const std::string& area) {
-    InventoryEntry entry = ToEntry(card);
+InventoryCard EditEntry(const InventoryCard& card, const std::string& area) {
+    InventoryCard entry = card;
     entry.area = area;
     OrDefault(entry.serial_no, "N.A.");
     OrDefault(entry.year_purchased, "N.A.");
@@ -90,10 +90,10 @@ void MaintenanceProgram::InventoryNew() {
         ShowString(port_, kStrings, kNoAreasDefined);
         return;
     }
-    InventoryEntry& entry = data_.entries.new_inventory;
+    InventoryCard& entry = data_.entries.new_inventory;
     DialogForm form;
     PutEntry(form, kNewInventoryControls, entry);
-    FormValue& area_list = form[kNewInventoryControls[0]];
+    FormValue& area_list = form[InventoryControl(kNewInventoryControls, kInvArea)];
     area_list.choices = areas.items();
     area_list.text.clear();  // a drop-down list stands on its chosen entry only
     auto last_area = std::find(areas.begin(), areas.end(), entry.area);
@@ -112,7 +112,7 @@ void MaintenanceProgram::InventoryNew() {
         return;
     }
     new_set_ = true;
-    data_.AddInventoryCard(ToCard(entry));
+    data_.AddInventoryCard(entry);
     data_.current_row = static_cast<std::ptrdiff_t>(data_.card_set_count()) - 1;
     SetCardHeaders(data_.inventory()[static_cast<std::size_t>(data_.current_row)], entry.area);
     // Both steps store their card even when cancelled, so the three lists
@@ -186,10 +186,10 @@ void MaintenanceProgram::OpenInventoryCard() {
         ShowString(port_, kStrings, kNoDataForSelection);
         return;
     }
-    InventoryEntry& entry = data_.entries.inventory_edit;
+    InventoryCard& entry = data_.entries.inventory_edit;
     DialogForm form;
     PutEntry(form, kInventoryCardControls, entry);
-    form[kInventoryCardControls[1]].read_only = true;
+    form[InventoryControl(kInventoryCardControls, kInvCode)].read_only = true;
 
     const int result = port_.RunDialog(kInventoryCardDialog, form);
     if (result == kIdDelete) DeleteCardSet();
@@ -199,7 +199,7 @@ void MaintenanceProgram::OpenInventoryCard() {
     const FieldText code = entry.inventory_code;
     TakeEntry(form, kInventoryCardControls, entry);
     entry.inventory_code = code;
-    if (HeaderNamesCurrentSet(code)) data_.ReplaceInventoryCard(ToCard(entry));
+    if (HeaderNamesCurrentSet(code)) data_.ReplaceInventoryCard(entry);
 }
 
 void MaintenanceProgram::DeleteCardSet() {

@@ -5,9 +5,9 @@
 namespace zore::maint {
 
 void CardEntries::Clear() {
-    inventory_edit = InventoryEntry{};
+    inventory_edit = InventoryCard{};
     FieldText area = std::move(new_inventory.area);
-    new_inventory = InventoryEntry{};
+    new_inventory = InventoryCard{};
     new_inventory.area = std::move(area);
     maintenance.rows = {};
     repair.rows = {};
@@ -19,22 +19,11 @@ void CardEntries::ClearHeaders() {
         text->clear();
 }
 
-InventoryCard ToCard(const InventoryEntry& e) {
-    return {e.area,           e.item,  e.inventory_code,      e.serial_no,
-            e.year_purchased, e.price, e.annual_depreciation, e.present_value,
-            e.comments};
-}
-
-InventoryEntry ToEntry(const InventoryCard& c) {
-    return {c.area,  c.inventory_code,      c.item,          c.serial_no, c.year_purchased,
-            c.price, c.annual_depreciation, c.present_value, c.comments};
-}
-
 MaintenanceCard ToCard(const MaintenanceEntry& e) {
-    return {e.area, e.item, e.rows};
+    return {.area = e.area, .item = e.item, .rows = e.rows};
 }
 RepairCard ToCard(const RepairEntry& e) {
-    return {e.area, e.item, e.rows};
+    return {.area = e.area, .item = e.item, .rows = e.rows};
 }
 
 DataSet::DataSet() {

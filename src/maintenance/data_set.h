@@ -20,37 +20,21 @@ namespace zore::maint {
 inline constexpr std::uint16_t kCardListLimit = 50;
 inline constexpr std::uint16_t kCardListDelta = 10;
 
-// Texts of an inventory card as the card dialogs hold them (the code comes
-// before the item here).
-struct InventoryEntry {
-    FieldText area, inventory_code, item, serial_no, year_purchased, price, annual_depreciation,
-        present_value, comments;
-};
-inline constexpr TextField<InventoryEntry> kInventoryEntryFields[] = {
-    {"area", "Area:", 10, &InventoryEntry::area},
-    {"inventory_code", "Inventory code:", 10, &InventoryEntry::inventory_code},
-    {"item", "Item:", 35, &InventoryEntry::item},
-    {"serial_no", "Serial No.:", 15, &InventoryEntry::serial_no},
-    {"year_purchased", "Year Purchased:", 4, &InventoryEntry::year_purchased},
-    {"price", "Price:", 10, &InventoryEntry::price},
-    {"annual_depreciation", "Annual depreciation:", 10, &InventoryEntry::annual_depreciation},
-    {"present_value", "Present value:", 10, &InventoryEntry::present_value},
-    {"comments", "Comments:", 30, &InventoryEntry::comments},
-};
-
+// Texts of a maintenance or repair card as its dialog holds them: the header
+// names the card set by area, code and item.
 struct MaintenanceEntry {
-    FieldText area, inventory_code, item;
-    std::array<MaintenanceAction, kCardRows> rows;
+    FieldText area{}, inventory_code{}, item{};
+    std::array<MaintenanceAction, kCardRows> rows{};
 };
 
 struct RepairEntry {
-    FieldText area, inventory_code, item;
-    std::array<RepairRow, kCardRows> rows;
+    FieldText area{}, inventory_code{}, item{};
+    std::array<RepairRow, kCardRows> rows{};
 };
 
 struct CardEntries {
-    InventoryEntry new_inventory;
-    InventoryEntry inventory_edit;
+    InventoryCard new_inventory;
+    InventoryCard inventory_edit;
     MaintenanceEntry maintenance;
     RepairEntry repair;
 
@@ -62,8 +46,6 @@ struct CardEntries {
     void ClearHeaders();
 };
 
-InventoryCard ToCard(const InventoryEntry& entry);
-InventoryEntry ToEntry(const InventoryCard& card);
 MaintenanceCard ToCard(const MaintenanceEntry& entry);
 RepairCard ToCard(const RepairEntry& entry);
 

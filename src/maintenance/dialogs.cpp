@@ -45,14 +45,14 @@ std::string ChosenText(const DialogForm& form, int id) {
     return v->text;
 }
 
-void PutEntry(DialogForm& form, const std::array<int, 9>& controls, const InventoryEntry& entry) {
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        form[controls[i]].text = entry.*kInventoryEntryFields[i].member;
+void PutEntry(DialogForm& form, InventoryControls controls, const InventoryCard& entry) {
+    for (const InventoryDialogField& f : kInventoryDialogFields)
+        form[f.*controls].text = entry.*kInventoryFields[f.field].member;
 }
 
-void TakeEntry(const DialogForm& form, const std::array<int, 9>& controls, InventoryEntry& entry) {
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        entry.*kInventoryEntryFields[i].member = ChosenText(form, controls[i]);
+void TakeEntry(const DialogForm& form, InventoryControls controls, InventoryCard& entry) {
+    for (const InventoryDialogField& f : kInventoryDialogFields)
+        entry.*kInventoryFields[f.field].member = ChosenText(form, f.*controls);
 }
 
 void PutEntry(DialogForm& form, const MaintenanceEntry& entry) {

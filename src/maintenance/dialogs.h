@@ -20,11 +20,32 @@ inline constexpr int kItemListControl = 599;      // dialog 301
 inline constexpr int kNewAreaControl = 675;       // dialog 305
 inline constexpr int kDateFormatControl = 601;    // dialog 600
 
-// The nine inventory texts in the order of kInventoryEntryFields.
-inline constexpr std::array<int, 9> kNewInventoryControls = {1002, 612, 613, 614, 615,
-                                                             616,  617, 618, 619};
-inline constexpr std::array<int, 9> kInventoryCardControls = {601, 602, 603, 604, 605,
-                                                              606, 607, 608, 609};
+// The inventory fields in the order the inventory dialogs show them (the
+// code before the item), with each field's control in the New inventory card
+// dialog and in the Inventory card dialog.
+struct InventoryDialogField {
+    InventoryColumn field;
+    int new_card_control;
+    int card_control;
+};
+inline constexpr InventoryDialogField kInventoryDialogFields[] = {
+    {kInvArea, 1002, 601},        {kInvCode, 612, 602},  {kInvItem, 613, 603},
+    {kInvSerialNo, 614, 604},     {kInvYear, 615, 605},  {kInvPrice, 616, 606},
+    {kInvDepreciation, 617, 607}, {kInvValue, 618, 608}, {kInvComments, 619, 609},
+};
+static_assert(std::size(kInventoryDialogFields) == kInventoryFieldCount);
+
+// Chooses the dialog whose controls an inventory form uses.
+using InventoryControls = int InventoryDialogField::*;
+inline constexpr InventoryControls kNewInventoryControls = &InventoryDialogField::new_card_control;
+inline constexpr InventoryControls kInventoryCardControls = &InventoryDialogField::card_control;
+
+// The control of inventory field `field` in the dialog `controls` chooses.
+constexpr int InventoryControl(InventoryControls controls, InventoryColumn field) {
+    for (const InventoryDialogField& f : kInventoryDialogFields)
+        if (f.field == field) return f.*controls;
+    return 0;
+}
 
 // Area, inventory code and item of the maintenance and repair card dialogs.
 using HeaderControls = std::array<int, 3>;
@@ -65,7 +86,7 @@ inline constexpr DialogLayout kAreaListDialog{303,
                                               /*has_cancel=*/false};
 
 inline constexpr ControlLayout kItemListControls[] = {
-    {kItemListAreaControl, "Area:", 10, ControlKind::kEdit, FieldAlign::kLeft, true},
+    ReadOnly(FieldControl(kItemListAreaControl, kInventoryFields[kInvArea])),
     {kItemListControl, "", 0, ControlKind::kListBox},
 };
 inline constexpr DialogLayout kItemListDialog{301, "Inventory list", kItemListControls};
@@ -76,52 +97,63 @@ inline constexpr ControlLayout kInputBoxControls[] = {
 inline constexpr DialogLayout kInputBoxDialog{305, "Input box", kInputBoxControls,
                                               /*has_delete=*/false, /*has_help=*/false};
 
-inline constexpr ControlLayout kNewInventoryControlLayouts[] = {
-    {1002, "Area:", 10, ControlKind::kDropDownList},
-    {612, "Inventory code:", 10},
-    {613, "Item:", 35},
-    {614, "Serial No.:", 15, ControlKind::kEdit, FieldAlign::kRight},
-    {615, "Year Purchased:", 4, ControlKind::kEdit, FieldAlign::kRight},
-    {616, "Price:", 10, ControlKind::kEdit, FieldAlign::kRight},
-    {617, "Annual depreciation:", 10, ControlKind::kEdit, FieldAlign::kRight},
-    {618, "Present value:", 10, ControlKind::kEdit, FieldAlign::kRight},
-    {619, "Comments:", 30, ControlKind::kEdit, FieldAlign::kRight},
-};
+// An inventory dialog's fields, in the dialog's order.
+constexpr std::array<ControlLayout, kInventoryFieldCount> InventoryControlLayouts(
+    InventoryControls controls) {
+    std::array<ControlLayout, kInventoryFieldCount> layouts{};
+    for (std::size_t i = 0; i < kInventoryFieldCount; ++i) {
+        const InventoryDialogField& f = kInventoryDialogFields[i];
+        layouts[i] = FieldControl(f.*controls, kInventoryFields[f.field]);
+    }
+    return layouts;
+}
+
+// The area of a new card is picked from the area list.
+constexpr std::array<ControlLayout, kInventoryFieldCount> NewInventoryControlLayouts() {
+    auto layouts = InventoryControlLayouts(kNewInventoryControls);
+    for (ControlLayout& control : layouts)
+        if (control.id == InventoryControl(kNewInventoryControls, kInvArea))
+            control.kind = ControlKind::kDropDownList;
+    return layouts;
+}
+inline constexpr auto kNewInventoryControlLayouts = NewInventoryControlLayouts();
 inline constexpr DialogLayout kNewInventoryDialog{310, "New inventory card",
                                                   kNewInventoryControlLayouts};
 
+// The card dialog spells the year's label in lower case.
+inline constexpr std::string_view kInventoryCardYearLabel = "Year purchased:";
+
 // The code names the card set being edited, so it is not editable here.
-inline constexpr ControlLayout kInventoryCardControlLayouts[] = {
-    {601, "Area:", 10},
-    {602, "Inventory code:", 10, ControlKind::kEdit, FieldAlign::kLeft, true},
-    {603, "Item:", 35},
-    {604, "Serial No.:", 15, ControlKind::kEdit, FieldAlign::kRight},
-    {605, "Year purchased:", 4, ControlKind::kEdit, FieldAlign::kRight},
-    {606, "Price:", 10, ControlKind::kEdit, FieldAlign::kRight},
-    {607, "Annual depreciation:", 10, ControlKind::kEdit, FieldAlign::kRight},
-    {608, "Present value:", 10, ControlKind::kEdit, FieldAlign::kRight},
-    {609, "Comments:", 30, ControlKind::kEdit, FieldAlign::kRight},
-};
+constexpr std::array<ControlLayout, kInventoryFieldCount> InventoryCardControlLayouts() {
+    auto layouts = InventoryControlLayouts(kInventoryCardControls);
+    for (ControlLayout& control : layouts) {
+        if (control.id == InventoryControl(kInventoryCardControls, kInvCode))
+            control.read_only = true;
+        if (control.id == InventoryControl(kInventoryCardControls, kInvYear))
+            control.label = kInventoryCardYearLabel;
+    }
+    return layouts;
+}
+inline constexpr auto kInventoryCardControlLayouts = InventoryCardControlLayouts();
 inline constexpr DialogLayout kInventoryCardDialog{311, "Inventory card",
                                                    kInventoryCardControlLayouts,
                                                    /*has_delete=*/true};
 
 // The header (area, read-only code, item) and the five rows of a card
-// dialog, labels and widths taken from the row's field table.
+// dialog, as the inventory fields and the row's fields describe them.
 template <class Row>
 constexpr std::array<ControlLayout, 3 + kRowColumnCount> RowCardControls(
     const HeaderControls& header, const RowControls& rows,
     const TextField<Row> (&fields)[kRowFieldCount],
     const std::array<ControlKind, kRowFieldCount>& kinds) {
     std::array<ControlLayout, 3 + kRowColumnCount> controls{{
-        {header[0], "Area:", 10},
-        {header[1], "Inventory code:", 10, ControlKind::kEdit, FieldAlign::kLeft, true},
-        {header[2], "Item:", 35},
+        FieldControl(header[0], kInventoryFields[kInvArea]),
+        ReadOnly(FieldControl(header[1], kInventoryFields[kInvCode])),
+        FieldControl(header[2], kInventoryFields[kInvItem]),
     }};
     for (std::size_t k = 0; k < kCardRows; ++k)
         for (std::size_t f = 0; f < kRowFieldCount; ++f)
-            controls[3 + RowColumn(k, f)] = {rows[k][f], fields[f].label, fields[f].width,
-                                             kinds[f]};
+            controls[3 + RowColumn(k, f)] = FieldControl(rows[k][f], fields[f], kinds[f]);
     return controls;
 }
 
@@ -151,8 +183,8 @@ inline constexpr std::string_view kDateFormats[] = {"dd/mm/yy", "mm-dd-yy", "yy.
 
 // --- Filling the card dialogs ------------------------------------------------------
 
-void PutEntry(DialogForm& form, const std::array<int, 9>& controls, const InventoryEntry& entry);
-void TakeEntry(const DialogForm& form, const std::array<int, 9>& controls, InventoryEntry& entry);
+void PutEntry(DialogForm& form, InventoryControls controls, const InventoryCard& entry);
+void TakeEntry(const DialogForm& form, InventoryControls controls, InventoryCard& entry);
 void PutEntry(DialogForm& form, const MaintenanceEntry& entry);
 void TakeEntry(const DialogForm& form, MaintenanceEntry& entry);
 void PutEntry(DialogForm& form, const RepairEntry& entry);

@@ -14,32 +14,34 @@ namespace zore::maint {
 
 inline constexpr std::size_t kCardRows = 5;
 
+// Every field starts empty (the {} lets a card be written naming only the
+// fields it fills, without a warning for the others).
 struct MaintenanceAction {
-    FieldText action;
-    FieldText interval_days;
-    FieldText last_date;
-    FieldText next_date;
+    FieldText action{};
+    FieldText interval_days{};
+    FieldText last_date{};
+    FieldText next_date{};
 };
 
 struct RepairRow {
-    FieldText date;
-    FieldText problem;
-    FieldText action_taken;
-    FieldText down_hours;
+    FieldText date{};
+    FieldText problem{};
+    FieldText action_taken{};
+    FieldText down_hours{};
 };
 
 struct MaintenanceCard {
     static constexpr std::size_t kTextCount = 2 + 4 * kCardRows;
-    FieldText area;
-    FieldText item;
-    std::array<MaintenanceAction, kCardRows> rows;
+    FieldText area{};
+    FieldText item{};
+    std::array<MaintenanceAction, kCardRows> rows{};
 };
 
 struct RepairCard {
     static constexpr std::size_t kTextCount = 2 + 4 * kCardRows;
-    FieldText area;
-    FieldText item;
-    std::array<RepairRow, kCardRows> rows;
+    FieldText area{};
+    FieldText item{};
+    std::array<RepairRow, kCardRows> rows{};
 };
 
 inline constexpr TextField<MaintenanceAction> kMaintenanceActionFields[] = {
@@ -56,7 +58,8 @@ inline constexpr TextField<RepairRow> kRepairRowFields[] = {
     {"down_hours", "Down, hrs", 9, &RepairRow::down_hours},
 };
 
-inline constexpr std::size_t kRowFieldCount = 4;
+inline constexpr std::size_t kRowFieldCount = std::size(kMaintenanceActionFields);
+static_assert(std::size(kRepairRowFields) == kRowFieldCount);
 inline constexpr std::size_t kRowColumnCount = kCardRows * kRowFieldCount;  // 20
 static_assert(MaintenanceCard::kTextCount == 2 + kRowColumnCount);
 static_assert(RepairCard::kTextCount == 2 + kRowColumnCount);

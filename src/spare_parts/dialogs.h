@@ -34,7 +34,7 @@ constexpr int CardControl(std::size_t field) {
 constexpr std::array<ControlLayout, kSparePartFieldCount> MakeCardControls() {
     std::array<ControlLayout, kSparePartFieldCount> controls{};
     for (std::size_t f = 0; f < kSparePartFieldCount; ++f)
-        controls[f] = {CardControl(f), kSparePartFields[f].label, kSparePartFields[f].width};
+        controls[f] = FieldControl(CardControl(f), kSparePartFields[f]);
     return controls;
 }
 inline constexpr auto kCardControls = MakeCardControls();
@@ -43,7 +43,7 @@ inline constexpr ControlLayout kSelectionControls[] = {
     {kItemListBox, "", 0, ControlKind::kListBox},
 };
 inline constexpr ControlLayout kInventoryListControls[] = {
-    {kAreaShown, "Area:", 10, ControlKind::kEdit, FieldAlign::kLeft, true},
+    ReadOnly(FieldControl(kAreaShown, kInventoryFields[kInvArea])),
     {kItemListBox, "", 0, ControlKind::kListBox},
 };
 inline constexpr ControlLayout kAreaControls[] = {

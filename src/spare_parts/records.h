@@ -13,16 +13,18 @@
 
 namespace zore::spare {
 
+// Every field starts empty (the {} lets a card be written naming only the
+// fields it fills, without a warning for the others).
 struct SparePartCard {
     static constexpr std::size_t kTextCount = 8;
-    FieldText inventory_code;
-    FieldText part_code;
-    FieldText price;
-    FieldText item;
-    FieldText use;
-    FieldText in_stock;
-    FieldText order_at;
-    FieldText quantity;
+    FieldText inventory_code{};
+    FieldText part_code{};
+    FieldText price{};
+    FieldText item{};
+    FieldText use{};
+    FieldText in_stock{};
+    FieldText order_at{};
+    FieldText quantity{};
 };
 
 inline constexpr TextField<SparePartCard> kSparePartFields[] = {

@@ -42,17 +42,33 @@ std::string WriteFixtureSet(const TempDir& dir) {
     const std::string path = dir.File("plant.zo1");
     maint::DataSet data;
     data.StartNew();
-    maint::MaintenanceCard jobs{"Office", "Caf\xE9 machine", {}};
-    jobs.rows[0] = {"Descale", "30", "01/12/26", "31/12/26"};
-    maint::RepairCard repairs{"Office", "Caf\xE9 machine", {}};
-    repairs.rows[1] = {"02/11/26", "Leaks", "New seal", "1.5"};
-    data.AddCardSet(
-        {"Office", "Caf\xE9 machine", "K-01", "SN 7", "2024", "\x80 450", "", "", AllBytes()}, jobs,
-        repairs);
+    maint::MaintenanceCard jobs{.area = "Office", .item = "Caf\xE9 machine"};
+    jobs.rows[0] = {.action = "Descale",
+                    .interval_days = "30",
+                    .last_date = "01/12/26",
+                    .next_date = "31/12/26"};
+    maint::RepairCard repairs{.area = "Office", .item = "Caf\xE9 machine"};
+    repairs.rows[1] = {
+        .date = "02/11/26", .problem = "Leaks", .action_taken = "New seal", .down_hours = "1.5"};
+    data.AddCardSet({.area = "Office",
+                     .item = "Caf\xE9 machine",
+                     .inventory_code = "K-01",
+                     .serial_no = "SN 7",
+                     .year_purchased = "2024",
+                     .price = "\x80 450",
+                     .comments = AllBytes()},
+                    jobs, repairs);
     data.data_set_path = path;
     EXPECT_TRUE(data.Write().ok());
     spare::DataSet parts;
-    parts.AddSparePart({"S1", "P-9", "3.20", "Seal", "K-01", "2", "2", "5"});
+    parts.AddSparePart({.inventory_code = "S1",
+                        .part_code = "P-9",
+                        .price = "3.20",
+                        .item = "Seal",
+                        .use = "K-01",
+                        .in_stock = "2",
+                        .order_at = "2",
+                        .quantity = "5"});
     parts.data_set_path = path;
     EXPECT_TRUE(parts.WriteSparePartFile().ok());
     return path;

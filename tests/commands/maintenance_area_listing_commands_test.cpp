@@ -121,7 +121,9 @@ class MaintListingCommands : public MaintProgramTest {
 
     void AddCards() {
         MaintenanceCard m;
-        m.rows[0] = {"Oil", "7", "", DayNumberToText("dd/mm/yy", Today() - 1)};
+        m.rows[0] = {.action = "Oil",
+                     .interval_days = "7",
+                     .next_date = DayNumberToText("dd/mm/yy", Today() - 1)};
         AddSet(data(), "Office", "Copier", "C-1", m);
         AddSet(data(), "Field", "Truck", "T-1");
         Forget();

@@ -326,8 +326,9 @@ TEST_F(MaintCardCommands, TheDatePassShowsTheDialogAgainUntilEveryLastDateReads)
 
 TEST_F(MaintCardCommands, TheMaintenanceCardLoadsOnlyRowsWithAnAction) {
     MaintenanceCard m;
-    m.rows[1] = {"Oil", "30", "01/01/94", "31/01/94"};
-    m.rows[2] = {"", "", "05/05/93", "05/06/93"};
+    m.rows[1] = {
+        .action = "Oil", .interval_days = "30", .last_date = "01/01/94", .next_date = "31/01/94"};
+    m.rows[2] = {.last_date = "05/05/93", .next_date = "05/06/93"};
     AddSet(data(), "Office", "Press", "P-1", m);
     SelectSet("Office", 0);
     DialogForm shown;
@@ -356,7 +357,7 @@ TEST_F(MaintCardCommands, CancelInTheMaintenanceCardStoresNothing) {
 
 TEST_F(MaintCardCommands, TheRepairCardKeepsRowPositionsAndLoadsDatedRows) {
     RepairCard r;
-    r.rows[0] = {"", "Noise", "", ""};
+    r.rows[0] = {.problem = "Noise"};
     AddSet(data(), "Office", "Press", "P-1", {}, r);
     SelectSet("Office", 0);
     DialogForm shown;

@@ -355,7 +355,8 @@ TEST_F(MaintFileCommands, TheCloseThatExitRequestsAsksNothingMore) {
 TEST_F(MaintFileCommands, PreferencesRewritesTheDatesInThePickedFormat) {
     Run(kCmdNew);
     MaintenanceCard m;
-    m.rows[0] = {"Oil", "30", "15/06/93", "15/07/93"};
+    m.rows[0] = {
+        .action = "Oil", .interval_days = "30", .last_date = "15/06/93", .next_date = "15/07/93"};
     AddSet(data(), "Office", "Copier", "C-1", m);
     data().changed_flag = false;
 

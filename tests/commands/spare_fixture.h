@@ -34,7 +34,14 @@ inline InventoryCard Equipment(const std::string& area, const std::string& item,
 
 inline SparePartCard Spare(const std::string& code, const std::string& item,
                            const std::string& use = "", const std::string& part_code = "P1") {
-    return {code, part_code, "1.00", item, use, "4", "2", "10"};
+    return {.inventory_code = code,
+            .part_code = part_code,
+            .price = "1.00",
+            .item = item,
+            .use = use,
+            .in_stock = "4",
+            .order_at = "2",
+            .quantity = "10"};
 }
 
 // Writes the .zo1 to .zo4 of a data set with the default areas, and its .sps

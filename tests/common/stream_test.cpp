@@ -134,7 +134,11 @@ TEST(StreamEncodingTest, WritingAnUnregisteredRecordWritesNothingFromThenOn) {
 // exactly the bytes the writer writes, and fail where the writer fails.
 TEST(StreamEncodingTest, CounterCountsWhatTheWriterWrites) {
     StreamList<InventoryCard> list(50, 10);
-    list.Add({"Hall", "Feed pump", "P-100", "", "1994", "", "", "", "Spare at the gate"});
+    list.Add({.area = "Hall",
+              .item = "Feed pump",
+              .inventory_code = "P-100",
+              .year_purchased = "1994",
+              .comments = "Spare at the gate"});
     list.Add({});
     auto write = [&](OutStream& out) {
         out.WriteFlag(1);

@@ -34,34 +34,68 @@ inline void FillMaintenanceFixture(maint::DataSet& data) {
     using maint::MaintenanceCard;
     using maint::RepairCard;
     {
-        MaintenanceCard jobs{"Office", "Pump 2", {}};
-        jobs.rows[0] = {"Oil change", "90", "15/12/23", "18/03/24"};  // in 3 days: due
-        jobs.rows[1] = {"Belt", "", "", "14/03/24"};                  // yesterday: overdue
-        RepairCard repairs{"Office", "Pump 2", {}};
-        repairs.rows[0] = {"02/02/24", "Leak", "New seal", "3"};
-        data.AddCardSet({"Office", "Pump 2", "P-2", "", "1999", "1200.00", "120.00", "480.00", ""},
+        MaintenanceCard jobs{.area = "Office", .item = "Pump 2"};
+        jobs.rows[0] = {.action = "Oil change",
+                        .interval_days = "90",
+                        .last_date = "15/12/23",
+                        .next_date = "18/03/24"};                    // in 3 days: due
+        jobs.rows[1] = {.action = "Belt", .next_date = "14/03/24"};  // yesterday: overdue
+        RepairCard repairs{.area = "Office", .item = "Pump 2"};
+        repairs.rows[0] = {
+            .date = "02/02/24", .problem = "Leak", .action_taken = "New seal", .down_hours = "3"};
+        data.AddCardSet({.area = "Office",
+                         .item = "Pump 2",
+                         .inventory_code = "P-2",
+                         .year_purchased = "1999",
+                         .price = "1200.00",
+                         .annual_depreciation = "120.00",
+                         .present_value = "480.00"},
                         jobs, repairs);
     }
     {
-        MaintenanceCard jobs{"Field", "Crane", {}};
-        jobs.rows[0] = {"Ropes", "30", "", "15/03/24"};
-        data.AddCardSet({"Field", "Crane", "C-1", "", "1980", "1", "1", "1", ""}, jobs,
-                        {"Field", "Crane", {}});
+        MaintenanceCard jobs{.area = "Field", .item = "Crane"};
+        jobs.rows[0] = {.action = "Ropes", .interval_days = "30", .next_date = "15/03/24"};
+        data.AddCardSet({.area = "Field",
+                         .item = "Crane",
+                         .inventory_code = "C-1",
+                         .year_purchased = "1980",
+                         .price = "1",
+                         .annual_depreciation = "1",
+                         .present_value = "1"},
+                        jobs, {.area = "Field", .item = "Crane"});
     }
     {
-        MaintenanceCard jobs{"Office", "Pump", {}};
-        jobs.rows[0] = {"Filter", "90", "19/12/23", "19/03/24"};  // in 4 days: not yet
-        data.AddCardSet({"Office", "Pump", "P-1", "", "2001", "900", "90", "450", ""}, jobs,
-                        {"Office", "Pump", {}});
+        MaintenanceCard jobs{.area = "Office", .item = "Pump"};
+        jobs.rows[0] = {.action = "Filter",
+                        .interval_days = "90",
+                        .last_date = "19/12/23",
+                        .next_date = "19/03/24"};  // in 4 days: not yet
+        data.AddCardSet({.area = "Office",
+                         .item = "Pump",
+                         .inventory_code = "P-1",
+                         .year_purchased = "2001",
+                         .price = "900",
+                         .annual_depreciation = "90",
+                         .present_value = "450"},
+                        jobs, {.area = "Office", .item = "Pump"});
     }
     {
-        MaintenanceCard jobs{"Office", "Boiler", {}};
-        jobs.rows[2] = {"Inspection", "365", "01/01/24", "xx/03/24"};  // unreadable: overdue
-        RepairCard repairs{"Office", "Boiler", {}};
-        repairs.rows[0] = {"05/01/24", "", "", ""};
-        repairs.rows[1] = {"", "Noise", "Tightened", "0.5"};
-        data.AddCardSet({"Office", "Boiler", "B-1", "", "2010", "15000", "1500", "3000", ""}, jobs,
-                        repairs);
+        MaintenanceCard jobs{.area = "Office", .item = "Boiler"};
+        jobs.rows[2] = {.action = "Inspection",
+                        .interval_days = "365",
+                        .last_date = "01/01/24",
+                        .next_date = "xx/03/24"};  // unreadable: overdue
+        RepairCard repairs{.area = "Office", .item = "Boiler"};
+        repairs.rows[0] = {.date = "05/01/24"};
+        repairs.rows[1] = {.problem = "Noise", .action_taken = "Tightened", .down_hours = "0.5"};
+        data.AddCardSet({.area = "Office",
+                         .item = "Boiler",
+                         .inventory_code = "B-1",
+                         .year_purchased = "2010",
+                         .price = "15000",
+                         .annual_depreciation = "1500",
+                         .present_value = "3000"},
+                        jobs, repairs);
     }
 }
 
@@ -116,14 +150,51 @@ inline std::string Joined(const std::string& heading, const std::vector<std::str
     return text;
 }
 
+// A part that no equipment uses.
+inline const spare::SparePartCard kUnusedFilter{.inventory_code = "S-5",
+                                                .part_code = "FI",
+                                                .price = "2.00",
+                                                .item = "Filter",
+                                                .in_stock = "12",
+                                                .order_at = "4",
+                                                .quantity = "6"};
+
 // Spare parts, in list order: V-belt A, Seal, V-belt, Bolt, Filter; the
 // inventory codes they are used by are in `use`.
 inline void FillSpareFixture(spare::DataSet& data) {
-    data.AddSparePart({"S-4", "VB-A", "4.00", "V-belt A", "P-2", "3", "2", "5"});
-    data.AddSparePart({"S-1", "SE-1", "1.00", "Seal", "P-1, P-2", "0", "2", "10"});
-    data.AddSparePart({"S-3", "VB", "3.00", "V-belt", "C-1", "2", "2", "5"});
-    data.AddSparePart({"S-2", "BO-12345678", "0.10", "Bolt", "B-1", "N.A.", "N.A.", "N.A."});
-    data.AddSparePart({"S-5", "FI", "2.00", "Filter", "", "12", "4", "6"});
+    data.AddSparePart({.inventory_code = "S-4",
+                       .part_code = "VB-A",
+                       .price = "4.00",
+                       .item = "V-belt A",
+                       .use = "P-2",
+                       .in_stock = "3",
+                       .order_at = "2",
+                       .quantity = "5"});
+    data.AddSparePart({.inventory_code = "S-1",
+                       .part_code = "SE-1",
+                       .price = "1.00",
+                       .item = "Seal",
+                       .use = "P-1, P-2",
+                       .in_stock = "0",
+                       .order_at = "2",
+                       .quantity = "10"});
+    data.AddSparePart({.inventory_code = "S-3",
+                       .part_code = "VB",
+                       .price = "3.00",
+                       .item = "V-belt",
+                       .use = "C-1",
+                       .in_stock = "2",
+                       .order_at = "2",
+                       .quantity = "5"});
+    data.AddSparePart({.inventory_code = "S-2",
+                       .part_code = "BO-12345678",
+                       .price = "0.10",
+                       .item = "Bolt",
+                       .use = "B-1",
+                       .in_stock = "N.A.",
+                       .order_at = "N.A.",
+                       .quantity = "N.A."});
+    data.AddSparePart(kUnusedFilter);
 }
 
 inline std::string SpareHeads() {

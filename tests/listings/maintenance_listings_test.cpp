@@ -62,8 +62,8 @@ TEST_F(MaintenanceListingTest, SeveralKindsWriteEveryHeadingFirstThenEachCardSet
 }
 
 TEST_F(MaintenanceListingTest, AnAreaWithNothingDueWritesTheFiveHeadingLinesOnly) {
-    data.AddCardSet({"Mobile", "Van", "V-1", "", "", "", "", "", ""}, {"Mobile", "Van", {}},
-                    {"Mobile", "Van", {}});
+    data.AddCardSet({.area = "Mobile", .item = "Van", .inventory_code = "V-1"},
+                    {.area = "Mobile", .item = "Van"}, {.area = "Mobile", .item = "Van"});
     std::string text = ReportText(model, FlagsOf(ListingKind::kToDo), "Mobile", FixtureDay());
     EXPECT_EQ(
         text,
@@ -83,42 +83,52 @@ TEST(MaintenanceTextColumnsTest, TextsLongerThanTheirFieldsPushTheRestOfTheLineR
         std::string expected_line;
     } cases[] = {
         {"35-character item and 10-character code meet",
-         {"A", item35, "0123456789", "", "1999", "1", "2", "3", ""},
+         {.area = "A",
+          .item = item35,
+          .inventory_code = "0123456789",
+          .year_purchased = "1999",
+          .price = "1",
+          .annual_depreciation = "2",
+          .present_value = "3"},
          ListingKind::kInventory,
          {},
          item35 + "0123456789 1999" + S(8) + "1" + S(8) + "2" + S(8) + "3"},
         {"a short item and code are 38 spaces apart",
-         {"A", "Saw", "S-01", "", "", "", "", "", ""},
+         {.area = "A", .item = "Saw", .inventory_code = "S-01"},
          ListingKind::kInventory,
          {},
          "Saw" + S(38) + "S-01 " + S(27)},
         {"a 10-character price follows the year directly",
-         {"A", "Saw", "S-01", "", "2001", "1234567.89", "", "", ""},
+         {.area = "A",
+          .item = "Saw",
+          .inventory_code = "S-01",
+          .year_purchased = "2001",
+          .price = "1234567.89"},
          ListingKind::kInventory,
          {},
          "Saw" + S(38) + "S-01 20011234567.89" + S(18)},
         {"an item longer than its field pushes the code",
-         {"A", std::string(44, 'L'), "C-1", "", "", "", "", "", ""},
+         {.area = "A", .item = std::string(44, 'L'), .inventory_code = "C-1"},
          ListingKind::kInventory,
          {},
          std::string(44, 'L') + "C-1 " + S(27)},
         {"a long action pushes the dates",
-         {"A", "Saw", "", "", "", "", "", "", ""},
+         {.area = "A", .item = "Saw"},
          ListingKind::kMaintenance,
-         {long_action, "", "01/01/24", "02/01/24"},
+         {.action = long_action, .last_date = "01/01/24", .next_date = "02/01/24"},
          S(20) + long_action + "01/01/24  02/01/24"},
         {"a long overdue action keeps its mark",
-         {"A", "Saw", "", "", "", "", "", "", ""},
+         {.area = "A", .item = "Saw"},
          ListingKind::kToDo,
-         {long_action, "", "01/01/24", "02/01/24"},
+         {.action = long_action, .last_date = "01/01/24", .next_date = "02/01/24"},
          S(20) + long_action + "*01/01/24  02/01/24"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DataSet data;
-        MaintenanceCard jobs{"A", c.card.item, {}};
+        MaintenanceCard jobs{.area = "A", .item = c.card.item};
         jobs.rows[0] = c.row;
-        data.AddCardSet(c.card, jobs, {"A", c.card.item, {}});
+        data.AddCardSet(c.card, jobs, {.area = "A", .item = c.card.item});
         ListingModel model(data);
         std::string text = ReportText(model, FlagsOf(c.kind), "A", FixtureDay());
         std::vector<std::string> lines = SplitReportLines(text, 1000);
@@ -171,8 +181,8 @@ TEST(MaintenanceRowSelectionTest, EveryCardSetOfTheAreaAppearsOnceInByteOrderOfI
         SCOPED_TRACE(c.what);
         DataSet data;
         for (const auto& [area, item] : c.cards)
-            data.AddCardSet({area, item, "", "", "", "", "", "", ""}, {area, item, {}},
-                            {area, item, {}});
+            data.AddCardSet({.area = area, .item = item}, {.area = area, .item = item},
+                            {.area = area, .item = item});
         ListingModel model(data);
         EXPECT_EQ(model.Rows(c.area), c.expected);
         EXPECT_EQ(model.HasArea(c.area), !c.expected.empty());
@@ -193,7 +203,8 @@ TEST(MaintenanceRowSelectionTest, ManyNamesComeInTheOrderOfAStableSortOfTheirByt
             seed = seed * 1103515245 + 12345;
             item += letters[(seed >> 16) % letters.size()];
         }
-        data.AddCardSet({"A", item, "", "", "", "", "", "", ""}, {"A", item, {}}, {"A", item, {}});
+        data.AddCardSet({.area = "A", .item = item}, {.area = "A", .item = item},
+                        {.area = "A", .item = item});
     }
     RowList expected(data.inventory().size());
     std::iota(expected.begin(), expected.end(), 0u);
@@ -211,8 +222,8 @@ TEST(MaintenanceRowSelectionTest, ManyNamesComeInTheOrderOfAStableSortOfTheirByt
 
 TEST_F(MaintenanceListingTest, TheOrderIsWorkedOutAgainAfterEveryChangeOfTheDataSet) {
     EXPECT_EQ(model.Rows("Office"), (RowList{3, 2, 0}));
-    data.AddCardSet({"Office", "Anvil", "", "", "", "", "", "", ""}, {"Office", "Anvil", {}},
-                    {"Office", "Anvil", {}});
+    data.AddCardSet({.area = "Office", .item = "Anvil"}, {.area = "Office", .item = "Anvil"},
+                    {.area = "Office", .item = "Anvil"});
     EXPECT_EQ(model.Rows("Office"), (RowList{4, 3, 2, 0}));
     data.current_row = 0;
     data.DeleteCardSet();

@@ -127,8 +127,8 @@ TEST_F(MaintenanceViewTest, RepairRowsRunToTheLastDateFollowedByAnEmptyLine) {
 TEST_F(MaintenanceViewTest, AScrolledBandPaintsOnlyTheLinesThatMeetIt) {
     for (int i = 0; i < 2000; ++i) {
         std::string item = "Item " + std::to_string(10000 + i);
-        data.AddCardSet({"Big", item, "", "", "", "", "", "", ""}, {"Big", item, {}},
-                        {"Big", item, {}});
+        data.AddCardSet({.area = "Big", .item = item}, {.area = "Big", .item = item},
+                        {.area = "Big", .item = item});
     }
     state.listing_area = "Big";
     Show(ListingKind::kInventory);

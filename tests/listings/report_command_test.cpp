@@ -26,8 +26,8 @@ std::string WriteFixtureSet(const TempDir& dir, bool with_spares = true) {
     const std::string path = dir.File("plant.zo1");
     maint::DataSet data;
     FillMaintenanceFixture(data);
-    data.AddCardSet({"Caf\xE9", "Urn", "U-1", "", "", "", "", "", ""}, {"Caf\xE9", "Urn", {}},
-                    {"Caf\xE9", "Urn", {}});
+    data.AddCardSet({.area = "Caf\xE9", .item = "Urn", .inventory_code = "U-1"},
+                    {.area = "Caf\xE9", .item = "Urn"}, {.area = "Caf\xE9", .item = "Urn"});
     data.data_set_path = path;
     EXPECT_TRUE(data.Write().ok());
     if (with_spares) {
@@ -138,7 +138,7 @@ TEST_F(ReportCommandTest, AnItemThatNoPartUsesListsTheHeadingAlone) {
     TempDir other;
     const std::string set = WriteFixtureSet(other, false);
     spare::DataSet parts;
-    parts.AddSparePart({"S-5", "FI", "2.00", "Filter", "", "12", "4", "6"});
+    parts.AddSparePart(kUnusedFilter);
     parts.data_set_path = set;
     ASSERT_TRUE(parts.WriteSparePartFile().ok());
     CliResult r =

@@ -94,9 +94,9 @@ TEST(SpareRowSelectionTest, ANameContainedInAnotherShowsEachCardOnce) {
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "V-belt A first" : "V-belt first");
         DataSet data;
-        data.AddSparePart({"", "", "", reversed ? "V-belt A" : "V-belt", "", "", "", ""});
-        data.AddSparePart({"", "", "", reversed ? "V-belt" : "V-belt A", "", "", "", ""});
-        data.AddSparePart({"", "", "", "V-belt", "", "", "", ""});
+        data.AddSparePart({.item = reversed ? "V-belt A" : "V-belt"});
+        data.AddSparePart({.item = reversed ? "V-belt" : "V-belt A"});
+        data.AddSparePart({.item = "V-belt"});
         ListingModel model(data);
         EXPECT_EQ(model.AllSpareParts(), reversed ? (RowList{1, 2, 0}) : (RowList{0, 2, 1}));
     }

@@ -25,16 +25,20 @@ InventoryCard Inventory(const std::string& item, const std::string& code = "") {
 }
 
 MaintenanceCard Maintenance(const std::string& item) {
-    MaintenanceCard card{"Office", item, {}};
-    card.rows[0] = {"Oil " + item, "30", "15/06/93", "15/07/93"};
-    card.rows[4] = {"Check " + item, "7", "", ""};
+    MaintenanceCard card{.area = "Office", .item = item};
+    card.rows[0] = {.action = "Oil " + item,
+                    .interval_days = "30",
+                    .last_date = "15/06/93",
+                    .next_date = "15/07/93"};
+    card.rows[4] = {.action = "Check " + item, .interval_days = "7"};
     return card;
 }
 
 RepairCard Repair(const std::string& item) {
-    RepairCard card{"Office", item, {}};
-    card.rows[0] = {"01/02/93", "Leak " + item, "Seal", "2"};
-    card.rows[3] = {"", "Noise " + item, "", ""};
+    RepairCard card{.area = "Office", .item = item};
+    card.rows[0] = {
+        .date = "01/02/93", .problem = "Leak " + item, .action_taken = "Seal", .down_hours = "2"};
+    card.rows[3] = {.problem = "Noise " + item};
     return card;
 }
 
@@ -198,15 +202,23 @@ TEST(MaintenanceDataSetTest, AreasStaySortedAndUnique) {
 
 TEST(MaintenanceDataSetTest, EntriesClearTheirRowsOrTheirHeaders) {
     CardEntries entries;
-    entries.new_inventory = {"Office", "C1", "Pump", "S", "1993", "1", "2", "3", "x"};
+    entries.new_inventory = {.area = "Office",
+                             .item = "C1",
+                             .inventory_code = "Pump",
+                             .serial_no = "S",
+                             .year_purchased = "1993",
+                             .price = "1",
+                             .annual_depreciation = "2",
+                             .present_value = "3",
+                             .comments = "x"};
     entries.inventory_edit = entries.new_inventory;
-    entries.maintenance = {"Office", "C1", "Pump", {}};
+    entries.maintenance = {.area = "Office", .inventory_code = "C1", .item = "Pump"};
     entries.maintenance.rows[2].action = "Oil";
-    entries.repair = {"Office", "C1", "Pump", {}};
+    entries.repair = {.area = "Office", .inventory_code = "C1", .item = "Pump"};
     entries.repair.rows[4].down_hours = "3";
     entries.Clear();
     EXPECT_EQ(entries.new_inventory.area, "Office");
-    for (const auto& f : kInventoryEntryFields) {
+    for (const auto& f : kInventoryFields) {
         if (f.name != "area") {
             EXPECT_EQ(entries.new_inventory.*f.member, "") << f.name;
         }
@@ -258,8 +270,9 @@ TEST(MaintenanceDataSetTest, ChangeDateFormatRewritesReadableDatesOnly) {
         SCOPED_TRACE(c.name);
         DataSet set;
         set.ChangeDateFormat(c.old_mask);
-        MaintenanceCard maintenance{"Office", "Pump", {}};
-        maintenance.rows[2] = {c.action, "30", c.last, c.next};
+        MaintenanceCard maintenance{.area = "Office", .item = "Pump"};
+        maintenance.rows[2] = {
+            .action = c.action, .interval_days = "30", .last_date = c.last, .next_date = c.next};
         set.AddCardSet({}, maintenance, {});
         set.changed_flag = false;
         set.ChangeDateFormat(c.new_mask);
@@ -273,9 +286,9 @@ TEST(MaintenanceDataSetTest, ChangeDateFormatRewritesReadableDatesOnly) {
 
 TEST(MaintenanceDataSetTest, ChangeDateFormatRewritesRepairDates) {
     DataSet set;
-    RepairCard repair{"Office", "Pump", {}};
+    RepairCard repair{.area = "Office", .item = "Pump"};
     repair.rows[0].date = "15/06/93";
-    repair.rows[1] = {"", "Leak", "", ""};
+    repair.rows[1] = {.problem = "Leak"};
     repair.rows[4].date = "someday";
     set.AddCardSet({}, {}, repair);
     set.AddCardSet({}, {}, repair);

@@ -45,15 +45,29 @@ TEST(MaintenanceRecordsTest, EmptyCardsAreTheirTypeAndEmptyTexts) {
 }
 
 TEST(MaintenanceRecordsTest, CardFieldsAreWrittenInFieldOrder) {
-    InventoryCard inventory{"A", "I", "C", "S", "Y", "P", "D", "V", "K"};
-    MaintenanceCard maintenance{"A", "I", {}};
-    RepairCard repair{"A", "I", {}};
+    InventoryCard inventory{.area = "A",
+                            .item = "I",
+                            .inventory_code = "C",
+                            .serial_no = "S",
+                            .year_purchased = "Y",
+                            .price = "P",
+                            .annual_depreciation = "D",
+                            .present_value = "V",
+                            .comments = "K"};
+    MaintenanceCard maintenance{.area = "A", .item = "I"};
+    RepairCard repair{.area = "A", .item = "I"};
     std::string maintenance_texts = Text("A") + Text("I");
     std::string repair_texts = Text("A") + Text("I");
     for (std::size_t k = 0; k < kCardRows; ++k) {
         const std::string n = std::to_string(k);
-        maintenance.rows[k] = {"act" + n, n, "last" + n, "next" + n};
-        repair.rows[k] = {"date" + n, "prob" + n, "done" + n, "h" + n};
+        maintenance.rows[k] = {.action = "act" + n,
+                               .interval_days = n,
+                               .last_date = "last" + n,
+                               .next_date = "next" + n};
+        repair.rows[k] = {.date = "date" + n,
+                          .problem = "prob" + n,
+                          .action_taken = "done" + n,
+                          .down_hours = "h" + n};
         maintenance_texts += Text("act" + n) + Text(n) + Text("last" + n) + Text("next" + n);
         repair_texts += Text("date" + n) + Text("prob" + n) + Text("done" + n) + Text("h" + n);
     }
@@ -69,17 +83,7 @@ TEST(MaintenanceRecordsTest, CardFieldsAreWrittenInFieldOrder) {
 }
 
 TEST(MaintenanceRecordsTest, EntriesMapToCardFieldsByName) {
-    InventoryEntry entry{"Area", "Code", "Item", "Serial", "1993", "10", "1", "9", "Note"};
-    InventoryCard card = ToCard(entry);
-    EXPECT_EQ(card.inventory_code, "Code");
-    EXPECT_EQ(card.item, "Item");
-    EXPECT_EQ(card.serial_no, "Serial");
-    EXPECT_EQ(card.comments, "Note");
-    InventoryEntry back = ToEntry(card);
-    for (const auto& f : kInventoryEntryFields)
-        EXPECT_EQ(back.*f.member, entry.*f.member) << f.name;
-
-    MaintenanceEntry maintenance{"Area", "Code", "Item", {}};
+    MaintenanceEntry maintenance{.area = "Area", .inventory_code = "Code", .item = "Item"};
     maintenance.rows[4].action = "Oil";
     MaintenanceCard m = ToCard(maintenance);
     EXPECT_EQ(m.item, "Item");

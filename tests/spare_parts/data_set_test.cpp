@@ -22,7 +22,14 @@ using test::Text;
 using test::Word;
 using test::WriteFileBytes;
 
-const SparePartCard kBearing{"B12", "6204-2Z", "12.50", "Bearing", "P01/P02", "4", "2", "10"};
+const SparePartCard kBearing{.inventory_code = "B12",
+                             .part_code = "6204-2Z",
+                             .price = "12.50",
+                             .item = "Bearing",
+                             .use = "P01/P02",
+                             .in_stock = "4",
+                             .order_at = "2",
+                             .quantity = "10"};
 
 void ExpectColumnsMatchCards(const DataSet& set) {
     for (std::size_t f = 0; f < kSparePartFieldCount; ++f) {
@@ -328,8 +335,8 @@ TEST_F(SpareFilesTest, ClearDataStartsAnUntitledSetWithDefaults) {
 }
 
 TEST_F(SpareFilesTest, LookUpsFindTheFirstCardContainingTheKey) {
-    SparePartCard filter{"F1", "", "", "Oil filter", "P01 P02", "", "", ""};
-    SparePartCard belt{"F10", "", "", "Belt", "P02", "", "", ""};
+    SparePartCard filter{.inventory_code = "F1", .item = "Oil filter", .use = "P01 P02"};
+    SparePartCard belt{.inventory_code = "F10", .item = "Belt", .use = "P02"};
     WriteFileBytes(Path("plant.sps"), SpareFile({{}, filter, belt}));
     DataSet set;
     ASSERT_TRUE(set.Load(Path("plant.zo1")).ok());
