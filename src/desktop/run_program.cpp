@@ -1,7 +1,9 @@
 #include "desktop/run_program.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <QApplication>
 #include <QIcon>
@@ -38,6 +40,35 @@ QIcon ProgramIcon(const QString& name) {
     return icon;
 }
 
+// An option of two dashes other than "--" itself: none is known but
+// --version and --help, which are answered alone.
+bool HasUnknownLongOption(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--") return false;
+        if (arg.starts_with("--")) return true;
+    }
+    return false;
+}
+
+// The one data set named after the options, taken as the bytes given; "--"
+// lets a name start with a dash. False for an unknown option or a second
+// name.
+bool DataSetArgument(int argc, char* argv[], std::optional<std::string>& path) {
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (!options_end && arg == "--") {
+            options_end = true;
+            continue;
+        }
+        if (!options_end && arg.size() > 1 && arg.starts_with('-')) return false;
+        if (path) return false;
+        path = std::string(arg);
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const ProgramFactory& make) {
@@ -51,14 +82,21 @@ int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const Pro
         PrintUsage(stdout, info);
         return 0;
     }
+    // Refused before Qt starts, so that a mistyped option is never opened as
+    // a data set and is said without a display too.
+    if (HasUnknownLongOption(argc, argv)) {
+        PrintUsage(stderr, info);
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(FromUtf8(info.name));
     QApplication::setApplicationVersion(FromUtf8(info.version));
     // Lets the desktop match the windows to their menu entry and icon.
     QGuiApplication::setDesktopFileName(FromUtf8(info.name));
     QApplication::setWindowIcon(ProgramIcon(FromUtf8(info.name)));
-    QStringList args = QApplication::arguments();
-    if (args.size() > 2) {
+    // Qt has taken its own options (-platform, -style ...) out of argv.
+    std::optional<std::string> path;
+    if (!DataSetArgument(argc, argv, path)) {
         PrintUsage(stderr, info);
         return 2;
     }
@@ -66,9 +104,8 @@ int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const Pro
     std::unique_ptr<Program> program = make(port);
     MainWindow window(*program, port);
     window.showMaximized();
-    if (args.size() == 2) {
-        std::string path = ToPath(args[1]);
-        QTimer::singleShot(0, &window, [&program, path] { program->OpenFromCommandLine(path); });
+    if (path) {
+        QTimer::singleShot(0, &window, [&program, p = *path] { program->OpenFromCommandLine(p); });
     }
     return QApplication::exec();
 }
