@@ -49,11 +49,11 @@ std::string WriteFixtureSet(const TempDir& dir) {
     data.AddCardSet(
         {"Office", "Caf\xE9 machine", "K-01", "SN 7", "2024", "\x80 450", "", "", AllBytes()}, jobs,
         repairs);
-    data.data_set_path = path;
+    data.set_data_set_path(path);
     EXPECT_TRUE(data.Write().ok());
     spare::DataSet parts;
     parts.AddSparePart({"S1", "P-9", "3.20", "Seal", "K-01", "2", "2", "5"});
-    parts.data_set_path = path;
+    parts.set_data_set_path(path);
     EXPECT_TRUE(parts.WriteSparePartFile().ok());
     return path;
 }

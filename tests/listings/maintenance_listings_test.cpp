@@ -214,8 +214,7 @@ TEST_F(MaintenanceListingTest, TheOrderIsWorkedOutAgainAfterEveryChangeOfTheData
     data.AddCardSet({"Office", "Anvil", "", "", "", "", "", "", ""}, {"Office", "Anvil", {}},
                     {"Office", "Anvil", {}});
     EXPECT_EQ(model.Rows("Office"), (RowList{4, 3, 2, 0}));
-    data.current_row = 0;
-    data.DeleteCardSet();
+    data.DeleteCardSet(0);
     EXPECT_EQ(model.Rows("Office"), (RowList{3, 2, 1}));
     EXPECT_EQ(model.Rows("Field"), RowList{0});
 }

@@ -28,12 +28,12 @@ std::string WriteFixtureSet(const TempDir& dir, bool with_spares = true) {
     FillMaintenanceFixture(data);
     data.AddCardSet({"Caf\xE9", "Urn", "U-1", "", "", "", "", "", ""}, {"Caf\xE9", "Urn", {}},
                     {"Caf\xE9", "Urn", {}});
-    data.data_set_path = path;
+    data.set_data_set_path(path);
     EXPECT_TRUE(data.Write().ok());
     if (with_spares) {
         spare::DataSet parts;
         FillSpareFixture(parts);
-        parts.data_set_path = path;
+        parts.set_data_set_path(path);
         EXPECT_TRUE(parts.WriteSparePartFile().ok());
     }
     return path;
@@ -139,7 +139,7 @@ TEST_F(ReportCommandTest, AnItemThatNoPartUsesListsTheHeadingAlone) {
     const std::string set = WriteFixtureSet(other, false);
     spare::DataSet parts;
     parts.AddSparePart({"S-5", "FI", "2.00", "Filter", "", "12", "4", "6"});
-    parts.data_set_path = set;
+    parts.set_data_set_path(set);
     ASSERT_TRUE(parts.WriteSparePartFile().ok());
     CliResult r =
         RunCli({"report", "spares", "--equipment", "Pump 2", "--today", "2024-03-15", set});
