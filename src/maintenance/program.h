@@ -1,15 +1,12 @@
 // The maintenance program: its menu commands, their dialogs and messages,
-// on top of the port. The desktop main window drives it through the Program
-// interface; tests drive it through a scripted port.
+// on top of the program skeleton it shares with the spare-parts program. The
+// desktop main window drives it through the Program interface; tests drive
+// it through a scripted port.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "common/command_host.h"
-#include "common/port.h"
 #include "common/program_base.h"
 #include "maintenance/data_set.h"
 #include "maintenance/listings.h"
@@ -92,7 +89,7 @@ class MaintenanceProgram : public ProgramBase {
     void Preferences();
     void ForgetSelectedSet();
 
-    // --- More and Help ---------------------------------------------------------------
+    // --- More ------------------------------------------------------------------------
     void StartSibling(std::string_view program, bool pass_data_set);
 
     // --- Areas -----------------------------------------------------------------------

@@ -1,17 +1,14 @@
 // The spare-parts program: its menu commands, their dialogs and messages, on
-// top of the port. The desktop main window drives it through the Program
-// interface; tests drive it through a scripted port.
+// top of the program skeleton it shares with the maintenance program. The
+// desktop main window drives it through the Program interface; tests drive
+// it through a scripted port.
 #pragma once
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "common/command_host.h"
-#include "common/port.h"
 #include "common/program_base.h"
 #include "common/selection_list.h"
 #include "spare_parts/data_set.h"

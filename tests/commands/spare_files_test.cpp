@@ -88,6 +88,26 @@ TEST_F(SpareFileCommandsTest, OpenWithoutSparePartFileThenSaveCreatesItBeside) {
     EXPECT_TRUE(reader.IsEnabled(kCmdNewSpare));
 }
 
+// The set keeps the name of its .zo1, yet once the .sps was written the
+// file dialogs start there, also after Clear data.
+TEST_F(SpareFileCommandsTest, FileDialogsStartAtTheSetOpenedThenAtTheSparePartFileWritten) {
+    OpenWith({}, {Spare("B1", "Bearing")});
+    port.file_dialog_starts.clear();
+    port.ChooseFile(std::nullopt);
+    program.Dispatch(kCmdOpen);
+    AddCard("B2", "Belt");
+    program.Dispatch(kCmdSave);
+    port.ChooseFile(std::nullopt);
+    program.Dispatch(kCmdOpen);
+    program.Dispatch(kCmdClearData);
+    port.ChooseFile(std::nullopt);
+    program.Dispatch(kCmdSave);
+    EXPECT_EQ(port.file_dialog_starts,
+              (std::vector<std::string>{dir.File("plant.zo1"), dir.File("plant.sps"),
+                                        dir.File("plant.sps")}));
+    EXPECT_EQ(program.data().data_set_path(), dir.File("plant.zo1"));
+}
+
 TEST_F(SpareFileCommandsTest, FailedLoadShowsOneErrorBoxAndKeepsWhatWasRead) {
     const std::string zo1 =
         WriteDataSet(dir, "plant", {Equipment("Office", "Pump", "A1")}, {Spare("B1", "Bearing")});
