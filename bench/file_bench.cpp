@@ -197,7 +197,6 @@ void BM_SpareWrite(benchmark::State& state) {
     spare::DataSet set;
     set.Load(files.spare_path);
     for (auto _ : state) {
-        set.data_set_path = files.spare_path;
         if (!set.WriteSparePartFile().ok()) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() *

@@ -214,7 +214,7 @@ std::string CheckMaintenanceSet(std::string_view data) {
     LoadReport report = set.Load(path);
     if (report.files.size() != 4) return "a load did not report on all four files";
     std::string finding =
-        CheckLoadedFlags(path, set.data_set_path, set.changed_flag, set.untitled_flag);
+        CheckLoadedFlags(path, set.data_set_path(), set.changed_flag(), set.untitled_flag());
     if (finding.empty()) finding = CheckMaintenanceData(set, true);
     if (!finding.empty()) return finding;
 
@@ -239,7 +239,7 @@ std::string CheckSpareSet(std::string_view data) {
     if (report.files.size() != (parts[2] ? 3u : 2u))
         return "a load did not report on each file that is there";
     std::string finding =
-        CheckLoadedFlags(path, set.data_set_path, set.changed_flag, set.untitled_flag);
+        CheckLoadedFlags(path, set.data_set_path(), set.changed_flag(), set.untitled_flag());
     if (finding.empty()) finding = CheckSpareData(set);
     if (!finding.empty()) return finding;
 

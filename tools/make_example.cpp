@@ -396,8 +396,8 @@ int main(int argc, char** argv) {
     }
     if (!fits) return 1;
 
-    maintenance.data_set_path = path;
-    spare_parts.data_set_path = path;
+    maintenance.set_data_set_path(path);
+    spare_parts.set_data_set_path(path);
     if (!Report(maintenance.Write()) || !Report(spare_parts.WriteSparePartFile())) return 1;
     return 0;
 }

@@ -24,13 +24,4 @@ Message SavingFileMessage(const std::string& path, MessageIcon icon) {
     return m;
 }
 
-bool OfferToSave(Port& port, std::span<const MessageEntry> strings, int question,
-                 const SaveActions& actions) {
-    if (ShowString(port, strings, question) != kIdYes) return true;
-    if (!actions.has_file_name()) return actions.save_as();
-    Message saving = SavingFileMessage(actions.file_to_write(), actions.saving_icon);
-    if (port.ShowMessage(saving) != kIdYes) return true;
-    return actions.write();
-}
-
 }  // namespace zore

@@ -83,14 +83,14 @@ void MaintenanceProgram::InventoryNew() {
         ShowString(port_, kStrings, kListingsDisplayed);
         return;
     }
-    data_.changed_flag = true;
-    data_.entries.Clear();
+    data_.set_changed_flag(true);
+    entries_.Clear();
     const auto& areas = data_.areas().names.texts;
     if (areas.empty()) {
         ShowString(port_, kStrings, kNoAreasDefined);
         return;
     }
-    InventoryCard& entry = data_.entries.new_inventory;
+    InventoryCard& entry = entries_.new_inventory;
     DialogForm form;
     PutEntry(form, kNewInventoryControls, entry);
     FormValue& area_list = form[InventoryControl(kNewInventoryControls, kInvArea)];
@@ -113,8 +113,8 @@ void MaintenanceProgram::InventoryNew() {
     }
     new_set_ = true;
     data_.AddInventoryCard(entry);
-    data_.current_row = static_cast<std::ptrdiff_t>(data_.card_set_count()) - 1;
-    SetCardHeaders(data_.inventory()[static_cast<std::size_t>(data_.current_row)], entry.area);
+    current_row_ = static_cast<std::ptrdiff_t>(data_.card_set_count()) - 1;
+    SetCardHeaders(data_.inventory()[static_cast<std::size_t>(current_row_)], entry.area);
     // Both steps store their card even when cancelled, so the three lists
     // keep equal length; the repair step ends the new-set state.
     MaintenanceCardStep();
@@ -123,8 +123,8 @@ void MaintenanceProgram::InventoryNew() {
 }
 
 void MaintenanceProgram::SetCardHeaders(const InventoryCard& card, std::string_view area) {
-    auto& m = data_.entries.maintenance;
-    auto& r = data_.entries.repair;
+    auto& m = entries_.maintenance;
+    auto& r = entries_.repair;
     m.area = r.area = area;
     m.inventory_code = r.inventory_code = card.inventory_code;
     m.item = r.item = card.item;
@@ -138,9 +138,9 @@ void MaintenanceProgram::SelectEdit() {
             ShowString(port_, kStrings, kListingsDisplayed);
             return;
         }
-        data_.entries.Clear();
+        entries_.Clear();
         current_area_.clear();
-        if (!data_.untitled_flag && data_.inventory().empty()) {
+        if (!data_.untitled_flag() && data_.inventory().empty()) {
             ShowString(port_, kStrings, kNoDataForSelection);
             return;
         }
@@ -165,7 +165,7 @@ void MaintenanceProgram::SelectEdit() {
     if (last_item_choice_ >= 0 && static_cast<std::size_t>(last_item_choice_) < items.size())
         list.selected = last_item_choice_;
     if (port_.RunDialog(kItemListDialog, form) != kIdOk) return;
-    data_.changed_flag = true;
+    data_.set_changed_flag(true);
     const int chosen = form.Find(kItemListControl)->selected;
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= items.size()) {
         ShowString(port_, kStrings, kNoItemSelected);
@@ -173,20 +173,20 @@ void MaintenanceProgram::SelectEdit() {
     }
     last_item_choice_ = chosen;
     const std::size_t row = items.cards[static_cast<std::size_t>(chosen)];
-    data_.current_row = static_cast<std::ptrdiff_t>(row);
+    current_row_ = static_cast<std::ptrdiff_t>(row);
     const InventoryCard& card = data_.inventory()[row];
-    data_.entries.inventory_edit = EditEntry(card, current_area_);
+    entries_.inventory_edit = EditEntry(card, current_area_);
     SetCardHeaders(card, current_area_);
     OpenInventoryCard();
 }
 
 void MaintenanceProgram::OpenInventoryCard() {
-    host_.EnableCardCommands();
+    host().EnableCardCommands();
     if (data_.inventory().empty()) {
         ShowString(port_, kStrings, kNoDataForSelection);
         return;
     }
-    InventoryCard& entry = data_.entries.inventory_edit;
+    InventoryCard& entry = entries_.inventory_edit;
     DialogForm form;
     PutEntry(form, kInventoryCardControls, entry);
     form[InventoryControl(kInventoryCardControls, kInvCode)].read_only = true;
@@ -199,34 +199,34 @@ void MaintenanceProgram::OpenInventoryCard() {
     const FieldText code = entry.inventory_code;
     TakeEntry(form, kInventoryCardControls, entry);
     entry.inventory_code = code;
-    if (HeaderNamesCurrentSet(code)) data_.ReplaceInventoryCard(entry);
+    if (HeaderNamesCurrentSet(code)) data_.ReplaceInventoryCard(current_row_, entry);
 }
 
 void MaintenanceProgram::DeleteCardSet() {
     if (ShowString(port_, kStrings, kDeleteSetQuestion) != kIdYes) return;
-    data_.DeleteCardSet();
+    data_.DeleteCardSet(current_row_);
     // current_row now names the set that followed; the card steps refuse
     // until a set is chosen again.
-    data_.entries.ClearHeaders();
-    data_.changed_flag = true;
+    entries_.ClearHeaders();
+    data_.set_changed_flag(true);
 }
 
 // --- Maintenance and repair card steps -----------------------------------------------
 
 bool MaintenanceProgram::CardSetSelected(std::string_view header_area) const {
-    return !header_area.empty() && data_.current_row >= 0 &&
-           static_cast<std::size_t>(data_.current_row) < data_.card_set_count();
+    return !header_area.empty() && current_row_ >= 0 &&
+           static_cast<std::size_t>(current_row_) < data_.card_set_count();
 }
 
 bool MaintenanceProgram::HeaderNamesCurrentSet(std::string_view code) const {
-    const auto row = static_cast<std::size_t>(data_.current_row);
-    return data_.current_row >= 0 && row < data_.card_set_count() &&
+    const auto row = static_cast<std::size_t>(current_row_);
+    return current_row_ >= 0 && row < data_.card_set_count() &&
            data_.inventory()[row].inventory_code == code;
 }
 
 bool MaintenanceProgram::DerivedNextDates() {
     const std::string& mask = data_.date_mask();
-    for (MaintenanceAction& row : data_.entries.maintenance.rows) {
+    for (MaintenanceAction& row : entries_.maintenance.rows) {
         if (row.last_date.empty()) continue;
         if (!ParseDateText(mask, row.last_date).valid) return false;
         const DayNumber next =
@@ -237,15 +237,14 @@ bool MaintenanceProgram::DerivedNextDates() {
 }
 
 void MaintenanceProgram::MaintenanceCardStep() {
-    MaintenanceEntry& entry = data_.entries.maintenance;
+    MaintenanceEntry& entry = entries_.maintenance;
     if (!CardSetSelected(entry.area)) {
         ShowString(port_, kStrings, kNoCardSetSelected);
         return;
     }
     if (!new_set_)
         LoadStoredRows(entry.rows, data_.maintenance_columns(),
-                       static_cast<std::size_t>(data_.current_row), kAction,
-                       kMaintenanceActionFields);
+                       static_cast<std::size_t>(current_row_), kAction, kMaintenanceActionFields);
     // Shown again after an unreadable last date, until every last date reads.
     for (;;) {
         DialogForm form;
@@ -260,18 +259,18 @@ void MaintenanceProgram::MaintenanceCardStep() {
     if (new_set_)
         data_.AddMaintenanceCard(ToCard(entry));
     else if (HeaderNamesCurrentSet(entry.inventory_code))
-        data_.ReplaceMaintenanceCard(ToCard(entry));
+        data_.ReplaceMaintenanceCard(current_row_, ToCard(entry));
 }
 
 void MaintenanceProgram::RepairCardStep() {
-    RepairEntry& entry = data_.entries.repair;
+    RepairEntry& entry = entries_.repair;
     if (!CardSetSelected(entry.area)) {
         ShowString(port_, kStrings, kNoCardSetSelected);
         return;
     }
     if (!new_set_)
-        LoadStoredRows(entry.rows, data_.repair_columns(),
-                       static_cast<std::size_t>(data_.current_row), kRepairDate, kRepairRowFields);
+        LoadStoredRows(entry.rows, data_.repair_columns(), static_cast<std::size_t>(current_row_),
+                       kRepairDate, kRepairRowFields);
     DialogForm form;
     PutEntry(form, entry);
     if (port_.RunDialog(kRepairCardDialog, form) == kIdOk)
@@ -281,7 +280,7 @@ void MaintenanceProgram::RepairCardStep() {
     if (new_set_)
         data_.AddRepairCard(ToCard(entry));
     else if (HeaderNamesCurrentSet(entry.inventory_code))
-        data_.ReplaceRepairCard(ToCard(entry));
+        data_.ReplaceRepairCard(current_row_, ToCard(entry));
     new_set_ = false;
 }
 

@@ -104,9 +104,9 @@ LoadReport DataSet::Load(const std::string& path) {
     }
     report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
     report.padded = PadCardLists();
-    changed_flag = false;
-    untitled_flag = false;
-    data_set_path = path;
+    set_changed_flag(false);
+    set_untitled_flag(false);
+    set_data_set_path(path);
     Touch();
     return report;
 }
@@ -128,16 +128,16 @@ std::vector<FileToWrite> DataSet::Encode(const std::string& path, StreamError* e
 
 SaveOutcome DataSet::Write(const SaveHooks& hooks) {
     StreamError encode_error;
-    auto files = Encode(data_set_path, &encode_error);
+    auto files = Encode(data_set_path(), &encode_error);
     SaveOutcome outcome;
     if (encode_error.ok()) {
         outcome = SaveFilesAtomically(files, hooks);
     } else {
         outcome.error = encode_error;
-        outcome.failed_path = data_set_path;
+        outcome.failed_path = data_set_path();
     }
-    untitled_flag = false;
-    if (outcome.ok()) changed_flag = false;
+    set_untitled_flag(false);
+    if (outcome.ok()) set_changed_flag(false);
     return outcome;
 }
 

@@ -46,8 +46,8 @@ void DataSet::FillDefaults() {
 }
 
 void DataSet::StartNew() {
-    untitled_flag = true;
-    changed_flag = true;
+    set_untitled_flag(true);
+    set_changed_flag(true);
     Clear();
     FillDefaults();
 }
@@ -60,26 +60,26 @@ std::ptrdiff_t DataSet::FindByItem(std::string_view key) const {
     return FindContaining(inventory_, &InventoryCard::item, key);
 }
 
-bool DataSet::RowValid() const {
-    return current_row >= 0 && static_cast<std::size_t>(current_row) < inventory_.size() &&
+bool DataSet::RowValid(std::ptrdiff_t row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < inventory_.size() &&
            inventory_.size() == maintenance_.size() && inventory_.size() == repairs_.size();
 }
 
 AddResult DataSet::AddInventoryCard(InventoryCard card) {
     AddResult r = inventory_.Add(std::move(card));
-    if (r == AddResult::kAdded) changed_flag = true, Touch();
+    if (r == AddResult::kAdded) set_changed_flag(true), Touch();
     return r;
 }
 
 AddResult DataSet::AddMaintenanceCard(MaintenanceCard card) {
     AddResult r = maintenance_.Add(std::move(card));
-    if (r == AddResult::kAdded) changed_flag = true, Touch();
+    if (r == AddResult::kAdded) set_changed_flag(true), Touch();
     return r;
 }
 
 AddResult DataSet::AddRepairCard(RepairCard card) {
     AddResult r = repairs_.Add(std::move(card));
-    if (r == AddResult::kAdded) changed_flag = true, Touch();
+    if (r == AddResult::kAdded) set_changed_flag(true), Touch();
     return r;
 }
 
@@ -93,50 +93,50 @@ AddResult DataSet::AddCardSet(InventoryCard inventory, MaintenanceCard maintenan
     return AddResult::kAdded;
 }
 
-bool DataSet::ReplaceInventoryCard(InventoryCard card) {
-    if (!RowValid()) return false;
-    inventory_[static_cast<std::size_t>(current_row)] = std::move(card);
-    changed_flag = true;
+bool DataSet::ReplaceInventoryCard(std::ptrdiff_t row, InventoryCard card) {
+    if (!RowValid(row)) return false;
+    inventory_[static_cast<std::size_t>(row)] = std::move(card);
+    set_changed_flag(true);
     Touch();
     return true;
 }
 
-bool DataSet::ReplaceMaintenanceCard(MaintenanceCard card) {
-    if (!RowValid()) return false;
-    maintenance_[static_cast<std::size_t>(current_row)] = std::move(card);
-    changed_flag = true;
+bool DataSet::ReplaceMaintenanceCard(std::ptrdiff_t row, MaintenanceCard card) {
+    if (!RowValid(row)) return false;
+    maintenance_[static_cast<std::size_t>(row)] = std::move(card);
+    set_changed_flag(true);
     Touch();
     return true;
 }
 
-bool DataSet::ReplaceRepairCard(RepairCard card) {
-    if (!RowValid()) return false;
-    repairs_[static_cast<std::size_t>(current_row)] = std::move(card);
-    changed_flag = true;
+bool DataSet::ReplaceRepairCard(std::ptrdiff_t row, RepairCard card) {
+    if (!RowValid(row)) return false;
+    repairs_[static_cast<std::size_t>(row)] = std::move(card);
+    set_changed_flag(true);
     Touch();
     return true;
 }
 
-bool DataSet::DeleteCardSet() {
-    if (!RowValid()) return false;
-    auto row = static_cast<std::size_t>(current_row);
-    inventory_.RemoveAt(row);
-    maintenance_.RemoveAt(row);
-    repairs_.RemoveAt(row);
-    changed_flag = true;
+bool DataSet::DeleteCardSet(std::ptrdiff_t row) {
+    if (!RowValid(row)) return false;
+    auto at = static_cast<std::size_t>(row);
+    inventory_.RemoveAt(at);
+    maintenance_.RemoveAt(at);
+    repairs_.RemoveAt(at);
+    set_changed_flag(true);
     Touch();
     return true;
 }
 
 AddResult DataSet::AddArea(std::string name) {
     AddResult r = areas_.names.InsertSorted(std::move(name));
-    if (r == AddResult::kAdded) changed_flag = true, Touch();
+    if (r == AddResult::kAdded) set_changed_flag(true), Touch();
     return r;
 }
 
 bool DataSet::DeleteArea(std::string_view name) {
     bool removed = areas_.names.Remove(name);
-    changed_flag = true;
+    set_changed_flag(true);
     Touch();
     return removed;
 }
@@ -173,7 +173,7 @@ void DataSet::ChangeDateFormat(std::string_view new_mask) {
             RewriteDate(row.date, old_mask, mask);
         }
     }
-    changed_flag = true;
+    set_changed_flag(true);
     Touch();
 }
 

@@ -1,6 +1,6 @@
 // The maintenance program's data set: areas, date format, the three card
-// lists by card set, their text columns, the state flags and the card entries
-// through which the card dialogs exchange texts.
+// lists by card set, their text columns and its file state; and the card
+// entries through which the card dialogs exchange texts.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/atomic_save.h"
+#include "common/data_set_file.h"
 #include "common/load_report.h"
 #include "common/shared_records.h"
 #include "common/stream_list.h"
@@ -49,7 +50,7 @@ struct CardEntries {
 MaintenanceCard ToCard(const MaintenanceEntry& entry);
 RepairCard ToCard(const RepairEntry& entry);
 
-class DataSet {
+class DataSet : public DataSetFile {
   public:
     DataSet();
 
@@ -67,16 +68,8 @@ class DataSet {
     // listings) know when to recompute.
     std::uint64_t version() const { return version_; }
 
-    // Program-wide state of the card commands and files.
-    std::ptrdiff_t current_row = 0;
-    bool changed_flag = false;
-    bool untitled_flag = false;
-    std::string data_set_path;
-    CardEntries entries;
-
     // --- Whole data set ----------------------------------------------------
-    // Empties the areas, card lists and columns; flags, date format and
-    // current_row stay.
+    // Empties the areas, card lists and columns; flags and date format stay.
     void Clear();
     // Inserts the default areas and sets the date format "dd/mm/yy".
     void FillDefaults();
@@ -88,17 +81,17 @@ class DataSet {
     std::ptrdiff_t FindByItem(std::string_view key) const;
 
     // --- Card changes; each marks the data set as changed. Adding
-    // appends; replacing and deleting work on current_row and refuse
+    // appends; replacing and deleting work on card set `row` and refuse
     // (false / kFull) when it names no card.
     AddResult AddInventoryCard(InventoryCard card);
     AddResult AddMaintenanceCard(MaintenanceCard card);
     AddResult AddRepairCard(RepairCard card);
     // Adds the three cards of a set, or nothing when a list is full.
     AddResult AddCardSet(InventoryCard inventory, MaintenanceCard maintenance, RepairCard repair);
-    bool ReplaceInventoryCard(InventoryCard card);
-    bool ReplaceMaintenanceCard(MaintenanceCard card);
-    bool ReplaceRepairCard(RepairCard card);
-    bool DeleteCardSet();
+    bool ReplaceInventoryCard(std::ptrdiff_t row, InventoryCard card);
+    bool ReplaceMaintenanceCard(std::ptrdiff_t row, MaintenanceCard card);
+    bool ReplaceRepairCard(std::ptrdiff_t row, RepairCard card);
+    bool DeleteCardSet(std::ptrdiff_t row);
 
     // --- Areas --------------------------------------------------------------
     AddResult AddArea(std::string name);
@@ -132,7 +125,7 @@ class DataSet {
   private:
     void Touch() { ++version_; }
     bool PadCardLists();
-    bool RowValid() const;
+    bool RowValid(std::ptrdiff_t row) const;
 
     AreaList areas_;
     StreamList<InventoryCard> inventory_{kCardListLimit, kCardListDelta};

@@ -14,7 +14,7 @@ const ListingKindInfo& InfoOf(ListingKind kind) {
     return kListingKinds[FlagOf(kind)];
 }
 
-const RowList& ListingModel::Rows(std::string_view area) {
+const RowList& ListingModel::Rows(std::string_view area) const {
     if (!fresh_ || version_ != data_.version()) {
         by_area_.clear();
         version_ = data_.version();

@@ -117,14 +117,16 @@ class ListingModel {
     const DataSet& data() const { return data_; }
     // The card sets of `area`, in listing order. The list stays valid until
     // the data set changes.
-    const RowList& Rows(std::string_view area);
-    bool HasArea(std::string_view area) { return !Rows(area).empty(); }
+    const RowList& Rows(std::string_view area) const;
+    bool HasArea(std::string_view area) const { return !Rows(area).empty(); }
 
   private:
     const DataSet& data_;
-    std::uint64_t version_ = 0;
-    bool fresh_ = false;
-    std::map<std::string, RowList, std::less<>> by_area_;
+    // A cache of what Rows derives from the data set; it follows the data
+    // set's version, so reading through a const model stays honest.
+    mutable std::uint64_t version_ = 0;
+    mutable bool fresh_ = false;
+    mutable std::map<std::string, RowList, std::less<>> by_area_;
 };
 
 // The maintenance and repair card of card set `i`; an empty card when the

@@ -1,23 +1,29 @@
 #include "maintenance/program.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "common/file_naming.h"
+#include "maintenance/dialogs.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
 
 namespace {
 
-// The About box names the release that was built; the title window keeps
-// the program's historic version text.
-AboutBox MakeAbout() {
-    AboutBox about;
-    about.caption = "About ZOR";
-    about.full_name = "ZOR for Windows: maintenance management of plant and equipment";
-    about.version = "Version " ZORE_VERSION;
-    about.rights = "All rights reserved.";
-    return about;
-}
+constexpr ProgramInfo kInfo = {
+    .window_title = "Main ZOR Menu",
+    .help_file = kHelpFile,
+    .f1_help_file = kHelpFile,
+    .help_on_help_context = kHelpOnHelpContext,
+    .dialog_help_context = kDialogHelpContext,
+    .about_caption = "About ZOR",
+    .about_full_name = "ZOR for Windows: maintenance management of plant and equipment",
+    .strings = kStrings,
+    .data_changed_question = kDataChanged,
+    .file_exists_question = kFileExists,
+    .save_as_pattern = kDataSetPattern,
+};
 
 }  // namespace
 
@@ -38,7 +44,7 @@ struct CommandTable {
         {{kCmdPreferences, "&File", "&Preferences", kOn, 2017, true},
          [](P& p) { p.Preferences(); }},
         {{kCmdPrinterSetup, "&File", "P&rinter setup", kOn, 0, true},
-         [](P& p) { p.port_.PrinterSetup(); }},
+         [](P& p) { p.PrinterSetup(); }},
         {{kCmdExit, "&File", "E&xit", kOn, 0, true}, [](P& p) { p.FileExit(); }},
 
         {{kCmdListAreas, "&Area", "&List areas", kData}, [](P& p) { p.ListAreas(); }},
@@ -85,27 +91,18 @@ struct CommandTable {
         {{kCmdSuppliers, "&More", "Supplier's &database", kOn},
          [](P& p) { p.StartSibling(kSuppliersProgram, false); }},
 
-        {{kCmdHelpContents, "&Help", "&Help on ZOR", kOn},
-         [](P& p) { p.port_.OpenHelp(kHelpFile, std::nullopt); }},
-        {{kCmdHelpOnHelp, "&Help", "Help &on Help", kOn},
-         [](P& p) { p.port_.OpenHelp(kHelpFile, kHelpOnHelpContext); }},
-        {{kCmdAbout, "&Help", "&About...", kOn, 0, true},
-         [](P& p) { p.port_.ShowAbout(MakeAbout()); }},
+        {{kCmdHelpContents, "&Help", "&Help on ZOR", kOn}, [](P& p) { p.HelpContents(); }},
+        {{kCmdHelpOnHelp, "&Help", "Help &on Help", kOn}, [](P& p) { p.HelpOnHelp(); }},
+        {{kCmdAbout, "&Help", "&About...", kOn, 0, true}, [](P& p) { p.About(); }},
     };
 };
 
 MaintenanceProgram::MaintenanceProgram(Port& port)
-    : port_(port),
-      menu_entries_(MenuEntries(CommandTable::kCommands)),
-      host_(port, menu_entries_, std::string(kHelpFile)) {
-    host_.Start();
-}
+    : ProgramBase(port, kInfo, MenuEntries(CommandTable::kCommands)) {}
 
 MaintenanceProgram::~MaintenanceProgram() = default;
 
-void MaintenanceProgram::Dispatch(int command_id) {
-    if (!host_.IsEnabled(command_id)) return;
-    if (!host_.ShouldRun(command_id)) return;
+void MaintenanceProgram::RunCommand(int command_id) {
     const std::uint64_t version = data_.version();
     DispatchCommand(*this, CommandTable::kCommands, command_id);
     // A listing on screen shows the data as they are now.
@@ -116,21 +113,47 @@ ReportView& MaintenanceProgram::Reports() {
     return view_;
 }
 
-void MaintenanceProgram::HandleHelpKey(HelpKey key) {
-    host_.HandleHelpKey(key);
+// --- File ------------------------------------------------------------------------
+
+void MaintenanceProgram::FileNew() {
+    host().EnableAfterNewOrOpen();
+    data_.StartNew();
+    ForgetSelectedSet();
 }
 
-void MaintenanceProgram::FirstActivation() {
-    if (title_opened_) return;
-    title_opened_ = true;
-    port_.OpenTitleWindow();
+// The card commands must not store into a set of the data set replaced.
+void MaintenanceProgram::ForgetSelectedSet() {
+    entries_.ClearHeaders();
+    current_row_ = -1;
+    last_item_choice_ = -1;
 }
+
+// Save as replaces the whole set, so any of its four files counts.
+bool MaintenanceProgram::ReplacesExistingFile(const std::string& chosen) const {
+    auto names = DataSetFileNames(chosen);
+    return std::any_of(names.begin(), names.end(), [](const auto& n) { return FileExists(n); });
+}
+
+void MaintenanceProgram::Preferences() {
+    DialogForm form;
+    FormValue& formats = form[kDateFormatControl];
+    for (std::string_view f : kDateFormats) formats.choices.emplace_back(f);
+    auto current = std::find(std::begin(kDateFormats), std::end(kDateFormats), data_.date_mask());
+    if (current != std::end(kDateFormats))
+        formats.selected = static_cast<int>(current - std::begin(kDateFormats));
+    if (port_.RunDialog(kDateFormatDialog, form) != kIdOk) return;
+    const FormValue* picked = form.Find(kDateFormatControl);
+    if (!picked || picked->selected < 0 || picked->selected >= std::ssize(kDateFormats)) return;
+    data_.ChangeDateFormat(kDateFormats[static_cast<std::size_t>(picked->selected)]);
+}
+
+// --- More ------------------------------------------------------------------------
 
 void MaintenanceProgram::StartSibling(std::string_view program, bool pass_data_set) {
-    if (!OfferToSaveChanges(kDataChangedBeforeSwitch)) return;
+    if (!OfferToSave(kDataChangedBeforeSwitch)) return;
     // The spare-parts program opens the data set it is given.
     std::vector<std::string> args;
-    if (pass_data_set && HasFileName()) args.push_back(data_.data_set_path);
+    if (pass_data_set && data_.HasFileName()) args.push_back(data_.data_set_path());
     if (!port_.StartProgram(program, args)) port_.ShowMessage(ProgramNotStartedMessage(program));
 }
 

@@ -1,16 +1,13 @@
 // The maintenance program: its menu commands, their dialogs and messages,
-// on top of the port. The desktop main window drives it through the Program
-// interface; tests drive it through a scripted port.
+// on top of the program skeleton it shares with the spare-parts program. The
+// desktop main window drives it through the Program interface; tests drive
+// it through a scripted port.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "common/command_host.h"
-#include "common/port.h"
-#include "common/program.h"
+#include "common/program_base.h"
 #include "maintenance/data_set.h"
 #include "maintenance/listings.h"
 #include "maintenance/report_view.h"
@@ -58,54 +55,41 @@ inline constexpr int kDialogHelpContext = 2015;
 inline constexpr std::string_view kSparePartsProgram = "veskar";
 inline constexpr std::string_view kSuppliersProgram = "dornet";
 
-class MaintenanceProgram : public Program {
+class MaintenanceProgram : public ProgramBase {
   public:
     explicit MaintenanceProgram(Port& port);
     ~MaintenanceProgram() override;
-    MaintenanceProgram(const MaintenanceProgram&) = delete;
-    MaintenanceProgram& operator=(const MaintenanceProgram&) = delete;
 
-    // --- Program ---------------------------------------------------------------
-    std::string_view WindowTitle() const override { return "Main ZOR Menu"; }
-    std::span<const MenuEntry> Commands() const override { return menu_entries_; }
-    void Dispatch(int command_id) override;
-    void HandleHelpKey(HelpKey key) override;
-    void FirstActivation() override;
-    bool CloseRequested() override;
-    void OpenFromCommandLine(const std::string& path) override;
     ReportView& Reports() override;
-    std::string_view HelpFile() const override { return kHelpFile; }
-    int DialogHelpContext() const override { return kDialogHelpContext; }
 
     // --- State, for the windows and for tests ------------------------------------
     DataSet& data() { return data_; }
     const DataSet& data() const { return data_; }
     const std::string& current_area() const { return current_area_; }
-    bool help_mode() const { return host_.help_mode(); }
-    bool IsEnabled(int command_id) const { return host_.IsEnabled(command_id); }
     const ListingState& listing() const { return listing_; }
+    // The card set the card commands work on, -1 for none.
+    std::ptrdiff_t current_row() const { return current_row_; }
+    // The texts of the card dialogs.
+    CardEntries& entries() { return entries_; }
+    const CardEntries& entries() const { return entries_; }
 
   private:
     friend struct CommandTable;
 
-    enum class SaveResult { kSaved, kFailed, kCancelled };
+    // --- The skeleton's hooks ------------------------------------------------------
+    void RunCommand(int command_id) override;
+    DataSetFile& FileState() override { return data_; }
+    LoadReport ReadDataSet(const std::string& path) override { return data_.Load(path); }
+    SaveOutcome WriteDataSet() override { return data_.Write(); }
+    void AfterLoad() override { ForgetSelectedSet(); }
+    bool ReplacesExistingFile(const std::string& chosen) const override;
 
     // --- File ------------------------------------------------------------------------
     void FileNew();
-    void FileOpen();
-    void FileExit();
     void Preferences();
-    SaveResult Save();
-    SaveResult SaveAs();
-    bool WriteDataSet();
-    void LoadDataSet(const std::string& path);
-    // Offers to save changed data with `question`; false when the user
-    // cancelled or the save failed, so the data must stay open.
-    bool OfferToSaveChanges(int question);
     void ForgetSelectedSet();
-    bool HasFileName() const { return !data_.untitled_flag && !data_.data_set_path.empty(); }
 
-    // --- More and Help ---------------------------------------------------------------
+    // --- More ------------------------------------------------------------------------
     void StartSibling(std::string_view program, bool pass_data_set);
 
     // --- Areas -----------------------------------------------------------------------
@@ -137,9 +121,6 @@ class MaintenanceProgram : public Program {
     void OutputListing(ListingKind kind, bool to_file);
     bool ListingOpen() const;
 
-    Port& port_;
-    std::vector<MenuEntry> menu_entries_;
-    CommandHost host_;
     DataSet data_;
     std::string current_area_;  // the text of the area box last closed with OK
     ListingModel listings_{data_};
@@ -148,8 +129,8 @@ class MaintenanceProgram : public Program {
     std::string new_area_name_;  // the name last typed into Add area
     int last_item_choice_ = -1;  // the item list entry last chosen
     bool new_set_ = false;       // Inventory New is entering a card set
-    bool title_opened_ = false;
-    bool exiting_ = false;
+    std::ptrdiff_t current_row_ = 0;
+    CardEntries entries_;
 };
 
 }  // namespace zore::maint

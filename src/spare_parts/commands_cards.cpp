@@ -89,7 +89,7 @@ SelectionList SparePartsProgram::SparesUsedBy(std::string_view inventory_code) c
 
 void SparePartsProgram::NewSparePart() {
     if (RefuseWhileListing()) return;
-    data_.changed_flag = true;
+    data_.set_changed_flag(true);
     ClearForms();
     if (data_.areas().names.texts.empty()) {
         ShowString(port_, kNoAreasDefined);
@@ -145,18 +145,18 @@ void SparePartsProgram::SearchByCode() {
 void SparePartsProgram::OpenChosenSpare(const SelectionList& list) {
     std::optional<int> chosen = RunListDialog(kSelectionDialog, list, last_spare_choice_);
     if (!chosen) return;
-    data_.changed_flag = true;
+    data_.set_changed_flag(true);
     if (*chosen < 0) {
         ShowString(port_, kNoItemSelected);
         return;
     }
-    data_.current_row = static_cast<std::ptrdiff_t>(list.cards[static_cast<std::size_t>(*chosen)]);
+    current_row_ = static_cast<std::ptrdiff_t>(list.cards[static_cast<std::size_t>(*chosen)]);
     RunSpareCardDialog();
 }
 
 SparePartsProgram::EquipmentChoice SparePartsProgram::ChooseEquipment() {
     const bool no_equipment = data_.inventory().empty();
-    if (!data_.untitled_flag && no_equipment) {
+    if (!data_.untitled_flag() && no_equipment) {
         ShowString(port_, kNoDataForSelection);
         return {EquipmentChoice::kStopped};
     }
@@ -189,7 +189,7 @@ void SparePartsProgram::FindPartsOfEquipment() {
         EquipmentChoice equipment = ChooseEquipment();
         if (equipment.step == EquipmentChoice::kNoArea) continue;  // the area box again
         if (equipment.step == EquipmentChoice::kStopped) return;
-        data_.changed_flag = true;
+        data_.set_changed_flag(true);
         if (equipment.step == EquipmentChoice::kNoneChosen) {
             ShowString(port_, kNoItemSelected);
             return;
@@ -207,7 +207,7 @@ void SparePartsProgram::FindPartsOfEquipment() {
 // --- The spare card dialog -------------------------------------------------------------
 
 void SparePartsProgram::RunSpareCardDialog() {
-    spare_card_form_ = data_.spare_parts()[static_cast<std::size_t>(data_.current_row)];
+    spare_card_form_ = data_.spare_parts()[static_cast<std::size_t>(current_row_)];
     const FieldText code = spare_card_form_.inventory_code;
     // A card found through an equipment item can be edited but not deleted.
     const DialogLayout& dialog = via_equipment_flag_ ? kSpareCardDialog : kSparePartsCardDialog;
@@ -219,7 +219,8 @@ void SparePartsProgram::RunSpareCardDialog() {
 
     if (button == kIdOk) {
         spare_card_form_ = ReadCardForm(form);
-        if (spare_card_form_.inventory_code == code) data_.ReplaceSparePart(spare_card_form_);
+        if (spare_card_form_.inventory_code == code)
+            data_.ReplaceSparePart(current_row_, spare_card_form_);
     } else if (button == kIdDelete && dialog.has_delete && dialog.delete_enabled) {
         DeleteSparePart();
     } else {
@@ -230,7 +231,7 @@ void SparePartsProgram::RunSpareCardDialog() {
 
 void SparePartsProgram::DeleteSparePart() {
     if (ShowString(port_, kDeleteQuestion) != kIdYes) return;
-    data_.DeleteSparePart();
+    data_.DeleteSparePart(current_row_);
 }
 
 }  // namespace zore::spare

@@ -19,8 +19,8 @@ void DataSet::Reset() {
 }
 
 void DataSet::ClearData() {
-    untitled_flag = true;
-    changed_flag = true;
+    set_untitled_flag(true);
+    set_changed_flag(true);
     Reset();
     FillDefaultAreas(areas_);
 }
@@ -38,25 +38,23 @@ std::ptrdiff_t DataSet::FindSparePartByCode(std::string_view key) const {
 AddResult DataSet::AddSparePart(SparePartCard card) {
     if (!spare_parts_.CanGrow()) return AddResult::kFull;
     spare_parts_.Add(std::move(card));
-    changed_flag = true;
+    set_changed_flag(true);
     Touch();
     return AddResult::kAdded;
 }
 
-bool DataSet::ReplaceSparePart(SparePartCard card) {
-    if (!RowValid()) return false;
-    auto row = static_cast<std::size_t>(current_row);
-    spare_parts_[row] = std::move(card);
-    changed_flag = true;
+bool DataSet::ReplaceSparePart(std::ptrdiff_t row, SparePartCard card) {
+    if (!RowValid(row)) return false;
+    spare_parts_[static_cast<std::size_t>(row)] = std::move(card);
+    set_changed_flag(true);
     Touch();
     return true;
 }
 
-bool DataSet::DeleteSparePart() {
-    if (!RowValid()) return false;
-    auto row = static_cast<std::size_t>(current_row);
-    spare_parts_.RemoveAt(row);
-    changed_flag = true;
+bool DataSet::DeleteSparePart(std::ptrdiff_t row) {
+    if (!RowValid(row)) return false;
+    spare_parts_.RemoveAt(static_cast<std::size_t>(row));
+    set_changed_flag(true);
     Touch();
     return true;
 }
@@ -99,8 +97,8 @@ LoadReport DataSet::Load(const std::string& path) {
         report.files.push_back({path, ReadAreaFile(in)});
         report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
     }
-    changed_flag = false;
-    untitled_flag = false;
+    set_changed_flag(false);
+    set_untitled_flag(false);
     std::string zo2 = SiblingPath(path, ".zo2");
     {
         InStream in = InStream::FromFile(zo2, SparePartTypes());
@@ -111,7 +109,7 @@ LoadReport DataSet::Load(const std::string& path) {
         InStream in = InStream::FromFile(sps, SparePartTypes());
         report.files.push_back({sps, ReadSparePartFile(in)});
     }
-    data_set_path = path;
+    set_data_set_path(path);
     return report;
 }
 
@@ -127,22 +125,22 @@ std::string DataSet::EncodeSparePartFile(OutStream* status) const {
 }
 
 SaveOutcome DataSet::WriteSparePartFile(const SaveHooks& hooks) {
-    if (data_set_path.empty()) {
+    if (data_set_path().empty()) {
         SaveOutcome out;
         out.error = {StreamStatus::kOpenFailed, ENOENT, std::nullopt};
         return out;
     }
-    data_set_path = SparePartPath(data_set_path);
+    const std::string sps = SparePartPath(data_set_path());
     OutStream check(SparePartTypes());
     std::string bytes = EncodeSparePartFile(&check);
     SaveOutcome outcome;
     if (check.ok()) {
-        outcome = SaveFileAtomically(data_set_path, std::move(bytes), hooks);
+        outcome = SaveFileAtomically(sps, std::move(bytes), hooks);
     } else {
         outcome.error = check.error();
-        outcome.failed_path = data_set_path;
+        outcome.failed_path = sps;
     }
-    if (outcome.ok()) changed_flag = false;
+    if (outcome.ok()) set_changed_flag(false);
     return outcome;
 }
 

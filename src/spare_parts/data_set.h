@@ -1,6 +1,6 @@
 // The spare-parts program's data set: the areas and inventory cards it reads
 // from the maintenance program's files (and never writes), and its own
-// spare-part cards, kept in the .sps file beside them.
+// spare-part cards, kept in the .sps file beside them; and its file state.
 #pragma once
 
 #include <cstddef>
@@ -9,13 +9,14 @@
 #include <string_view>
 
 #include "common/atomic_save.h"
+#include "common/data_set_file.h"
 #include "common/load_report.h"
 #include "common/shared_records.h"
 #include "spare_parts/records.h"
 
 namespace zore::spare {
 
-class DataSet {
+class DataSet : public DataSetFile {
   public:
     DataSet();
 
@@ -26,11 +27,6 @@ class DataSet {
     const StreamList<SparePartCard>& spare_parts() const { return spare_parts_; }
     SpareColumns spare_columns() const { return SpareColumns(spare_parts_); }
     std::uint64_t version() const { return version_; }
-
-    std::ptrdiff_t current_row = 0;
-    bool changed_flag = false;
-    bool untitled_flag = false;
-    std::string data_set_path;
 
     // Clear data: an untitled, changed data set with the default areas and
     // no cards; data_set_path stays.
@@ -43,15 +39,16 @@ class DataSet {
 
     // Card changes mark the data as changed.
     AddResult AddSparePart(SparePartCard card);
-    bool ReplaceSparePart(SparePartCard card);  // at current_row
-    bool DeleteSparePart();                     // at current_row
+    // Replacing and deleting refuse (false) when `row` names no card.
+    bool ReplaceSparePart(std::ptrdiff_t row, SparePartCard card);
+    bool DeleteSparePart(std::ptrdiff_t row);
 
     // Reads the .zo1 at `path`, the .zo2 beside it, and the .sps beside it
     // when that exists (a missing .sps is no error). Clears both flags.
     LoadReport Load(const std::string& path);
-    // Writes the spare-part list to the .sps of data_set_path, which then
-    // names that file. A data set without a path writes nothing and fails.
-    // A failure leaves changed_flag set.
+    // Writes the spare-part list to the .sps of data_set_path; the path stays
+    // the .zo1's. A data set without a path writes nothing and fails. A
+    // failure leaves changed_flag set.
     SaveOutcome WriteSparePartFile(const SaveHooks& hooks = {});
     // The .sps bytes; `status`, when given, receives the encoder and its error.
     std::string EncodeSparePartFile(OutStream* status = nullptr) const;
@@ -65,8 +62,8 @@ class DataSet {
   private:
     void Touch() { ++version_; }
     void Reset();
-    bool RowValid() const {
-        return current_row >= 0 && static_cast<std::size_t>(current_row) < spare_parts_.size();
+    bool RowValid(std::ptrdiff_t row) const {
+        return row >= 0 && static_cast<std::size_t>(row) < spare_parts_.size();
     }
 
     AreaList areas_;

@@ -1,21 +1,28 @@
 #include "spare_parts/program.h"
 
+#include "common/file_naming.h"
 #include "spare_parts/strings.h"
 
 namespace zore::spare {
 
 namespace {
 
-// The About box names the release that was built; the title window keeps
-// the program's historic version text.
-AboutBox MakeAbout() {
-    AboutBox about;
-    about.caption = "About VESKAR";
-    about.full_name = "VESKAR for Windows: spare parts inventory of plant and equipment";
-    about.version = "Version " ZORE_VERSION;
-    about.rights = "All rights reserved.";
-    return about;
-}
+constexpr std::string_view kSparePartPattern = "*.sps";
+
+constexpr ProgramInfo kInfo = {
+    .window_title = "Main VESKAR Menu",
+    .help_file = kHelpFile,
+    .f1_help_file = kHelpFileForF1,
+    .help_on_help_context = kHelpOnHelpContext,
+    .dialog_help_context = kDialogHelpContext,
+    .about_caption = "About VESKAR",
+    .about_full_name = "VESKAR for Windows: spare parts inventory of plant and equipment",
+    .strings = kStrings,
+    .data_changed_question = kDataChanged,
+    .file_exists_question = kFileExists,
+    .save_as_pattern = kSparePartPattern,
+    .saving_icon = kSavingFileIcon,
+};
 
 }  // namespace
 
@@ -31,9 +38,9 @@ struct CommandTable {
     static constexpr Command<P> kCommands[] = {
         {{kCmdClearData, "&File", "&Clear data", kOn, 114}, [](P& p) { p.ClearData(); }},
         {{kCmdOpen, "&File", "&Open...", kOn, 109}, [](P& p) { p.FileOpen(); }},
-        {{kCmdSave, "&File", "&Save", kData, 112}, [](P& p) { p.FileSave(); }},
+        {{kCmdSave, "&File", "&Save", kData, 112}, [](P& p) { p.Save(); }},
         {{kCmdPrinterSetup, "&File", "P&rinter setup...", kOn, 0, true},
-         [](P& p) { p.port_.PrinterSetup(); }},
+         [](P& p) { p.PrinterSetup(); }},
         {{kCmdExit, "&File", "E&xit", kOn, 0, true}, [](P& p) { p.FileExit(); }},
 
         {{kCmdListSparesDisplay, "&Equipment/&List spares", "&Display", kData, 108},
@@ -62,41 +69,53 @@ struct CommandTable {
          [](P& p) { p.ListEquipment(); }},
 
         {{kCmdHelpContents, "&Help", "&Help on Veskar", kOn, kHelpOnHelpContext},
-         [](P& p) { p.port_.OpenHelp(kHelpFile, std::nullopt); }},
+         [](P& p) { p.HelpContents(); }},
         {{kCmdHelpOnHelp, "&Help", "H&elp on Help", kOn, kHelpOnHelpContext},
-         [](P& p) { p.port_.OpenHelp(kHelpFile, kHelpOnHelpContext); }},
-        {{kCmdAbout, "&Help", "&About...", kOn, 0, true},
-         [](P& p) { p.port_.ShowAbout(MakeAbout()); }},
+         [](P& p) { p.HelpOnHelp(); }},
+        {{kCmdAbout, "&Help", "&About...", kOn, 0, true}, [](P& p) { p.About(); }},
     };
 };
 
 SparePartsProgram::SparePartsProgram(Port& port)
-    : port_(port),
-      menu_entries_(MenuEntries(CommandTable::kCommands)),
-      host_(port, menu_entries_, std::string(kHelpFile)) {
-    host_.Start();
-}
+    : ProgramBase(port, kInfo, MenuEntries(CommandTable::kCommands)) {}
 
 SparePartsProgram::~SparePartsProgram() = default;
 
-void SparePartsProgram::Dispatch(int command_id) {
-    if (!host_.IsEnabled(command_id)) return;
-    if (!host_.ShouldRun(command_id)) return;
+void SparePartsProgram::RunCommand(int command_id) {
     DispatchCommand(*this, CommandTable::kCommands, command_id);
 }
 
-void SparePartsProgram::HandleHelpKey(HelpKey key) {
-    if (key == HelpKey::kF1) {
-        port_.OpenHelp(kHelpFileForF1, std::nullopt);
-        return;
-    }
-    host_.HandleHelpKey(key);
+// --- File ----------------------------------------------------------------------
+// The program reads the .zo1 and .zo2 files of a data set and writes only the
+// .sps file beside them.
+
+void SparePartsProgram::ClearData() {
+    data_.ClearData();
+    if (ListingOpen()) port_.RepaintReportWindows();
 }
 
-void SparePartsProgram::FirstActivation() {
-    if (title_opened_) return;
-    title_opened_ = true;
-    port_.OpenTitleWindow();
+LoadReport SparePartsProgram::ReadDataSet(const std::string& path) {
+    spare_file_written_ = false;
+    return data_.Load(path);
+}
+
+void SparePartsProgram::AfterLoad() {
+    if (ListingOpen()) port_.RepaintReportWindows();
+}
+
+SaveOutcome SparePartsProgram::WriteDataSet() {
+    if (!data_.data_set_path().empty()) spare_file_written_ = true;
+    return data_.WriteSparePartFile();
+}
+
+std::string SparePartsProgram::FileDialogPath() {
+    const std::string& path = data_.data_set_path();
+    return spare_file_written_ ? DataSet::SparePartPath(path) : path;
+}
+
+// The overwrite question concerns the .sps that will be written.
+bool SparePartsProgram::ReplacesExistingFile(const std::string& chosen) const {
+    return FileExists(DataSet::SparePartPath(chosen));
 }
 
 }  // namespace zore::spare

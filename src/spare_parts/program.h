@@ -1,18 +1,15 @@
 // The spare-parts program: its menu commands, their dialogs and messages, on
-// top of the port. The desktop main window drives it through the Program
-// interface; tests drive it through a scripted port.
+// top of the program skeleton it shares with the maintenance program. The
+// desktop main window drives it through the Program interface; tests drive
+// it through a scripted port.
 #pragma once
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "common/command_host.h"
-#include "common/port.h"
-#include "common/program.h"
+#include "common/program_base.h"
 #include "common/selection_list.h"
 #include "spare_parts/data_set.h"
 #include "spare_parts/listings.h"
@@ -51,24 +48,12 @@ inline constexpr std::string_view kHelpFileForF1 = "veskar.hlp";
 inline constexpr int kHelpOnHelpContext = 115;
 inline constexpr int kDialogHelpContext = 102;
 
-class SparePartsProgram : public Program {
+class SparePartsProgram : public ProgramBase {
   public:
     explicit SparePartsProgram(Port& port);
     ~SparePartsProgram() override;
-    SparePartsProgram(const SparePartsProgram&) = delete;
-    SparePartsProgram& operator=(const SparePartsProgram&) = delete;
 
-    // --- Program ---------------------------------------------------------------
-    std::string_view WindowTitle() const override { return "Main VESKAR Menu"; }
-    std::span<const MenuEntry> Commands() const override { return menu_entries_; }
-    void Dispatch(int command_id) override;
-    void HandleHelpKey(HelpKey key) override;
-    void FirstActivation() override;
-    bool CloseRequested() override;
-    void OpenFromCommandLine(const std::string& path) override;
     ReportView& Reports() override;
-    std::string_view HelpFile() const override { return kHelpFile; }
-    int DialogHelpContext() const override { return kDialogHelpContext; }
 
     // --- State, for the windows and for tests ------------------------------------
     DataSet& data() { return data_; }
@@ -78,27 +63,29 @@ class SparePartsProgram : public Program {
     bool via_equipment_flag() const { return via_equipment_flag_; }
     ListingState& listing() { return listing_; }
     const ListingState& listing() const { return listing_; }
+    // The spare card the card dialog works on.
+    std::ptrdiff_t current_row() const { return current_row_; }
+    // Where the file dialogs start: the .zo1 opened, or the .sps once written.
+    std::string FileDialogPath() override;
     // Where printed and filed listings are written first ("temp.dta" in the
     // current directory).
     void set_temp_report_path(std::string path) { temp_report_path_ = std::move(path); }
-    bool help_mode() const { return host_.help_mode(); }
-    bool IsEnabled(int command_id) const { return host_.IsEnabled(command_id); }
 
   private:
     friend struct CommandTable;
 
-    // --- File (commands_file.cpp) ------------------------------------------------
-    void ClearData();
-    void FileOpen();
-    void FileSave();
-    void FileExit();
-    bool SaveAs();
-    bool WriteSparePartFile();
-    void LoadDataSet(const std::string& path);
-    bool OfferToSaveChanges();
-    bool HasFileName() const { return !data_.untitled_flag && !data_.data_set_path.empty(); }
+    // --- The skeleton's hooks ------------------------------------------------------
+    void RunCommand(int command_id) override;
+    DataSetFile& FileState() override { return data_; }
+    LoadReport ReadDataSet(const std::string& path) override;
+    SaveOutcome WriteDataSet() override;
+    void AfterLoad() override;
+    // The program writes only the .sps, whatever extension the name has.
+    bool ReplacesExistingFile(const std::string& chosen) const override;
+    std::string FileToWrite() override { return DataSet::SparePartPath(data_.data_set_path()); }
 
-    // --- Help ----------------------------------------------------------------------
+    // The menu stays as it is: Clear data alone makes no entry available.
+    void ClearData();
 
     // --- Cards and searches (commands_cards.cpp) ---------------------------------
     void NewSparePart();
@@ -146,10 +133,9 @@ class SparePartsProgram : public Program {
     void ListEquipment();
     bool ListingOpen() const;
 
-    Port& port_;
-    std::vector<MenuEntry> menu_entries_;
-    CommandHost host_;
     DataSet data_;
+    std::ptrdiff_t current_row_ = 0;
+    bool spare_file_written_ = false;  // a save since the last load named the .sps
 
     std::string current_area_;
     SparePartCard new_spare_form_;
@@ -157,9 +143,6 @@ class SparePartsProgram : public Program {
     bool via_equipment_flag_ = false;
     int last_spare_choice_ = -1;      // the entry last chosen in dialog 300
     int last_equipment_choice_ = -1;  // the entry last chosen in dialog 301
-
-    bool title_opened_ = false;
-    bool exiting_ = false;
 
     ListingModel model_{data_};
     ListingState listing_;

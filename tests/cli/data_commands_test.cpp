@@ -58,7 +58,7 @@ std::string WriteFixtureSet(const TempDir& dir) {
                      .price = "\x80 450",
                      .comments = AllBytes()},
                     jobs, repairs);
-    data.data_set_path = path;
+    data.set_data_set_path(path);
     EXPECT_TRUE(data.Write().ok());
     spare::DataSet parts;
     parts.AddSparePart({.inventory_code = "S1",
@@ -69,7 +69,7 @@ std::string WriteFixtureSet(const TempDir& dir) {
                         .in_stock = "2",
                         .order_at = "2",
                         .quantity = "5"});
-    parts.data_set_path = path;
+    parts.set_data_set_path(path);
     EXPECT_TRUE(parts.WriteSparePartFile().ok());
     return path;
 }

@@ -27,7 +27,7 @@ TEST_F(MaintAreaCommands, ListAreasShowsTheSortedListAndKeepsTheTypedText) {
     EXPECT_EQ(shown.Find(kAreaBoxControl)->choices, Areas());
     EXPECT_EQ(program.current_area(), "Yard");
     EXPECT_EQ(Areas().size(), 5u);
-    EXPECT_FALSE(data().changed_flag);
+    EXPECT_FALSE(data().changed_flag());
 }
 
 TEST_F(MaintAreaCommands, AddAreaInsertsNewNamesAndRemembersTheLastOne) {
@@ -35,16 +35,16 @@ TEST_F(MaintAreaCommands, AddAreaInsertsNewNamesAndRemembersTheLastOne) {
     Run(kCmdAddArea);
     EXPECT_EQ(Areas(), (std::vector<std::string>{"Field", "Mobile", "Office", "Process",
                                                  "Warehouse", "field"}));
-    EXPECT_TRUE(data().changed_flag);
+    EXPECT_TRUE(data().changed_flag());
 
     // The box opens on the last name; OK at once adds nothing new.
-    data().changed_flag = false;
+    data().set_changed_flag(false);
     DialogForm shown;
     port.Dialog(Press(kIdOk, &shown));
     Run(kCmdAddArea);
     EXPECT_EQ(shown.Text(kNewAreaControl), "field");
     EXPECT_EQ(Areas().size(), 6u);
-    EXPECT_FALSE(data().changed_flag);
+    EXPECT_FALSE(data().changed_flag());
 
     port.Dialog(Type({{kNewAreaControl, ""}})).Dialog(Type({{kNewAreaControl, "Dock"}}, kIdCancel));
     Run(kCmdAddArea);
@@ -57,7 +57,7 @@ TEST_F(MaintAreaCommands, DeleteAreaAsksAfterABeepAndAlwaysMarksTheChange) {
     port.Dialog(Type({{kAreaBoxControl, ""}}));
     Run(kCmdDeleteArea);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{64});
-    EXPECT_FALSE(data().changed_flag);
+    EXPECT_FALSE(data().changed_flag());
 
     Forget();
     port.Dialog(Type({{kAreaBoxControl, "Field"}})).Press(kIdNo);
@@ -74,7 +74,7 @@ TEST_F(MaintAreaCommands, DeleteAreaAsksAfterABeepAndAlwaysMarksTheChange) {
     port.Dialog(Type({{kAreaBoxControl, "field"}})).Press(kIdYes);
     Run(kCmdDeleteArea);
     EXPECT_EQ(Areas().size(), 5u);
-    EXPECT_TRUE(data().changed_flag);
+    EXPECT_TRUE(data().changed_flag());
     EXPECT_EQ(program.current_area(), "field");
 
     port.Dialog(Type({{kAreaBoxControl, "Field"}})).Press(kIdYes);

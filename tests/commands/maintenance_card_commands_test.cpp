@@ -51,12 +51,12 @@ TEST_F(MaintCardCommands, NewRefusesIncompleteEntriesInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        data().changed_flag = false;
+        data().set_changed_flag(false);
         Forget();
         NewCard(c.area, c.code, c.item);
         EXPECT_EQ(port.MessageIds(), c.shown);
         EXPECT_EQ(data().card_set_count(), 1u);
-        EXPECT_TRUE(data().changed_flag);
+        EXPECT_TRUE(data().changed_flag());
     }
     Forget();
     NewCard(0, "", "Lathe");
@@ -66,7 +66,7 @@ TEST_F(MaintCardCommands, NewRefusesIncompleteEntriesInOrder) {
 }
 
 TEST_F(MaintCardCommands, NewEntersTheThreeCardsOfASet) {
-    data().entries.new_inventory.area = "Office";
+    program.entries().new_inventory.area = "Office";
     DialogForm inventory, maintenance, repair;
     port.Dialog(Type({{612, "P-7"}, {613, "Press"}, {614, "S9"}}, kIdOk, &inventory))
         .Dialog(Type({{MaintenanceControl(0, kAction), "Oil"},
@@ -94,7 +94,7 @@ TEST_F(MaintCardCommands, NewEntersTheThreeCardsOfASet) {
     EXPECT_EQ(data().maintenance()[0].rows[0].next_date, "07/01/94");
     EXPECT_EQ(data().repairs()[0].rows[3].problem, "Leak");
     EXPECT_EQ(data().repairs()[0].rows[0].problem, "");
-    EXPECT_EQ(data().current_row, 0);
+    EXPECT_EQ(program.current_row(), 0);
     EXPECT_TRUE(port.messages.empty());
     // New alone does not open a card for editing.
     EXPECT_FALSE(program.IsEnabled(kCmdMaintenanceCard));
@@ -148,7 +148,7 @@ TEST_F(MaintCardCommands, EachEntryOfTheItemListOpensItsOwnCard) {
               (std::vector<std::string>{"Desk (D-1)", "Desk (D-2)", "Pump", "Pump 2"}));
     EXPECT_EQ(card.Text(603), "Pump");
     EXPECT_EQ(card.Text(602), "P-1");
-    EXPECT_EQ(data().current_row, 2);
+    EXPECT_EQ(program.current_row(), 2);
 
     // The next list opens on the entry chosen last; the twin opens its own card.
     port.Dialog(Type({{kAreaBoxControl, "Office"}}))
@@ -157,7 +157,7 @@ TEST_F(MaintCardCommands, EachEntryOfTheItemListOpensItsOwnCard) {
     Run(kCmdSelectEdit);
     EXPECT_EQ(list.Find(kItemListControl)->selected, 2);
     EXPECT_EQ(card.Text(602), "D-2");
-    EXPECT_EQ(data().current_row, 4);
+    EXPECT_EQ(program.current_row(), 4);
 }
 
 TEST_F(MaintCardCommands, SelectEditRefusals) {
@@ -168,12 +168,12 @@ TEST_F(MaintCardCommands, SelectEditRefusals) {
     EXPECT_EQ(port.MessageIds(), (std::vector<int>{37, 42}));
 
     Forget();
-    data().changed_flag = false;
+    data().set_changed_flag(false);
     port.Dialog(Type({{kAreaBoxControl, "Office"}})).Dialog(Pick(kItemListControl, -1));
     Run(kCmdSelectEdit);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{35});
     EXPECT_EQ(port.messages[0].text, "You did not select  an item.  Please try again.");
-    EXPECT_TRUE(data().changed_flag);
+    EXPECT_TRUE(data().changed_flag());
     EXPECT_FALSE(program.IsEnabled(kCmdMaintenanceCard));
 }
 
@@ -184,7 +184,7 @@ TEST_F(MaintCardCommands, SelectEditWithoutCardsAsksForAnAreaOnlyInAnUntitledSet
     EXPECT_EQ(port.MessageIds(), std::vector<int>{38});
 
     Forget();
-    data().untitled_flag = false;
+    data().set_untitled_flag(false);
     Run(kCmdSelectEdit);
     EXPECT_EQ(port.Kinds(), std::vector<std::string>{"message"});
     EXPECT_EQ(port.MessageIds(), std::vector<int>{38});
@@ -216,7 +216,7 @@ TEST_F(MaintCardCommands, TheInventoryCardShowsDefaultsAndStoresItsEdits) {
     EXPECT_TRUE(program.IsEnabled(kCmdMaintenanceCard));
     EXPECT_TRUE(program.IsEnabled(kCmdRepairCard));
     // The card headers keep what Select/Edit filled in.
-    EXPECT_EQ(data().entries.maintenance.area, "Office");
+    EXPECT_EQ(program.entries().maintenance.area, "Office");
 }
 
 TEST_F(MaintCardCommands, AnEmptyItemOrCodeDisturbsNothing) {
@@ -245,7 +245,7 @@ TEST_F(MaintCardCommands, DeleteAsksAndRemovesTheWholeSet) {
     AddSet(data(), "Office", "Copier", "C-1");
     AddSet(data(), "Office", "Desk", "D-1");
     SelectSet("Office", 0);
-    data().changed_flag = false;
+    data().set_changed_flag(false);
     Forget();
     SelectSet("Office", 0, kIdDelete, {kIdNo});
     EXPECT_EQ(data().card_set_count(), 2u);
@@ -255,10 +255,10 @@ TEST_F(MaintCardCommands, DeleteAsksAndRemovesTheWholeSet) {
     EXPECT_EQ(data().inventory()[0].item, "Desk");
     EXPECT_EQ(data().maintenance()[0].item, "Desk");
     EXPECT_EQ(data().repair_columns()[0].size(), 1u);
-    EXPECT_EQ(data().current_row, 0);
-    EXPECT_TRUE(data().changed_flag);
-    EXPECT_TRUE(data().entries.maintenance.inventory_code.empty());
-    EXPECT_TRUE(data().entries.repair.area.empty());
+    EXPECT_EQ(program.current_row(), 0);
+    EXPECT_TRUE(data().changed_flag());
+    EXPECT_TRUE(program.entries().maintenance.inventory_code.empty());
+    EXPECT_TRUE(program.entries().repair.area.empty());
     const Message& question = port.messages.back();
     EXPECT_EQ(question.string_id, 66);
     EXPECT_EQ(question.caption, "Warning!");
@@ -282,7 +282,7 @@ TEST_F(MaintCardCommands, DeletingTheLastSetLeavesNoSetSelected) {
     Run(kCmdSelectEdit);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{66});
     EXPECT_EQ(data().card_set_count(), 1u);
-    EXPECT_EQ(data().current_row, 1);
+    EXPECT_EQ(program.current_row(), 1);
     Forget();
     Run(kCmdMaintenanceCard);
     Run(kCmdRepairCard);
@@ -344,7 +344,7 @@ TEST_F(MaintCardCommands, TheMaintenanceCardLoadsOnlyRowsWithAnAction) {
     EXPECT_EQ(stored.rows[1].next_date, "31/01/94");
     EXPECT_EQ(stored.area, "Yard");
     EXPECT_EQ(data().inventory()[0].area, "Office");
-    EXPECT_EQ(data().entries.maintenance.inventory_code, "P-1");
+    EXPECT_EQ(program.entries().maintenance.inventory_code, "P-1");
 }
 
 TEST_F(MaintCardCommands, CancelInTheMaintenanceCardStoresNothing) {

@@ -53,9 +53,9 @@ std::string WriteDataSet(const TempDir& dir, const std::string& name) {
     DataSet set;
     set.StartNew();
     AddSet(set, "Office", "Copier", "C-1");
-    set.data_set_path = dir.File(name);
+    set.set_data_set_path(dir.File(name));
     EXPECT_TRUE(set.Write().ok());
-    return set.data_set_path;
+    return set.data_set_path();
 }
 
 class MaintFileCommands : public MaintProgramTest {
@@ -131,19 +131,19 @@ TEST_F(MaintFileCommands, MenuHasItsPopupsInOrderWithTheirSeparators) {
 TEST_F(MaintFileCommands, NewStartsAnUntitledChangedSetAndForgetsTheSelectedSet) {
     StartNewDataSet();
     AddSet(data(), "Office", "Copier", "C-1");
-    data().data_set_path = "old.zo1";
+    data().set_data_set_path("old.zo1");
     SelectSet("Office", 0);
-    ASSERT_EQ(data().current_row, 0);
+    ASSERT_EQ(program.current_row(), 0);
     Run(kCmdNew);
-    EXPECT_TRUE(data().untitled_flag);
-    EXPECT_TRUE(data().changed_flag);
-    EXPECT_EQ(data().data_set_path, "old.zo1");
+    EXPECT_TRUE(data().untitled_flag());
+    EXPECT_TRUE(data().changed_flag());
+    EXPECT_EQ(data().data_set_path(), "old.zo1");
     EXPECT_EQ(data().card_set_count(), 0u);
     EXPECT_EQ(data().areas().names.texts.size(), 5u);
     EXPECT_EQ(data().date_mask(), "dd/mm/yy");
-    EXPECT_EQ(data().current_row, -1);
-    EXPECT_TRUE(data().entries.maintenance.area.empty());
-    EXPECT_TRUE(data().entries.repair.inventory_code.empty());
+    EXPECT_EQ(program.current_row(), -1);
+    EXPECT_TRUE(program.entries().maintenance.area.empty());
+    EXPECT_TRUE(program.entries().repair.inventory_code.empty());
     Forget();
     Run(kCmdMaintenanceCard);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{48});
@@ -155,11 +155,11 @@ TEST_F(MaintFileCommands, OpenLoadsTheChosenSetUnderTheWaitCursor) {
     Run(kCmdOpen);
     EXPECT_EQ(port.events.front().kind, "open-file");
     EXPECT_EQ(port.events.front().text, "*.zo1");
-    EXPECT_EQ(data().data_set_path, path);
+    EXPECT_EQ(data().data_set_path(), path);
     EXPECT_EQ(data().card_set_count(), 1u);
-    EXPECT_FALSE(data().changed_flag);
-    EXPECT_FALSE(data().untitled_flag);
-    EXPECT_EQ(data().current_row, -1);
+    EXPECT_FALSE(data().changed_flag());
+    EXPECT_FALSE(data().untitled_flag());
+    EXPECT_EQ(program.current_row(), -1);
     EXPECT_EQ(port.max_wait_depth, 1);
     EXPECT_TRUE(port.messages.empty());
 }
@@ -169,7 +169,7 @@ TEST_F(MaintFileCommands, OpenOfAMissingSetShowsOneErrorBox) {
     Run(kCmdOpen);
     ASSERT_EQ(port.messages.size(), 1u);
     ExpectErrorBox(port.messages[0]);
-    EXPECT_FALSE(data().changed_flag);
+    EXPECT_FALSE(data().changed_flag());
 }
 
 TEST_F(MaintFileCommands, CancelledOpenKeepsTheSetAndSaveStillWritesToItsPath) {
@@ -181,7 +181,7 @@ TEST_F(MaintFileCommands, CancelledOpenKeepsTheSetAndSaveStillWritesToItsPath) {
     Run(kCmdOpen);
     Run(kCmdSave);
     EXPECT_EQ(port.Kinds(), std::vector<std::string>{"open-file"});
-    EXPECT_FALSE(data().changed_flag);
+    EXPECT_FALSE(data().changed_flag());
     DataSet reread;
     reread.Load(path);
     EXPECT_EQ(reread.card_set_count(), 2u);
@@ -194,8 +194,8 @@ TEST_F(MaintFileCommands, SaveOfAnUntitledSetGoesThroughSaveAs) {
     Run(kCmdSave);
     EXPECT_EQ(port.Kinds(), std::vector<std::string>{"save-file"});
     EXPECT_EQ(port.events[0].text, "*.zo1");
-    EXPECT_TRUE(data().untitled_flag);
-    EXPECT_TRUE(data().changed_flag);
+    EXPECT_TRUE(data().untitled_flag());
+    EXPECT_TRUE(data().changed_flag());
 }
 
 struct SaveAsCase {
@@ -222,7 +222,7 @@ TEST_F(MaintFileCommands, SaveAsTakesANameOnlyOnceItIsAccepted) {
         FakePort p;
         MaintenanceProgram prog(p);
         prog.Dispatch(kCmdNew);
-        prog.data().data_set_path = here.File("before.zo1");
+        prog.data().set_data_set_path(here.File("before.zo1"));
         for (const auto& f : c.existing) test::WriteFileBytes(here.File(f), "old");
         std::size_t answer = 0;
         for (const auto& name : c.chosen) {
@@ -236,15 +236,15 @@ TEST_F(MaintFileCommands, SaveAsTakesANameOnlyOnceItIsAccepted) {
         for (const auto& m : p.messages) ExpectOverwriteQuestion(m);
         EXPECT_EQ(p.messages.size(), c.answers.size());
         if (c.saved_as.empty()) {
-            EXPECT_EQ(prog.data().data_set_path, here.File("before.zo1"));
-            EXPECT_TRUE(prog.data().untitled_flag);
-            EXPECT_TRUE(prog.data().changed_flag);
+            EXPECT_EQ(prog.data().data_set_path(), here.File("before.zo1"));
+            EXPECT_TRUE(prog.data().untitled_flag());
+            EXPECT_TRUE(prog.data().changed_flag());
             EXPECT_FALSE(FileExists(here.File("a.zo3")));
             EXPECT_FALSE(FileExists(here.File("b.zo3")));
         } else {
-            EXPECT_EQ(prog.data().data_set_path, here.File(c.saved_as));
-            EXPECT_FALSE(prog.data().untitled_flag);
-            EXPECT_FALSE(prog.data().changed_flag);
+            EXPECT_EQ(prog.data().data_set_path(), here.File(c.saved_as));
+            EXPECT_FALSE(prog.data().untitled_flag());
+            EXPECT_FALSE(prog.data().changed_flag());
             DataSet reread;
             EXPECT_TRUE(reread.Load(here.File(c.saved_as)).ok());
         }
@@ -263,7 +263,7 @@ TEST_F(MaintFileCommands, AFailedSaveShowsTheErrorBoxAndKeepsTheChanges) {
     Run(kCmdSaveAs);
     ASSERT_EQ(port.messages.size(), 1u);
     ExpectErrorBox(port.messages[0]);
-    EXPECT_TRUE(data().changed_flag);
+    EXPECT_TRUE(data().changed_flag());
     EXPECT_EQ(port.wait_depth, 0);
 }
 
@@ -309,7 +309,7 @@ TEST_F(MaintFileCommands, ExitOfAnUntitledSetSavesThroughSaveAs) {
     port.Press(kIdYes).ChooseFile(std::nullopt);
     Run(kCmdExit);
     EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"message", "save-file"}));
-    EXPECT_TRUE(data().changed_flag);
+    EXPECT_TRUE(data().changed_flag());
 
     Forget();
     port.Press(kIdYes).ChooseFile(dir.File("new.zo1"));
@@ -320,14 +320,14 @@ TEST_F(MaintFileCommands, ExitOfAnUntitledSetSavesThroughSaveAs) {
 
 TEST_F(MaintFileCommands, ExitWhoseSaveFailsStaysOpen) {
     Run(kCmdNew);
-    data().data_set_path = dir.File("gone/plant.zo1");
-    data().untitled_flag = false;
+    data().set_data_set_path(dir.File("gone/plant.zo1"));
+    data().set_untitled_flag(false);
     port.Press(kIdYes).Press(kIdYes);
     Run(kCmdExit);
     ASSERT_EQ(port.messages.size(), 3u);
     ExpectErrorBox(port.messages[2]);
     EXPECT_FALSE(Closed(port));
-    EXPECT_TRUE(data().changed_flag);
+    EXPECT_TRUE(data().changed_flag());
 }
 
 TEST_F(MaintFileCommands, ClosingTheFrameAsksTheExitQuestions) {
@@ -358,7 +358,7 @@ TEST_F(MaintFileCommands, PreferencesRewritesTheDatesInThePickedFormat) {
     m.rows[0] = {
         .action = "Oil", .interval_days = "30", .last_date = "15/06/93", .next_date = "15/07/93"};
     AddSet(data(), "Office", "Copier", "C-1", m);
-    data().changed_flag = false;
+    data().set_changed_flag(false);
 
     DialogForm shown;
     port.Dialog(Press(kIdCancel, &shown));
@@ -369,14 +369,14 @@ TEST_F(MaintFileCommands, PreferencesRewritesTheDatesInThePickedFormat) {
     EXPECT_EQ(list->choices, (std::vector<std::string>{"dd/mm/yy", "mm-dd-yy", "yy.mm.dd"}));
     EXPECT_EQ(list->selected, 0);
     EXPECT_EQ(data().date_mask(), "dd/mm/yy");
-    EXPECT_FALSE(data().changed_flag);
+    EXPECT_FALSE(data().changed_flag());
 
     port.Dialog(Pick(kDateFormatControl, 1));
     Run(kCmdPreferences);
     EXPECT_EQ(data().date_mask(), "mm-dd-yy");
     EXPECT_EQ(data().maintenance()[0].rows[0].last_date, "06-15-93");
     EXPECT_EQ(data().maintenance_columns()[RowColumn(0, kNextDate)][0], "07-15-93");
-    EXPECT_TRUE(data().changed_flag);
+    EXPECT_TRUE(data().changed_flag());
 
     port.Dialog(Press(kIdOk, &shown));
     Run(kCmdPreferences);
@@ -425,8 +425,8 @@ TEST_F(MaintFileCommands, SiblingsAreStartedAfterTheSaveQuestions) {
         FakePort p;
         MaintenanceProgram prog(p);
         if (c.open_set) prog.OpenFromCommandLine(path);
-        prog.data().untitled_flag = c.untitled;
-        prog.data().changed_flag = c.changed;
+        prog.data().set_untitled_flag(c.untitled);
+        prog.data().set_changed_flag(c.changed);
         for (int b : c.buttons) p.Press(b);
         prog.Dispatch(c.command);
         EXPECT_EQ(p.MessageIds(), c.shown);
@@ -439,7 +439,7 @@ TEST_F(MaintFileCommands, SiblingsAreStartedAfterTheSaveQuestions) {
                           "you may lose your new data.  Do you want to save?",
                           "Warning!", MessageIcon::kQuestion, MessageButtons::kYesNo);
         if (p.messages.size() > 1) ExpectSavingFile(p.messages[1], path);
-        EXPECT_EQ(prog.data().changed_flag, c.changed && c.buttons.size() < 2);
+        EXPECT_EQ(prog.data().changed_flag(), c.changed && c.buttons.size() < 2);
     }
 }
 

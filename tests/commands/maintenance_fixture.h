@@ -74,7 +74,7 @@ class MaintProgramTest : public ::testing::Test {
     // File New, then forget what it showed and that it changed the data.
     void StartNewDataSet() {
         Run(kCmdNew);
-        data().changed_flag = false;
+        data().set_changed_flag(false);
         Forget();
     }
     void Forget() {

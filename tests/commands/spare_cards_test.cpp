@@ -33,7 +33,7 @@ TEST_P(SpareNewCommandTest, ChecksInOrder) {
     program.Dispatch(kCmdNewSpare);
     EXPECT_EQ(port.MessageIds(), c.messages);
     EXPECT_EQ(program.data().spare_parts().size(), c.stored ? 2u : 1u);
-    EXPECT_TRUE(program.data().changed_flag);  // marked at the start, whatever follows
+    EXPECT_TRUE(program.data().changed_flag());  // marked at the start, whatever follows
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +98,7 @@ TEST_F(SpareCardCommandsTest, NewRefusals) {
     program.Dispatch(kCmdOpen);
     program.Dispatch(kCmdNewSpare);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{kNoAreasDefined});
-    EXPECT_TRUE(program.data().changed_flag);
+    EXPECT_TRUE(program.data().changed_flag());
 
     // A listing on screen refuses before anything else.
     port.messages.clear();
@@ -109,12 +109,12 @@ TEST_F(SpareCardCommandsTest, NewRefusals) {
     // Cancel stores nothing, and the data are still marked as changed.
     program.listing().body_mark = false;
     program.Dispatch(kCmdClearData);
-    program.data().changed_flag = false;
+    program.data().set_changed_flag(false);
     port.Dialog(
         EditCard({{kSpareCode, "B2"}, {kSparePartCode, "P1"}, {kSpareItem, "Belt"}}, kIdCancel));
     program.Dispatch(kCmdNewSpare);
     EXPECT_TRUE(program.data().spare_parts().empty());
-    EXPECT_TRUE(program.data().changed_flag);
+    EXPECT_TRUE(program.data().changed_flag());
 }
 
 // --- Search by item and by code --------------------------------------------------------
@@ -137,8 +137,8 @@ TEST_F(SpareCardCommandsTest, SearchByItemListsEveryCardOnceByNameAndOpensExactl
     EXPECT_TRUE(card.has_delete && card.delete_enabled);
     EXPECT_EQ(card.form[CardControl(kSpareCode)].text, "F1");  // not Filter 2's card
     EXPECT_TRUE(card.form[CardControl(kSpareCode)].read_only);
-    EXPECT_EQ(program.data().current_row, 1);
-    EXPECT_TRUE(program.data().changed_flag);  // marked once an entry was chosen
+    EXPECT_EQ(program.current_row(), 1);
+    EXPECT_TRUE(program.data().changed_flag());  // marked once an entry was chosen
 
     // The second of two equal names opens its own card, and the list box
     // opens on the position chosen last.
@@ -157,7 +157,7 @@ TEST_F(SpareCardCommandsTest, SearchByCodeListsCodesInListOrder) {
     port.Dialog(Look(card, kIdCancel));
     program.Dispatch(kCmdSearchByCode);
     EXPECT_EQ(list.form[kItemListBox].choices, (std::vector<std::string>{"Z9", "A1", "M5"}));
-    EXPECT_EQ(program.data().current_row, 1);
+    EXPECT_EQ(program.current_row(), 1);
     EXPECT_EQ(card.form[CardControl(kSpareCode)].text, "A1");
 
     // A list shorter than the position chosen last opens with nothing chosen.
@@ -180,18 +180,18 @@ TEST_F(SpareCardCommandsTest, SearchRefusalsInOrder) {
         program.Dispatch(command);  // a listing on screen
         program.listing().body_mark = false;
         EXPECT_EQ(port.MessageIds(), (std::vector<int>{kNoDataForSelection, kListingDisplayed}));
-        EXPECT_FALSE(program.data().changed_flag);
+        EXPECT_FALSE(program.data().changed_flag());
     }
 
     OpenWith({}, {Spare("B1", "Belt")});
     port.Dialog([](const DialogLayout&, DialogForm&) { return kIdCancel; });
     program.Dispatch(kCmdSearchByCode);
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_FALSE(program.data().changed_flag);
+    EXPECT_FALSE(program.data().changed_flag());
     port.Dialog(ChooseNothing());
     program.Dispatch(kCmdSearchByItem);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{kNoItemSelected});
-    EXPECT_TRUE(program.data().changed_flag);
+    EXPECT_TRUE(program.data().changed_flag());
 }
 
 // --- The card dialog -------------------------------------------------------------------
@@ -343,7 +343,7 @@ TEST_F(SpareCardCommandsTest, FindPartsOpensTheChosenPartNotAnotherOfThatName) {
     program.Dispatch(kCmdFindSpares);
     EXPECT_EQ(spares.form[kItemListBox].choices, std::vector<std::string>{"Filter"});
     EXPECT_EQ(card.form[CardControl(kSpareCode)].text, "F1");
-    EXPECT_EQ(program.data().current_row, 1);
+    EXPECT_EQ(program.current_row(), 1);
 }
 
 TEST_F(SpareCardCommandsTest, CancelledCardLeavesTheEquipmentFlagSoTheNextSearchCannotDelete) {

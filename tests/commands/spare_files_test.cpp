@@ -45,9 +45,9 @@ TEST_F(SpareFileCommandsTest, OpenLoadsTheSetAndNoCommandEverWritesItsMaintenanc
     EXPECT_EQ(port.max_wait_depth, 1);
     EXPECT_EQ(program.data().inventory().size(), 1u);
     EXPECT_EQ(Items(), std::vector<std::string>{"Bearing"});
-    EXPECT_EQ(program.data().data_set_path, zo1);
-    EXPECT_FALSE(program.data().changed_flag);
-    EXPECT_FALSE(program.data().untitled_flag);
+    EXPECT_EQ(program.data().data_set_path(), zo1);
+    EXPECT_FALSE(program.data().changed_flag());
+    EXPECT_FALSE(program.data().untitled_flag());
 
     // Change, save, save under another name and leave with a save.
     AddCard("B2", "Belt");
@@ -76,14 +76,36 @@ TEST_F(SpareFileCommandsTest, OpenWithoutSparePartFileThenSaveCreatesItBeside) {
     program.Dispatch(kCmdSave);  // again into the same file, without a dialog
     EXPECT_EQ(DialogsRun(), std::vector<int>{kSpareCardDialogId});
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(program.data().data_set_path, dir.File("plant.sps"));
-    EXPECT_FALSE(program.data().changed_flag);
+    // The set keeps its name; the file dialogs start at the .sps written.
+    EXPECT_EQ(program.data().data_set_path(), dir.File("plant.zo1"));
+    EXPECT_EQ(program.FileDialogPath(), dir.File("plant.sps"));
+    EXPECT_FALSE(program.data().changed_flag());
 
     SparePartsProgram reader(port);
     reader.OpenFromCommandLine(dir.File("plant.zo1"));
     ASSERT_EQ(reader.data().spare_parts().size(), 1u);
     EXPECT_EQ(reader.data().spare_parts()[0].item, "Bearing");
     EXPECT_TRUE(reader.IsEnabled(kCmdNewSpare));
+}
+
+// The set keeps the name of its .zo1, yet once the .sps was written the
+// file dialogs start there, also after Clear data.
+TEST_F(SpareFileCommandsTest, FileDialogsStartAtTheSetOpenedThenAtTheSparePartFileWritten) {
+    OpenWith({}, {Spare("B1", "Bearing")});
+    port.file_dialog_starts.clear();
+    port.ChooseFile(std::nullopt);
+    program.Dispatch(kCmdOpen);
+    AddCard("B2", "Belt");
+    program.Dispatch(kCmdSave);
+    port.ChooseFile(std::nullopt);
+    program.Dispatch(kCmdOpen);
+    program.Dispatch(kCmdClearData);
+    port.ChooseFile(std::nullopt);
+    program.Dispatch(kCmdSave);
+    EXPECT_EQ(port.file_dialog_starts,
+              (std::vector<std::string>{dir.File("plant.zo1"), dir.File("plant.sps"),
+                                        dir.File("plant.sps")}));
+    EXPECT_EQ(program.data().data_set_path(), dir.File("plant.zo1"));
 }
 
 TEST_F(SpareFileCommandsTest, FailedLoadShowsOneErrorBoxAndKeepsWhatWasRead) {
@@ -101,7 +123,7 @@ TEST_F(SpareFileCommandsTest, FailedLoadShowsOneErrorBoxAndKeepsWhatWasRead) {
     EXPECT_EQ(port.wait_depth, 0);
     EXPECT_EQ(program.data().areas().names.texts.size(), 5u);
     EXPECT_TRUE(program.data().inventory().empty());
-    EXPECT_FALSE(program.data().changed_flag);
+    EXPECT_FALSE(program.data().changed_flag());
 }
 
 TEST_F(SpareFileCommandsTest, OpenCancelledKeepsTheDataSetItsPathAndFlags) {
@@ -110,10 +132,10 @@ TEST_F(SpareFileCommandsTest, OpenCancelledKeepsTheDataSetItsPathAndFlags) {
     port.ChooseFile(std::nullopt);
     program.Dispatch(kCmdOpen);
     EXPECT_EQ(Items(), (std::vector<std::string>{"Bearing", "Belt"}));
-    EXPECT_EQ(program.data().data_set_path, dir.File("plant.zo1"));
-    EXPECT_TRUE(program.data().changed_flag);
+    EXPECT_EQ(program.data().data_set_path(), dir.File("plant.zo1"));
+    EXPECT_TRUE(program.data().changed_flag());
     program.Dispatch(kCmdSave);
-    EXPECT_FALSE(program.data().changed_flag);
+    EXPECT_FALSE(program.data().changed_flag());
     EXPECT_NE(ReadFileBytes(dir.File("plant.sps")).find("Belt"), std::string::npos);
 }
 
@@ -124,7 +146,7 @@ struct SaveAsCase {
     std::function<void(FakePort&, const TempDir&)> answers;
     int questions;        // overwrite questions asked
     const char* written;  // the .sps written, or nothing
-    const char* path;     // data_set_path afterwards ("" for unchanged)
+    const char* path;     // where the file dialogs start afterwards ("" for unchanged)
 };
 
 class SpareSaveAsCommandTest : public SpareFileCommandsTest,
@@ -153,14 +175,15 @@ TEST_P(SpareSaveAsCommandTest, ChoosesTheFileToWrite) {
     }
     if (c.written) {
         EXPECT_EQ(ReadFileBytes(dir.File(c.written)), kEmptySpareFile);
-        EXPECT_EQ(program.data().data_set_path, dir.File(c.path));
-        EXPECT_FALSE(program.data().untitled_flag);
-        EXPECT_FALSE(program.data().changed_flag);
+        EXPECT_EQ(program.FileDialogPath(), dir.File(c.path));
+        EXPECT_FALSE(program.data().untitled_flag());
+        EXPECT_FALSE(program.data().changed_flag());
     } else {
         // Cancelled: nothing taken, so the next Save asks for a name again.
-        EXPECT_EQ(program.data().data_set_path, "");
-        EXPECT_TRUE(program.data().untitled_flag);
-        EXPECT_TRUE(program.data().changed_flag);
+        EXPECT_EQ(program.data().data_set_path(), "");
+        EXPECT_EQ(program.FileDialogPath(), "");
+        EXPECT_TRUE(program.data().untitled_flag());
+        EXPECT_TRUE(program.data().changed_flag());
     }
 }
 
@@ -222,9 +245,9 @@ TEST_F(SpareFileCommandsTest, ClearDataFillsDefaultsAndKeepsPathAndMenu) {
     EXPECT_EQ(data.areas().names.texts.items(),
               (std::vector<std::string>{"Field", "Mobile", "Office", "Process", "Warehouse"}));
     EXPECT_EQ(data.date_mask(), "dd/mm/yy");
-    EXPECT_TRUE(data.changed_flag);
-    EXPECT_TRUE(data.untitled_flag);
-    EXPECT_EQ(data.data_set_path, dir.File("plant.zo1"));
+    EXPECT_TRUE(data.changed_flag());
+    EXPECT_TRUE(data.untitled_flag());
+    EXPECT_EQ(data.data_set_path(), dir.File("plant.zo1"));
     EXPECT_EQ(port.enabled_changes.size(), changes);
 }
 
@@ -238,7 +261,7 @@ TEST_F(SpareFileCommandsTest, FailedWriteShowsErrorBoxKeepsChangesAndTheProgramO
     program.Dispatch(kCmdSave);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "Error loading file.");
-    EXPECT_TRUE(program.data().changed_flag);
+    EXPECT_TRUE(program.data().changed_flag());
 
     // Exit asks again; the save fails again and the program stays open.
     port.Press(kIdYes).Press(kIdYes);
@@ -279,12 +302,12 @@ TEST_P(SpareExitCommandTest, AsksAndSavesAsAnswered) {
     EXPECT_EQ(Closed(), c.closed);
     if (c.written) {
         EXPECT_NE(ReadFileBytes(dir.File(c.written)), old_sps);
-        EXPECT_FALSE(program.data().changed_flag);
+        EXPECT_FALSE(program.data().changed_flag());
     } else {
         EXPECT_EQ(ReadFileBytes(dir.File("plant.sps")), old_sps);
     }
     if (!c.closed) {
-        EXPECT_TRUE(program.data().changed_flag);
+        EXPECT_TRUE(program.data().changed_flag());
     }
 }
 

@@ -53,12 +53,12 @@ inline std::string WriteDataSet(const TempDir& dir, const std::string& name,
     maint::DataSet maintenance;
     maintenance.StartNew();
     for (const auto& card : equipment) maintenance.AddCardSet(card, {}, {});
-    maintenance.data_set_path = zo1;
+    maintenance.set_data_set_path(zo1);
     EXPECT_TRUE(maintenance.Write().ok());
     if (!spares.empty()) {
         DataSet spare_set;
         for (const auto& card : spares) spare_set.AddSparePart(card);
-        spare_set.data_set_path = zo1;
+        spare_set.set_data_set_path(zo1);
         EXPECT_TRUE(spare_set.WriteSparePartFile().ok());
     }
     return zo1;

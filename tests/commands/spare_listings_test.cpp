@@ -51,8 +51,8 @@ TEST_F(SpareListingCommandsTest, AllSparesDisplayPrintAndFile) {
     EXPECT_EQ(port.events.back().text, "*.spl");
     EXPECT_NE(ReadFileBytes(report).find("Bearing"), std::string::npos);
     EXPECT_FALSE(program.listing().to_file_flag);
-    EXPECT_FALSE(program.data().changed_flag);
-    EXPECT_EQ(program.data().data_set_path, dir.File("plant.zo1"));
+    EXPECT_FALSE(program.data().changed_flag());
+    EXPECT_EQ(program.data().data_set_path(), dir.File("plant.zo1"));
 }
 
 TEST_F(SpareListingCommandsTest, AllSparesRefuseWithoutSpareParts) {
@@ -79,7 +79,7 @@ TEST_F(SpareListingCommandsTest, SparesOfEquipmentDisplayFindsCodesInsideUse) {
     EXPECT_EQ(program.listing().parameters.equipment_code, "1");
     EXPECT_EQ(program.listing().parameters.heading_name, "Lathe");
     EXPECT_TRUE(program.via_equipment_flag());
-    EXPECT_FALSE(program.data().changed_flag);
+    EXPECT_FALSE(program.data().changed_flag());
 }
 
 TEST_F(SpareListingCommandsTest, SparesOfEquipmentUnusedItemRefusesOnScreenButPrintsItsHeading) {
@@ -220,7 +220,7 @@ TEST_F(SpareListingCommandsTest, ListEquipmentOfTheChosenPart) {
     EXPECT_EQ(program.listing().parameters.part_item, "Seal");
     EXPECT_EQ(program.listing().parameters.part_use, "1, 2");
     EXPECT_EQ(program.spare_card_form().inventory_code, "S2");
-    EXPECT_FALSE(program.data().changed_flag);
+    EXPECT_FALSE(program.data().changed_flag());
 }
 
 TEST_F(SpareListingCommandsTest, ListEquipmentRefusals) {

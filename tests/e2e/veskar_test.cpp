@@ -125,7 +125,7 @@ void VeskarEndToEnd::newSparePartIsListedPrintedAndSavedBesideTheSet() {
 
     // The set has a name since Open: Save writes without asking.
     QVERIFY2(RunCommand(script, window, kCmdSave), qPrintable(script.Errors()));
-    QVERIFY(!program.data().changed_flag);
+    QVERIFY(!program.data().changed_flag());
     QVERIFY(ReadBytes(work.File("plant.sps")) != before["sps"]);
     for (const QString& extension : kMaintenanceExtensions)
         QVERIFY2(ReadBytes(work.File(QStringLiteral("plant.") + extension)) == before[extension],

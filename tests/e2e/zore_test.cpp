@@ -105,7 +105,7 @@ void ZoreEndToEnd::dueJobIsListedPrintedSavedAndOpenedAgain() {
     const QString saved = work.File("saved.zo1");
     script.ChooseFile(saved);
     QVERIFY2(RunCommand(script, window, kCmdSaveAs), qPrintable(script.Errors()));
-    QVERIFY(!program.data().changed_flag);
+    QVERIFY(!program.data().changed_flag());
     for (const char* extension : {"zo1", "zo2", "zo3", "zo4"})
         QVERIFY2(QFile::exists(work.File(QStringLiteral("saved.") + extension)), extension);
     QVERIFY(ReadBytes(work.File("saved.zo3")).contains(tomorrow_text.toLatin1()));

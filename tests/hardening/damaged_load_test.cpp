@@ -137,8 +137,8 @@ void CheckMaintenanceLoad(const DamageCase& c, const std::string& path) {
     ExpectKeptThenPadded(set.inventory(), BaseSet().inventory(), c.kept[0], "inventory");
     ExpectKeptThenPadded(set.maintenance(), BaseSet().maintenance(), c.kept[1], "maintenance");
     ExpectKeptThenPadded(set.repairs(), BaseSet().repairs(), c.kept[2], "repairs");
-    EXPECT_FALSE(set.changed_flag);
-    EXPECT_FALSE(set.untitled_flag);
+    EXPECT_FALSE(set.changed_flag());
+    EXPECT_FALSE(set.untitled_flag());
 }
 
 void CheckSpareLoad(const DamageCase& c, const std::string& path) {
@@ -152,8 +152,8 @@ void CheckSpareLoad(const DamageCase& c, const std::string& path) {
     ExpectKeptThenPadded(set.inventory(), BaseSet().inventory(), c.kept[0], "inventory");
     for (std::size_t i = 0; i < set.spare_parts().size(); ++i)
         EXPECT_EQ(set.spare_parts()[i].item, BaseSpare().spare_parts()[i].item);
-    EXPECT_FALSE(set.changed_flag);
-    EXPECT_FALSE(set.untitled_flag);
+    EXPECT_FALSE(set.changed_flag());
+    EXPECT_FALSE(set.untitled_flag());
 }
 
 class DamagedSets : public ::testing::TestWithParam<DamageCase> {};

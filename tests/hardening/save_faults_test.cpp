@@ -79,18 +79,18 @@ class SaveFaults : public ::testing::Test {
   protected:
     void SetUp() override {
         old_set_ = fuzz::SampleMaintenanceSet(3, "old");
-        old_set_.data_set_path = Path(0);
+        old_set_.set_data_set_path(Path(0));
         ASSERT_TRUE(old_set_.Write().ok());
         old_spare_ = fuzz::SampleSpareSet(2, "old");
-        old_spare_.data_set_path = Path(0);
+        old_spare_.set_data_set_path(Path(0));
         ASSERT_TRUE(old_spare_.WriteSparePartFile().ok());
         for (std::size_t i = 0; i < std::size(kSetNames); ++i)
             old_bytes_[i] = ReadFileBytes(Path(i));
 
         new_set_ = fuzz::SampleMaintenanceSet(5, "new");
-        new_set_.data_set_path = Path(0);
+        new_set_.set_data_set_path(Path(0));
         new_spare_ = fuzz::SampleSpareSet(3, "new");
-        new_spare_.data_set_path = Path(0);
+        new_spare_.set_data_set_path(Path(0));
         auto encoded = new_set_.Encode(Path(0));
         for (std::size_t i = 0; i < kMaintenanceFiles; ++i) new_bytes_[i] = encoded[i].bytes;
         new_bytes_[kSpareFile] = new_spare_.EncodeSparePartFile();
@@ -143,16 +143,16 @@ TEST_F(SaveFaults, DiskFullAnywhereInTheSetKeepsEveryOldFile) {
     for (std::size_t space : room) {
         SCOPED_TRACE("disk space " + std::to_string(space) + " of " + std::to_string(total));
         maint::DataSet set = fuzz::SampleMaintenanceSet(5, "new");
-        set.data_set_path = Path(0);
+        set.set_data_set_path(Path(0));
         SaveOutcome outcome = set.Write(DiskOf(space));
         EXPECT_EQ(outcome.error.status, StreamStatus::kWriteShort);
-        EXPECT_TRUE(set.changed_flag);
+        EXPECT_TRUE(set.changed_flag());
         ExpectAllOld();
         ExpectOnlySetFiles();
     }
     SaveOutcome outcome = new_set_.Write(DiskOf(total));
     EXPECT_TRUE(outcome.ok());
-    EXPECT_FALSE(new_set_.changed_flag);
+    EXPECT_FALSE(new_set_.changed_flag());
     for (std::size_t i = 0; i < kMaintenanceFiles; ++i) ExpectNew(i);
     ExpectOnlySetFiles();
 }
@@ -161,9 +161,9 @@ TEST_F(SaveFaults, SpareDiskFullKeepsTheOldFile) {
     for (std::size_t space : {std::size_t{0}, std::size_t{1}, new_bytes_[kSpareFile].size() - 1}) {
         SCOPED_TRACE("disk space " + std::to_string(space));
         spare::DataSet set = fuzz::SampleSpareSet(3, "new");
-        set.data_set_path = Path(0);
+        set.set_data_set_path(Path(0));
         EXPECT_EQ(set.WriteSparePartFile(DiskOf(space)).error.status, StreamStatus::kWriteShort);
-        EXPECT_TRUE(set.changed_flag);
+        EXPECT_TRUE(set.changed_flag());
         ExpectAllOld();
         ExpectOnlySetFiles();
     }
@@ -173,7 +173,7 @@ TEST_F(SaveFaults, SparePartWriterTouchesOnlyTheSpsFile) {
     struct stat before[2];
     for (std::size_t i = 0; i < 2; ++i) ASSERT_EQ(::stat(Path(i).c_str(), &before[i]), 0);
     ASSERT_TRUE(new_spare_.WriteSparePartFile().ok());
-    EXPECT_EQ(new_spare_.data_set_path, Path(kSpareFile));
+    EXPECT_EQ(new_spare_.data_set_path(), Path(0));  // the set keeps its .zo1 name
     ExpectNew(kSpareFile);
     for (std::size_t i = 0; i < 2; ++i) {
         struct stat after;
@@ -227,10 +227,10 @@ TEST_P(PermissionFaults, SaveFailsAndOldFilesStay) {
     auto save = [&] {
         if (c.program == Program::kMaintenance) {
             if (new_set_.Write().ok()) return kSaveSucceeded;
-            return new_set_.changed_flag ? kSaveFailedChangedKept : kSaveFailedChangedLost;
+            return new_set_.changed_flag() ? kSaveFailedChangedKept : kSaveFailedChangedLost;
         }
         if (new_spare_.WriteSparePartFile().ok()) return kSaveSucceeded;
-        return new_spare_.changed_flag ? kSaveFailedChangedKept : kSaveFailedChangedLost;
+        return new_spare_.changed_flag() ? kSaveFailedChangedKept : kSaveFailedChangedLost;
     };
     int result = RunInChild(c.as_nobody ? std::optional<uid_t>(kNobody) : std::nullopt, save);
     ::chmod(dir_.path().c_str(), 0755);
@@ -316,7 +316,7 @@ TEST_F(SaveFaults, MaintenanceSaveKilledAtEveryStepLeavesASetThatOpens) {
 
 TEST_F(SaveFaults, SpareSaveKilledAtEveryStepLeavesASetThatOpens) {
     auto save = [&](const SaveHooks& hooks) {
-        new_spare_.data_set_path = Path(0);
+        new_spare_.set_data_set_path(Path(0));
         return new_spare_.WriteSparePartFile(hooks);
     };
     std::vector<std::string> steps = SaveSteps(save);

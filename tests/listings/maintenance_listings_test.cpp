@@ -225,8 +225,7 @@ TEST_F(MaintenanceListingTest, TheOrderIsWorkedOutAgainAfterEveryChangeOfTheData
     data.AddCardSet({.area = "Office", .item = "Anvil"}, {.area = "Office", .item = "Anvil"},
                     {.area = "Office", .item = "Anvil"});
     EXPECT_EQ(model.Rows("Office"), (RowList{4, 3, 2, 0}));
-    data.current_row = 0;
-    data.DeleteCardSet();
+    data.DeleteCardSet(0);
     EXPECT_EQ(model.Rows("Office"), (RowList{3, 2, 1}));
     EXPECT_EQ(model.Rows("Field"), RowList{0});
 }

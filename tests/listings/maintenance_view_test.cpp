@@ -101,8 +101,7 @@ TEST_F(MaintenanceViewTest, TheNextDayShowsThatDaysJobs) {
 TEST_F(MaintenanceViewTest, MaintenanceRowsRunToTheLastActionAndShowDatesOfEightCharacters) {
     MaintenanceCard jobs = data.maintenance()[2];
     jobs.rows[0].last_date = "19/12/2023";
-    data.current_row = 2;
-    data.ReplaceMaintenanceCard(jobs);
+    data.ReplaceMaintenanceCard(2, jobs);
     Show(ListingKind::kMaintenance);
     std::vector<DrawCall> body = Body();
     // Boiler: its rows 1 and 2 are empty but take their lines.

@@ -28,12 +28,12 @@ std::string WriteFixtureSet(const TempDir& dir, bool with_spares = true) {
     FillMaintenanceFixture(data);
     data.AddCardSet({.area = "Caf\xE9", .item = "Urn", .inventory_code = "U-1"},
                     {.area = "Caf\xE9", .item = "Urn"}, {.area = "Caf\xE9", .item = "Urn"});
-    data.data_set_path = path;
+    data.set_data_set_path(path);
     EXPECT_TRUE(data.Write().ok());
     if (with_spares) {
         spare::DataSet parts;
         FillSpareFixture(parts);
-        parts.data_set_path = path;
+        parts.set_data_set_path(path);
         EXPECT_TRUE(parts.WriteSparePartFile().ok());
     }
     return path;
@@ -139,7 +139,7 @@ TEST_F(ReportCommandTest, AnItemThatNoPartUsesListsTheHeadingAlone) {
     const std::string set = WriteFixtureSet(other, false);
     spare::DataSet parts;
     parts.AddSparePart(kUnusedFilter);
-    parts.data_set_path = set;
+    parts.set_data_set_path(set);
     ASSERT_TRUE(parts.WriteSparePartFile().ok());
     CliResult r =
         RunCli({"report", "spares", "--equipment", "Pump 2", "--today", "2024-03-15", set});

@@ -39,9 +39,9 @@ class SpareListingTest : public ::testing::Test {
     SpareListingTest() {
         maint::DataSet maintenance;
         listing_test::FillMaintenanceFixture(maintenance);
-        maintenance.data_set_path = dir.File("plant.zo1");
+        maintenance.set_data_set_path(dir.File("plant.zo1"));
         EXPECT_TRUE(maintenance.Write().ok());
-        EXPECT_TRUE(data.Load(maintenance.data_set_path).ok());
+        EXPECT_TRUE(data.Load(maintenance.data_set_path()).ok());
         listing_test::FillSpareFixture(data);
     }
 

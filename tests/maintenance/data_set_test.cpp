@@ -103,16 +103,14 @@ TEST(MaintenanceDataSetTest, CardChangesKeepAllColumnsEqualToTheCards) {
     for (const char* item : {"Pump", "Lathe", "Drill", "Press"}) AddSet(set, item);
     ExpectColumnsMatchCards(set);
 
-    set.current_row = 1;
-    ASSERT_TRUE(set.ReplaceInventoryCard(Inventory("Lathe 2", "L2")));
-    ASSERT_TRUE(set.ReplaceMaintenanceCard(Maintenance("Lathe 2")));
-    ASSERT_TRUE(set.ReplaceRepairCard(Repair("Lathe 2")));
+    ASSERT_TRUE(set.ReplaceInventoryCard(1, Inventory("Lathe 2", "L2")));
+    ASSERT_TRUE(set.ReplaceMaintenanceCard(1, Maintenance("Lathe 2")));
+    ASSERT_TRUE(set.ReplaceRepairCard(1, Repair("Lathe 2")));
     EXPECT_EQ(set.maintenance()[1].rows[0].action, "Oil Lathe 2");
     ExpectColumnsMatchCards(set);
 
     for (std::ptrdiff_t row : {0, 2, 1}) {  // first, last, middle
-        set.current_row = row;
-        ASSERT_TRUE(set.DeleteCardSet());
+        ASSERT_TRUE(set.DeleteCardSet(row));
         ExpectColumnsMatchCards(set);
     }
     EXPECT_EQ(Items(set), (std::vector<std::string>{"Lathe 2"}));
@@ -122,17 +120,16 @@ TEST(MaintenanceDataSetTest, ChangesOutsideTheCardSetsAreRefused) {
     DataSet set;
     AddSet(set, "Pump");
     AddSet(set, "Lathe");
-    set.changed_flag = false;
+    set.set_changed_flag(false);
     const std::uint64_t version = set.version();
     for (std::ptrdiff_t row : {std::ptrdiff_t{-1}, std::ptrdiff_t{2}, std::ptrdiff_t{100}}) {
         SCOPED_TRACE(row);
-        set.current_row = row;
-        EXPECT_FALSE(set.ReplaceInventoryCard(Inventory("X")));
-        EXPECT_FALSE(set.ReplaceMaintenanceCard(Maintenance("X")));
-        EXPECT_FALSE(set.ReplaceRepairCard(Repair("X")));
-        EXPECT_FALSE(set.DeleteCardSet());
+        EXPECT_FALSE(set.ReplaceInventoryCard(row, Inventory("X")));
+        EXPECT_FALSE(set.ReplaceMaintenanceCard(row, Maintenance("X")));
+        EXPECT_FALSE(set.ReplaceRepairCard(row, Repair("X")));
+        EXPECT_FALSE(set.DeleteCardSet(row));
     }
-    EXPECT_FALSE(set.changed_flag);
+    EXPECT_FALSE(set.changed_flag());
     EXPECT_EQ(set.version(), version);
     EXPECT_EQ(Items(set), (std::vector<std::string>{"Pump", "Lathe"}));
     ExpectColumnsMatchCards(set);
@@ -141,20 +138,19 @@ TEST(MaintenanceDataSetTest, ChangesOutsideTheCardSetsAreRefused) {
 TEST(MaintenanceDataSetTest, CardChangesMarkTheSetChanged) {
     DataSet set;
     AddSet(set, "Pump");
-    set.current_row = 0;
     using Change = bool (*)(DataSet&);
     const Change changes[] = {
         [](DataSet& s) { return s.AddCardSet({}, {}, {}) == AddResult::kAdded; },
-        [](DataSet& s) { return s.ReplaceInventoryCard(Inventory("A")); },
-        [](DataSet& s) { return s.ReplaceMaintenanceCard(Maintenance("A")); },
-        [](DataSet& s) { return s.ReplaceRepairCard(Repair("A")); },
-        [](DataSet& s) { return s.DeleteCardSet(); },
+        [](DataSet& s) { return s.ReplaceInventoryCard(0, Inventory("A")); },
+        [](DataSet& s) { return s.ReplaceMaintenanceCard(0, Maintenance("A")); },
+        [](DataSet& s) { return s.ReplaceRepairCard(0, Repair("A")); },
+        [](DataSet& s) { return s.DeleteCardSet(0); },
     };
     for (Change change : changes) {
-        set.changed_flag = false;
+        set.set_changed_flag(false);
         const std::uint64_t version = set.version();
         ASSERT_TRUE(change(set));
-        EXPECT_TRUE(set.changed_flag);
+        EXPECT_TRUE(set.changed_flag());
         EXPECT_GT(set.version(), version);
     }
 }
@@ -164,16 +160,16 @@ TEST(MaintenanceDataSetTest, StartNewGivesDefaultAreasAndFormat) {
     AddSet(set, "Pump");
     set.AddArea("Zone");
     set.ChangeDateFormat("yy.mm.dd");
-    set.data_set_path = "old/plant.zo1";
+    set.set_data_set_path("old/plant.zo1");
     set.StartNew();
     EXPECT_EQ(set.areas().names.texts.items(),
               (std::vector<std::string>{"Field", "Mobile", "Office", "Process", "Warehouse"}));
     EXPECT_EQ(set.date_mask(), "dd/mm/yy");
-    EXPECT_TRUE(set.changed_flag);
-    EXPECT_TRUE(set.untitled_flag);
+    EXPECT_TRUE(set.changed_flag());
+    EXPECT_TRUE(set.untitled_flag());
     EXPECT_EQ(set.card_set_count(), 0u);
     ExpectColumnsMatchCards(set);
-    EXPECT_EQ(set.data_set_path, "old/plant.zo1");
+    EXPECT_EQ(set.data_set_path(), "old/plant.zo1");
     EXPECT_EQ(set.Encode("p.zo1")[1].bytes.size(), 8u);
 }
 
@@ -181,21 +177,21 @@ TEST(MaintenanceDataSetTest, AreasStaySortedAndUnique) {
     DataSet set;
     EXPECT_EQ(set.date_mask(), "dd/mm/yy");
     for (const char* name : {"Office", "Field", "field"}) {
-        set.changed_flag = false;
+        set.set_changed_flag(false);
         EXPECT_EQ(set.AddArea(name), AddResult::kAdded);
-        EXPECT_TRUE(set.changed_flag);
+        EXPECT_TRUE(set.changed_flag());
     }
-    set.changed_flag = false;
+    set.set_changed_flag(false);
     EXPECT_EQ(set.AddArea("Office"), AddResult::kDuplicate);
-    EXPECT_FALSE(set.changed_flag);
+    EXPECT_FALSE(set.changed_flag());
     EXPECT_EQ(set.areas().names.texts.items(),
               (std::vector<std::string>{"Field", "Office", "field"}));
 
     EXPECT_FALSE(set.DeleteArea("office"));
-    EXPECT_TRUE(set.changed_flag);
-    set.changed_flag = false;
+    EXPECT_TRUE(set.changed_flag());
+    set.set_changed_flag(false);
     EXPECT_FALSE(set.DeleteArea("Fiel"));
-    EXPECT_TRUE(set.changed_flag);
+    EXPECT_TRUE(set.changed_flag());
     EXPECT_TRUE(set.DeleteArea("Field"));
     EXPECT_EQ(set.areas().names.texts.items(), (std::vector<std::string>{"Office", "field"}));
 }
@@ -274,10 +270,10 @@ TEST(MaintenanceDataSetTest, ChangeDateFormatRewritesReadableDatesOnly) {
         maintenance.rows[2] = {
             .action = c.action, .interval_days = "30", .last_date = c.last, .next_date = c.next};
         set.AddCardSet({}, maintenance, {});
-        set.changed_flag = false;
+        set.set_changed_flag(false);
         set.ChangeDateFormat(c.new_mask);
         EXPECT_EQ(set.date_mask(), c.new_mask);
-        EXPECT_TRUE(set.changed_flag);
+        EXPECT_TRUE(set.changed_flag());
         EXPECT_EQ(set.maintenance()[0].rows[2].last_date, c.expected_last);
         EXPECT_EQ(set.maintenance()[0].rows[2].next_date, c.expected_next);
         ExpectColumnsMatchCards(set);
@@ -310,11 +306,11 @@ TEST(MaintenanceDataSetTest, AFullListRefusesTheWholeCardSet) {
     AddSet(set, "Pump");
     InStream in(zo3, MaintenanceTypes());
     ASSERT_TRUE(set.ReadMaintenanceFile(in).ok());
-    set.changed_flag = false;
+    set.set_changed_flag(false);
     EXPECT_EQ(set.AddCardSet(Inventory("Lathe"), Maintenance("Lathe"), Repair("Lathe")),
               AddResult::kFull);
     EXPECT_EQ(set.card_set_count(), 1u);
-    EXPECT_FALSE(set.changed_flag);
+    EXPECT_FALSE(set.changed_flag());
     ExpectColumnsMatchCards(set);
 }
 
@@ -405,11 +401,12 @@ TEST_F(MaintenanceFilesTest, StoredBytesComeBackByteForByte) {
 
 TEST_F(MaintenanceFilesTest, SavedSetLoadsIntoTheSameCards) {
     DataSet original = ThreeCardSets();
-    original.data_set_path = Path();
-    original.changed_flag = original.untitled_flag = true;
+    original.set_data_set_path(Path());
+    original.set_changed_flag(true);
+    original.set_untitled_flag(true);
     ASSERT_TRUE(original.Write().ok());
-    EXPECT_FALSE(original.changed_flag);
-    EXPECT_FALSE(original.untitled_flag);
+    EXPECT_FALSE(original.changed_flag());
+    EXPECT_FALSE(original.untitled_flag());
 
     DataSet loaded;
     ASSERT_TRUE(loaded.Load(Path()).ok());
@@ -422,7 +419,7 @@ TEST_F(MaintenanceFilesTest, SavedSetLoadsIntoTheSameCards) {
 
 TEST_F(MaintenanceFilesTest, FilesAreNamedAfterTheFirstFile) {
     DataSet set = ThreeCardSets();
-    set.data_set_path = Path("plant.dat");
+    set.set_data_set_path(Path("plant.dat"));
     ASSERT_TRUE(set.Write().ok());
     EXPECT_EQ(dir_.FileNames(),
               (std::vector<std::string>{"plant.dat", "plant.zo2", "plant.zo3", "plant.zo4"}));
@@ -430,7 +427,7 @@ TEST_F(MaintenanceFilesTest, FilesAreNamedAfterTheFirstFile) {
     DataSet loaded;
     LoadReport report = loaded.Load(Path("plant.dat"));
     ASSERT_TRUE(report.ok());
-    EXPECT_EQ(loaded.data_set_path, Path("plant.dat"));
+    EXPECT_EQ(loaded.data_set_path(), Path("plant.dat"));
     ASSERT_EQ(report.files.size(), 4u);
     EXPECT_EQ(report.files[3].path, Path("plant.zo4"));
     EXPECT_EQ(loaded.card_set_count(), 3u);
@@ -534,7 +531,8 @@ TEST_F(MaintenanceFilesTest, DamagedSetLoadsWhatCanBeReadAndPadsTheLists) {
         auto files = WriteThreeCardSets();
         c.damage(files);
         DataSet set;
-        set.changed_flag = set.untitled_flag = true;
+        set.set_changed_flag(true);
+        set.set_untitled_flag(true);
         LoadReport report = set.Load(Path());
         EXPECT_FALSE(report.ok());
         ASSERT_EQ(report.files.size(), 4u);
@@ -545,9 +543,9 @@ TEST_F(MaintenanceFilesTest, DamagedSetLoadsWhatCanBeReadAndPadsTheLists) {
                 EXPECT_EQ(report.files[i].error.detail, c.detail);
             }
         }
-        EXPECT_FALSE(set.changed_flag);
-        EXPECT_FALSE(set.untitled_flag);
-        EXPECT_EQ(set.data_set_path, Path());
+        EXPECT_FALSE(set.changed_flag());
+        EXPECT_FALSE(set.untitled_flag());
+        EXPECT_EQ(set.data_set_path(), Path());
         EXPECT_EQ(set.date_mask(), "dd/mm/yy");
         ExpectColumnsMatchCards(set);
         ASSERT_EQ(set.card_set_count(), 3u);
@@ -634,7 +632,7 @@ TEST_F(MaintenanceFilesTest, WriteProtectedSetOpensButIsNotReplaced) {
     SaveOutcome outcome = set.Write();
     EXPECT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.failed_path, files[0].path);
-    EXPECT_TRUE(set.changed_flag);
+    EXPECT_TRUE(set.changed_flag());
     ExpectFilesUnchanged(files);
     EXPECT_EQ(dir_.FileNames().size(), 4u);
 }
@@ -650,7 +648,7 @@ TEST_F(MaintenanceFilesTest, FailedSaveKeepsTheOldFilesAndTheChanges) {
     SaveOutcome outcome = set.Write(full_disk);
     EXPECT_EQ(outcome.error.status, StreamStatus::kWriteShort);
     EXPECT_EQ(outcome.failed_path, files[2].path);
-    EXPECT_TRUE(set.changed_flag);
+    EXPECT_TRUE(set.changed_flag());
     ExpectFilesUnchanged(files);
     EXPECT_EQ(dir_.FileNames().size(), 4u);
 
@@ -660,7 +658,7 @@ TEST_F(MaintenanceFilesTest, FailedSaveKeepsTheOldFilesAndTheChanges) {
         steps.push_back(std::string(step) + " " + std::to_string(i));
     };
     ASSERT_TRUE(set.Write(watch).ok());
-    EXPECT_FALSE(set.changed_flag);
+    EXPECT_FALSE(set.changed_flag());
     EXPECT_EQ(steps,
               (std::vector<std::string>{"written 0", "written 1", "written 2", "written 3",
                                         "renamed 0", "renamed 1", "renamed 2", "renamed 3"}));
@@ -673,7 +671,7 @@ TEST_F(MaintenanceFilesTest, SetWithoutPathWritesNoFile) {
     const auto before = std::distance(std::filesystem::directory_iterator("."),
                                       std::filesystem::directory_iterator());
     EXPECT_FALSE(set.Write().ok());
-    EXPECT_TRUE(set.changed_flag);
+    EXPECT_TRUE(set.changed_flag());
     EXPECT_FALSE(std::filesystem::exists(".zo2"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),

@@ -155,7 +155,8 @@ class SpareFilesTest : public ::testing::Test {
 
 TEST_F(SpareFilesTest, MissingSpareFileIsNoError) {
     DataSet set;
-    set.changed_flag = set.untitled_flag = true;
+    set.set_changed_flag(true);
+    set.set_untitled_flag(true);
     LoadReport report = set.Load(Path("plant.zo1"));
     EXPECT_TRUE(report.ok());
     EXPECT_EQ(report.files.size(), 2u);
@@ -163,9 +164,9 @@ TEST_F(SpareFilesTest, MissingSpareFileIsNoError) {
     EXPECT_EQ(set.inventory_columns()[kInvCode].Texts(), (std::vector<std::string>{"P01", "P02"}));
     EXPECT_TRUE(set.spare_parts().empty());
     EXPECT_EQ(set.spare_parts().limit(), 100);
-    EXPECT_FALSE(set.changed_flag);
-    EXPECT_FALSE(set.untitled_flag);
-    EXPECT_EQ(set.data_set_path, Path("plant.zo1"));
+    EXPECT_FALSE(set.changed_flag());
+    EXPECT_FALSE(set.untitled_flag());
+    EXPECT_EQ(set.data_set_path(), Path("plant.zo1"));
     EXPECT_EQ(set.areas().names.texts.items(), (std::vector<std::string>{"Office"}));
 }
 
@@ -193,10 +194,10 @@ TEST_F(SpareFilesTest, WritingTouchesOnlyTheSpareFile) {
     DataSet set;
     ASSERT_TRUE(set.Load(Path("plant.zo1")).ok());
     set.AddSparePart(kBearing);
-    ASSERT_TRUE(set.changed_flag);
+    ASSERT_TRUE(set.changed_flag());
     ASSERT_TRUE(set.WriteSparePartFile().ok());
-    EXPECT_FALSE(set.changed_flag);
-    EXPECT_EQ(set.data_set_path, Path("plant.sps"));
+    EXPECT_FALSE(set.changed_flag());
+    EXPECT_EQ(set.data_set_path(), Path("plant.zo1"));  // the set's name; the .sps is beside it
     EXPECT_EQ(ReadFileBytes(Path("plant.sps")), set.EncodeSparePartFile());
     EXPECT_EQ(ReadFileBytes(Path("plant.zo1")), zo1_);
     EXPECT_EQ(ReadFileBytes(Path("plant.zo2")), zo2_);
@@ -205,7 +206,8 @@ TEST_F(SpareFilesTest, WritingTouchesOnlyTheSpareFile) {
     // A second write goes to the same file.
     set.AddSparePart(kBearing);
     ASSERT_TRUE(set.WriteSparePartFile().ok());
-    EXPECT_EQ(set.data_set_path, Path("plant.sps"));
+    EXPECT_EQ(set.data_set_path(), Path("plant.zo1"));
+    EXPECT_EQ(dir_.FileNames(), (std::vector<std::string>{"plant.sps", "plant.zo1", "plant.zo2"}));
     DataSet reloaded;
     ASSERT_TRUE(reloaded.Load(Path("plant.zo1")).ok());
     EXPECT_EQ(reloaded.spare_parts().size(), 2u);
@@ -221,7 +223,7 @@ TEST_F(SpareFilesTest, UpperCaseSpareFileIsWrittenBackUnderItsName) {
     EXPECT_EQ(set.spare_parts().size(), 1u);
     set.AddSparePart(kBearing);
     ASSERT_TRUE(set.WriteSparePartFile().ok());
-    EXPECT_EQ(set.data_set_path, Path("PLANT.SPS"));
+    EXPECT_EQ(set.data_set_path(), Path("PLANT.ZO1"));
     EXPECT_EQ(dir_.FileNames(), (std::vector<std::string>{"PLANT.SPS", "PLANT.ZO1", "PLANT.ZO2"}));
 }
 
@@ -231,8 +233,8 @@ TEST_F(SpareFilesTest, FailedWritesKeepTheChanges) {
     untitled.AddSparePart(kBearing);
     SaveOutcome outcome = untitled.WriteSparePartFile();
     EXPECT_FALSE(outcome.ok());
-    EXPECT_TRUE(untitled.changed_flag);
-    EXPECT_EQ(untitled.data_set_path, "");
+    EXPECT_TRUE(untitled.changed_flag());
+    EXPECT_EQ(untitled.data_set_path(), "");
     EXPECT_FALSE(std::filesystem::exists(".sps"));
 
     const std::string old = SpareFile({kBearing});
@@ -240,10 +242,9 @@ TEST_F(SpareFilesTest, FailedWritesKeepTheChanges) {
     ::chmod(Path("plant.sps").c_str(), 0444);
     DataSet set;
     ASSERT_TRUE(set.Load(Path("plant.zo1")).ok());
-    set.current_row = 0;
-    ASSERT_TRUE(set.DeleteSparePart());
+    ASSERT_TRUE(set.DeleteSparePart(0));
     EXPECT_FALSE(set.WriteSparePartFile().ok());
-    EXPECT_TRUE(set.changed_flag);
+    EXPECT_TRUE(set.changed_flag());
     EXPECT_EQ(ReadFileBytes(Path("plant.sps")), old);
     EXPECT_EQ(dir_.FileNames().size(), 3u);
 }
@@ -277,7 +278,7 @@ TEST_F(SpareFilesTest, DamagedSpareFileLeavesAnEmptyList) {
         }
         EXPECT_EQ(set.spare_parts().size(), c.kept);
         EXPECT_EQ(set.inventory().size(), 2u);
-        EXPECT_FALSE(set.changed_flag);
+        EXPECT_FALSE(set.changed_flag());
         ExpectColumnsMatchCards(set);
     }
 }
@@ -322,9 +323,9 @@ TEST_F(SpareFilesTest, ClearDataStartsAnUntitledSetWithDefaults) {
     DataSet set;
     ASSERT_TRUE(set.Load(Path("plant.zo1")).ok());
     set.ClearData();
-    EXPECT_TRUE(set.changed_flag);
-    EXPECT_TRUE(set.untitled_flag);
-    EXPECT_EQ(set.data_set_path, Path("plant.zo1"));
+    EXPECT_TRUE(set.changed_flag());
+    EXPECT_TRUE(set.untitled_flag());
+    EXPECT_EQ(set.data_set_path(), Path("plant.zo1"));
     EXPECT_EQ(set.areas().names.texts.items(),
               (std::vector<std::string>{"Field", "Mobile", "Office", "Process", "Warehouse"}));
     EXPECT_EQ(set.date_mask(), "dd/mm/yy");
@@ -364,21 +365,19 @@ TEST(SpareDataSetTest, CardChangesKeepTheColumnsInStep) {
         card.inventory_code = code;
         ASSERT_EQ(set.AddSparePart(card), AddResult::kAdded);
     }
-    set.current_row = 1;
     SparePartCard changed = kBearing;
     changed.use = "P09";
-    ASSERT_TRUE(set.ReplaceSparePart(changed));
+    ASSERT_TRUE(set.ReplaceSparePart(1, changed));
     ExpectColumnsMatchCards(set);
-    ASSERT_TRUE(set.DeleteSparePart());
+    ASSERT_TRUE(set.DeleteSparePart(1));
     ExpectColumnsMatchCards(set);
     EXPECT_EQ(set.spare_columns()[kSpareCode].Texts(), (std::vector<std::string>{"A", "C"}));
-    set.changed_flag = false;
+    set.set_changed_flag(false);
     for (std::ptrdiff_t row : {std::ptrdiff_t{-1}, std::ptrdiff_t{2}}) {
-        set.current_row = row;
-        EXPECT_FALSE(set.ReplaceSparePart(changed));
-        EXPECT_FALSE(set.DeleteSparePart());
+        EXPECT_FALSE(set.ReplaceSparePart(row, changed));
+        EXPECT_FALSE(set.DeleteSparePart(row));
     }
-    EXPECT_FALSE(set.changed_flag);
+    EXPECT_FALSE(set.changed_flag());
     EXPECT_EQ(set.spare_parts().size(), 2u);
 }
 

@@ -65,16 +65,20 @@ int FakePort::RunDialog(const DialogLayout& dialog, DialogForm& form) {
     return kIdCancel;
 }
 
-std::optional<std::string> FakePort::ChooseFileToOpen(std::string_view pattern, std::string_view) {
+std::optional<std::string> FakePort::ChooseFileToOpen(std::string_view pattern,
+                                                      std::string_view initial_path) {
     events.push_back({"open-file", std::string(pattern), 0, {}});
+    file_dialog_starts.emplace_back(initial_path);
     Answer a = NextAnswer("open-file " + std::string(pattern));
     if (auto* f = std::get_if<FileAnswer>(&a)) return f->path;
     ADD_FAILURE() << "a file dialog got a non-file answer";
     return std::nullopt;
 }
 
-std::optional<std::string> FakePort::ChooseFileToSave(std::string_view pattern, std::string_view) {
+std::optional<std::string> FakePort::ChooseFileToSave(std::string_view pattern,
+                                                      std::string_view initial_path) {
     events.push_back({"save-file", std::string(pattern), 0, {}});
+    file_dialog_starts.emplace_back(initial_path);
     Answer a = NextAnswer("save-file " + std::string(pattern));
     if (auto* f = std::get_if<FileAnswer>(&a)) return f->path;
     ADD_FAILURE() << "a file dialog got a non-file answer";

@@ -44,6 +44,7 @@ class FakePort : public Port {
     std::vector<Message> messages;
     std::vector<std::vector<std::string>> printed;
     std::vector<std::pair<int, bool>> enabled_changes;
+    std::vector<std::string> file_dialog_starts;  // the initial path of each file dialog
     int wait_depth = 0;
     int max_wait_depth = 0;
     bool start_program_result = true;

@@ -105,10 +105,10 @@ int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
                << " could be opened; nothing written\n";
         return 1;
     }
-    set->maintenance.data_set_path = new_path;
+    set->maintenance.set_data_set_path(new_path);
     if (ReportSaveFailure(set->maintenance.Write(), io)) return 1;
     if (set->spare_file) {
-        set->spare_parts.data_set_path = new_path;
+        set->spare_parts.set_data_set_path(new_path);
         if (ReportSaveFailure(set->spare_parts.WriteSparePartFile(), io)) return 1;
     }
     return set->ok() ? 0 : 1;

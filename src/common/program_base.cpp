@@ -1,0 +1,119 @@
+#include "common/program_base.h"
+
+#include "common/file_commands.h"
+
+namespace zore {
+
+ProgramBase::ProgramBase(Port& port, const ProgramInfo& info, std::vector<MenuEntry> menu_entries)
+    : port_(port),
+      info_(info),
+      menu_entries_(std::move(menu_entries)),
+      host_(port, menu_entries_, std::string(info.help_file)) {
+    host_.Start();
+}
+
+ProgramBase::~ProgramBase() = default;
+
+void ProgramBase::Dispatch(int command_id) {
+    if (!host_.IsEnabled(command_id)) return;
+    if (!host_.ShouldRun(command_id)) return;
+    RunCommand(command_id);
+}
+
+void ProgramBase::HandleHelpKey(HelpKey key) {
+    if (key == HelpKey::kF1) {
+        port_.OpenHelp(info_.f1_help_file, std::nullopt);
+        return;
+    }
+    host_.HandleHelpKey(key);
+}
+
+void ProgramBase::FirstActivation() {
+    if (title_opened_) return;
+    title_opened_ = true;
+    port_.OpenTitleWindow();
+}
+
+// The About box names the release that was built; the title window keeps
+// the program's historic version text.
+void ProgramBase::About() {
+    AboutBox about;
+    about.caption = info_.about_caption;
+    about.full_name = info_.about_full_name;
+    about.version = "Version " ZORE_VERSION;
+    about.rights = "All rights reserved.";
+    port_.ShowAbout(about);
+}
+
+// --- File ----------------------------------------------------------------------
+
+void ProgramBase::FileOpen() {
+    host_.EnableAfterNewOrOpen();
+    std::optional<std::string> path = port_.ChooseFileToOpen(kDataSetPattern, FileDialogPath());
+    if (path) LoadDataSet(*path);
+}
+
+void ProgramBase::OpenFromCommandLine(const std::string& path) {
+    host_.EnableAfterNewOrOpen();
+    LoadDataSet(path);
+}
+
+// One error box after the whole load; what was read stays loaded.
+void ProgramBase::LoadDataSet(const std::string& path) {
+    LoadReport report;
+    {
+        WaitCursor wait(port_);
+        report = ReadDataSet(path);
+    }
+    if (!report.ok()) ShowFileError();
+    AfterLoad();
+}
+
+bool ProgramBase::Save() {
+    if (!FileState().HasFileName()) return SaveAs();
+    return Write();
+}
+
+bool ProgramBase::SaveAs() {
+    std::optional<std::string> chosen = ChooseFileToReplace(
+        port_, info_.strings, info_.file_exists_question, info_.save_as_pattern, FileDialogPath(),
+        [this](const std::string& path) { return ReplacesExistingFile(path); });
+    if (!chosen) return false;
+    FileState().set_data_set_path(*chosen);
+    FileState().set_untitled_flag(false);
+    return Write();
+}
+
+// A failed write keeps changed_flag set, so the exit question still comes.
+bool ProgramBase::Write() {
+    SaveOutcome outcome;
+    {
+        WaitCursor wait(port_);
+        outcome = WriteDataSet();
+    }
+    if (!outcome.ok()) ShowFileError();
+    return outcome.ok();
+}
+
+bool ProgramBase::OfferToSave(int question) {
+    if (!FileState().changed_flag()) return true;
+    if (ShowString(port_, info_.strings, question) != kIdYes) return true;
+    if (!FileState().HasFileName()) return SaveAs();
+    Message saving = SavingFileMessage(FileToWrite(), info_.saving_icon);
+    if (port_.ShowMessage(saving) != kIdYes) return true;
+    return Write();
+}
+
+void ProgramBase::FileExit() {
+    if (!OfferToSave(info_.data_changed_question)) return;
+    exiting_ = true;
+    port_.CloseMainWindow();
+}
+
+bool ProgramBase::CloseRequested() {
+    // File Exit has asked its questions already when it closes the window.
+    if (exiting_) return true;
+    return OfferToSave(info_.data_changed_question);
+}
+
+}  // namespace zore

@@ -1,0 +1,118 @@
+// The skeleton of both programs: the port, the menu state and context help,
+// the title window, About, Printer setup and the whole File flow (Open,
+// Save, Save as, the save questions, Exit and closing the frame). Each
+// program supplies how its data set is read and written and its own texts.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/atomic_save.h"
+#include "common/command_host.h"
+#include "common/data_set_file.h"
+#include "common/load_report.h"
+#include "common/messages.h"
+#include "common/port.h"
+#include "common/program.h"
+
+namespace zore {
+
+// What tells the programs apart in the shared commands.
+struct ProgramInfo {
+    std::string_view window_title;
+    std::string_view help_file;
+    std::string_view f1_help_file;  // what F1 in the main window opens
+    int help_on_help_context = 0;
+    int dialog_help_context = 0;
+    std::string_view about_caption;
+    std::string_view about_full_name;
+    std::span<const MessageEntry> strings;
+    int data_changed_question = 0;  // save the changed data before the program ends?
+    int file_exists_question = 0;   // Save as: overwrite the existing file?
+    std::string_view save_as_pattern;
+    MessageIcon saving_icon = MessageIcon::kQuestion;  // of the "Saving file " question
+};
+
+// The file pattern of a data set in the open dialog: its .zo1.
+inline constexpr std::string_view kDataSetPattern = "*.zo1";
+
+class ProgramBase : public Program {
+  public:
+    ProgramBase(const ProgramBase&) = delete;
+    ProgramBase& operator=(const ProgramBase&) = delete;
+
+    // --- Program ---------------------------------------------------------------
+    std::string_view WindowTitle() const override { return info_.window_title; }
+    std::span<const MenuEntry> Commands() const override { return menu_entries_; }
+    void Dispatch(int command_id) override;
+    void HandleHelpKey(HelpKey key) override;
+    void FirstActivation() override;
+    bool CloseRequested() override;
+    void OpenFromCommandLine(const std::string& path) override;
+    std::string_view HelpFile() const override { return info_.help_file; }
+    int DialogHelpContext() const override { return info_.dialog_help_context; }
+
+    bool help_mode() const { return host_.help_mode(); }
+    bool IsEnabled(int command_id) const { return host_.IsEnabled(command_id); }
+
+  protected:
+    // Grays the entries that are not available at start.
+    ProgramBase(Port& port, const ProgramInfo& info, std::vector<MenuEntry> menu_entries);
+    ~ProgramBase() override;
+
+    // --- What each program supplies --------------------------------------------
+    // Runs a command of the program's table; help mode and grayed entries are
+    // dealt with before.
+    virtual void RunCommand(int command_id) = 0;
+    virtual DataSetFile& FileState() = 0;
+    // Reads the data set of `path`, replacing what is held.
+    virtual LoadReport ReadDataSet(const std::string& path) = 0;
+    // Writes the program's files of the data set to its path.
+    virtual SaveOutcome WriteDataSet() = 0;
+    // After a load and its error box, e.g. to forget choices of the old data.
+    virtual void AfterLoad() {}
+    // Save as: whether the chosen name would overwrite a file.
+    virtual bool ReplacesExistingFile(const std::string& chosen) const = 0;
+    // The file the "Saving file " question names.
+    virtual std::string FileToWrite() { return FileState().data_set_path(); }
+    // Where the open and save dialogs start.
+    virtual std::string FileDialogPath() { return FileState().data_set_path(); }
+
+    // --- Commands --------------------------------------------------------------
+    void FileOpen();
+    // Writes to the data set's file, or through Save as when it has none;
+    // true when the data were written.
+    bool Save();
+    // The chosen name becomes the data set's only once it is accepted, so a
+    // refused or cancelled choice leaves the path and the flags as they were.
+    bool SaveAs();
+    void FileExit();
+    void PrinterSetup() { port_.PrinterSetup(); }
+    void HelpContents() { port_.OpenHelp(info_.help_file, std::nullopt); }
+    void HelpOnHelp() { port_.OpenHelp(info_.help_file, info_.help_on_help_context); }
+    void About();
+    // When the data changed, asks `question`; Yes saves, through Save as when
+    // the data set has no file name yet, otherwise after the "Saving file "
+    // question. False when the user cancelled Save as or the save failed, so
+    // the caller keeps the data (and the program) open.
+    bool OfferToSave(int question);
+    // The application error box of a failed read or write.
+    void ShowFileError() { port_.ShowMessage(ApplicationErrorMessage(kErrorLoadingFile)); }
+    CommandHost& host() { return host_; }
+
+    Port& port_;
+
+  private:
+    void LoadDataSet(const std::string& path);
+    bool Write();
+
+    ProgramInfo info_;
+    std::vector<MenuEntry> menu_entries_;
+    CommandHost host_;
+    bool title_opened_ = false;
+    bool exiting_ = false;
+};
+
+}  // namespace zore
