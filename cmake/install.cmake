@@ -27,7 +27,8 @@ if(ZORE_BUILD_GUI)
         ${PROJECT_SOURCE_DIR}/packaging/zore.metainfo.xml
         ${PROJECT_SOURCE_DIR}/packaging/veskar.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    # A .zo1 file is a data set that the desktop opens with zore.
+    # A .zo1 file is a data set that the desktop opens with zore, or with
+    # veskar when asked.
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/zore-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME zore.xml)
     include(${PROJECT_SOURCE_DIR}/packaging/icons.cmake)
