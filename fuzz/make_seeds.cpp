@@ -1,6 +1,6 @@
-// Writes the seed corpus of the fuzz targets into fuzz/corpus/, from data
-// sets built with the library's writers, the golden example of a spare-part
-// file, and the sample data set of examples/ when it is there.
+// Writes the seed corpus of the fuzz targets into tests/inputs/corpus/, from
+// data sets built with the library's writers, the golden example of a
+// spare-part file, and the sample data set of examples/ when it is there.
 //
 //   make_fuzz_seeds SOURCE_DIR
 #include <cstdio>
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path source = argv[1];
-    fs::path corpus = source / "fuzz" / "corpus";
+    fs::path corpus = source / "tests" / "inputs" / "corpus";
     // Which file of a set each single-file target reads.
     const std::map<std::string, std::size_t> single = {
         {"fuzz_maintenance_zo1", 0}, {"fuzz_maintenance_zo2", 1}, {"fuzz_maintenance_zo3", 2},

@@ -49,7 +49,6 @@ class MainWindow : public QMainWindow {
 
   private:
     void BuildMenus();
-    QMenu* MenuAt(const std::string& path, bool separator_before);
     bool HandleMenuKey(QMenu& menu, const QKeyEvent& key);
     void CloseOwnedWindows();
 

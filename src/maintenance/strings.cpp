@@ -17,12 +17,6 @@ Message FixedMessage(const MessageEntry& entry) {
     return m;
 }
 
-Message SavingFileMessage(std::string_view path) {
-    Message m = FixedMessage(kSavingFile);
-    m.text += path;
-    return m;
-}
-
 Message InvalidDateMessage(std::string_view date_mask) {
     Message m = FixedMessage(kInvalidDate);
     m.text += Cp1252ToUtf8(date_mask);

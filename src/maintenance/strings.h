@@ -88,8 +88,6 @@ inline constexpr MessageEntry kStrings[] = {
 };
 
 // Fixed texts, shown with a variable part after (or inside) the text.
-inline constexpr MessageEntry kSavingFile{0, "Saving file ", "Just to let you know", kQuestion,
-                                          kYesNo};
 inline constexpr MessageEntry kInvalidDate{0, "Not a valid date entry.  Date format should be ",
                                            "Error", kExclamation, kOk};
 inline constexpr std::string_view kInvalidDateEnd = ".  Try again";
@@ -103,8 +101,6 @@ inline constexpr std::string_view kProgramVersion = "Version 1.2E";
 
 // Message `id` of the string table.
 Message StringMessage(int id);
-// "Saving file " followed by the path.
-Message SavingFileMessage(std::string_view path);
 // The date message names the date format the entry should follow.
 Message InvalidDateMessage(std::string_view date_mask);
 Message ProgramNotStartedMessage(std::string_view program);

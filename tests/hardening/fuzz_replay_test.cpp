@@ -26,7 +26,7 @@ TEST_P(FuzzInputs, PassEveryCheck) {
     const TargetInfo& info = GetParam();
     std::size_t replayed = 0;
     for (const char* kind : {"corpus", "regressions"}) {
-        fs::path dir = fs::path(ZORE_SOURCE_DIR) / "fuzz" / kind / info.name;
+        fs::path dir = fs::path(ZORE_INPUTS_DIR) / kind / info.name;
         if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::directory_iterator(dir)) {
             SCOPED_TRACE(entry.path().string());

@@ -240,8 +240,7 @@ TEST(LoadMemory, RandomHundredMegabyteFilesStayWithinThreeTimesTheirSize) {
 // Files that once cost far more memory than their size, read by every reader
 // and as every file of both programs' data sets.
 TEST(LoadMemory, RegressionFilesStayWithinTheAllowance) {
-    fs::path regressions = fs::path(ZORE_SOURCE_DIR) / "tests" / "hardening" / "regressions";
-    for (const auto& entry : fs::directory_iterator(regressions)) {
+    for (const auto& entry : fs::directory_iterator(fs::path(ZORE_INPUTS_DIR) / "memory")) {
         SCOPED_TRACE(entry.path().string());
         std::string bytes = test::ReadFileBytes(entry.path().string());
         for (const Reader& reader : Readers()) {
