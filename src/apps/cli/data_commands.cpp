@@ -1,6 +1,5 @@
 // The subcommands that read and write whole data sets: dump, save-as, check.
 #include <cstddef>
-#include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -107,7 +106,7 @@ int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
     }
     set->maintenance.data_set_path = new_path;
     if (ReportSaveFailure(set->maintenance.Write(), io)) return 1;
-    if (set->spare_file) {
+    if (set->spare_file()) {
         set->spare_parts.data_set_path = new_path;
         if (ReportSaveFailure(set->spare_parts.WriteSparePartFile(), io)) return 1;
     }
@@ -161,18 +160,6 @@ std::shared_ptr<std::string> AddPath(CLI::App& command, const std::string& name,
     auto value = std::make_shared<std::string>();
     command.add_option(name, *value, description)->required();
     return value;
-}
-
-// Runs a subcommand; a failure the library did not foresee ends it with
-// status 1 and a message rather than an abort.
-template <class Body>
-void Guarded(Io& io, Body body) {
-    try {
-        io.status = body();
-    } catch (const std::exception& e) {
-        io.err << "zore-cli: unexpected error: " << e.what() << '\n';
-        io.status = 1;
-    }
 }
 
 }  // namespace
