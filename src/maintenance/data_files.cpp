@@ -110,6 +110,7 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
         report.files.push_back({names[i], (this->*read)(in)});
     }
     report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
+    report.card_list_lengths = {inventory_.size(), maintenance_.size(), repairs_.size()};
     report.padded = PadCardLists();
     changed_flag = false;
     untitled_flag = false;
