@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/files.h"  // FileExists, which the set's callers ask with its names
+#include "common/files.h"  // FileExists, asked of the names found here
 
 namespace zore {
 

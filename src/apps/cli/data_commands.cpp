@@ -9,7 +9,6 @@
 #include "cli/command.h"
 #include "cli/load_set.h"
 #include "common/cp1252.h"
-#include "common/file_naming.h"
 #include "common/shared_records.h"
 #include "maintenance/records.h"
 #include "spare_parts/records.h"
