@@ -35,6 +35,7 @@
 #include "bench_texts.h"
 #include "common/canvas.h"
 #include "common/dates.h"
+#include "common/files.h"
 #include "common/report_output.h"
 #include "maintenance/listings.h"
 #include "maintenance/report_view.h"

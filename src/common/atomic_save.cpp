@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "common/files.h"
+
 namespace zore {
 namespace fs = std::filesystem;
 
@@ -29,72 +31,64 @@ std::string DirectoryOf(const std::string& path) {
     return dir.empty() ? std::string(".") : dir.string();
 }
 
-// Refuses a target that exists with no write permission bit set, as a
-// write-protected file must not be replaced (not even by root).
-bool TargetIsWriteProtected(const std::string& path, mode_t* mode) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return false;
-    *mode = st.st_mode & 07777;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
 mode_t DefaultFileMode() {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
+SaveOutcome Failure(StreamStatus status, const std::error_code& error, const std::string& path) {
+    return Failure(status, error.value(), path);
+}
+
+// A full disk is a short write; any other refusal is the system's.
+SaveOutcome WriteFailure(const std::error_code& error, const std::string& path) {
+    return error == std::errc::no_space_on_device ? Failure(StreamStatus::kWriteShort, 0, path)
+                                                  : Failure(StreamStatus::kOsError, error, path);
+}
+
+// Writes the bytes the test hook's disk still has room for; a cut write is
+// a full disk.
+std::error_code WriteWithinDiskSpace(const FileDescriptor& fd, std::string_view bytes,
+                                     const SaveHooks& hooks, std::size_t* written) {
+    std::string_view fits = bytes;
+    if (hooks.disk_space) {
+        const std::size_t room = *hooks.disk_space > *written ? *hooks.disk_space - *written : 0;
+        fits = bytes.substr(0, room);
+    }
+    std::error_code error = WriteAll(fd, fits);
+    if (!error) *written += fits.size();
+    if (!error && fits.size() < bytes.size())
+        error = std::make_error_code(std::errc::no_space_on_device);
+    return error;
+}
+
 SaveOutcome WriteTemp(const FileToWrite& file, const SaveHooks& hooks, std::size_t* written,
                       TempFile* temp) {
-    mode_t mode = DefaultFileMode();
-    if (TargetIsWriteProtected(file.path, &mode))
+    // A target whose permission bits forbid writing must not be replaced
+    // (not even by root); an existing target passes its bits on.
+    const std::optional<mode_t> target_bits = PermissionBits(file.path);
+    if (target_bits && ForbidWriting(*target_bits))
         return Failure(StreamStatus::kOpenFailed, EACCES, file.path);
     fs::path target(file.path);
     std::string pattern =
         (fs::path(DirectoryOf(file.path)) / ("." + target.filename().string() + ".XXXXXX"))
             .string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return Failure(StreamStatus::kOpenFailed, errno, file.path);
+    FileDescriptor fd(::mkstemp(pattern.data()));
+    if (!fd.is_open()) return Failure(StreamStatus::kOpenFailed, errno, file.path);
     *temp = {pattern, file.path};
-    ::fchmod(fd, mode);
-    const char* p = file.bytes.data();
-    std::size_t left = file.bytes.size();
-    while (left > 0) {
-        std::size_t chunk = left;
-        if (hooks.disk_space) {
-            std::size_t room = *hooks.disk_space > *written ? *hooks.disk_space - *written : 0;
-            if (room == 0) {
-                ::close(fd);
-                return Failure(StreamStatus::kWriteShort, 0, file.path);
-            }
-            chunk = std::min(chunk, room);
-        }
-        ssize_t n = ::write(fd, p, chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int code = errno;
-            ::close(fd);
-            return n == 0 || code == ENOSPC ? Failure(StreamStatus::kWriteShort, 0, file.path)
-                                            : Failure(StreamStatus::kOsError, code, file.path);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-        *written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        int code = errno;
-        ::close(fd);
-        return Failure(StreamStatus::kOsError, code, file.path);
-    }
-    if (::close(fd) != 0) return Failure(StreamStatus::kOsError, errno, file.path);
+    ::fchmod(fd.get(), target_bits.value_or(DefaultFileMode()));
+    if (std::error_code error = WriteWithinDiskSpace(fd, file.bytes, hooks, written))
+        return WriteFailure(error, file.path);
+    if (::fsync(fd.get()) != 0) return Failure(StreamStatus::kOsError, errno, file.path);
+    if (std::error_code error = fd.Close())
+        return Failure(StreamStatus::kOsError, error, file.path);
     return {};
 }
 
 void SyncDirectory(const std::string& path) {
-    int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    FileDescriptor dir;
+    if (!OpenFile(DirectoryOf(path), O_RDONLY | O_DIRECTORY, dir)) ::fsync(dir.get());
 }
 
 }  // namespace

@@ -1,15 +1,25 @@
 #include "common/file_commands.h"
 
+#include <utility>
+
 namespace zore {
 
 std::optional<std::string> ChooseFileToReplace(
     Port& port, std::span<const MessageEntry> strings, int overwrite_question,
     std::string_view pattern, std::string initial_path,
     const std::function<bool(const std::string& chosen)>& replaces_existing) {
+    return ChooseFileToReplace(port, MessageFromTable(strings, overwrite_question), pattern,
+                               std::move(initial_path), replaces_existing);
+}
+
+std::optional<std::string> ChooseFileToReplace(
+    Port& port, const Message& overwrite_question, std::string_view pattern,
+    std::string initial_path,
+    const std::function<bool(const std::string& chosen)>& replaces_existing) {
     for (;;) {
         std::optional<std::string> chosen = port.ChooseFileToSave(pattern, initial_path);
         if (!chosen) return std::nullopt;
-        if (!replaces_existing(*chosen) || ShowString(port, strings, overwrite_question) == kIdYes)
+        if (!replaces_existing(*chosen) || port.ShowMessage(overwrite_question) == kIdYes)
             return chosen;
         initial_path = *chosen;
     }

@@ -21,6 +21,11 @@ std::optional<std::string> ChooseFileToReplace(
     Port& port, std::span<const MessageEntry> strings, int overwrite_question,
     std::string_view pattern, std::string initial_path,
     const std::function<bool(const std::string& chosen)>& replaces_existing);
+// The same, asking `overwrite_question` as it is given.
+std::optional<std::string> ChooseFileToReplace(
+    Port& port, const Message& overwrite_question, std::string_view pattern,
+    std::string initial_path,
+    const std::function<bool(const std::string& chosen)>& replaces_existing);
 
 // "Saving file " and the path, with Yes and No.
 Message SavingFileMessage(const std::string& path, MessageIcon icon);

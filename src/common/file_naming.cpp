@@ -39,10 +39,4 @@ std::string SiblingPath(const std::string& path, std::string_view ext) {
     return exact.string();
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    auto status = fs::status(path, ec);
-    return !ec && fs::exists(status) && !fs::is_directory(status);
-}
-
 }  // namespace zore

@@ -6,16 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/files.h"  // FileExists, asked of the names found here
+
 namespace zore {
 
 // The path of the file with `path`'s directory and base name and the
 // extension `ext` (".zo2"). An existing file whose name differs only in
 // letter case is preferred to a new lower-case name; an exact match wins.
 std::string SiblingPath(const std::string& path, std::string_view ext);
-
-// True when a file of that name is there, whatever its permissions. A
-// pattern such as "*.zo1" or a directory is not an existing file.
-bool FileExists(const std::string& path);
 
 // The directory and base name of `path`, without its extension.
 std::string StripExtension(const std::string& path);

@@ -1,6 +1,7 @@
 // What loading a data set found, file by file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct LoadReport {
     std::vector<FileReadResult> files;
     bool date_mask_missing = false;  // the .zo1 held no date format
     bool padded = false;             // card lists of unequal length were padded
+    // The card lists' lengths as their files gave them, before any padding.
+    std::vector<std::size_t> card_list_lengths;
     bool ok() const {
         if (date_mask_missing) return false;
         for (const auto& f : files)

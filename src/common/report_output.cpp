@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 
 #include "common/atomic_save.h"
-#include "common/file_naming.h"
+#include "common/file_commands.h"
+#include "common/files.h"
 #include "common/listing_text.h"
 
 namespace zore {
@@ -14,27 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code LastError(int fallback = EIO) {
-    return {errno != 0 ? errno : fallback, std::generic_category()};
-}
-
 void ReportFileError(Port& port, const std::string& what, const std::error_code& error) {
     Message m;
     m.text = what + ": " + error.message() + ".";
     m.caption = "Error";
     m.icon = MessageIcon::kExclamation;
     port.ShowMessage(m);
-}
-
-// A file whose permission bits forbid writing is not replaced, as with the
-// data files.
-bool IsWriteProtected(const std::string& path) {
-    std::error_code ec;
-    const fs::perms p = fs::status(path, ec).permissions();
-    if (ec) return false;
-    constexpr fs::perms kAnyWrite =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (p & kAnyWrite) == fs::perms::none;
 }
 
 // Copies the text to a file on another file system: written completely
@@ -50,6 +35,7 @@ std::error_code CopyAcrossFileSystems(const std::string& temp_path, const std::s
     return {};  // the report is stored; a temporary file left over does no harm
 }
 
+// A write-protected report file is not replaced, as with the data files.
 std::error_code MoveReport(const std::string& temp_path, const std::string& target) {
     if (FileExists(target) && IsWriteProtected(target))
         return std::make_error_code(std::errc::permission_denied);
@@ -60,30 +46,6 @@ std::error_code MoveReport(const std::string& temp_path, const std::string& targ
 }
 
 }  // namespace
-
-std::error_code WriteWholeFile(const std::string& path, std::string_view bytes) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return LastError(ENOENT);
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    std::error_code error = written ? std::error_code{} : LastError();
-    if (std::fclose(file) != 0 && !error) error = LastError();
-    return error;
-}
-
-std::error_code ReadWholeFile(const std::string& path, std::string& bytes) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return LastError(ENOENT);
-    bytes.clear();
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    std::error_code error = std::ferror(file) ? LastError() : std::error_code{};
-    std::fclose(file);
-    return error;
-}
 
 bool WriteTempReport(Port& port, const std::string& temp_path, std::string_view text) {
     std::error_code error;
@@ -123,21 +85,17 @@ ReportOutcome PrintTempReport(Port& port, const std::string& temp_path) {
 
 ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path,
                                const Message& overwrite_question) {
-    std::string initial(pattern);
-    for (;;) {
-        std::optional<std::string> chosen = port.ChooseFileToSave(pattern, initial);
-        if (!chosen) return ReportOutcome::kLeftInTemp;
-        initial = *chosen;
-        if (FileExists(*chosen) && port.ShowMessage(overwrite_question) != kIdYes) continue;
-        if (std::error_code error = MoveReport(temp_path, *chosen)) {
-            ReportFileError(port,
-                            "The report cannot be stored as " + *chosen + " (its text remains in " +
-                                temp_path + ")",
-                            error);
-            return ReportOutcome::kFailed;
-        }
-        return ReportOutcome::kStored;
+    const std::optional<std::string> chosen =
+        ChooseFileToReplace(port, overwrite_question, pattern, std::string(pattern), FileExists);
+    if (!chosen) return ReportOutcome::kLeftInTemp;
+    if (std::error_code error = MoveReport(temp_path, *chosen)) {
+        ReportFileError(port,
+                        "The report cannot be stored as " + *chosen + " (its text remains in " +
+                            temp_path + ")",
+                        error);
+        return ReportOutcome::kFailed;
     }
+    return ReportOutcome::kStored;
 }
 
 ReportOutcome DeliverReport(Port& port, std::string_view text, const ReportDestination& where) {

@@ -33,10 +33,6 @@ enum class ReportOutcome {
     kFailed,      // a file operation failed and was reported
 };
 
-// Low-level file operations, without messages.
-std::error_code WriteWholeFile(const std::string& path, std::string_view bytes);
-std::error_code ReadWholeFile(const std::string& path, std::string& bytes);
-
 // Writes `text` to `temp_path`, replacing what it held. A failure is
 // reported through the port.
 bool WriteTempReport(Port& port, const std::string& temp_path, std::string_view text);

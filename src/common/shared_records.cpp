@@ -1,5 +1,7 @@
 #include "common/shared_records.h"
 
+#include "common/file_naming.h"
+
 namespace zore {
 
 AreaList ReadAreaListBody(InStream& in, std::size_t max_mask) {
@@ -38,6 +40,32 @@ AreaList ReadAreaFile(InStream& in, std::size_t max_mask) {
     AreaList areas;
     areas.date_mask = std::string(kDefaultDateMask);
     return areas;
+}
+
+void CutDateMask(AreaList& areas, std::size_t max_mask) {
+    if (areas.date_mask.size() > max_mask) areas.date_mask.resize(max_mask);
+}
+
+StreamList<InventoryCard> ReadInventoryFile(InStream& in) {
+    if (!RequireTopLevel(in, RecordKind::kInventoryCardList))
+        return StreamList<InventoryCard>(kInventoryListLimit, kInventoryListDelta);
+    return ReadRecordList<InventoryCard>(
+        in, RecordKind::kInventoryCard, kInventoryListLimit, kInventoryListDelta,
+        [](InStream& s, InventoryCard& c) { return ReadFields(s, c, kInventoryFields); });
+}
+
+SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types) {
+    SharedFiles shared;
+    {
+        InStream in = InStream::FromFile(path, types);
+        shared.areas = ReadAreaFile(in, std::string::npos);
+        shared.area_file = {path, in.error()};
+    }
+    const std::string zo2 = SiblingPath(path, ".zo2");
+    InStream in = InStream::FromFile(zo2, types);
+    shared.inventory = ReadInventoryFile(in);
+    shared.inventory_file = {zo2, in.error()};
+    return shared;
 }
 
 void WriteAreaListBody(OutStream& out, const AreaList& areas) {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/columns.h"
+#include "common/load_report.h"
 #include "common/stream.h"
 #include "common/stream_list.h"
 #include "common/text_field.h"
@@ -134,6 +136,28 @@ bool RequireTopLevel(InStream& in, RecordKind kind);
 // Reads a whole area file (.zo1); on failure the areas are empty and the
 // date format is the default one.
 AreaList ReadAreaFile(InStream& in, std::size_t max_mask);
+// Keeps at most `max_mask` characters of the date format.
+void CutDateMask(AreaList& areas, std::size_t max_mask);
+
+// The capacity of an inventory list that no file gave.
+inline constexpr std::uint16_t kInventoryListLimit = 50;
+inline constexpr std::uint16_t kInventoryListDelta = 10;
+
+// Reads a whole inventory file (.zo2): the cards read before a failure stay.
+StreamList<InventoryCard> ReadInventoryFile(InStream& in);
+
+// The two files of a set that both programs read, read once: the areas of
+// the .zo1 with the whole stored date format (each program then keeps as
+// much of it as it uses) and the inventory cards of the .zo2, each with what
+// reading its file found.
+struct SharedFiles {
+    AreaList areas;
+    StreamList<InventoryCard> inventory{kInventoryListLimit, kInventoryListDelta};
+    FileReadResult area_file;
+    FileReadResult inventory_file;
+};
+// Reads the .zo1 at `path` and the .zo2 beside it with a program's `types`.
+SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types);
 
 // Position of the first card whose field contains `key` as a run of bytes,
 // case-sensitive; an empty key finds nothing.

@@ -1,13 +1,8 @@
 #include "common/stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "common/files.h"
 #include "common/stream_list.h"
 
 namespace zore {
@@ -73,50 +68,22 @@ InStream::InStream(SharedBytes data, std::size_t size, const TypeTable& types)
     : data_(std::move(data)), bytes_(data_.get()), size_(size), types_(&types) {}
 
 InStream InStream::FromFile(const std::string& path, const TypeTable& types) {
-    auto failed = [&](StreamStatus status, int code) {
+    auto failed = [&](StreamStatus status, const std::error_code& error) {
         InStream in(std::string(), types);
-        in.Fail(status, code);
+        in.Fail(status, error.value());
         return in;
     };
-    // Read-only access: a write-protected data set must still open. A pipe
-    // under a data file's name must not block the program until a writer
-    // comes; it is refused below.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return failed(StreamStatus::kOpenFailed, errno);
-    struct stat st;
-    int code = 0;
-    if (::fstat(fd, &st) != 0)
-        code = errno;
-    else if (!S_ISREG(st.st_mode))
-        code = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // a device or pipe is no data file
-    if (code != 0) {
-        ::close(fd);
-        return failed(StreamStatus::kOpenFailed, code);
-    }
-    // Read straight into the buffer; a file that grows meanwhile is read
-    // to its end all the same.
-    std::size_t room = static_cast<std::size_t>(st.st_size) + 1;
-    auto data = std::make_shared_for_overwrite<char[]>(room);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == room) {
-            auto bigger = std::make_shared_for_overwrite<char[]>(room * 2);
-            std::copy(data.get(), data.get() + used, bigger.get());
-            data = std::move(bigger);
-            room *= 2;
-        }
-        ssize_t n = ::read(fd, data.get() + used, room - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            code = errno;
-            ::close(fd);
-            return failed(StreamStatus::kOsError, code);
-        }
-        if (n == 0) break;
-        used += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return InStream(std::move(data), used, types);
+    // Read-only access, so that a write-protected data set still opens; a
+    // pipe or device under a data file's name is refused at once.
+    FileDescriptor file;
+    std::size_t size = 0;
+    if (std::error_code error = OpenForReading(path, file, size))
+        return failed(StreamStatus::kOpenFailed, error);
+    // Read straight into the buffer the texts will share.
+    FileBytes bytes;
+    if (std::error_code error = ReadToEnd(file, size, bytes))
+        return failed(StreamStatus::kOsError, error);
+    return InStream(std::move(bytes.data), bytes.size, types);
 }
 
 void InStream::Fail(StreamStatus status, int detail) {

@@ -44,8 +44,7 @@ StreamError DataSet::ReadAreaFile(InStream& in) {
 }
 
 StreamError DataSet::ReadInventoryFile(InStream& in) {
-    inventory_ =
-        ReadCardFile<InventoryCard>(in, RecordKind::kInventoryCardList, RecordKind::kInventoryCard);
+    inventory_ = zore::ReadInventoryFile(in);
     Touch();
     return in.error();
 }
@@ -93,16 +92,25 @@ bool DataSet::PadCardLists() {
 }
 
 LoadReport DataSet::Load(const std::string& path) {
+    return Load(path, ReadSharedFiles(path, MaintenanceTypes()));
+}
+
+LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
     Clear();
+    CutDateMask(shared.areas, kMaskWidth);
+    areas_ = std::move(shared.areas);
+    inventory_ = std::move(shared.inventory);
     LoadReport report;
+    report.files = {std::move(shared.area_file), std::move(shared.inventory_file)};
     auto names = DataSetFileNames(path);
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = report.files.size(); i < names.size(); ++i) {
         InStream in = InStream::FromFile(names[i], MaintenanceTypes());
         // Taken out first: GCC 12's bounds sanitizer misreads `(this->*a[i])()`.
         const FileReader read = kFileReaders[i];
         report.files.push_back({names[i], (this->*read)(in)});
     }
     report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
+    report.card_list_lengths = {inventory_.size(), maintenance_.size(), repairs_.size()};
     report.padded = PadCardLists();
     set_changed_flag(false);
     set_untitled_flag(false);

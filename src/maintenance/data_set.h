@@ -108,6 +108,8 @@ class DataSet : public DataSetFile {
     // everything held; clears both flags and sets data_set_path. Every file
     // is read even when one fails.
     LoadReport Load(const std::string& path);
+    // The same with the .zo1 and .zo2 already read: reads the .zo3 and .zo4.
+    LoadReport Load(const std::string& path, SharedFiles shared);
     // Writes the four files of data_set_path, replacing the old files only
     // when all were written. Success clears changed_flag; a failure leaves it
     // set so that the data are offered for saving again.

@@ -13,7 +13,7 @@ DataSet::DataSet() {
 void DataSet::Reset() {
     areas_ = AreaList{};
     areas_.date_mask = std::string(kDefaultDateMask);
-    inventory_ = StreamList<InventoryCard>(50, 10);
+    inventory_ = StreamList<InventoryCard>(kInventoryListLimit, kInventoryListDelta);
     spare_parts_ = StreamList<SparePartCard>(kSpareListLimit, kSpareListDelta);
     Touch();
 }
@@ -66,11 +66,7 @@ StreamError DataSet::ReadAreaFile(InStream& in) {
 }
 
 StreamError DataSet::ReadInventoryFile(InStream& in) {
-    inventory_ = StreamList<InventoryCard>(50, 10);
-    if (RequireTopLevel(in, RecordKind::kInventoryCardList))
-        inventory_ = ReadRecordList<InventoryCard>(
-            in, RecordKind::kInventoryCard, 50, 10,
-            [](InStream& s, InventoryCard& c) { return ReadFields(s, c, kInventoryFields); });
+    inventory_ = zore::ReadInventoryFile(in);
     Touch();
     return in.error();
 }
@@ -90,20 +86,20 @@ std::string DataSet::SparePartPath(const std::string& path) {
 }
 
 LoadReport DataSet::Load(const std::string& path) {
+    return Load(path, ReadSharedFiles(path, SparePartTypes()));
+}
+
+LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
     Reset();
+    CutDateMask(shared.areas, kSpareMaskWidth);
+    areas_ = std::move(shared.areas);
+    inventory_ = std::move(shared.inventory);
+    Touch();
     LoadReport report;
-    {
-        InStream in = InStream::FromFile(path, SparePartTypes());
-        report.files.push_back({path, ReadAreaFile(in)});
-        report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
-    }
+    report.files = {std::move(shared.area_file), std::move(shared.inventory_file)};
+    report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
     set_changed_flag(false);
     set_untitled_flag(false);
-    std::string zo2 = SiblingPath(path, ".zo2");
-    {
-        InStream in = InStream::FromFile(zo2, SparePartTypes());
-        report.files.push_back({zo2, ReadInventoryFile(in)});
-    }
     std::string sps = SparePartPath(path);
     if (FileExists(sps)) {
         InStream in = InStream::FromFile(sps, SparePartTypes());

@@ -46,6 +46,9 @@ class DataSet : public DataSetFile {
     // Reads the .zo1 at `path`, the .zo2 beside it, and the .sps beside it
     // when that exists (a missing .sps is no error). Clears both flags.
     LoadReport Load(const std::string& path);
+    // The same with the .zo1 and .zo2 already read (by either program): reads
+    // only the .sps.
+    LoadReport Load(const std::string& path, SharedFiles shared);
     // Writes the spare-part list to the .sps of data_set_path; the path stays
     // the .zo1's. A data set without a path writes nothing and fails. A
     // failure leaves changed_flag set.
@@ -67,7 +70,7 @@ class DataSet : public DataSetFile {
     }
 
     AreaList areas_;
-    StreamList<InventoryCard> inventory_{50, 10};
+    StreamList<InventoryCard> inventory_{kInventoryListLimit, kInventoryListDelta};
     StreamList<SparePartCard> spare_parts_{kSpareListLimit, kSpareListDelta};
     std::uint64_t version_ = 0;
 };

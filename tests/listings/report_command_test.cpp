@@ -156,5 +156,51 @@ TEST_F(ReportCommandTest, ADamagedFileIsReportedButWhatWasReadIsListed) {
     EXPECT_EQ(r.out, Joined(InventoryHeading(), InventoryRows()));
 }
 
+// The spare-parts program keeps the whole stored date format; the
+// maintenance program its first eight characters.
+TEST_F(ReportCommandTest, EachListingKeepsAsMuchOfTheDateFormatAsItsProgram) {
+    std::string areas = ReadFileBytes(path);
+    const std::string stored = test::Text("dd/mm/yy");
+    ASSERT_TRUE(areas.ends_with(stored));
+    areas.replace(areas.size() - stored.size(), stored.size(), test::Text("dd/mm/yyyy"));
+    test::WriteFileBytes(path, areas);
+
+    CliResult spares = RunCli({"report", "spares", "--today", "2024-03-15", path});
+    EXPECT_EQ(spares.status, 0) << spares.err;
+    EXPECT_NE(spares.out.find("Date: 15/03/2024"), std::string::npos) << spares.out;
+    CliResult inventory =
+        RunCli({"report", "inventory", "--area", "Office", "--today", "2024-03-15", path});
+    EXPECT_EQ(inventory.status, 0) << inventory.err;
+    EXPECT_EQ(inventory.out, Joined(InventoryHeading(), InventoryRows()));
+}
+
+// Every listing reads the whole set, but names only the files its program
+// reads: the maintenance listings the four maintenance files, the spare-part
+// listings the .zo1, the .zo2 and the .sps.
+TEST_F(ReportCommandTest, AListingWarnsOnlyAboutTheFilesItsProgramReads) {
+    const std::vector<std::string> inventory{"report", "inventory", "--area", "Office", path};
+    const std::vector<std::string> spares{"report", "spares", path};
+    const struct {
+        std::string damaged;
+        std::vector<std::string> args;
+        bool warned;
+    } cases[] = {
+        {".zo2", inventory, true}, {".zo2", spares, true},  {".zo3", inventory, true},
+        {".zo3", spares, false},   {".zo4", spares, false}, {".sps", inventory, false},
+        {".sps", spares, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged + " " + c.args[1]);
+        TempDir other;
+        const std::string set = WriteFixtureSet(other);
+        const std::string damaged = other.File("plant" + c.damaged);
+        test::WriteFileBytes(damaged, "damaged");
+        std::vector<std::string> args = c.args;
+        args.back() = set;
+        CliResult r = RunCli(args);
+        EXPECT_EQ(r.err.find("warning: " + damaged) != std::string::npos, c.warned) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace zore::cli

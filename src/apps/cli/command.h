@@ -4,7 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <iosfwd>
+#include <exception>
+#include <ostream>
 
 namespace zore::cli {
 
@@ -22,6 +23,21 @@ void RegisterDump(CLI::App& root, Io& io);
 void RegisterSaveAs(CLI::App& root, Io& io);
 void RegisterCheck(CLI::App& root, Io& io);
 void RegisterReport(CLI::App& root, Io& io);
+
+// Runs a subcommand's body, which returns the exit status. A failure the
+// library did not foresee ends it with status 1 and a message rather than an
+// abort; a usage error goes on to the parser, which answers it with status 2.
+template <class Body>
+void Guarded(Io& io, Body body) {
+    try {
+        io.status = body();
+    } catch (const CLI::Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        io.err << "zore-cli: unexpected error: " << e.what() << '\n';
+        io.status = 1;
+    }
+}
 
 // Exit status of a usage error.
 inline constexpr int kUsageError = 2;

@@ -1,6 +1,5 @@
 // The subcommands that read and write whole data sets: dump, save-as, check.
 #include <cstddef>
-#include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -10,7 +9,6 @@
 #include "cli/command.h"
 #include "cli/load_set.h"
 #include "common/cp1252.h"
-#include "common/file_naming.h"
 #include "common/shared_records.h"
 #include "maintenance/records.h"
 #include "spare_parts/records.h"
@@ -107,7 +105,7 @@ int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
     }
     set->maintenance.set_data_set_path(new_path);
     if (ReportSaveFailure(set->maintenance.Write(), io)) return 1;
-    if (set->spare_file) {
+    if (set->spare_file()) {
         set->spare_parts.set_data_set_path(new_path);
         if (ReportSaveFailure(set->spare_parts.WriteSparePartFile(), io)) return 1;
     }
@@ -116,37 +114,20 @@ int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
 
 // --- check ----------------------------------------------------------------
 
-// Reads each file on its own, so that the card lists keep the lengths their
-// files gave them (a whole load pads them to equal length).
+// Names every file of the set with what reading it found, and what the
+// set holds wrong beyond its files.
 int RunCheck(const std::string& path, Io& io) {
-    auto data = std::make_unique<maint::DataSet>();
-    const auto names = maint::DataSetFileNames(path);
-    bool clean = true;
-    auto report = [&](const std::string& file, const StreamError& error) {
-        io.out << file << ": " << DescribeError(error) << '\n';
-        clean = clean && error.ok();
-    };
-    bool areas_read = false;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        InStream in = InStream::FromFile(names[i], maint::MaintenanceTypes());
-        const maint::FileReader read = maint::kFileReaders[i];
-        StreamError error = ((*data).*read)(in);
-        if (i == 0) areas_read = error.ok();
-        report(names[i], error);
-    }
-    const std::string sps = spare::DataSet::SparePartPath(path);
-    if (FileExists(sps)) {
-        auto spare_data = std::make_unique<spare::DataSet>();
-        InStream in = InStream::FromFile(sps, spare::SparePartTypes());
-        report(sps, spare_data->ReadSparePartFile(in));
-    }
-    if (areas_read && !data->areas().mask_present) {
-        io.out << DescribeMissingDateMask(names[0]) << '\n';
-        clean = false;
-    }
-    const std::size_t counts[] = {data->inventory().size(), data->maintenance().size(),
-                                  data->repairs().size()};
-    if (counts[0] != counts[1] || counts[0] != counts[2]) {
+    auto set = std::make_unique<LoadedSet>();
+    LoadSet(path, *set);
+    const LoadReport& report = set->maintenance_report;
+    for (const auto& file : report.files)
+        io.out << file.path << ": " << DescribeError(file.error) << '\n';
+    if (const FileReadResult* sps = set->spare_file())
+        io.out << sps->path << ": " << DescribeError(sps->error) << '\n';
+    bool clean = set->ok();
+    if (report.date_mask_missing) io.out << DescribeMissingDateMask(report.files[0].path) << '\n';
+    const std::vector<std::size_t>& counts = report.card_list_lengths;
+    if (report.padded) {
         io.out << "card lists have different lengths: " << counts[0] << " inventory, " << counts[1]
                << " maintenance, " << counts[2] << " repair cards\n";
         clean = false;
@@ -161,18 +142,6 @@ std::shared_ptr<std::string> AddPath(CLI::App& command, const std::string& name,
     auto value = std::make_shared<std::string>();
     command.add_option(name, *value, description)->required();
     return value;
-}
-
-// Runs a subcommand; a failure the library did not foresee ends it with
-// status 1 and a message rather than an abort.
-template <class Body>
-void Guarded(Io& io, Body body) {
-    try {
-        io.status = body();
-    } catch (const std::exception& e) {
-        io.err << "zore-cli: unexpected error: " << e.what() << '\n';
-        io.status = 1;
-    }
 }
 
 }  // namespace

@@ -1,57 +1,54 @@
 #include "cli/load_set.h"
 
-#include <cstring>
+#include <cstddef>
 #include <ostream>
+#include <utility>
 
 #include "common/shared_records.h"
+#include "maintenance/records.h"
 
 namespace zore::cli {
 
+namespace {
+
+void WarnAboutFile(const FileReadResult& file, std::ostream& err) {
+    if (!file.ok())
+        err << "zore-cli: warning: " << file.path << ": " << DescribeError(file.error) << '\n';
+}
+
+void WarnAboutDateMask(const LoadReport& report, std::ostream& err) {
+    if (report.date_mask_missing && !report.files.empty())
+        err << "zore-cli: warning: " << DescribeMissingDateMask(report.files[0].path) << '\n';
+}
+
+}  // namespace
+
+const FileReadResult* LoadedSet::spare_file() const {
+    // The spare-parts load reports the .zo1 and .zo2 first.
+    constexpr std::size_t kSpareFileIndex = 2;
+    return spare_report.files.size() > kSpareFileIndex ? &spare_report.files[kSpareFileIndex]
+                                                       : nullptr;
+}
+
 void LoadSet(const std::string& path, LoadedSet& set) {
-    set.maintenance_report = set.maintenance.Load(path);
-    // The spare-parts load also reads the .zo1 and .zo2; those were judged
-    // above with the maintenance program's own table, so only the .sps counts.
-    LoadReport spare_report = set.spare_parts.Load(path);
-    const std::string sps = spare::DataSet::SparePartPath(path);
-    set.spare_file.reset();
-    for (const auto& file : spare_report.files)
-        if (file.path == sps) set.spare_file = file;
+    // Both programs number the area list and the inventory records alike, so
+    // the .zo1 and .zo2 read once serve both data sets; each keeps as much of
+    // the date format as its program does.
+    SharedFiles shared = ReadSharedFiles(path, maint::MaintenanceTypes());
+    SharedFiles for_spare_parts = shared;
+    set.maintenance_report = set.maintenance.Load(path, std::move(shared));
+    set.spare_report = set.spare_parts.Load(path, std::move(for_spare_parts));
 }
 
-std::string DescribeError(const StreamError& error) {
-    if (error.ok()) return "ok";
-    std::string text(DescribeStatus(error.status));
-    text += " (status " + std::to_string(static_cast<int>(error.status)) + ")";
-    switch (error.status) {
-        case StreamStatus::kOsError:
-        case StreamStatus::kOpenFailed:
-            if (error.detail != 0) text += std::string(": ") + std::strerror(error.detail);
-            // The stream is at its start when the system refuses; no offset.
-            return text;
-        case StreamStatus::kUnregisteredRead:
-            text += ": type " + std::to_string(error.detail);
-            break;
-        default:
-            break;
-    }
-    if (error.offset) text += " at byte " + std::to_string(*error.offset);
-    return text;
-}
-
-std::string DescribeMissingDateMask(const std::string& path) {
-    return path + ": holds no date format; read as \"" + std::string(kDefaultDateMask) + "\"";
+void WarnAboutLoad(const LoadReport& report, std::ostream& err) {
+    for (const auto& file : report.files) WarnAboutFile(file, err);
+    WarnAboutDateMask(report, err);
 }
 
 void WarnAboutLoadProblems(const LoadedSet& set, std::ostream& err) {
-    auto warn = [&](const FileReadResult& file) {
-        if (!file.ok())
-            err << "zore-cli: warning: " << file.path << ": " << DescribeError(file.error) << '\n';
-    };
-    for (const auto& file : set.maintenance_report.files) warn(file);
-    if (set.spare_file) warn(*set.spare_file);
-    if (set.maintenance_report.date_mask_missing && !set.maintenance_report.files.empty())
-        err << "zore-cli: warning: "
-            << DescribeMissingDateMask(set.maintenance_report.files[0].path) << '\n';
+    for (const auto& file : set.maintenance_report.files) WarnAboutFile(file, err);
+    if (const FileReadResult* sps = set.spare_file()) WarnAboutFile(*sps, err);
+    WarnAboutDateMask(set.maintenance_report, err);
 }
 
 }  // namespace zore::cli

@@ -1,14 +1,14 @@
-// Loading a data set for the subcommands: the maintenance files through the
-// maintenance data set, the .sps through the spare-parts data set, and the
-// words for what went wrong in a file.
+// Loading a data set for the subcommands: every file of the set read once,
+// the maintenance files into the maintenance data set, the .sps with the
+// same areas and inventory cards into the spare-parts data set, and the
+// warnings about what did not read cleanly.
 #pragma once
 
 #include <iosfwd>
-#include <optional>
 #include <string>
 
+#include "common/file_errors.h"
 #include "common/load_report.h"
-#include "common/stream.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 
@@ -18,24 +18,27 @@ struct LoadedSet {
     maint::DataSet maintenance;
     spare::DataSet spare_parts;
     LoadReport maintenance_report;
-    // The .sps file's result, when the set has one.
-    std::optional<FileReadResult> spare_file;
+    // The .zo1 and .zo2 as the maintenance report has them, then the .sps
+    // when the set has one.
+    LoadReport spare_report;
 
-    bool ok() const { return maintenance_report.ok() && (!spare_file || spare_file->ok()); }
+    // The .sps file's result; nothing when the set has none.
+    const FileReadResult* spare_file() const;
+    bool ok() const {
+        const FileReadResult* sps = spare_file();
+        return maintenance_report.ok() && (!sps || sps->ok());
+    }
 };
 
-// Reads every file of the set named by `path` (its .zo1); a failing file
-// does not stop the others.
+// Reads every file of the set named by `path` (its .zo1) once; a failing
+// file does not stop the others.
 void LoadSet(const std::string& path, LoadedSet& set);
 
-// "ok", or the status in words with its number, the system's error text or
-// the type number where they apply, and the byte offset where known.
-std::string DescribeError(const StreamError& error);
+// One warning line on `err` per file of `report` that did not read cleanly,
+// then one for a missing date format.
+void WarnAboutLoad(const LoadReport& report, std::ostream& err);
 
-// The line written when a .zo1 holds no date format.
-std::string DescribeMissingDateMask(const std::string& path);
-
-// One warning line on `err` per file that did not read cleanly.
+// The same for the whole set: the maintenance files, then the .sps.
 void WarnAboutLoadProblems(const LoadedSet& set, std::ostream& err);
 
 }  // namespace zore::cli

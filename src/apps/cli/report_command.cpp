@@ -90,15 +90,7 @@ DayNumber ParseIsoDate(const std::string& text) {
     return n;
 }
 
-// --- Loading -----------------------------------------------------------------------
-
-void Warn(std::ostream& err, const LoadReport& report) {
-    for (const auto& file : report.files)
-        if (!file.ok())
-            err << "zore-cli: warning: " << file.path << ": " << DescribeError(file.error) << '\n';
-    if (report.date_mask_missing && !report.files.empty())
-        err << "zore-cli: warning: " << DescribeMissingDateMask(report.files[0].path) << '\n';
-}
+// --- Output ---------------------------------------------------------------------------
 
 int Fail(Io& io, std::string_view message) {
     io.err << "zore-cli: " << message << '\n';
@@ -118,36 +110,36 @@ int WriteReport(const std::string& text, const std::optional<std::string>& outpu
 
 // --- The listings --------------------------------------------------------------------
 
-int MaintenanceReport(maint::ListingKind kind, const std::string& area,
+int MaintenanceReport(maint::ListingKind kind, const std::string& area, const LoadedSet& set,
                       const ReportOptions& options, Io& io) {
-    auto data = std::make_unique<maint::DataSet>();
-    Warn(io.err, data->Load(options.path));
-    if (data->card_set_count() == 0)
+    WarnAboutLoad(set.maintenance_report, io.err);
+    const maint::DataSet& data = set.maintenance;
+    if (data.card_set_count() == 0)
         return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataForListing).text);
-    maint::ListingModel model(*data);
+    maint::ListingModel model(data);
     if (!model.HasArea(area))
         return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataInArea).text);
     return WriteReport(maint::ReportText(model, maint::FlagsOf(kind), area, Today()),
                        options.output, io);
 }
 
-int SparesReport(const std::optional<std::string>& equipment, const ReportOptions& options,
-                 Io& io) {
-    auto data = std::make_unique<spare::DataSet>();
-    Warn(io.err, data->Load(options.path));
-    if (data->spare_parts().empty())
+int SparesReport(const std::optional<std::string>& equipment, const LoadedSet& set,
+                 const ReportOptions& options, Io& io) {
+    WarnAboutLoad(set.spare_report, io.err);
+    const spare::DataSet& data = set.spare_parts;
+    if (data.spare_parts().empty())
         return Fail(io, MessageFromTable(spare::kStrings, spare::kNoDataForListing).text);
-    spare::ListingModel model(*data);
+    spare::ListingModel model(data);
     spare::ListingKind kind = spare::ListingKind::kAllSpareParts;
     spare::ListingParameters parameters;
     if (equipment) {
         // The item chosen by name is the first inventory card whose item
         // contains the name, as in the program's choice of an item.
-        const std::ptrdiff_t found = data->FindInventoryByItem(*equipment);
+        const std::ptrdiff_t found = data.FindInventoryByItem(*equipment);
         if (found < 0)
             return Fail(io,
                         "no inventory card's item contains \"" + options.equipment.value() + "\"");
-        const InventoryCard& item = data->inventory()[static_cast<std::size_t>(found)];
+        const InventoryCard& item = data.inventory()[static_cast<std::size_t>(found)];
         kind = spare::ListingKind::kSparesOfEquipment;
         parameters.equipment_code = item.inventory_code;
         parameters.heading_name = item.item;
@@ -168,10 +160,14 @@ int RunReport(const ReportOptions& options, Io& io) {
 
     std::optional<ScopedToday> today;
     if (options.today) today.emplace(ParseIsoDate(*options.today));
-    if (kind) return MaintenanceReport(*kind, ToDataText(*options.area, "--area"), options, io);
-    std::optional<std::string> equipment;
+    std::optional<std::string> area, equipment;
+    if (options.area) area = ToDataText(*options.area, "--area");
     if (options.equipment) equipment = ToDataText(*options.equipment, "--equipment");
-    return SparesReport(equipment, options, io);
+
+    auto set = std::make_unique<LoadedSet>();
+    LoadSet(options.path, *set);
+    if (kind) return MaintenanceReport(*kind, *area, *set, options, io);
+    return SparesReport(equipment, *set, options, io);
 }
 
 }  // namespace
@@ -195,7 +191,7 @@ void RegisterReport(CLI::App& root, Io& io) {
         ->add_option("--output", options->output,
                      "Write the text to FILE instead of standard output")
         ->type_name("FILE");
-    report->callback([options, &io] { io.status = RunReport(*options, io); });
+    report->callback([options, &io] { Guarded(io, [&] { return RunReport(*options, io); }); });
 }
 
 }  // namespace zore::cli
