@@ -37,18 +37,6 @@ std::string EncodeCardFile(const StreamList<Card>& list, RecordKind list_kind, R
 
 }  // namespace
 
-StreamError DataSet::ReadAreaFile(InStream& in) {
-    areas_ = zore::ReadAreaFile(in, kMaskWidth);
-    Touch();
-    return in.error();
-}
-
-StreamError DataSet::ReadInventoryFile(InStream& in) {
-    inventory_ = zore::ReadInventoryFile(in);
-    Touch();
-    return in.error();
-}
-
 StreamError DataSet::ReadMaintenanceFile(InStream& in) {
     maintenance_ = ReadCardFile<MaintenanceCard>(in, RecordKind::kMaintenanceCardList,
                                                  RecordKind::kMaintenanceCard);
@@ -97,9 +85,7 @@ LoadReport DataSet::Load(const std::string& path) {
 
 LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
     Clear();
-    CutDateMask(shared.areas, kMaskWidth);
-    areas_ = std::move(shared.areas);
-    inventory_ = std::move(shared.inventory);
+    TakeSharedLists(shared);
     LoadReport report;
     report.files = {std::move(shared.area_file), std::move(shared.inventory_file)};
     auto names = DataSetFileNames(path);

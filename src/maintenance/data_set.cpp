@@ -26,10 +26,6 @@ RepairCard ToCard(const RepairEntry& e) {
     return {.area = e.area, .item = e.item, .rows = e.rows};
 }
 
-DataSet::DataSet() {
-    areas_.date_mask = std::string(kDefaultDateMask);
-}
-
 void DataSet::Clear() {
     std::string mask = std::move(areas_.date_mask);
     areas_ = AreaList{};

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "common/atomic_save.h"
-#include "common/data_set_file.h"
 #include "common/load_report.h"
+#include "common/shared_data_set.h"
 #include "common/shared_records.h"
 #include "common/stream_list.h"
 #include "maintenance/records.h"
@@ -50,23 +50,16 @@ struct CardEntries {
 MaintenanceCard ToCard(const MaintenanceEntry& entry);
 RepairCard ToCard(const RepairEntry& entry);
 
-class DataSet : public DataSetFile {
+class DataSet : public SharedDataSet {
   public:
-    DataSet();
+    DataSet() : SharedDataSet(kMaskWidth) {}
 
     // --- State read by the commands and listings -------------------------
-    const AreaList& areas() const { return areas_; }
-    const std::string& date_mask() const { return areas_.date_mask; }
-    const StreamList<InventoryCard>& inventory() const { return inventory_; }
     const StreamList<MaintenanceCard>& maintenance() const { return maintenance_; }
     const StreamList<RepairCard>& repairs() const { return repairs_; }
-    InventoryColumns inventory_columns() const { return InventoryColumns(inventory_); }
     MaintenanceColumns maintenance_columns() const { return MaintenanceColumns(maintenance_); }
     RepairColumns repair_columns() const { return RepairColumns(repairs_); }
     std::size_t card_set_count() const { return inventory_.size(); }
-    // Grows with every change of the data held, so that derived views (the
-    // listings) know when to recompute.
-    std::uint64_t version() const { return version_; }
 
     // --- Whole data set ----------------------------------------------------
     // Empties the areas, card lists and columns; flags and date format stay.
@@ -118,22 +111,16 @@ class DataSet : public DataSetFile {
     // text too long for the format) is reported through `error`.
     std::vector<FileToWrite> Encode(const std::string& path, StreamError* error = nullptr) const;
 
-    // Readers of the single files, for Load and for tests of damaged files.
-    StreamError ReadAreaFile(InStream& in);
-    StreamError ReadInventoryFile(InStream& in);
+    // Readers of the .zo3 and .zo4, for Load and for tests of damaged files.
     StreamError ReadMaintenanceFile(InStream& in);
     StreamError ReadRepairFile(InStream& in);
 
   private:
-    void Touch() { ++version_; }
     bool PadCardLists();
     bool RowValid(std::ptrdiff_t row) const;
 
-    AreaList areas_;
-    StreamList<InventoryCard> inventory_{kCardListLimit, kCardListDelta};
     StreamList<MaintenanceCard> maintenance_{kCardListLimit, kCardListDelta};
     StreamList<RepairCard> repairs_{kCardListLimit, kCardListDelta};
-    std::uint64_t version_ = 0;
 };
 
 // The readers of the four files of a set, in file order.

@@ -6,10 +6,6 @@
 
 namespace zore::spare {
 
-DataSet::DataSet() {
-    areas_.date_mask = std::string(kDefaultDateMask);
-}
-
 void DataSet::Reset() {
     areas_ = AreaList{};
     areas_.date_mask = std::string(kDefaultDateMask);
@@ -59,18 +55,6 @@ bool DataSet::DeleteSparePart(std::ptrdiff_t row) {
     return true;
 }
 
-StreamError DataSet::ReadAreaFile(InStream& in) {
-    areas_ = zore::ReadAreaFile(in, kSpareMaskWidth);
-    Touch();
-    return in.error();
-}
-
-StreamError DataSet::ReadInventoryFile(InStream& in) {
-    inventory_ = zore::ReadInventoryFile(in);
-    Touch();
-    return in.error();
-}
-
 StreamError DataSet::ReadSparePartFile(InStream& in) {
     spare_parts_ = StreamList<SparePartCard>(kSpareListLimit, kSpareListDelta);
     if (RequireTopLevel(in, RecordKind::kSparePartList))
@@ -91,9 +75,7 @@ LoadReport DataSet::Load(const std::string& path) {
 
 LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
     Reset();
-    CutDateMask(shared.areas, kSpareMaskWidth);
-    areas_ = std::move(shared.areas);
-    inventory_ = std::move(shared.inventory);
+    TakeSharedLists(shared);
     Touch();
     LoadReport report;
     report.files = {std::move(shared.area_file), std::move(shared.inventory_file)};

@@ -9,24 +9,19 @@
 #include <string_view>
 
 #include "common/atomic_save.h"
-#include "common/data_set_file.h"
 #include "common/load_report.h"
+#include "common/shared_data_set.h"
 #include "common/shared_records.h"
 #include "spare_parts/records.h"
 
 namespace zore::spare {
 
-class DataSet : public DataSetFile {
+class DataSet : public SharedDataSet {
   public:
-    DataSet();
+    DataSet() : SharedDataSet(kSpareMaskWidth) {}
 
-    const AreaList& areas() const { return areas_; }
-    const std::string& date_mask() const { return areas_.date_mask; }
-    const StreamList<InventoryCard>& inventory() const { return inventory_; }
-    InventoryColumns inventory_columns() const { return InventoryColumns(inventory_); }
     const StreamList<SparePartCard>& spare_parts() const { return spare_parts_; }
     SpareColumns spare_columns() const { return SpareColumns(spare_parts_); }
-    std::uint64_t version() const { return version_; }
 
     // Clear data: an untitled, changed data set with the default areas and
     // no cards; data_set_path stays.
@@ -58,21 +53,15 @@ class DataSet : public DataSetFile {
     // The .sps that belongs to `path`.
     static std::string SparePartPath(const std::string& path);
 
-    StreamError ReadAreaFile(InStream& in);
-    StreamError ReadInventoryFile(InStream& in);
     StreamError ReadSparePartFile(InStream& in);
 
   private:
-    void Touch() { ++version_; }
     void Reset();
     bool RowValid(std::ptrdiff_t row) const {
         return row >= 0 && static_cast<std::size_t>(row) < spare_parts_.size();
     }
 
-    AreaList areas_;
-    StreamList<InventoryCard> inventory_{kInventoryListLimit, kInventoryListDelta};
     StreamList<SparePartCard> spare_parts_{kSpareListLimit, kSpareListDelta};
-    std::uint64_t version_ = 0;
 };
 
 // The readers of the three files the program reads, in file order.

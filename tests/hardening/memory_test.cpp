@@ -13,6 +13,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -122,8 +123,11 @@ struct Reader {
     std::function<void(std::string)> read;
 };
 
+// `Set` is named, not deduced: the .zo1 and .zo2 readers belong to the base
+// both data sets share.
 template <class Set, class TypesFn>
-std::function<void(std::string)> ReadWith(StreamError (Set::*reader)(InStream&), TypesFn types) {
+std::function<void(std::string)> ReadWith(
+    std::type_identity_t<StreamError (Set::*)(InStream&)> reader, TypesFn types) {
     return [reader, types](std::string bytes) {
         Set set;
         InStream in(std::move(bytes), types());
@@ -133,15 +137,20 @@ std::function<void(std::string)> ReadWith(StreamError (Set::*reader)(InStream&),
 
 const std::vector<Reader>& Readers() {
     static const std::vector<Reader> readers = {
-        {"maintenance .zo1", 101, ReadWith(&maint::DataSet::ReadAreaFile, maint::MaintenanceTypes)},
+        {"maintenance .zo1", 101,
+         ReadWith<maint::DataSet>(&maint::DataSet::ReadAreaFile, maint::MaintenanceTypes)},
         {"maintenance .zo2", 103,
-         ReadWith(&maint::DataSet::ReadInventoryFile, maint::MaintenanceTypes)},
-        {".zo3", 105, ReadWith(&maint::DataSet::ReadMaintenanceFile, maint::MaintenanceTypes)},
-        {".zo4", 107, ReadWith(&maint::DataSet::ReadRepairFile, maint::MaintenanceTypes)},
-        {"spare-parts .zo1", 101, ReadWith(&spare::DataSet::ReadAreaFile, spare::SparePartTypes)},
+         ReadWith<maint::DataSet>(&maint::DataSet::ReadInventoryFile, maint::MaintenanceTypes)},
+        {".zo3", 105,
+         ReadWith<maint::DataSet>(&maint::DataSet::ReadMaintenanceFile, maint::MaintenanceTypes)},
+        {".zo4", 107,
+         ReadWith<maint::DataSet>(&maint::DataSet::ReadRepairFile, maint::MaintenanceTypes)},
+        {"spare-parts .zo1", 101,
+         ReadWith<spare::DataSet>(&spare::DataSet::ReadAreaFile, spare::SparePartTypes)},
         {"spare-parts .zo2", 103,
-         ReadWith(&spare::DataSet::ReadInventoryFile, spare::SparePartTypes)},
-        {".sps", 105, ReadWith(&spare::DataSet::ReadSparePartFile, spare::SparePartTypes)},
+         ReadWith<spare::DataSet>(&spare::DataSet::ReadInventoryFile, spare::SparePartTypes)},
+        {".sps", 105,
+         ReadWith<spare::DataSet>(&spare::DataSet::ReadSparePartFile, spare::SparePartTypes)},
     };
     return readers;
 }
