@@ -2,15 +2,20 @@
 
 namespace zore {
 
+Message FixedMessage(const MessageEntry& entry) {
+    Message m;
+    m.text = std::string(entry.text);
+    m.caption = std::string(entry.caption);
+    m.icon = entry.icon;
+    m.buttons = entry.buttons;
+    return m;
+}
+
 Message MessageFromTable(std::span<const MessageEntry> table, int id) {
     for (const auto& s : table) {
         if (s.id == id) {
-            Message m;
+            Message m = FixedMessage(s);
             m.string_id = id;
-            m.text = std::string(s.text);
-            m.caption = std::string(s.caption);
-            m.icon = s.icon;
-            m.buttons = s.buttons;
             return m;
         }
     }

@@ -27,6 +27,14 @@ inline int ShowString(Port& port, std::span<const MessageEntry> table, int id) {
     return port.ShowMessage(MessageFromTable(table, id));
 }
 
+// A fixed text, one kept outside the numbered table, as it stands.
+Message FixedMessage(const MessageEntry& entry);
+
+// Shows a fixed text as it stands; returns the button pressed.
+inline int ShowFixed(Port& port, const MessageEntry& entry) {
+    return port.ShowMessage(FixedMessage(entry));
+}
+
 // The application error box: no owner, no icon, OK. Code 100 is the failed
 // data-file operation.
 Message ApplicationErrorMessage(int code);

@@ -8,15 +8,6 @@ Message StringMessage(int id) {
     return MessageFromTable(kStrings, id);
 }
 
-Message FixedMessage(const MessageEntry& entry) {
-    Message m;
-    m.text = std::string(entry.text);
-    m.caption = std::string(entry.caption);
-    m.icon = entry.icon;
-    m.buttons = entry.buttons;
-    return m;
-}
-
 Message InvalidDateMessage(std::string_view date_mask) {
     Message m = FixedMessage(kInvalidDate);
     m.text += Cp1252ToUtf8(date_mask);

@@ -104,7 +104,5 @@ Message StringMessage(int id);
 // The date message names the date format the entry should follow.
 Message InvalidDateMessage(std::string_view date_mask);
 Message ProgramNotStartedMessage(std::string_view program);
-// A fixed text as it stands.
-Message FixedMessage(const MessageEntry& entry);
 
 }  // namespace zore::maint

@@ -80,7 +80,5 @@ inline constexpr MessageIcon kSavingFileIcon = MessageIcon::kInformation;
 
 // Shows string `id` of the table; returns the button pressed.
 int ShowString(Port& port, StringId id);
-// Shows a fixed text as it stands.
-int ShowFixed(Port& port, const MessageEntry& entry);
 
 }  // namespace zore::spare
