@@ -22,6 +22,19 @@ struct Command {
     void (*run)(P&);
 };
 
+// What a program's command table is written with: `P` for the program and
+// short names for when an entry becomes available. The table lists the menu
+// bar: every entry with its id, when it becomes available, its help context
+// and the operation it runs. A '/' in a popup title opens a submenu; "//"
+// stands for a slash in the title itself.
+template <class TableProgram>
+struct CommandTableBase {
+    using P = TableProgram;
+    static constexpr InitialState kOn = InitialState::kAvailable;
+    static constexpr InitialState kData = InitialState::kAfterNewOrOpen;
+    static constexpr InitialState kCard = InitialState::kAfterCardOpen;
+};
+
 // The menu entries of a command table, in table order.
 template <class P, std::size_t N>
 std::vector<MenuEntry> MenuEntries(const Command<P> (&table)[N]) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/command_host.h"
 #include "common/file_naming.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/strings.h"
@@ -27,15 +28,8 @@ constexpr ProgramInfo kInfo = {
 
 }  // namespace
 
-// The menu bar: every entry with its id, when it becomes available, its help
-// context and the operation it runs. A '/' in a popup title opens a submenu;
-// "//" stands for a slash in the title itself.
-struct CommandTable {
-    using P = MaintenanceProgram;
-    static constexpr InitialState kOn = InitialState::kAvailable;
-    static constexpr InitialState kData = InitialState::kAfterNewOrOpen;
-    static constexpr InitialState kCard = InitialState::kAfterCardOpen;
-
+// The menu bar.
+struct CommandTable : CommandTableBase<MaintenanceProgram> {
     static constexpr Command<P> kCommands[] = {
         {{kCmdNew, "&File", "&New", kOn, 2006}, [](P& p) { p.FileNew(); }},
         {{kCmdOpen, "&File", "&Open...", kOn, 2008, true}, [](P& p) { p.FileOpen(); }},

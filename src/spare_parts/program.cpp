@@ -1,5 +1,6 @@
 #include "spare_parts/program.h"
 
+#include "common/command_host.h"
 #include "common/file_naming.h"
 #include "spare_parts/strings.h"
 
@@ -26,15 +27,9 @@ constexpr ProgramInfo kInfo = {
 
 }  // namespace
 
-// The menu bar: every entry with its id, when it becomes available, its help
-// context and the operation it runs. A '/' in a popup title opens a submenu;
-// "//" stands for a slash in the title itself. A separator before the first
-// entry of a submenu stands before the submenu.
-struct CommandTable {
-    using P = SparePartsProgram;
-    static constexpr InitialState kOn = InitialState::kAvailable;
-    static constexpr InitialState kData = InitialState::kAfterNewOrOpen;
-
+// The menu bar. A separator before the first entry of a submenu stands
+// before the submenu.
+struct CommandTable : CommandTableBase<SparePartsProgram> {
     static constexpr Command<P> kCommands[] = {
         {{kCmdClearData, "&File", "&Clear data", kOn, 114}, [](P& p) { p.ClearData(); }},
         {{kCmdOpen, "&File", "&Open...", kOn, 109}, [](P& p) { p.FileOpen(); }},
