@@ -27,9 +27,10 @@ inline int ShowString(Port& port, std::span<const MessageEntry> table, int id) {
     return port.ShowMessage(MessageFromTable(table, id));
 }
 
-// The application error box: no owner, no icon, OK. Code 100 is the failed
-// data-file operation.
+// The application error box: no owner, no icon, OK. Codes 100 and 101 are a
+// failed load and a failed save of data files.
 Message ApplicationErrorMessage(int code);
 inline constexpr int kErrorLoadingFile = 100;
+inline constexpr int kErrorSavingFile = 101;
 
 }  // namespace zore

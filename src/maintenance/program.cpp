@@ -116,6 +116,7 @@ ReportView& MaintenanceProgram::Reports() {
 // --- File ------------------------------------------------------------------------
 
 void MaintenanceProgram::FileNew() {
+    if (!OfferToSave()) return;
     host().EnableAfterNewOrOpen();
     data_.StartNew();
     ForgetSelectedSet();
