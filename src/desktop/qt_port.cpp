@@ -86,6 +86,13 @@ int IdOf(QMessageBox::StandardButton button) {
 // minimize, maximize and close buttons with their margins.
 constexpr int kFrameButtonsWidth = 160;
 
+// How wide a window must be for the frame to show `caption` whole beside its
+// own buttons; `font` is the window's.
+int CaptionWidth(const QString& caption, QFont font) {
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + kFrameButtonsWidth;
+}
+
 // A message box lays itself out from its text alone, so a short text gives a
 // box whose caption the frame cuts short ("Ap…or"); a spacer across the
 // bottom of its grid keeps it as wide as the caption in the frame's (bold)
@@ -116,11 +123,6 @@ class NormalCursor {
 };
 
 }  // namespace
-
-int CaptionWidth(const QString& caption, QFont font) {
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(caption) + kFrameButtonsWidth;
-}
 
 QString FindProgram(std::string_view name) {
     QString program = FromPath(name);

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 
-#include <QFont>
 #include <QPointer>
 #include <QString>
 
@@ -20,10 +19,6 @@ class QWidget;
 namespace zore::desktop {
 
 class MainWindow;
-
-// How wide a window must be for the frame to show `caption` whole, with the
-// frame's own buttons beside it; `font` is the window's.
-int CaptionWidth(const QString& caption, QFont font);
 
 class QtPort : public Port {
   public:
