@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/messages.h"
 #include "common/shared_records.h"
 
 namespace zore {
@@ -28,6 +29,39 @@ std::string DescribeError(const StreamError& error) {
 
 std::string DescribeMissingDateMask(const std::string& path) {
     return path + ": holds no date format; read as \"" + std::string(kDefaultDateMask) + "\"";
+}
+
+std::string DescribeFileProblem(const std::string& path, const StreamError& error) {
+    return path + ": " + DescribeError(error);
+}
+
+std::vector<std::string> DescribeLoadProblems(const LoadReport& report) {
+    std::vector<std::string> lines;
+    for (const auto& file : report.files)
+        if (!file.ok()) lines.push_back(DescribeFileProblem(file.path, file.error));
+    if (report.date_mask_missing && !report.files.empty())
+        lines.push_back(DescribeMissingDateMask(report.files.front().path));
+    return lines;
+}
+
+namespace {
+
+Message ErrorBoxWithLines(int code, const std::vector<std::string>& lines) {
+    Message m = ApplicationErrorMessage(code);
+    for (const auto& line : lines) m.text += "\n" + line;
+    return m;
+}
+
+}  // namespace
+
+Message LoadErrorMessage(const LoadReport& report) {
+    return ErrorBoxWithLines(kErrorLoadingFile, DescribeLoadProblems(report));
+}
+
+Message SaveErrorMessage(const SaveOutcome& outcome) {
+    std::vector<std::string> lines;
+    if (!outcome.ok()) lines.push_back(DescribeFileProblem(outcome.failed_path, outcome.error));
+    return ErrorBoxWithLines(kErrorSavingFile, lines);
 }
 
 }  // namespace zore

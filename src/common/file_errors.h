@@ -1,9 +1,13 @@
-// What went wrong in a data file, in words: for the command-line tool's
-// messages, and for any program that names a file's problem.
+// What went wrong in a data file, in words: the same lines for the command-line
+// tool's messages and for the programs' error box.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "common/atomic_save.h"
+#include "common/load_report.h"
+#include "common/port.h"
 #include "common/stream.h"
 
 namespace zore {
@@ -14,5 +18,17 @@ std::string DescribeError(const StreamError& error);
 
 // The line for a .zo1 that holds no date format.
 std::string DescribeMissingDateMask(const std::string& path);
+
+// "<path>: " and what went wrong with that file.
+std::string DescribeFileProblem(const std::string& path, const StreamError& error);
+
+// One line per file of a load that did not read cleanly, in the order read,
+// then the line of a .zo1 without date format; empty for a clean load.
+std::vector<std::string> DescribeLoadProblems(const LoadReport& report);
+
+// The application error box after a load that found faults, or after a
+// failed save: its first line says which, the lines below name each file.
+Message LoadErrorMessage(const LoadReport& report);
+Message SaveErrorMessage(const SaveOutcome& outcome);
 
 }  // namespace zore

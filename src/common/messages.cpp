@@ -26,10 +26,28 @@ Message MessageFromTable(std::span<const MessageEntry> table, int id) {
     return m;
 }
 
+namespace {
+
+struct ErrorCodeText {
+    int code;
+    std::string_view text;
+};
+constexpr ErrorCodeText kErrorCodeTexts[] = {
+    {kErrorLoadingFile, "Error loading file."},
+    {kErrorSavingFile, "Error saving file."},
+};
+
+std::string ErrorCodeLine(int code) {
+    for (const auto& e : kErrorCodeTexts)
+        if (e.code == code) return std::string(e.text);
+    return "Error Code = " + std::to_string(code);
+}
+
+}  // namespace
+
 Message ApplicationErrorMessage(int code) {
     Message m;
-    m.text =
-        code == kErrorLoadingFile ? "Error loading file." : "Error Code = " + std::to_string(code);
+    m.text = ErrorCodeLine(code);
     m.caption = "Application error";
     m.icon = MessageIcon::kNone;
     m.buttons = MessageButtons::kOk;

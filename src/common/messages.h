@@ -35,9 +35,10 @@ inline int ShowFixed(Port& port, const MessageEntry& entry) {
     return port.ShowMessage(FixedMessage(entry));
 }
 
-// The application error box: no owner, no icon, OK. Code 100 is the failed
-// data-file operation.
+// The application error box: no owner, no icon, OK. Codes 100 and 101 are a
+// failed load and a failed save of data files.
 Message ApplicationErrorMessage(int code);
 inline constexpr int kErrorLoadingFile = 100;
+inline constexpr int kErrorSavingFile = 101;
 
 }  // namespace zore

@@ -29,7 +29,8 @@ inline constexpr int kIdDelete = 110;
 inline constexpr int kIdHelp = 998;
 
 enum class MessageIcon { kNone, kStop, kQuestion, kExclamation, kInformation };
-enum class MessageButtons { kOk, kYesNo };
+// Which buttons a message box has; Escape in a box with Cancel presses it.
+enum class MessageButtons { kOk, kYesNo, kYesNoCancel };
 
 struct Message {
     int string_id = 0;  // its number in the program's string table; 0 for a fixed text
@@ -137,7 +138,7 @@ class Port {
   public:
     virtual ~Port() = default;
 
-    // Returns the id of the button pressed (kIdOk, kIdYes, kIdNo).
+    // Returns the id of the button pressed (kIdOk, kIdYes, kIdNo, kIdCancel).
     virtual int ShowMessage(const Message& message) = 0;
     // Runs a modal dialog over the main window; returns the id of the button
     // that closed it (kIdOk, kIdCancel, kIdDelete).

@@ -48,6 +48,7 @@ void ProgramBase::About() {
 // --- File ----------------------------------------------------------------------
 
 void ProgramBase::FileOpen() {
+    if (!OfferToSave()) return;
     host_.EnableAfterNewOrOpen();
     std::optional<std::string> path = port_.ChooseFileToOpen(kDataSetPattern, FileDialogPath());
     if (path) LoadDataSet(*path);
@@ -65,7 +66,7 @@ void ProgramBase::LoadDataSet(const std::string& path) {
         WaitCursor wait(port_);
         report = ReadDataSet(path);
     }
-    if (!report.ok()) ShowFileError();
+    if (!report.ok()) ShowLoadError(report);
     AfterLoad();
 }
 
@@ -91,13 +92,15 @@ bool ProgramBase::Write() {
         WaitCursor wait(port_);
         outcome = WriteDataSet();
     }
-    if (!outcome.ok()) ShowFileError();
+    if (!outcome.ok()) ShowSaveError(outcome);
     return outcome.ok();
 }
 
 bool ProgramBase::OfferToSave(int question) {
     if (!FileState().changed_flag()) return true;
-    if (ShowString(port_, info_.strings, question) != kIdYes) return true;
+    const int answer = ShowString(port_, info_.strings, question);
+    if (answer == kIdCancel) return false;
+    if (answer != kIdYes) return true;
     if (!FileState().HasFileName()) return SaveAs();
     Message saving = SavingFileMessage(FileToWrite(), info_.saving_icon);
     if (port_.ShowMessage(saving) != kIdYes) return true;

@@ -12,6 +12,7 @@
 #include "common/atomic_save.h"
 #include "common/command_host.h"
 #include "common/data_set_file.h"
+#include "common/file_errors.h"
 #include "common/load_report.h"
 #include "common/messages.h"
 #include "common/port.h"
@@ -93,13 +94,19 @@ class ProgramBase : public Program {
     void HelpContents() { port_.OpenHelp(info_.help_file, std::nullopt); }
     void HelpOnHelp() { port_.OpenHelp(info_.help_file, info_.help_on_help_context); }
     void About();
-    // When the data changed, asks `question`; Yes saves, through Save as when
-    // the data set has no file name yet, otherwise after the "Saving file "
-    // question. False when the user cancelled Save as or the save failed, so
-    // the caller keeps the data (and the program) open.
+    // When the data changed, asks `question` (Yes, No, Cancel); Yes saves,
+    // through Save as when the data set has no file name yet, otherwise after
+    // the "Saving file " question; No goes on without saving. False when the
+    // user cancelled the question or Save as, or the save failed: the caller
+    // then changes nothing, so no unsaved work is dropped.
     bool OfferToSave(int question);
-    // The application error box of a failed read or write.
-    void ShowFileError() { port_.ShowMessage(ApplicationErrorMessage(kErrorLoadingFile)); }
+    // The same with the program's own data-changed question, before a
+    // command replaces the data held.
+    bool OfferToSave() { return OfferToSave(info_.data_changed_question); }
+    // The application error box of a load that found faults or of a failed
+    // save, with a line for each file that failed.
+    void ShowLoadError(const LoadReport& report) { port_.ShowMessage(LoadErrorMessage(report)); }
+    void ShowSaveError(const SaveOutcome& outcome) { port_.ShowMessage(SaveErrorMessage(outcome)); }
     CommandHost& host() { return host_; }
 
     Port& port_;

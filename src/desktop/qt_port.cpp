@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -40,6 +43,66 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
             break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The Qt buttons of each button set, and the one Escape or the frame's close
+// button presses.
+struct ButtonSet {
+    MessageButtons buttons;
+    QMessageBox::StandardButtons shown;
+    QMessageBox::StandardButton escape;
+};
+const ButtonSet kButtonSets[] = {
+    {MessageButtons::kOk, QMessageBox::Ok, QMessageBox::Ok},
+    {MessageButtons::kYesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+    {MessageButtons::kYesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+     QMessageBox::Cancel},
+};
+
+struct ButtonId {
+    QMessageBox::StandardButton button;
+    int id;
+};
+constexpr ButtonId kButtonIds[] = {
+    {QMessageBox::Ok, kIdOk},
+    {QMessageBox::Yes, kIdYes},
+    {QMessageBox::No, kIdNo},
+    {QMessageBox::Cancel, kIdCancel},
+};
+
+const ButtonSet& ButtonSetOf(MessageButtons buttons) {
+    for (const auto& set : kButtonSets)
+        if (set.buttons == buttons) return set;
+    return kButtonSets[0];
+}
+
+int IdOf(QMessageBox::StandardButton button) {
+    for (const auto& b : kButtonIds)
+        if (b.button == button) return b.id;
+    return kIdCancel;
+}
+
+// Room the window frame takes beside the caption: the window icon and the
+// minimize, maximize and close buttons with their margins.
+constexpr int kFrameButtonsWidth = 160;
+
+// How wide a window must be for the frame to show `caption` whole beside its
+// own buttons; `font` is the window's.
+int CaptionWidth(const QString& caption, QFont font) {
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + kFrameButtonsWidth;
+}
+
+// A message box lays itself out from its text alone, so a short text gives a
+// box whose caption the frame cuts short ("Ap…or"); a spacer across the
+// bottom of its grid keeps it as wide as the caption in the frame's (bold)
+// font needs.
+void KeepCaptionWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle(), box.font()), 0,
+                                  QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 // While the user is asked something, the pointer is the normal one, even
@@ -94,14 +157,15 @@ QWidget* QtPort::MessageOwner() const {
 }
 
 int QtPort::ShowMessage(const Message& message) {
-    bool yes_no = message.buttons == MessageButtons::kYesNo;
+    const ButtonSet& buttons = ButtonSetOf(message.buttons);
     QMessageBox box(ToQtIcon(message.icon), FromUtf8(message.caption), FromUtf8(message.text),
-                    yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    message.owned ? MessageOwner() : nullptr);
+                    buttons.shown, message.owned ? MessageOwner() : nullptr);
+    box.setEscapeButton(buttons.escape);
+    KeepCaptionWhole(box);
     NormalCursor normal(wait_depth_);
-    int pressed = box.exec();
-    if (!yes_no) return kIdOk;
-    return pressed == QMessageBox::Yes ? kIdYes : kIdNo;
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    return IdOf(clicked ? box.standardButton(clicked) : buttons.escape);
 }
 
 int QtPort::RunDialog(const DialogLayout& dialog, DialogForm& form) {

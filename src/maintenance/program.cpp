@@ -110,6 +110,7 @@ ReportView& MaintenanceProgram::Reports() {
 // --- File ------------------------------------------------------------------------
 
 void MaintenanceProgram::FileNew() {
+    if (!OfferToSave()) return;
     host().EnableAfterNewOrOpen();
     data_.StartNew();
     ForgetSelectedSet();

@@ -38,14 +38,15 @@ inline constexpr MessageIcon kExclamation = MessageIcon::kExclamation;
 inline constexpr MessageIcon kStop = MessageIcon::kStop;
 inline constexpr MessageButtons kOk = MessageButtons::kOk;
 inline constexpr MessageButtons kYesNo = MessageButtons::kYesNo;
+inline constexpr MessageButtons kYesNoCancel = MessageButtons::kYesNoCancel;
 
 inline constexpr MessageEntry kStrings[] = {
     {kDataChanged, "Data appear to have been changed.  Do you want to save?", "Warning!", kQuestion,
-     kYesNo},
+     kYesNoCancel},
     {kDataChangedBeforeSwitch,
      "Data appear to have been changed.  If you switch to VESKAR or DORNET you may lose your new "
      "data.  Do you want to save?",
-     "Warning!", kQuestion, kYesNo},
+     "Warning!", kQuestion, kYesNoCancel},
     {kFileExists, "A file with this name exists.  Overwrite?", "Warning", kExclamation, kYesNo},
     {kNoDataForListing,
      "No data available for listing.  You must first create or load the data from a file.", "Error",

@@ -85,6 +85,7 @@ void SparePartsProgram::RunCommand(int command_id) {
 // .sps file beside them.
 
 void SparePartsProgram::ClearData() {
+    if (!OfferToSave()) return;
     data_.ClearData();
     if (ListingOpen()) port_.RepaintReportWindows();
 }

@@ -30,10 +30,11 @@ enum StringId : int {
 inline constexpr MessageIcon kExclamation = MessageIcon::kExclamation;
 inline constexpr MessageButtons kOk = MessageButtons::kOk;
 inline constexpr MessageButtons kYesNo = MessageButtons::kYesNo;
+inline constexpr MessageButtons kYesNoCancel = MessageButtons::kYesNoCancel;
 
 inline constexpr MessageEntry kStrings[] = {
     {kDataChanged, "Data appear to have been changed.  Do you want to save?", "Warning!",
-     MessageIcon::kQuestion, kYesNo},
+     MessageIcon::kQuestion, kYesNoCancel},
     {kFileExists, "A file with this name exists.  Overwrite?", "Warning", kExclamation, kYesNo},
     {kNoDataForListing,
      "No data available for listing.  You must first create or load the data from a file.", "Error",

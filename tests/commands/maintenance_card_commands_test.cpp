@@ -384,7 +384,7 @@ TEST_F(MaintCardCommands, TheRepairCardKeepsRowPositionsAndLoadsDatedRows) {
 TEST_F(MaintCardCommands, OpeningAnotherDataSetForgetsTheSelectedSet) {
     AddSet(data(), "Office", "Press", "P-1");
     SelectSet("Office", 0);
-    port.ChooseFile(std::string(ZORE_SOURCE_DIR) + "/examples/plant.zo1");
+    port.Press(kIdNo).ChooseFile(std::string(ZORE_SOURCE_DIR) + "/examples/plant.zo1");
     Run(kCmdOpen);
     ASSERT_GT(data().card_set_count(), 0u);
     Forget();

@@ -20,16 +20,23 @@ void ExpectMessage(const Message& m, std::string_view text, std::string_view cap
     EXPECT_EQ(m.buttons, buttons);
 }
 
-void ExpectErrorBox(const Message& m) {
-    ExpectMessage(m, "Error loading file.", "Application error", MessageIcon::kNone,
-                  MessageButtons::kOk);
+// The application error box: its first line, then a line per failed file.
+void ExpectErrorBox(const Message& m, std::string_view first_line,
+                    const std::vector<std::string>& file_lines) {
+    std::string text(first_line);
+    for (const auto& line : file_lines) text += "\n" + line;
+    ExpectMessage(m, text, "Application error", MessageIcon::kNone, MessageButtons::kOk);
     EXPECT_FALSE(m.owned);
+}
+
+std::string NotFoundLine(const std::string& path) {
+    return path + ": the file cannot be opened or created (status -2): No such file or directory";
 }
 
 void ExpectDataChangedQuestion(const Message& m) {
     EXPECT_EQ(m.string_id, 16);
     ExpectMessage(m, "Data appear to have been changed.  Do you want to save?", "Warning!",
-                  MessageIcon::kQuestion, MessageButtons::kYesNo);
+                  MessageIcon::kQuestion, MessageButtons::kYesNoCancel);
 }
 
 void ExpectSavingFile(const Message& m, const std::string& path) {
@@ -88,6 +95,7 @@ TEST_F(MaintFileCommands, CancelledOpenEnablesTheDataEntriesAndOnlyACardSetTheCa
     EXPECT_TRUE(program.IsEnabled(kCmdMaintenanceCard));
     EXPECT_TRUE(program.IsEnabled(kCmdRepairCard));
     // Nothing is grayed again once it became available.
+    port.Press(kIdNo);
     Run(kCmdNew);
     for (auto it =
              port.enabled_changes.begin() + static_cast<std::ptrdiff_t>(program.Commands().size());
@@ -134,6 +142,7 @@ TEST_F(MaintFileCommands, NewStartsAnUntitledChangedSetAndForgetsTheSelectedSet)
     data().set_data_set_path("old.zo1");
     SelectSet("Office", 0);
     ASSERT_EQ(program.current_row(), 0);
+    port.Press(kIdNo);
     Run(kCmdNew);
     EXPECT_TRUE(data().untitled_flag());
     EXPECT_TRUE(data().changed_flag());
@@ -168,7 +177,9 @@ TEST_F(MaintFileCommands, OpenOfAMissingSetShowsOneErrorBox) {
     port.ChooseFile(dir.File("missing.zo1"));
     Run(kCmdOpen);
     ASSERT_EQ(port.messages.size(), 1u);
-    ExpectErrorBox(port.messages[0]);
+    ExpectErrorBox(port.messages[0], "Error loading file.",
+                   {NotFoundLine(dir.File("missing.zo1")), NotFoundLine(dir.File("missing.zo2")),
+                    NotFoundLine(dir.File("missing.zo3")), NotFoundLine(dir.File("missing.zo4"))});
     EXPECT_FALSE(data().changed_flag());
 }
 
@@ -177,10 +188,10 @@ TEST_F(MaintFileCommands, CancelledOpenKeepsTheSetAndSaveStillWritesToItsPath) {
     program.OpenFromCommandLine(path);
     EXPECT_TRUE(program.IsEnabled(kCmdSave));
     AddSet(data(), "Field", "Truck", "T-1");
-    port.ChooseFile(std::nullopt);
+    port.Press(kIdNo).ChooseFile(std::nullopt);
     Run(kCmdOpen);
     Run(kCmdSave);
-    EXPECT_EQ(port.Kinds(), std::vector<std::string>{"open-file"});
+    EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"message", "open-file"}));
     EXPECT_FALSE(data().changed_flag());
     DataSet reread;
     reread.Load(path);
@@ -262,7 +273,8 @@ TEST_F(MaintFileCommands, AFailedSaveShowsTheErrorBoxAndKeepsTheChanges) {
     port.ChooseFile(dir.File("no-such-directory/a.zo1"));
     Run(kCmdSaveAs);
     ASSERT_EQ(port.messages.size(), 1u);
-    ExpectErrorBox(port.messages[0]);
+    ExpectErrorBox(port.messages[0], "Error saving file.",
+                   {NotFoundLine(dir.File("no-such-directory/a.zo1"))});
     EXPECT_TRUE(data().changed_flag());
     EXPECT_EQ(port.wait_depth, 0);
 }
@@ -325,7 +337,8 @@ TEST_F(MaintFileCommands, ExitWhoseSaveFailsStaysOpen) {
     port.Press(kIdYes).Press(kIdYes);
     Run(kCmdExit);
     ASSERT_EQ(port.messages.size(), 3u);
-    ExpectErrorBox(port.messages[2]);
+    ExpectErrorBox(port.messages[2], "Error saving file.",
+                   {NotFoundLine(dir.File("gone/plant.zo1"))});
     EXPECT_FALSE(Closed(port));
     EXPECT_TRUE(data().changed_flag());
 }
@@ -437,7 +450,7 @@ TEST_F(MaintFileCommands, SiblingsAreStartedAfterTheSaveQuestions) {
             ExpectMessage(p.messages[0],
                           "Data appear to have been changed.  If you switch to VESKAR or DORNET "
                           "you may lose your new data.  Do you want to save?",
-                          "Warning!", MessageIcon::kQuestion, MessageButtons::kYesNo);
+                          "Warning!", MessageIcon::kQuestion, MessageButtons::kYesNoCancel);
         if (p.messages.size() > 1) ExpectSavingFile(p.messages[1], path);
         EXPECT_EQ(prog.data().changed_flag(), c.changed && c.buttons.size() < 2);
     }

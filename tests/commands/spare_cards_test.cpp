@@ -108,6 +108,7 @@ TEST_F(SpareCardCommandsTest, NewRefusals) {
 
     // Cancel stores nothing, and the data are still marked as changed.
     program.listing().body_mark = false;
+    port.Press(kIdNo);
     program.Dispatch(kCmdClearData);
     program.data().set_changed_flag(false);
     port.Dialog(
@@ -161,6 +162,7 @@ TEST_F(SpareCardCommandsTest, SearchByCodeListsCodesInListOrder) {
     EXPECT_EQ(card.form[CardControl(kSpareCode)].text, "A1");
 
     // A list shorter than the position chosen last opens with nothing chosen.
+    port.Press(kIdNo);
     program.Dispatch(kCmdClearData);
     port.Dialog(EditCard({{kSpareCode, "B2"}, {kSparePartCode, "P1"}, {kSpareItem, "Belt"}}));
     program.Dispatch(kCmdNewSpare);
@@ -314,6 +316,7 @@ TEST_F(SpareCardCommandsTest, FindPartsAfterClearDataShowsTheAreaBoxThenRefuses)
     EXPECT_EQ(port.MessageIds(), std::vector<int>{kNoDataForSelection});
 
     // Loaded but without equipment, it refuses at once.
+    port.Press(kIdNo);
     OpenWith({}, {Spare("S1", "Seal", "10")});
     program.Dispatch(kCmdFindSpares);
     EXPECT_TRUE(DialogsRun().empty());

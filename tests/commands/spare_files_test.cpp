@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -117,7 +119,12 @@ TEST_F(SpareFileCommandsTest, FailedLoadShowsOneErrorBoxAndKeepsWhatWasRead) {
     port.ChooseFile(zo1);
     program.Dispatch(kCmdOpen);
     EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"open-file", "message"}));
-    EXPECT_EQ(port.messages[0].text, "Error loading file.");
+    EXPECT_EQ(
+        port.messages[0].text,
+        "Error loading file.\n" + dir.File("plant.zo2") +
+            ": the file cannot be opened or created (status -2): No such file or directory\n" +
+            dir.File("plant.sps") +
+            ": the file ends before its content does (status -3) at byte 12");
     EXPECT_EQ(port.messages[0].caption, "Application error");
     EXPECT_FALSE(port.messages[0].owned);
     EXPECT_EQ(port.wait_depth, 0);
@@ -129,7 +136,7 @@ TEST_F(SpareFileCommandsTest, FailedLoadShowsOneErrorBoxAndKeepsWhatWasRead) {
 TEST_F(SpareFileCommandsTest, OpenCancelledKeepsTheDataSetItsPathAndFlags) {
     OpenWith({}, {Spare("B1", "Bearing")});
     AddCard("B2", "Belt");
-    port.ChooseFile(std::nullopt);
+    port.Press(kIdNo).ChooseFile(std::nullopt);
     program.Dispatch(kCmdOpen);
     EXPECT_EQ(Items(), (std::vector<std::string>{"Bearing", "Belt"}));
     EXPECT_EQ(program.data().data_set_path(), dir.File("plant.zo1"));
@@ -260,14 +267,17 @@ TEST_F(SpareFileCommandsTest, FailedWriteShowsErrorBoxKeepsChangesAndTheProgramO
 
     program.Dispatch(kCmdSave);
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "Error loading file.");
+    const std::string refused =
+        "Error saving file.\n" + sps +
+        ": the file cannot be opened or created (status -2): " + std::strerror(EACCES);
+    EXPECT_EQ(port.messages[0].text, refused);
     EXPECT_TRUE(program.data().changed_flag());
 
     // Exit asks again; the save fails again and the program stays open.
     port.Press(kIdYes).Press(kIdYes);
     program.Dispatch(kCmdExit);
     EXPECT_EQ(port.messages.size(), 4u);
-    EXPECT_EQ(port.messages[3].text, "Error loading file.");
+    EXPECT_EQ(port.messages[3].text, refused);
     EXPECT_FALSE(Closed());
     EXPECT_EQ(ReadFileBytes(sps), old_bytes);
     EXPECT_EQ(port.wait_depth, 0);

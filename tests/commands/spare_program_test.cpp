@@ -100,7 +100,7 @@ TEST_F(SpareCommandTest, OpenCancelledMakesEveryEntryAvailableForGood) {
     // Availability only grows: nothing is ever grayed again.
     const std::size_t before = port.enabled_changes.size();
     program.Dispatch(kCmdClearData);
-    port.ChooseFile(std::nullopt);
+    port.Press(kIdNo).ChooseFile(std::nullopt);
     program.Dispatch(kCmdOpen);
     for (std::size_t i = before; i < port.enabled_changes.size(); ++i)
         EXPECT_TRUE(port.enabled_changes[i].second) << port.enabled_changes[i].first;

@@ -58,6 +58,8 @@ class PortTest : public QObject {
     Q_OBJECT
   private slots:
     void messageBoxesShowTheMessage();
+    void eachButtonOfAQuestionReachesTheProgram();
+    void theErrorBoxIsWideEnoughForItsCaption();
     void dialogButtonsReachTheProgram();
     void printsPagesToAPdf();
     void printsOnlyTheChosenRange();
@@ -100,6 +102,62 @@ void PortTest::messageBoxesShowTheMessage() {
         box.button(QMessageBox::Ok)->click();
     });
     QCOMPARE(port.ShowMessage(utf8), kIdOk);
+}
+
+void PortTest::eachButtonOfAQuestionReachesTheProgram() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    window.show();
+    struct Case {
+        MessageButtons buttons;
+        std::optional<QMessageBox::StandardButton> press;  // nothing: Escape
+        int expected;
+    };
+    const Case cases[] = {
+        {MessageButtons::kYesNoCancel, QMessageBox::Yes, kIdYes},
+        {MessageButtons::kYesNoCancel, QMessageBox::No, kIdNo},
+        {MessageButtons::kYesNoCancel, QMessageBox::Cancel, kIdCancel},
+        {MessageButtons::kYesNoCancel, std::nullopt, kIdCancel},
+        {MessageButtons::kYesNo, std::nullopt, kIdNo},
+        {MessageButtons::kOk, std::nullopt, kIdOk},
+    };
+    for (const Case& c : cases) {
+        Message question{16, "Do you want to save?", "Warning!", MessageIcon::kQuestion, c.buttons};
+        int buttons_shown = 0;
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            buttons_shown = static_cast<int>(box.buttons().size());
+            if (c.press)
+                box.button(*c.press)->click();
+            else
+                QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        QCOMPARE(port.ShowMessage(question), c.expected);
+        const int expected_buttons = c.buttons == MessageButtons::kYesNoCancel ? 3
+                                     : c.buttons == MessageButtons::kYesNo     ? 2
+                                                                               : 1;
+        QCOMPARE(buttons_shown, expected_buttons);
+    }
+}
+
+// The frame draws the caption in a bold font beside its own buttons; a box
+// only as wide as "Error loading file." shows "Ap…or".
+void PortTest::theErrorBoxIsWideEnoughForItsCaption() {
+    QtPort port;
+    int width = 0;
+    int caption_width = 0;
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        caption_width = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
+        width = box.width();
+        box.button(QMessageBox::Ok)->click();
+    });
+    port.ShowMessage(ApplicationErrorMessage(kErrorLoadingFile));
+    QVERIFY(caption_width > 0);
+    // Room for the window icon and three frame buttons besides the caption.
+    QVERIFY2(width >= caption_width + 120,
+             qPrintable(QStringLiteral("box %1 px, caption %2 px").arg(width).arg(caption_width)));
 }
 
 void PortTest::dialogButtonsReachTheProgram() {

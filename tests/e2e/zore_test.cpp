@@ -113,7 +113,10 @@ void ZoreEndToEnd::dueJobIsListedPrintedSavedAndOpenedAgain() {
     // A new empty set, then the saved one opened again.
     QVERIFY2(RunCommand(script, window, kCmdNew), qPrintable(script.Errors()));
     QCOMPARE(program.data().card_set_count(), std::size_t{0});
-    script.ChooseFile(saved);
+    script
+        .Message(QStringLiteral("Data appear to have been changed.  Do you want to save?"),
+                 QMessageBox::No)
+        .ChooseFile(saved);
     QVERIFY2(RunCommand(script, window, kCmdOpen), qPrintable(script.Errors()));
     const maint::DataSet& data = program.data();
     QCOMPARE(data.card_set_count(), std::size_t{1});
