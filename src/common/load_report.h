@@ -20,6 +20,9 @@ struct LoadReport {
     std::vector<FileReadResult> files;
     bool date_mask_missing = false;  // the .zo1 held no date format
     bool padded = false;             // card lists of unequal length were padded
+    // The .zo1 opened but holds no area list: another top-level record, or
+    // none. What was read is no data set of its own.
+    bool not_a_data_set = false;
     // The card lists' lengths as their files gave them, before any padding.
     std::vector<std::size_t> card_list_lengths;
     bool ok() const {

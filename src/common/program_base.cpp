@@ -67,6 +67,10 @@ void ProgramBase::LoadDataSet(const std::string& path) {
         report = ReadDataSet(path);
     }
     if (!report.ok()) ShowLoadError(report);
+    damaged_.NoteLoad(report);
+    // Nothing is written over a file that is no data set: the data read are
+    // saved under a name the user chooses.
+    if (report.not_a_data_set) FileState().set_untitled_flag(true);
     AfterLoad();
 }
 
@@ -80,20 +84,30 @@ bool ProgramBase::SaveAs() {
         port_, info_.strings, info_.file_exists_question, info_.save_as_pattern, FileDialogPath(),
         [this](const std::string& path) { return ReplacesExistingFile(path); });
     if (!chosen) return false;
+    std::optional<std::string> previous;
+    if (FileState().HasFileName()) previous = FileState().data_set_path();
     FileState().set_data_set_path(*chosen);
     FileState().set_untitled_flag(false);
-    return Write();
+    return Write(previous);
 }
 
 // A failed write keeps changed_flag set, so the exit question still comes.
-bool ProgramBase::Write() {
+bool ProgramBase::Write(const std::optional<std::string>& previous_path) {
     SaveOutcome outcome;
     {
         WaitCursor wait(port_);
-        outcome = WriteDataSet();
+        // The copies of damaged files come first, so the old bytes stay
+        // even when the save then fails.
+        outcome = damaged_.KeepBeforeSave(FilesSaveReplaces());
+        if (outcome.ok()) outcome = previous_path ? WriteDataSetAs(*previous_path) : WriteDataSet();
     }
-    if (!outcome.ok()) ShowSaveError(outcome);
-    return outcome.ok();
+    if (!outcome.ok()) {
+        ShowSaveError(outcome);
+        return false;
+    }
+    std::vector<std::string> copies = damaged_.TakeCopiesAfterSave();
+    if (!copies.empty()) port_.ShowMessage(KeptCopiesMessage(copies));
+    return true;
 }
 
 bool ProgramBase::OfferToSave(int question) {

@@ -11,6 +11,7 @@
 
 #include "common/atomic_save.h"
 #include "common/command_host.h"
+#include "common/damaged_files.h"
 #include "common/data_set_file.h"
 #include "common/file_errors.h"
 #include "common/load_report.h"
@@ -72,6 +73,13 @@ class ProgramBase : public Program {
     virtual LoadReport ReadDataSet(const std::string& path) = 0;
     // Writes the program's files of the data set to its path.
     virtual SaveOutcome WriteDataSet() = 0;
+    // Save as: the same, the data having been read from or last written to
+    // `previous_path`.
+    virtual SaveOutcome WriteDataSetAs(const std::string& /*previous_path*/) {
+        return WriteDataSet();
+    }
+    // The existing files a save at the data set's path may replace.
+    virtual std::vector<std::string> FilesSaveReplaces() = 0;
     // After a load and its error box, e.g. to forget choices of the old data.
     virtual void AfterLoad() {}
     // Save as: whether the chosen name would overwrite a file.
@@ -113,11 +121,14 @@ class ProgramBase : public Program {
 
   private:
     void LoadDataSet(const std::string& path);
-    bool Write();
+    // Writes the data set; `previous_path` is set for Save as of a set that
+    // had a name.
+    bool Write(const std::optional<std::string>& previous_path = std::nullopt);
 
     ProgramInfo info_;
     std::vector<MenuEntry> menu_entries_;
     CommandHost host_;
+    DamagedFiles damaged_;  // of the last load, until the first save after it
     bool title_opened_ = false;
     bool exiting_ = false;
 };

@@ -35,8 +35,10 @@ bool RequireTopLevel(InStream& in, RecordKind kind) {
     return false;
 }
 
-AreaList ReadAreaFile(InStream& in, std::size_t max_mask) {
-    if (RequireTopLevel(in, RecordKind::kAreaList)) return ReadAreaListBody(in, max_mask);
+AreaList ReadAreaFile(InStream& in, std::size_t max_mask, bool* holds_list) {
+    const bool present = RequireTopLevel(in, RecordKind::kAreaList);
+    if (holds_list) *holds_list = present;
+    if (present) return ReadAreaListBody(in, max_mask);
     AreaList areas;
     areas.date_mask = std::string(kDefaultDateMask);
     return areas;
@@ -58,8 +60,11 @@ SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types) {
     SharedFiles shared;
     {
         InStream in = InStream::FromFile(path, types);
-        shared.areas = ReadAreaFile(in, std::string::npos);
+        const bool opened = in.ok();
+        bool holds_list = false;
+        shared.areas = ReadAreaFile(in, std::string::npos, &holds_list);
         shared.area_file = {path, in.error()};
+        shared.not_a_data_set = opened && !holds_list;
     }
     const std::string zo2 = SiblingPath(path, ".zo2");
     InStream in = InStream::FromFile(zo2, types);

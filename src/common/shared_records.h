@@ -134,8 +134,9 @@ void WriteRecordList(OutStream& out, const StreamList<Record>& list, RecordKind 
 bool RequireTopLevel(InStream& in, RecordKind kind);
 
 // Reads a whole area file (.zo1); on failure the areas are empty and the
-// date format is the default one.
-AreaList ReadAreaFile(InStream& in, std::size_t max_mask);
+// date format is the default one. `holds_list`, when given, tells whether
+// the file begins with an area list at all.
+AreaList ReadAreaFile(InStream& in, std::size_t max_mask, bool* holds_list = nullptr);
 // Keeps at most `max_mask` characters of the date format.
 void CutDateMask(AreaList& areas, std::size_t max_mask);
 
@@ -155,6 +156,7 @@ struct SharedFiles {
     StreamList<InventoryCard> inventory{kInventoryListLimit, kInventoryListDelta};
     FileReadResult area_file;
     FileReadResult inventory_file;
+    bool not_a_data_set = false;  // the .zo1 opened but holds no area list
 };
 // Reads the .zo1 at `path` and the .zo2 beside it with a program's `types`.
 SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types);

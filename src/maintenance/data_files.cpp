@@ -1,5 +1,6 @@
 // Reading and writing the four files of a maintenance data set.
 #include <algorithm>
+#include <iterator>
 
 #include "common/file_naming.h"
 #include "maintenance/data_set.h"
@@ -96,6 +97,7 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
         report.files.push_back({names[i], (this->*read)(in)});
     }
     report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
+    report.not_a_data_set = shared.not_a_data_set;
     report.card_list_lengths = {inventory_.size(), maintenance_.size(), repairs_.size()};
     report.padded = PadCardLists();
     set_changed_flag(false);
@@ -121,8 +123,13 @@ std::vector<FileToWrite> DataSet::Encode(const std::string& path, StreamError* e
 }
 
 SaveOutcome DataSet::Write(const SaveHooks& hooks) {
+    return WriteWith({}, hooks);
+}
+
+SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& hooks) {
     StreamError encode_error;
     auto files = Encode(data_set_path(), &encode_error);
+    std::move(more.begin(), more.end(), std::back_inserter(files));
     SaveOutcome outcome;
     if (encode_error.ok()) {
         outcome = SaveFilesAtomically(files, hooks);

@@ -107,6 +107,8 @@ class DataSet : public SharedDataSet {
     // when all were written. Success clears changed_flag; a failure leaves it
     // set so that the data are offered for saving again.
     SaveOutcome Write(const SaveHooks& hooks = {});
+    // The same, with `more` files written in the same save after the four.
+    SaveOutcome WriteWith(std::vector<FileToWrite> more, const SaveHooks& hooks = {});
     // The four files' bytes, as Write stores them. An encoding failure (a
     // text too long for the format) is reported through `error`.
     std::vector<FileToWrite> Encode(const std::string& path, StreamError* error = nullptr) const;

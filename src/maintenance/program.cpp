@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
+#include <utility>
 
 #include "common/command_host.h"
 #include "common/file_naming.h"
@@ -127,6 +129,31 @@ void MaintenanceProgram::ForgetSelectedSet() {
 bool MaintenanceProgram::ReplacesExistingFile(const std::string& chosen) const {
     auto names = DataSetFileNames(chosen);
     return std::any_of(names.begin(), names.end(), [](const auto& n) { return FileExists(n); });
+}
+
+std::vector<std::string> MaintenanceProgram::FilesSaveReplaces() {
+    auto names = DataSetFileNames(data_.data_set_path());
+    return {names.begin(), names.end()};
+}
+
+// The spare parts go along to the new name, in the same save as the four
+// files, so that the spare-parts program finds them there. A .sps the new
+// name has already is the user's and stays.
+SaveOutcome MaintenanceProgram::WriteDataSetAs(const std::string& previous_path) {
+    const std::string old_sps = SiblingPath(previous_path, ".sps");
+    const std::string new_sps = SiblingPath(data_.data_set_path(), ".sps");
+    std::vector<zore::FileToWrite> more;
+    if (FileExists(old_sps) && !FileExists(new_sps)) {
+        zore::FileToWrite sps{new_sps, {}};
+        if (std::error_code error = ReadWholeFile(old_sps, sps.bytes)) {
+            SaveOutcome outcome;
+            outcome.error = {StreamStatus::kOpenFailed, error.value(), std::nullopt};
+            outcome.failed_path = old_sps;
+            return outcome;
+        }
+        more.push_back(std::move(sps));
+    }
+    return data_.WriteWith(std::move(more));
 }
 
 void MaintenanceProgram::Preferences() {

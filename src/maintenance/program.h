@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/program_base.h"
 #include "maintenance/data_set.h"
@@ -81,6 +82,8 @@ class MaintenanceProgram : public ProgramBase {
     DataSetFile& FileState() override { return data_; }
     LoadReport ReadDataSet(const std::string& path) override { return data_.Load(path); }
     SaveOutcome WriteDataSet() override { return data_.Write(); }
+    SaveOutcome WriteDataSetAs(const std::string& previous_path) override;
+    std::vector<std::string> FilesSaveReplaces() override;
     void AfterLoad() override { ForgetSelectedSet(); }
     bool ReplacesExistingFile(const std::string& chosen) const override;
 

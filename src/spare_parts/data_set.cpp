@@ -80,6 +80,7 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
     LoadReport report;
     report.files = {std::move(shared.area_file), std::move(shared.inventory_file)};
     report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
+    report.not_a_data_set = shared.not_a_data_set;
     set_changed_flag(false);
     set_untitled_flag(false);
     std::string sps = SparePartPath(path);

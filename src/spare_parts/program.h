@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/program_base.h"
 #include "common/selection_list.h"
@@ -79,6 +80,9 @@ class SparePartsProgram : public ProgramBase {
     DataSetFile& FileState() override { return data_; }
     LoadReport ReadDataSet(const std::string& path) override;
     SaveOutcome WriteDataSet() override;
+    std::vector<std::string> FilesSaveReplaces() override {
+        return {DataSet::SparePartPath(data_.data_set_path())};
+    }
     void AfterLoad() override;
     // The program writes only the .sps, whatever extension the name has.
     bool ReplacesExistingFile(const std::string& chosen) const override;

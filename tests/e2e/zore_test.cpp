@@ -3,6 +3,7 @@
 // screen and on paper, Save as, and the saved set opened again and read by
 // zore-cli.
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -43,6 +44,8 @@ class ZoreEndToEnd : public QObject {
     Q_OBJECT
   private slots:
     void dueJobIsListedPrintedSavedAndOpenedAgain();
+    void saveAfterACutInventoryFileKeepsTheOldFile();
+    void saveOfAFileThatIsNoDataSetAsksForAName();
 };
 
 void ZoreEndToEnd::dueJobIsListedPrintedSavedAndOpenedAgain() {
@@ -146,6 +149,90 @@ void ZoreEndToEnd::dueJobIsListedPrintedSavedAndOpenedAgain() {
     QCOMPARE(S(row["next_date"]), S(loaded.next_date));
     QCOMPARE(Q(loaded.last_date), today_text);
     QCOMPARE((*dump)["repairs"].toArray().size(), 1);
+}
+
+// zore on a set whose .zo2 was cut short, File, Save: the old .zo2 stays as
+// plant.zo2.damaged and the box after the save names it.
+void ZoreEndToEnd::saveAfterACutInventoryFileKeepsTheOldFile() {
+    WorkDirectory work;
+    QVERIFY(work.ok());
+    const std::string zo1 = work.File("plant.zo1").toStdString();
+    {
+        maint::DataSet set;
+        set.StartNew();
+        InventoryCard card;
+        for (const char* code : {"P-1", "P-2", "P-3"}) {
+            card.area = "Office";
+            card.item = "Pump";
+            card.inventory_code = code;
+            QCOMPARE(set.AddCardSet(card, {}, {}), AddResult::kAdded);
+        }
+        set.set_data_set_path(zo1);
+        QVERIFY(set.Write().ok());
+    }
+    QFile zo2(work.File("plant.zo2"));
+    QVERIFY(zo2.resize(zo2.size() / 2));
+    const QByteArray cut = ReadBytes(work.File("plant.zo2"));
+
+    QtPort port;
+    MaintenanceProgram program(port);
+    MainWindow window(program, port);
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalScript script;
+    script.Window(
+        QStringLiteral("the error box of the load"),
+        [](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            return box && box->text().startsWith(QStringLiteral("Error loading file."));
+        },
+        [](QWidget& w) { qobject_cast<QMessageBox*>(&w)->accept(); });
+    QVERIFY2(script.Run([&] { program.OpenFromCommandLine(zo1); }), qPrintable(script.Errors()));
+
+    const QString copy = work.File("plant.zo2.damaged");
+    script.Message(QStringLiteral("The files that did not read completely were kept as:\n") + copy,
+                   QMessageBox::Ok);
+    QVERIFY2(RunCommand(script, window, kCmdSave), qPrintable(script.Errors()));
+    QCOMPARE(ReadBytes(copy), cut);
+    QVERIFY(ReadBytes(work.File("plant.zo2")) != cut);
+}
+
+// zore notes.txt, File, Save: the save dialog comes, and once it is
+// cancelled notes.txt is as it was and nothing else was written.
+void ZoreEndToEnd::saveOfAFileThatIsNoDataSetAsksForAName() {
+    WorkDirectory work;
+    QVERIFY(work.ok());
+    const QString notes = work.File("notes.txt");
+    const QByteArray text("Order filters\nCall the electrician\n");
+    {
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), qint64(text.size()));
+    }
+
+    QtPort port;
+    MaintenanceProgram program(port);
+    MainWindow window(program, port);
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalScript script;
+    script.Window(
+        QStringLiteral("the error box of the load"),
+        [](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            return box && box->text().startsWith(QStringLiteral("Error loading file."));
+        },
+        [](QWidget& w) { qobject_cast<QMessageBox*>(&w)->accept(); });
+    QVERIFY2(script.Run([&] { program.OpenFromCommandLine(notes.toStdString()); }),
+             qPrintable(script.Errors()));
+
+    script.Window(
+        QStringLiteral("the save dialog"),
+        [](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },
+        [](QWidget& w) { qobject_cast<QFileDialog*>(&w)->reject(); });
+    QVERIFY2(RunCommand(script, window, kCmdSave), qPrintable(script.Errors()));
+    QCOMPARE(ReadBytes(notes), text);
+    QCOMPARE(QDir(work.File(".")).entryList(QDir::Files), QStringList{"notes.txt"});
 }
 
 QTEST_MAIN(ZoreEndToEnd)
