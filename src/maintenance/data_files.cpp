@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/file_naming.h"
+#include "common/output_file.h"
 #include "maintenance/data_set.h"
 
 namespace zore::maint {
@@ -139,6 +140,8 @@ SaveOutcome DataSet::Write(const SaveHooks& hooks) {
     auto files = Encode(data_set_path(), &encode_error);
     SaveOutcome outcome;
     if (encode_error.ok()) {
+        // A file of the set that is a link is written where the link points.
+        for (auto& file : files) file.path = ResolveOutputPath(file.path);
         outcome = SaveFilesAtomically(files, hooks);
     } else {
         outcome.error = encode_error;

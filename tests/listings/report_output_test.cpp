@@ -38,11 +38,11 @@ class ReportFileTest : public ::testing::Test {
                             MessageIcon::kExclamation, MessageButtons::kYesNo};
 };
 
-TEST_F(ReportFileTest, CancellingTheDialogLeavesTheTextInTheTemporaryFile) {
+TEST_F(ReportFileTest, CancellingTheDialogDeletesTheTemporaryFile) {
     WriteFileBytes(temp, "an older listing, much longer than the new one");
     port.ChooseFile(std::nullopt);
     EXPECT_EQ(Deliver(true), ReportOutcome::kLeftInTemp);
-    EXPECT_EQ(ReadFileBytes(temp), kText);
+    EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"save-file"}));
     EXPECT_EQ(port.events[0].text, "*.inv");
 }
