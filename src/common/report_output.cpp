@@ -1,5 +1,7 @@
 #include "common/report_output.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include "common/file_commands.h"
 #include "common/files.h"
 #include "common/listing_text.h"
+#include "common/report_file.h"
 
 namespace zore {
 namespace fs = std::filesystem;
@@ -22,27 +25,23 @@ void ReportFileError(Port& port, const std::string& what, const std::error_code&
     port.ShowMessage(m);
 }
 
-// Copies the text to a file on another file system: written completely
-// beside the target first, so the old target survives a failure.
-std::error_code CopyAcrossFileSystems(const std::string& temp_path, const std::string& target) {
-    std::string bytes;
-    if (std::error_code ec = ReadWholeFile(temp_path, bytes)) return ec;
-    SaveOutcome saved = SaveFileAtomically(target, std::move(bytes));
-    if (!saved.ok())
-        return {saved.error.detail != 0 ? saved.error.detail : EIO, std::generic_category()};
-    std::error_code ec;
-    fs::remove(temp_path, ec);
-    return {};  // the report is stored; a temporary file left over does no harm
-}
-
-// A write-protected report file is not replaced, as with the data files.
-std::error_code MoveReport(const std::string& temp_path, const std::string& target) {
-    if (FileExists(target) && IsWriteProtected(target))
-        return std::make_error_code(std::errc::permission_denied);
-    std::error_code ec;
-    fs::rename(temp_path, target, ec);
-    if (ec == std::errc::cross_device_link) return CopyAcrossFileSystems(temp_path, target);
-    return ec;
+// The text goes to the file the caller names (replaced), or else to a new
+// private file in the temporary directory; `path` is the file written.
+bool WriteReportText(Port& port, const std::string& temp_path, std::string_view text,
+                     std::string& path) {
+    if (!temp_path.empty()) {
+        path = temp_path;
+        return WriteTempReport(port, temp_path, text);
+    }
+    std::error_code error;
+    {
+        WaitCursor wait(port);
+        error = CreatePrivateReportFile(text, path);
+    }
+    if (!error) return true;
+    if (!path.empty()) ::unlink(path.c_str());
+    ReportFileError(port, "The report text cannot be written to " + TemporaryDirectory(), error);
+    return false;
 }
 
 }  // namespace
@@ -87,8 +86,11 @@ ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::
                                const Message& overwrite_question) {
     const std::optional<std::string> chosen =
         ChooseFileToReplace(port, overwrite_question, pattern, std::string(pattern), FileExists);
-    if (!chosen) return ReportOutcome::kLeftInTemp;
-    if (std::error_code error = MoveReport(temp_path, *chosen)) {
+    if (!chosen) {
+        ::unlink(temp_path.c_str());
+        return ReportOutcome::kLeftInTemp;
+    }
+    if (std::error_code error = MoveReportFile(temp_path, *chosen)) {
         ReportFileError(port,
                         "The report cannot be stored as " + *chosen + " (its text remains in " +
                             temp_path + ")",
@@ -99,9 +101,10 @@ ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::
 }
 
 ReportOutcome DeliverReport(Port& port, std::string_view text, const ReportDestination& where) {
-    if (!WriteTempReport(port, where.temp_path, text)) return ReportOutcome::kFailed;
-    if (!where.to_file) return PrintTempReport(port, where.temp_path);
-    return ChooseReportFile(port, where.pattern, where.temp_path, where.overwrite_question);
+    std::string temp_path;
+    if (!WriteReportText(port, where.temp_path, text, temp_path)) return ReportOutcome::kFailed;
+    if (!where.to_file) return PrintTempReport(port, temp_path);
+    return ChooseReportFile(port, where.pattern, temp_path, where.overwrite_question);
 }
 
 // --- Printout --------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The output side of the listings that both programs share: the temporary
-// report file "temp.dta", printing it, storing it under a name the user
+// report file, printing it, storing it under a name the user
 // chooses, the page arithmetic of a printout, and the drawing helpers of
 // the report and title windows.
 #pragma once
@@ -20,8 +20,9 @@ namespace zore {
 
 // --- Temporary report file and report files ------------------------------
 
-// Every printed or filed listing is written here first, in the current
-// directory.
+// The title under which a listing is printed. Every printed or filed listing
+// is written first to a private file in the temporary directory (see
+// report_file.h).
 inline constexpr std::string_view kTempReportName = "temp.dta";
 // Printing keeps at most this many characters of a line.
 inline constexpr std::size_t kMaxPrintedLineLength = 255;
@@ -29,7 +30,7 @@ inline constexpr std::size_t kMaxPrintedLineLength = 255;
 enum class ReportOutcome {
     kPrinted,     // handed to the printer; the temporary file is gone
     kStored,      // moved to the report file the user accepted
-    kLeftInTemp,  // the user cancelled the file choice; the text stays in the temporary file
+    kLeftInTemp,  // the user cancelled the file choice; the temporary file is deleted
     kFailed,      // a file operation failed and was reported
 };
 
@@ -47,18 +48,19 @@ ReportOutcome PrintTempReport(Port& port, const std::string& temp_path);
 // Runs the file-save dialog with `pattern` and moves the temporary file to
 // the path finally accepted. An existing file is replaced only after the
 // user answered Yes to `overwrite_question` (the program's "file exists"
-// message), by renaming over it, so a failed move never loses it; No opens
-// the dialog again on the path last chosen. A cancelled dialog leaves the
-// text in the temporary file.
+// message), by renaming over it, so a failed move never loses it (the text
+// stays in the temporary file); No opens the dialog again on the path last
+// chosen. A cancelled dialog deletes the temporary file.
 ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path,
                                const Message& overwrite_question);
 
 // Where a report text goes.
 struct ReportDestination {
-    bool to_file = false;                    // a report file, else the printer
-    std::string_view pattern;                // the report file's pattern
-    Message overwrite_question;              // asked before an existing file is replaced
-    std::string temp_path{kTempReportName};  // the temporary file
+    bool to_file = false;        // a report file, else the printer
+    std::string_view pattern;    // the report file's pattern
+    Message overwrite_question;  // asked before an existing file is replaced
+    // The temporary file, replaced; empty for a new private one.
+    std::string temp_path;
 };
 
 // Writes `text` to the temporary file, then prints it or offers it as a

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "common/file_naming.h"
+#include "common/output_file.h"
 #include "maintenance/data_set.h"
 
 namespace zore::maint {
@@ -132,6 +133,8 @@ SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& h
     std::move(more.begin(), more.end(), std::back_inserter(files));
     SaveOutcome outcome;
     if (encode_error.ok()) {
+        // A file of the set that is a link is written where the link points.
+        for (auto& file : files) file.path = ResolveOutputPath(file.path);
         outcome = SaveFilesAtomically(files, hooks);
     } else {
         outcome.error = encode_error;

@@ -168,7 +168,7 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
 // empties `current_area`, so that the next area box opens empty.
 ReportOutcome ProduceReportText(Port& port, ListingModel& model, ListingState& state,
                                 ListingKind kind, std::string_view area, std::string& current_area,
-                                const std::string& temp_path = std::string(kTempReportName));
+                                const std::string& temp_path = {});
 
 // --- Report window lines -------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "common/file_naming.h"
+#include "common/output_file.h"
 
 namespace zore::spare {
 
@@ -114,7 +115,7 @@ SaveOutcome DataSet::WriteSparePartFile(const SaveHooks& hooks) {
     std::string bytes = EncodeSparePartFile(&check);
     SaveOutcome outcome;
     if (check.ok()) {
-        outcome = SaveFileAtomically(sps, std::move(bytes), hooks);
+        outcome = SaveFileAtomically(ResolveOutputPath(sps), std::move(bytes), hooks);
     } else {
         outcome.error = check.error();
         outcome.failed_path = sps;

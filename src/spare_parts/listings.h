@@ -157,7 +157,7 @@ std::string ReportTextOfRows(const DataSet& data, ListingKind kind,
 // meanwhile keeps its flags and parameters. Clears to_file_flag.
 ReportOutcome OutputSpareListing(Port& port, ListingModel& model, ListingState& state,
                                  ListingKind kind, const ListingParameters& parameters,
-                                 const std::string& temp_path = std::string(kTempReportName));
+                                 const std::string& temp_path = {});
 
 // --- Report window lines -------------------------------------------------------
 

@@ -68,8 +68,8 @@ class SparePartsProgram : public ProgramBase {
     std::ptrdiff_t current_row() const { return current_row_; }
     // Where the file dialogs start: the .zo1 opened, or the .sps once written.
     std::string FileDialogPath() override;
-    // Where printed and filed listings are written first ("temp.dta" in the
-    // current directory).
+    // Where printed and filed listings are written first (by default a new
+    // private file in the temporary directory).
     void set_temp_report_path(std::string path) { temp_report_path_ = std::move(path); }
 
   private:
@@ -151,7 +151,7 @@ class SparePartsProgram : public ProgramBase {
     ListingModel model_{data_};
     ListingState listing_;
     ListingView view_{model_, listing_, current_area_};
-    std::string temp_report_path_{kTempReportName};
+    std::string temp_report_path_;  // empty: a private temporary file
 };
 
 }  // namespace zore::spare

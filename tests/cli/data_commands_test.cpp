@@ -149,7 +149,7 @@ TEST(DumpCommandTest, DamagedSetPrintsWhatWasReadAndNamesTheFailedFile) {
     EXPECT_EQ(got["inventory"].size(), 1u);
     EXPECT_EQ(got["maintenance"].size(), 1u);  // padded to the other lists' length
     EXPECT_EQ(got["spare_parts"].size(), 1u);
-    EXPECT_EQ(r.err, "zore-cli: warning: " + dir.File("plant.zo3") +
+    EXPECT_EQ(r.err, "zore-cli: Error loading file.\nzore-cli: " + dir.File("plant.zo3") +
                          ": the file cannot be opened or created (status -2): No such file or "
                          "directory\n");
 }
@@ -176,10 +176,10 @@ TEST(SaveAsCommandTest, UpperCaseSetIsWrittenBackUnderTheNamesFound) {
     for (const char* ext : kExtensions) {
         std::string upper = ext;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        std::filesystem::copy_file(kExamples + ext, dir.File("PLANT" + upper));
+        WriteFileBytes(dir.File("PLANT" + upper), "an older set");
     }
     const std::string path = dir.File("PLANT.ZO1");
-    CliResult r = RunCli({"save-as", path, path});
+    CliResult r = RunCli({"save-as", kExamples + ".zo1", path});
     ASSERT_EQ(r.status, 0) << r.err;
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -226,7 +226,8 @@ TEST(SaveAsCommandTest, FailuresExitWithOneAndSayWhy) {
     std::string target = dir.File("no-such-dir/x.zo1");
     r = RunCli({"save-as", path, target});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot write " + target + ": the file cannot be opened or created"),
+    EXPECT_NE(r.err.find("zore-cli: Error saving file.\nzore-cli: " + target +
+                         ": the file cannot be opened or created"),
               std::string::npos)
         << r.err;
 }

@@ -108,8 +108,8 @@ TEST_F(MaintAreaCommands, ATenCharacterNameCanBeAddedChosenAndDeleted) {
 
 // --- Listings -------------------------------------------------------------------------
 
-// Runs in a scratch directory: printing and filing go through "temp.dta"
-// in the current directory.
+// Runs in a scratch directory, where printing and filing once left
+// "temp.dta" behind.
 class MaintListingCommands : public MaintProgramTest {
   protected:
     void SetUp() override {

@@ -66,5 +66,6 @@ for set in plant sets/bytes256 sets/empty sets/nosps sets/cut; do
 done
 run usage-none
 run usage-bad-kind report frobnicate plant.zo1
+run usage-unknown frobnicate plant.zo1
 run missing dump nowhere.zo1
 exit $failed

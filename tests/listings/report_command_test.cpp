@@ -111,8 +111,12 @@ TEST_F(ReportCommandTest, RefusesWithStatusOneForNothingToListAndTwoForBadArgume
         std::string message;
     } cases[] = {
         {{"report", "todo", "--area", "office", path}, 1, "No data in this area"},
-        {{"report", "todo", "--area", "Office", missing}, 1, "No data available for listing."},
-        {{"report", "spares", no_spares}, 1, "No data available for listing."},
+        {{"report", "todo", "--area", "Office", missing},
+         1,
+         "no inventory cards to list: " + empty.File("none.zo2") + " could not be read"},
+        {{"report", "spares", no_spares},
+         1,
+         "no spare parts to list: " + empty.File("plant.sps") + " does not exist"},
         {{"report", "spares", "--equipment", "Lathe", path}, 1, "Lathe"},
         {{"report", "todo", path}, 2, "--area"},
         {{"report", "todo", "--area", "", path}, 2, "--area"},
@@ -131,6 +135,7 @@ TEST_F(ReportCommandTest, RefusesWithStatusOneForNothingToListAndTwoForBadArgume
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("You must first"), std::string::npos) << r.err;
     }
 }
 
@@ -151,8 +156,10 @@ TEST_F(ReportCommandTest, ADamagedFileIsReportedButWhatWasReadIsListed) {
     test::WriteFileBytes(dir.File("plant.zo4"), "damaged");
     CliResult r =
         RunCli({"report", "inventory", "--area", "Office", "--today", "2024-03-15", path});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("warning: " + dir.File("plant.zo4")), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zore-cli: Error loading file.\nzore-cli: " + dir.File("plant.zo4") +
+                         ": a record of an unknown or unexpected type (status -5): type 24932 at "
+                         "byte 0\n");
     EXPECT_EQ(r.out, Joined(InventoryHeading(), InventoryRows()));
 }
 
@@ -175,8 +182,8 @@ TEST_F(ReportCommandTest, EachListingKeepsAsMuchOfTheDateFormatAsItsProgram) {
 }
 
 // Every listing reads the whole set, but names only the files its program
-// reads: the maintenance listings the four maintenance files, the spare-part
-// listings the .zo1, the .zo2 and the .sps.
+// reads, and fails only for them: the maintenance listings the four
+// maintenance files, the spare-part listings the .zo1, the .zo2 and the .sps.
 TEST_F(ReportCommandTest, AListingWarnsOnlyAboutTheFilesItsProgramReads) {
     const std::vector<std::string> inventory{"report", "inventory", "--area", "Office", path};
     const std::vector<std::string> spares{"report", "spares", path};
@@ -198,7 +205,9 @@ TEST_F(ReportCommandTest, AListingWarnsOnlyAboutTheFilesItsProgramReads) {
         std::vector<std::string> args = c.args;
         args.back() = set;
         CliResult r = RunCli(args);
-        EXPECT_EQ(r.err.find("warning: " + damaged) != std::string::npos, c.warned) << r.err;
+        EXPECT_EQ(r.err.find("zore-cli: " + damaged + ": ") != std::string::npos, c.warned)
+            << r.err;
+        EXPECT_EQ(r.status, c.warned ? 1 : 0) << r.err;
     }
 }
 

@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/listing_text.h"
+#include "common/report_file.h"
 #include "support/fake_port.h"
 #include "support/test_support.h"
 
@@ -38,11 +42,11 @@ class ReportFileTest : public ::testing::Test {
                             MessageIcon::kExclamation, MessageButtons::kYesNo};
 };
 
-TEST_F(ReportFileTest, CancellingTheDialogLeavesTheTextInTheTemporaryFile) {
+TEST_F(ReportFileTest, CancellingTheDialogDeletesTheTemporaryFile) {
     WriteFileBytes(temp, "an older listing, much longer than the new one");
     port.ChooseFile(std::nullopt);
     EXPECT_EQ(Deliver(true), ReportOutcome::kLeftInTemp);
-    EXPECT_EQ(ReadFileBytes(temp), kText);
+    EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"save-file"}));
     EXPECT_EQ(port.events[0].text, "*.inv");
 }
@@ -127,6 +131,144 @@ TEST_F(ReportFileTest, ATemporaryFileThatCannotBeWrittenIsReportedAndNothingIsOu
         EXPECT_EQ(user.Kinds(), std::vector<std::string>{"message"});
         EXPECT_NE(user.messages[0].text.find(unwritable), std::string::npos);
     }
+}
+
+// --- The private temporary file ------------------------------------------
+
+// The programs' default: the text passes through a new private file in
+// $TMPDIR, here a scratch directory.
+class PrivateReportFileTest : public ::testing::Test {
+  protected:
+    PrivateReportFileTest() {
+        if (const char* old = std::getenv("TMPDIR")) old_tmpdir_ = old;
+        ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    }
+    ~PrivateReportFileTest() override {
+        if (old_tmpdir_)
+            ::setenv("TMPDIR", old_tmpdir_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    ReportOutcome Deliver(bool to_file) {
+        return DeliverReport(port, kText, {to_file, "*.inv", overwrite, {}});
+    }
+
+    test::TempDir tmp, out;
+    test::FakePort port;
+    const Message overwrite{32, "A file with this name exists.  Overwrite?", "Warning",
+                            MessageIcon::kExclamation, MessageButtons::kYesNo};
+
+  private:
+    std::optional<std::string> old_tmpdir_;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST_F(PrivateReportFileTest, EachFileIsNewAndOnlyItsOwnerMayReadIt) {
+    const mode_t old_mask = ::umask(0);  // the mode must not depend on the umask
+    std::string first, second;
+    const std::error_code a = CreatePrivateReportFile(kText, first);
+    const std::error_code b = CreatePrivateReportFile("other", second);
+    ::umask(old_mask);
+    ASSERT_FALSE(a || b);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fs::path(first).parent_path(), tmp.path());
+    EXPECT_EQ(ModeOf(first), 0600u);
+    EXPECT_EQ(ReadFileBytes(first), kText);
+    EXPECT_EQ(ReadFileBytes(second), "other");
+}
+
+TEST_F(PrivateReportFileTest, TheFileIsGoneAfterPrintingStoringAndCancelling) {
+    const struct {
+        const char* name;
+        bool to_file;
+        std::optional<std::string> chosen;
+        ReportOutcome outcome;
+    } cases[] = {
+        {"print", false, std::nullopt, ReportOutcome::kPrinted},
+        {"store", true, out.File("r.inv"), ReportOutcome::kStored},
+        {"cancel", true, std::nullopt, ReportOutcome::kLeftInTemp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.to_file) port.ChooseFile(c.chosen);
+        EXPECT_EQ(Deliver(c.to_file), c.outcome);
+        EXPECT_TRUE(tmp.FileNames().empty());
+        if (c.chosen) {
+            EXPECT_EQ(ReadFileBytes(*c.chosen), kText);
+        }
+    }
+    ASSERT_EQ(port.printed.size(), 1u);
+    EXPECT_EQ(port.printed[0], SplitReportLines(kText, kMaxPrintedLineLength));
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(fs::exists("temp.dta"));
+}
+
+TEST_F(PrivateReportFileTest, AFailedMoveKeepsTheTextInThePrivateFileAndNamesIt) {
+    port.ChooseFile(out.File("missing/r.inv"));
+    EXPECT_EQ(Deliver(true), ReportOutcome::kFailed);
+    const std::vector<std::string> left = tmp.FileNames();
+    ASSERT_EQ(left.size(), 1u);
+    const std::string kept = tmp.File(left[0]);
+    EXPECT_EQ(ReadFileBytes(kept), kText);
+    EXPECT_EQ(ModeOf(kept), 0600u);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("(its text remains in " + kept + ")"), std::string::npos)
+        << port.messages[0].text;
+}
+
+TEST_F(PrivateReportFileTest, ATemporaryDirectoryThatCannotBeWrittenIsReported) {
+    ::setenv("TMPDIR", out.File("missing").c_str(), 1);
+    for (bool to_file : {false, true}) {
+        test::FakePort user;
+        EXPECT_EQ(DeliverReport(user, kText, {to_file, "*.inv", overwrite, {}}),
+                  ReportOutcome::kFailed);
+        ASSERT_EQ(user.Kinds(), std::vector<std::string>{"message"});
+        EXPECT_EQ(user.messages[0].text, "The report text cannot be written to " +
+                                             out.File("missing") + ": No such file or directory.");
+    }
+}
+
+int RenameAcrossFileSystems(const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+}
+
+// The temporary directory on another file system than the report file (a
+// tmpfs): the text is saved beside the target, and the private file goes.
+TEST_F(PrivateReportFileTest, AcrossFileSystemsTheTextIsSavedBesideTheTarget) {
+    ScopedReportRename cross_device(RenameAcrossFileSystems);
+    const std::string target = out.File("r.inv");
+    WriteFileBytes(target, "old");
+    port.ChooseFile(target).Press(kIdYes);
+    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(ReadFileBytes(target), kText);
+    EXPECT_EQ(out.FileNames(), std::vector<std::string>{"r.inv"});
+    EXPECT_TRUE(tmp.FileNames().empty());
+
+    // A copy that fails keeps the text in the private file.
+    port.ChooseFile(out.File("missing/r.inv"));
+    EXPECT_EQ(Deliver(true), ReportOutcome::kFailed);
+    EXPECT_EQ(tmp.FileNames().size(), 1u);
+    EXPECT_EQ(ReadFileBytes(target), kText);
+}
+
+TEST_F(PrivateReportFileTest, AChosenLinkOrDeviceIsWrittenThroughNotReplaced) {
+    fs::create_directory(out.File("real"));
+    fs::create_symlink("real/r.inv", out.File("link.inv"));
+    port.ChooseFile(out.File("link.inv"));
+    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_TRUE(fs::is_symlink(out.File("link.inv")));
+    EXPECT_EQ(ReadFileBytes(out.File("real/r.inv")), kText);
+
+    port.ChooseFile(std::string("/dev/null")).Press(kIdYes);
+    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(tmp.FileNames().empty());
 }
 
 TEST(ReportLinesTest, LinesEndAtLineFeedsWithOrWithoutCarriageReturn) {

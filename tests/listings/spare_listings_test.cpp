@@ -124,7 +124,8 @@ TEST(OrderDueTest, NumbersCompareByValueOtherTextsMustBeEqual) {
 }
 
 TEST_F(SpareListingTest, FilingOffersTheSparePatternAndLeavesTheDisplayedListingAlone) {
-    port.ChooseFile(std::nullopt);
+    const std::string stored = dir.File("pump.spl");
+    port.ChooseFile(stored);
     ListingState state;
     state.kinds = FlagsOf(ListingKind::kEquipmentOfArea);
     state.parameters.area = "Office";
@@ -132,10 +133,11 @@ TEST_F(SpareListingTest, FilingOffersTheSparePatternAndLeavesTheDisplayedListing
     const std::string temp = dir.File("temp.dta");
     EXPECT_EQ(OutputSpareListing(port, model, state, ListingKind::kSparesOfEquipment,
                                  SparesOf("P-2", "Pump 2"), temp),
-              ReportOutcome::kLeftInTemp);
+              ReportOutcome::kStored);
     EXPECT_EQ(port.events[0].text, "*.spl");
-    EXPECT_EQ(test::ReadFileBytes(temp), listing_test::SparesOfPump2Heading() +
-                                             listing_test::SealLine() + listing_test::VBeltALine());
+    EXPECT_EQ(test::ReadFileBytes(stored), listing_test::SparesOfPump2Heading() +
+                                               listing_test::SealLine() +
+                                               listing_test::VBeltALine());
     EXPECT_FALSE(state.to_file_flag);
     EXPECT_EQ(state.kinds, FlagsOf(ListingKind::kEquipmentOfArea));
     EXPECT_EQ(state.parameters.area, "Office");

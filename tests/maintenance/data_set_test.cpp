@@ -678,5 +678,27 @@ TEST_F(MaintenanceFilesTest, SetWithoutPathWritesNoFile) {
               before);
 }
 
+// Save as onto a set whose files are links, or whose .zo1 alone is: each
+// file is written where its link points, and the links stay.
+TEST_F(MaintenanceFilesTest, FilesThatAreLinksAreWrittenWhereTheyPoint) {
+    namespace fs = std::filesystem;
+    fs::create_directory(Path("real"));
+    for (const char* ext : {".zo1", ".zo3"}) {
+        WriteFileBytes(Path(std::string("real/plant") + ext), "old");
+        fs::create_symlink(std::string("real/plant") + ext, Path(std::string("plant") + ext));
+    }
+    DataSet set = ThreeCardSets();
+    set.set_data_set_path(Path());
+    ASSERT_TRUE(set.Write().ok());
+    const auto expected = set.Encode(Path());
+    EXPECT_TRUE(fs::is_symlink(Path("plant.zo1")));
+    EXPECT_TRUE(fs::is_symlink(Path("plant.zo3")));
+    EXPECT_EQ(ReadFileBytes(Path("real/plant.zo1")), expected[0].bytes);
+    EXPECT_EQ(ReadFileBytes(Path("real/plant.zo3")), expected[2].bytes);
+    EXPECT_FALSE(fs::is_symlink(Path("plant.zo2")));
+    EXPECT_EQ(ReadFileBytes(Path("plant.zo2")), expected[1].bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), fs::directory_iterator{}), 2);
+}
+
 }  // namespace
 }  // namespace zore::maint

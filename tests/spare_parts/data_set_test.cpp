@@ -381,5 +381,17 @@ TEST(SpareDataSetTest, CardChangesKeepTheColumnsInStep) {
     EXPECT_EQ(set.spare_parts().size(), 2u);
 }
 
+TEST_F(SpareFilesTest, ASpareFileThatIsALinkIsWrittenWhereItPoints) {
+    std::filesystem::create_directory(Path("real"));
+    WriteFileBytes(Path("real/parts.sps"), "old");
+    std::filesystem::create_symlink("real/parts.sps", Path("plant.sps"));
+    DataSet set;
+    ASSERT_EQ(set.Load(Path("plant.zo1")).files.size(), 3u);
+    (void)set.AddSparePart(SparePartCard{});
+    ASSERT_TRUE(set.WriteSparePartFile().ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("plant.sps")));
+    EXPECT_EQ(ReadFileBytes(Path("real/parts.sps")), set.EncodeSparePartFile());
+}
+
 }  // namespace
 }  // namespace zore::spare

@@ -12,7 +12,8 @@ namespace zore::cli {
 struct Io {
     std::ostream& out;
     std::ostream& err;
-    int status = 0;  // the exit status the chosen subcommand sets
+    int out_fd = -1;  // the file descriptor behind `out`, when it has one
+    int status = 0;   // the exit status the chosen subcommand sets
 };
 
 // Adds one subcommand to `root`; its callback writes to `io` and sets

@@ -1,13 +1,18 @@
 // The subcommands that read and write whole data sets: dump, save-as, check.
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command.h"
 #include "cli/load_set.h"
+#include "cli/output.h"
 #include "common/cp1252.h"
 #include "common/shared_records.h"
 #include "maintenance/records.h"
@@ -18,6 +23,7 @@ namespace zore::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
 
 // --- dump ---------------------------------------------------------------
 
@@ -70,6 +76,8 @@ Json DataSetToJson(const LoadedSet& set) {
 }
 
 int RunDump(const std::string& path, Io& io) {
+    if (auto clash = FindStandardOutputClash(io, DataSetFiles(path)))
+        return RefuseClash(*clash, io);
     auto set = std::make_unique<LoadedSet>();
     LoadSet(path, *set);
     io.out << DataSetToJson(*set).dump(2) << '\n';
@@ -79,11 +87,23 @@ int RunDump(const std::string& path, Io& io) {
 
 // --- save-as --------------------------------------------------------------
 
-bool ReportSaveFailure(const SaveOutcome& outcome, Io& io) {
-    if (outcome.ok()) return false;
-    io.err << "zore-cli: cannot write " << outcome.failed_path << ": "
-           << DescribeError(outcome.error) << '\n';
-    return true;
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// NEWPATH names the new set's .zo1, in any letter case, or its base name
+// alone, to which .zo1 is added. Any other extension would give the .zo1 a
+// name that another file of the set takes.
+std::string SaveAsTarget(const std::string& new_path) {
+    const fs::path target(new_path);
+    const std::string extension = target.extension().string();
+    if (!target.filename().empty() && extension.empty()) return new_path + ".zo1";
+    if (EqualsIgnoringCase(extension, ".zo1")) return new_path;
+    throw CLI::ValidationError("NEWPATH: \"" + new_path +
+                               "\" must end in .zo1, or have no extension to get one");
 }
 
 // True when not one file of the set could be opened: there is nothing to
@@ -95,6 +115,8 @@ bool NothingOpened(const LoadedSet& set) {
 }
 
 int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
+    if (auto clash = FindClash(DataSetFiles(new_path), DataSetFiles(path)))
+        return RefuseClash(*clash, io);
     auto set = std::make_unique<LoadedSet>();
     LoadSet(path, *set);
     WarnAboutLoadProblems(*set, io.err);
@@ -104,10 +126,10 @@ int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
         return 1;
     }
     set->maintenance.set_data_set_path(new_path);
-    if (ReportSaveFailure(set->maintenance.Write(), io)) return 1;
+    if (ReportSaveOutcome(set->maintenance.Write(), io) != 0) return 1;
     if (set->spare_file()) {
         set->spare_parts.set_data_set_path(new_path);
-        if (ReportSaveFailure(set->spare_parts.WriteSparePartFile(), io)) return 1;
+        if (ReportSaveOutcome(set->spare_parts.WriteSparePartFile(), io) != 0) return 1;
     }
     return set->ok() ? 0 : 1;
 }
@@ -160,14 +182,17 @@ void RegisterSaveAs(CLI::App& root, Io& io) {
     CLI::App* command = root.add_subcommand("save-as", "Write a data set under a new name");
     command->footer(
         "Writes the four maintenance files, and the .sps when the set has one, under NEWPATH.\n"
+        "NEWPATH ends in .zo1 (in any letter case); a name without extension gets .zo1.\n"
+        "No file of the new set may be a file of the set being read.\n"
         "A set that did not read cleanly is still written as it was read (what could be read,\n"
         "card lists padded to equal length); its problems are named on stderr and the exit\n"
         "status is 1. When no file of the set can be opened, nothing is written. A failed\n"
         "write leaves every old file in place and exits with 1.");
     auto path = AddPath(*command, "PATH", "the .zo1 file of the data set");
-    auto new_path = AddPath(*command, "NEWPATH", "the .zo1 file to write");
-    command->callback(
-        [path, new_path, &io] { Guarded(io, [&] { return RunSaveAs(*path, *new_path, io); }); });
+    auto new_path = AddPath(*command, "NEWPATH", "the .zo1 file to write (.zo1 added if missing)");
+    command->callback([path, new_path, &io] {
+        Guarded(io, [&] { return RunSaveAs(*path, SaveAsTarget(*new_path), io); });
+    });
 }
 
 void RegisterCheck(CLI::App& root, Io& io) {

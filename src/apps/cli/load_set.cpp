@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include "common/shared_records.h"
 #include "maintenance/records.h"
@@ -11,14 +12,20 @@ namespace zore::cli {
 
 namespace {
 
-void WarnAboutFile(const FileReadResult& file, std::ostream& err) {
-    if (!file.ok())
-        err << "zore-cli: warning: " << file.path << ": " << DescribeError(file.error) << '\n';
+void AddFileProblem(const FileReadResult& file, std::vector<std::string>& lines) {
+    if (!file.ok()) lines.push_back(file.path + ": " + DescribeError(file.error));
 }
 
-void WarnAboutDateMask(const LoadReport& report, std::ostream& err) {
+void AddDateMaskProblem(const LoadReport& report, std::vector<std::string>& lines) {
     if (report.date_mask_missing && !report.files.empty())
-        err << "zore-cli: warning: " << DescribeMissingDateMask(report.files[0].path) << '\n';
+        lines.push_back(DescribeMissingDateMask(report.files[0].path));
+}
+
+// The programs' first line of a failed load, then one line per problem.
+void PrintLoadProblems(const std::vector<std::string>& lines, std::ostream& err) {
+    if (lines.empty()) return;
+    err << "zore-cli: Error loading file.\n";
+    for (const std::string& line : lines) err << "zore-cli: " << line << '\n';
 }
 
 }  // namespace
@@ -41,14 +48,18 @@ void LoadSet(const std::string& path, LoadedSet& set) {
 }
 
 void WarnAboutLoad(const LoadReport& report, std::ostream& err) {
-    for (const auto& file : report.files) WarnAboutFile(file, err);
-    WarnAboutDateMask(report, err);
+    std::vector<std::string> lines;
+    for (const auto& file : report.files) AddFileProblem(file, lines);
+    AddDateMaskProblem(report, lines);
+    PrintLoadProblems(lines, err);
 }
 
 void WarnAboutLoadProblems(const LoadedSet& set, std::ostream& err) {
-    for (const auto& file : set.maintenance_report.files) WarnAboutFile(file, err);
-    if (const FileReadResult* sps = set.spare_file()) WarnAboutFile(*sps, err);
-    WarnAboutDateMask(set.maintenance_report, err);
+    std::vector<std::string> lines;
+    for (const auto& file : set.maintenance_report.files) AddFileProblem(file, lines);
+    if (const FileReadResult* sps = set.spare_file()) AddFileProblem(*sps, lines);
+    AddDateMaskProblem(set.maintenance_report, lines);
+    PrintLoadProblems(lines, err);
 }
 
 }  // namespace zore::cli

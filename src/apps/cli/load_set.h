@@ -34,8 +34,9 @@ struct LoadedSet {
 // file does not stop the others.
 void LoadSet(const std::string& path, LoadedSet& set);
 
-// One warning line on `err` per file of `report` that did not read cleanly,
-// then one for a missing date format.
+// When a file of `report` did not read cleanly: "Error loading file." on
+// `err`, then one line per such file with its problem, then one for a
+// missing date format.
 void WarnAboutLoad(const LoadReport& report, std::ostream& err);
 
 // The same for the whole set: the maintenance files, then the .sps.

@@ -1,6 +1,6 @@
 // The report subcommand: writes the report text of one listing exactly as
-// the programs write it to "temp.dta" (Windows-1252, CR LF), to standard
-// output or to a file.
+// the programs print or file it (Windows-1252, CR LF), to standard output or
+// to a file.
 //
 //   zore-cli report KIND --area AREA [--today YYYY-MM-DD] [--output FILE] PATH
 //       KIND: inventory, maintenance, repairs or todo
@@ -11,10 +11,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/load_set.h"
-#include "common/atomic_save.h"
+#include "cli/output.h"
 #include "common/cp1252.h"
 #include "common/dates.h"
 #include "maintenance/listings.h"
@@ -97,15 +98,22 @@ int Fail(Io& io, std::string_view message) {
     return 1;
 }
 
-int WriteReport(const std::string& text, const std::optional<std::string>& output, Io& io) {
-    if (!output) {
-        io.out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        io.out.flush();
-        return 0;
-    }
-    SaveOutcome saved = SaveFileAtomically(*output, text);
-    if (saved.ok()) return 0;
-    return Fail(io, "cannot write " + saved.failed_path + ": " + DescribeError(saved.error));
+// The listing's text goes out even from a set that did not read cleanly;
+// the exit status then says so.
+int WriteListing(const std::string& text, const LoadReport& report, const ReportOptions& options,
+                 Io& io) {
+    if (int status = WriteOutput(text, options.output, io); status != 0) return status;
+    return report.ok() ? 0 : 1;
+}
+
+// Why there is nothing to list: the file that would hold it is missing,
+// could not be read, or holds nothing.
+std::string NothingToList(std::string_view what, const std::string& path,
+                          const FileReadResult* file) {
+    std::string reason = !file         ? " does not exist"
+                         : !file->ok() ? " could not be read"
+                                       : " holds none";
+    return "no " + std::string(what) + " to list: " + path + reason;
 }
 
 // --- The listings --------------------------------------------------------------------
@@ -114,13 +122,16 @@ int MaintenanceReport(maint::ListingKind kind, const std::string& area, const Lo
                       const ReportOptions& options, Io& io) {
     WarnAboutLoad(set.maintenance_report, io.err);
     const maint::DataSet& data = set.maintenance;
-    if (data.card_set_count() == 0)
-        return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataForListing).text);
+    if (data.card_set_count() == 0) {
+        // The .zo2 holds the inventory cards.
+        const FileReadResult& cards = set.maintenance_report.files[1];
+        return Fail(io, NothingToList("inventory cards", cards.path, &cards));
+    }
     maint::ListingModel model(data);
     if (!model.HasArea(area))
         return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataInArea).text);
-    return WriteReport(maint::ReportText(model, maint::FlagsOf(kind), area, Today()),
-                       options.output, io);
+    return WriteListing(maint::ReportText(model, maint::FlagsOf(kind), area, Today()),
+                        set.maintenance_report, options, io);
 }
 
 int SparesReport(const std::optional<std::string>& equipment, const LoadedSet& set,
@@ -128,7 +139,8 @@ int SparesReport(const std::optional<std::string>& equipment, const LoadedSet& s
     WarnAboutLoad(set.spare_report, io.err);
     const spare::DataSet& data = set.spare_parts;
     if (data.spare_parts().empty())
-        return Fail(io, MessageFromTable(spare::kStrings, spare::kNoDataForListing).text);
+        return Fail(io, NothingToList("spare parts", spare::DataSet::SparePartPath(options.path),
+                                      set.spare_file()));
     spare::ListingModel model(data);
     spare::ListingKind kind = spare::ListingKind::kAllSpareParts;
     spare::ListingParameters parameters;
@@ -144,8 +156,8 @@ int SparesReport(const std::optional<std::string>& equipment, const LoadedSet& s
         parameters.equipment_code = item.inventory_code;
         parameters.heading_name = item.item;
     }
-    return WriteReport(spare::ReportText(model, spare::FlagsOf(kind), parameters, Today()),
-                       options.output, io);
+    return WriteListing(spare::ReportText(model, spare::FlagsOf(kind), parameters, Today()),
+                        set.spare_report, options, io);
 }
 
 int RunReport(const ReportOptions& options, Io& io) {
@@ -163,6 +175,12 @@ int RunReport(const ReportOptions& options, Io& io) {
     std::optional<std::string> area, equipment;
     if (options.area) area = ToDataText(*options.area, "--area");
     if (options.equipment) equipment = ToDataText(*options.equipment, "--equipment");
+
+    const std::vector<std::string> inputs = DataSetFiles(options.path);
+    const bool to_standard_output = !options.output || *options.output == kStandardOutput;
+    if (auto clash = to_standard_output ? FindStandardOutputClash(io, inputs)
+                                        : FindClash({*options.output}, inputs))
+        return RefuseClash(*clash, io);
 
     auto set = std::make_unique<LoadedSet>();
     LoadSet(options.path, *set);
@@ -189,7 +207,7 @@ void RegisterReport(CLI::App& root, Io& io) {
         ->type_name("YYYY-MM-DD");
     report
         ->add_option("--output", options->output,
-                     "Write the text to FILE instead of standard output")
+                     "Write the text to FILE instead of standard output (\"-\": standard output)")
         ->type_name("FILE");
     report->callback([options, &io] { Guarded(io, [&] { return RunReport(*options, io); }); });
 }

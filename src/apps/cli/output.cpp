@@ -1,0 +1,64 @@
+#include "cli/output.h"
+
+#include <sys/stat.h>
+
+#include <ostream>
+
+#include "common/file_errors.h"
+#include "common/output_file.h"
+#include "maintenance/data_set.h"
+#include "spare_parts/data_set.h"
+
+namespace zore::cli {
+
+std::vector<std::string> DataSetFiles(const std::string& path) {
+    const auto names = maint::DataSetFileNames(path);
+    std::vector<std::string> files(names.begin(), names.end());
+    files.push_back(spare::DataSet::SparePartPath(path));
+    return files;
+}
+
+std::optional<OutputClash> FindClash(const std::vector<std::string>& outputs,
+                                     const std::vector<std::string>& inputs) {
+    for (const std::string& output : outputs)
+        for (const std::string& input : inputs)
+            if (SameFile(output, input)) return OutputClash{output, input};
+    return std::nullopt;
+}
+
+std::optional<OutputClash> FindStandardOutputClash(const Io& io,
+                                                   const std::vector<std::string>& inputs) {
+    struct stat out {};
+    if (io.out_fd < 0 || ::fstat(io.out_fd, &out) != 0 || !S_ISREG(out.st_mode))
+        return std::nullopt;
+    for (const std::string& input : inputs) {
+        struct stat in {};
+        if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            return OutputClash{"standard output", input};
+    }
+    return std::nullopt;
+}
+
+int RefuseClash(const OutputClash& clash, Io& io) {
+    io.err << "zore-cli: refusing to write " << clash.output << ": it is the same file as "
+           << clash.input << " of the data set being read\n";
+    return kUsageError;
+}
+
+int ReportSaveOutcome(const SaveOutcome& outcome, Io& io) {
+    if (outcome.ok()) return 0;
+    io.err << "zore-cli: Error saving file.\n"
+           << "zore-cli: " << outcome.failed_path << ": " << DescribeError(outcome.error) << '\n';
+    return 1;
+}
+
+int WriteOutput(const std::string& text, const std::optional<std::string>& output, Io& io) {
+    if (!output || *output == kStandardOutput) {
+        io.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        io.out.flush();
+        return 0;
+    }
+    return ReportSaveOutcome(WriteOutputFile(*output, text), io);
+}
+
+}  // namespace zore::cli

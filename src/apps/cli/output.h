@@ -1,0 +1,47 @@
+// Where the subcommands write: standard output or a file named on the
+// command line, never over a file of the data set being read, and what a
+// failed write says.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "common/atomic_save.h"
+
+namespace zore::cli {
+
+// The name that stands for standard output in --output.
+inline constexpr std::string_view kStandardOutput = "-";
+
+// Every file of the data set named by `path` (its .zo1), whether it exists
+// or not.
+std::vector<std::string> DataSetFiles(const std::string& path);
+
+// An output that is a file of the data set being read: its name and the
+// file of the set it is.
+struct OutputClash {
+    std::string output;
+    std::string input;
+};
+
+// The first of `outputs` that is one of `inputs` (device and inode).
+std::optional<OutputClash> FindClash(const std::vector<std::string>& outputs,
+                                     const std::vector<std::string>& inputs);
+// The same for the file behind standard output (io.out_fd).
+std::optional<OutputClash> FindStandardOutputClash(const Io& io,
+                                                   const std::vector<std::string>& inputs);
+
+// Names the clash on stderr; returns the usage error's status.
+int RefuseClash(const OutputClash& clash, Io& io);
+
+// "Error saving file." and the file with the system's reason on stderr;
+// returns 1. Returns 0 for a successful save.
+int ReportSaveOutcome(const SaveOutcome& outcome, Io& io);
+
+// Writes `text` to `output` (standard output when missing or "-"); returns
+// the exit status.
+int WriteOutput(const std::string& text, const std::optional<std::string>& output, Io& io);
+
+}  // namespace zore::cli

@@ -1,0 +1,36 @@
+// Where an output file named by the user really goes. A symbolic link is
+// followed to the file it names, which is then replaced beside itself; a
+// device, a pipe or a file the process already holds open (/dev/stdout) is
+// written in place, never replaced by a regular file.
+#pragma once
+
+#include <string>
+
+#include "common/atomic_save.h"
+
+namespace zore {
+
+// `path` with the symbolic links of its last component followed to the
+// file they name (a link to nothing names the file it would create). A loop
+// of links gives `path` back.
+std::string ResolveOutputPath(const std::string& path);
+
+struct OutputPath {
+    std::string path;     // the file to write
+    bool direct = false;  // written in place rather than replaced
+};
+
+// How the output `path` is written: in place when it is no regular file or
+// reaches an open file of the process through /proc, else replaced at the
+// end of its links.
+OutputPath ClassifyOutput(const std::string& path);
+
+// Writes `bytes` as the output `path` (see ClassifyOutput); a replaced file
+// is saved atomically.
+SaveOutcome WriteOutputFile(const std::string& path, std::string bytes);
+
+// True when `a` and `b` name one existing file (device and inode, links
+// followed).
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace zore

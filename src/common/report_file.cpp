@@ -1,0 +1,85 @@
+#include "common/report_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/atomic_save.h"
+#include "common/files.h"
+#include "common/output_file.h"
+
+namespace zore {
+namespace fs = std::filesystem;
+
+namespace {
+
+RenameCall rename_call = &std::rename;
+
+std::error_code ErrorOf(const SaveOutcome& saved) {
+    return {saved.error.detail != 0 ? saved.error.detail : EIO, std::generic_category()};
+}
+
+// A device or pipe chosen as the report file takes the text as it is.
+std::error_code WriteThrough(const std::string& temp_path, const std::string& target) {
+    std::string bytes;
+    if (std::error_code ec = ReadWholeFile(temp_path, bytes)) return ec;
+    SaveOutcome saved = WriteOutputFile(target, std::move(bytes));
+    if (!saved.ok()) return ErrorOf(saved);
+    ::unlink(temp_path.c_str());
+    return {};
+}
+
+// Copies the text to a file on another file system: written completely
+// beside the target first, so the old target survives a failure.
+std::error_code CopyAcrossFileSystems(const std::string& temp_path, const std::string& target) {
+    std::string bytes;
+    if (std::error_code ec = ReadWholeFile(temp_path, bytes)) return ec;
+    SaveOutcome saved = SaveFileAtomically(target, std::move(bytes));
+    if (!saved.ok()) return ErrorOf(saved);
+    ::unlink(temp_path.c_str());
+    return {};
+}
+
+}  // namespace
+
+std::string TemporaryDirectory() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir && *dir ? dir : "/tmp";
+}
+
+std::error_code CreatePrivateReportFile(std::string_view text, std::string& path) {
+    std::string pattern = (fs::path(TemporaryDirectory()) / "zore-report-XXXXXX").string();
+    // mkostemp creates the file exclusively with mode 0600.
+    FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!file.is_open()) return LastSystemError();
+    path = pattern;
+    std::error_code ec = WriteAll(file, text);
+    if (!ec) ec = file.Close();
+    return ec;
+}
+
+std::error_code MoveReportFile(const std::string& temp_path, const std::string& target) {
+    const OutputPath output = ClassifyOutput(target);
+    if (output.direct) return WriteThrough(temp_path, output.path);
+    // A write-protected report file is not replaced, as with the data files.
+    if (FileExists(output.path) && IsWriteProtected(output.path))
+        return std::make_error_code(std::errc::permission_denied);
+    if (rename_call(temp_path.c_str(), output.path.c_str()) == 0) return {};
+    if (errno == EXDEV) return CopyAcrossFileSystems(temp_path, output.path);
+    return LastSystemError();
+}
+
+ScopedReportRename::ScopedReportRename(RenameCall call) : previous_(rename_call) {
+    rename_call = call;
+}
+
+ScopedReportRename::~ScopedReportRename() {
+    rename_call = previous_;
+}
+
+}  // namespace zore

@@ -1,0 +1,86 @@
+// Where an output named by the user goes: through links to the file they
+// name, and in place for what is no regular file.
+#include "common/output_file.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace zore {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using test::WriteFileBytes;
+
+class OutputPathTest : public ::testing::Test {
+  protected:
+    OutputPathTest() {
+        fs::create_directory(dir.File("real"));
+        WriteFileBytes(dir.File("real/file"), "x");
+        fs::create_symlink("real/file", dir.File("relative"));
+        fs::create_symlink(dir.File("real/file"), dir.File("absolute"));
+        fs::create_symlink("relative", dir.File("chain"));
+        fs::create_symlink("file", dir.File("real/inner"));  // relative to its own directory
+        fs::create_symlink("real/missing", dir.File("dangling"));
+        fs::create_symlink("loop2", dir.File("loop1"));
+        fs::create_symlink("loop1", dir.File("loop2"));
+        fs::create_symlink("real", dir.File("dirlink"));
+    }
+    TempDir dir;
+};
+
+TEST_F(OutputPathTest, LinksAreFollowedToTheFileTheyName) {
+    const struct {
+        std::string given, resolved;
+    } cases[] = {
+        {"real/file", "real/file"},
+        {"relative", "real/file"},
+        {"absolute", "real/file"},
+        {"chain", "real/file"},
+        {"real/inner", "real/file"},
+        {"dangling", "real/missing"},
+        {"loop1", "loop1"},
+        {"new", "new"},
+        {"dirlink/file", "dirlink/file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const std::string resolved = ResolveOutputPath(dir.File(c.given));
+        EXPECT_EQ(fs::path(resolved).lexically_normal(), fs::path(dir.File(c.resolved)));
+        const OutputPath output = ClassifyOutput(dir.File(c.given));
+        EXPECT_FALSE(output.direct);
+        EXPECT_EQ(output.path, resolved);
+    }
+}
+
+TEST_F(OutputPathTest, WhatIsNoRegularFileIsWrittenInPlace) {
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", dir.File("to-fifo"));
+    for (const std::string& path :
+         {std::string("/dev/null"), dir.File("fifo"), dir.File("to-fifo"),
+          std::string("/dev/stdout"), std::string("/dev/fd/1"), std::string("/proc/self/fd/1")}) {
+        SCOPED_TRACE(path);
+        const OutputPath output = ClassifyOutput(path);
+        EXPECT_TRUE(output.direct);
+        EXPECT_EQ(output.path, path);
+    }
+}
+
+TEST_F(OutputPathTest, ARegularFileThroughALinkIsReplacedBesideItself) {
+    ASSERT_TRUE(WriteOutputFile(dir.File("chain"), "new text").ok());
+    EXPECT_TRUE(fs::is_symlink(dir.File("chain")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("relative")));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("real/file")), "new text");
+    EXPECT_TRUE(SameFile(dir.File("chain"), dir.File("real/file")));
+    EXPECT_FALSE(SameFile(dir.File("chain"), dir.File("dangling")));
+    EXPECT_FALSE(SameFile(dir.File("nothing"), dir.File("nothing")));
+}
+
+}  // namespace
+}  // namespace zore
