@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -21,6 +22,7 @@ struct Followed {
     fs::path path;
     bool through_proc = false;  // a link of the chain lies in /proc (an open file)
     bool loop = false;
+    bool untrusted = false;  // a link another user planted in a shared directory
 };
 
 // The files under /proc/PID/fd stand for open files, not for names: writing
@@ -32,6 +34,19 @@ bool InProc(const fs::path& link) {
     return !ec && real.string().starts_with("/proc/");
 }
 
+// The rule the system applies to links in shared directories (sticky and
+// writable by all, as /tmp): a link there is followed only when it belongs
+// to this user or to the directory's owner, so nobody can send another
+// user's output, root's included, to a file of their choosing.
+bool PlantedLink(const fs::path& link) {
+    const fs::path dir = link.parent_path().empty() ? fs::path(".") : link.parent_path();
+    struct stat dir_st {
+    }, link_st{};
+    if (::stat(dir.c_str(), &dir_st) != 0 || ::lstat(link.c_str(), &link_st) != 0) return false;
+    const bool shared = (dir_st.st_mode & S_ISVTX) && (dir_st.st_mode & S_IWOTH);
+    return shared && link_st.st_uid != ::geteuid() && link_st.st_uid != dir_st.st_uid;
+}
+
 Followed FollowLinks(const std::string& path) {
     Followed out{fs::path(path)};
     for (int hop = 0; hop < kMaxLinks; ++hop) {
@@ -39,6 +54,10 @@ Followed FollowLinks(const std::string& path) {
         if (!fs::is_symlink(fs::symlink_status(out.path, ec))) return out;
         const fs::path target = fs::read_symlink(out.path, ec);
         if (ec) return out;
+        if (PlantedLink(out.path)) {
+            out.untrusted = true;
+            return out;
+        }
         out.through_proc = out.through_proc || InProc(out.path);
         out.path = target.is_absolute() ? target : out.path.parent_path() / target;
     }
@@ -77,11 +96,15 @@ OutputPath ClassifyOutput(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {path, true};
     const Followed followed = FollowLinks(path);
     if (followed.through_proc) return {path, true};
+    if (followed.untrusted) return {followed.path.string(), false, true};
     return {followed.loop ? path : followed.path.string(), false};
 }
 
 SaveOutcome WriteOutputFile(const std::string& path, std::string bytes) {
     const OutputPath output = ClassifyOutput(path);
+    if (output.refused)
+        return Failure(StreamStatus::kOpenFailed,
+                       std::make_error_code(std::errc::permission_denied), output.path);
     if (output.direct) return WriteInPlace(output.path, bytes);
     return SaveFileAtomically(output.path, std::move(bytes));
 }

@@ -12,12 +12,14 @@ namespace zore {
 
 // `path` with the symbolic links of its last component followed to the
 // file they name (a link to nothing names the file it would create). A loop
-// of links gives `path` back.
+// of links gives `path` back; a link that another user planted in a shared
+// directory such as /tmp is not followed.
 std::string ResolveOutputPath(const std::string& path);
 
 struct OutputPath {
-    std::string path;     // the file to write
-    bool direct = false;  // written in place rather than replaced
+    std::string path;      // the file to write
+    bool direct = false;   // written in place rather than replaced
+    bool refused = false;  // a link another user planted in a shared directory
 };
 
 // How the output `path` is written: in place when it is no regular file or

@@ -3,6 +3,9 @@
 #include "common/output_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
@@ -80,6 +83,28 @@ TEST_F(OutputPathTest, ARegularFileThroughALinkIsReplacedBesideItself) {
     EXPECT_TRUE(SameFile(dir.File("chain"), dir.File("real/file")));
     EXPECT_FALSE(SameFile(dir.File("chain"), dir.File("dangling")));
     EXPECT_FALSE(SameFile(dir.File("nothing"), dir.File("nothing")));
+}
+
+// In a shared directory (sticky, writable by all, as /tmp) only the links
+// of this user or of the directory's owner are followed: another user's link
+// must not send the output to a file of their choosing.
+TEST_F(OutputPathTest, ALinkPlantedByAnotherUserInASharedDirectoryIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    const std::string shared = dir.File("shared");
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    fs::create_symlink(dir.File("real/file"), shared + "/planted");
+    fs::create_symlink(dir.File("real/file"), shared + "/own");
+    ASSERT_EQ(::lchown((shared + "/planted").c_str(), 65534, 65534), 0);
+
+    const SaveOutcome refused = WriteOutputFile(shared + "/planted", "new text");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error.detail, EACCES);
+    EXPECT_EQ(test::ReadFileBytes(dir.File("real/file")), "x");
+    EXPECT_EQ(ResolveOutputPath(shared + "/planted"), shared + "/planted");
+
+    ASSERT_TRUE(WriteOutputFile(shared + "/own", "new text").ok());
+    EXPECT_EQ(test::ReadFileBytes(dir.File("real/file")), "new text");
 }
 
 }  // namespace
