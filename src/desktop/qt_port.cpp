@@ -17,6 +17,10 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "desktop/app_dialog.h"
 #include "desktop/file_dialogs.h"
 #include "desktop/main_window.h"
@@ -40,6 +44,40 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
             break;
     }
     return QMessageBox::NoIcon;
+}
+
+// Button sets with words of their own: each button's text, role and the id
+// it answers with. Escape and the frame's close button choose Cancel.
+struct NamedButton {
+    MessageButtons set;
+    const char* text;
+    QMessageBox::ButtonRole role;
+    int id;
+};
+
+constexpr NamedButton kNamedButtons[] = {
+    {MessageButtons::kReplaceSaveAsCancel, "&Replace", QMessageBox::AcceptRole, kIdReplace},
+    {MessageButtons::kReplaceSaveAsCancel, "&Save as...", QMessageBox::ActionRole, kIdSaveAs},
+    {MessageButtons::kReplaceSaveAsCancel, "Cancel", QMessageBox::RejectRole, kIdCancel},
+};
+
+bool HasNamedButtons(MessageButtons set) {
+    return std::any_of(std::begin(kNamedButtons), std::end(kNamedButtons),
+                       [set](const NamedButton& b) { return b.set == set; });
+}
+
+// Adds the buttons of `set` to `box`; returns each added button with its id.
+std::vector<std::pair<QAbstractButton*, int>> AddNamedButtons(QMessageBox& box,
+                                                              MessageButtons set) {
+    std::vector<std::pair<QAbstractButton*, int>> added;
+    for (const NamedButton& b : kNamedButtons) {
+        if (b.set != set) continue;
+        QPushButton* button = box.addButton(QString::fromUtf8(b.text), b.role);
+        if (b.id == kIdCancel) box.setEscapeButton(button);
+        added.emplace_back(button, b.id);
+    }
+    if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.back().first));
+    return added;
 }
 
 // While the user is asked something, the pointer is the normal one, even
@@ -93,7 +131,19 @@ QWidget* QtPort::MessageOwner() const {
     return window_;
 }
 
+int QtPort::ShowMessageWithNamedButtons(const Message& message) {
+    QMessageBox box(ToQtIcon(message.icon), FromUtf8(message.caption), FromUtf8(message.text),
+                    QMessageBox::NoButton, message.owned ? MessageOwner() : nullptr);
+    const auto buttons = AddNamedButtons(box, message.buttons);
+    NormalCursor normal(wait_depth_);
+    box.exec();
+    for (const auto& [button, id] : buttons)
+        if (box.clickedButton() == button) return id;
+    return kIdCancel;
+}
+
 int QtPort::ShowMessage(const Message& message) {
+    if (HasNamedButtons(message.buttons)) return ShowMessageWithNamedButtons(message);
     bool yes_no = message.buttons == MessageButtons::kYesNo;
     QMessageBox box(ToQtIcon(message.icon), FromUtf8(message.caption), FromUtf8(message.text),
                     yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,

@@ -62,6 +62,7 @@ class QtPort : public Port {
   private:
     QWidget* Owner() const;
     QWidget* MessageOwner() const;
+    int ShowMessageWithNamedButtons(const Message& message);
     bool RunPrintDialog(QPrinter& printer, int page_count);
 
     MainWindow* window_ = nullptr;
