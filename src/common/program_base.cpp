@@ -14,6 +14,16 @@ ProgramBase::ProgramBase(Port& port, const ProgramInfo& info, std::vector<MenuEn
 
 ProgramBase::~ProgramBase() = default;
 
+namespace {
+
+// A lock file reached under another spelling of the same path is the same.
+bool SameFile(const std::string& a, const std::string& b) {
+    const FileIdentity first = IdentityOf(a);
+    return first.exists() && first == IdentityOf(b);
+}
+
+}  // namespace
+
 void ProgramBase::Dispatch(int command_id) {
     if (!host_.IsEnabled(command_id)) return;
     if (!host_.ShouldRun(command_id)) return;
@@ -60,9 +70,14 @@ void ProgramBase::OpenFromCommandLine(const std::string& path) {
 
 // One error box after the whole load; what was read stays loaded.
 void ProgramBase::LoadDataSet(const std::string& path) {
+    if (!LockDataSet(path)) return;
     LoadReport report;
     {
         WaitCursor wait(port_);
+        // Noted before reading: a file changed while it is read counts as
+        // changed, never the other way round.
+        remembered_.Forget();
+        remembered_.Remember(FilesWritten(path));
         report = ReadDataSet(path);
     }
     if (!report.ok()) ShowFileError();
@@ -79,20 +94,62 @@ bool ProgramBase::SaveAs() {
         port_, info_.strings, info_.file_exists_question, info_.save_as_pattern, FileDialogPath(),
         [this](const std::string& path) { return ReplacesExistingFile(path); });
     if (!chosen) return false;
+    if (!LockDataSet(*chosen)) return false;
     FileState().set_data_set_path(*chosen);
     FileState().set_untitled_flag(false);
-    return Write();
+    // The user has just agreed to replace whatever the chosen name holds.
+    remembered_.Forget();
+    return WriteFiles();
+}
+
+bool ProgramBase::Write() {
+    const DiskCheck check = CheckFilesOnDisk();
+    if (check == DiskCheck::kCancel) return false;
+    if (check == DiskCheck::kSaveAs) return SaveAs();
+    return WriteFiles();
 }
 
 // A failed write keeps changed_flag set, so the exit question still comes.
-bool ProgramBase::Write() {
+bool ProgramBase::WriteFiles() {
     SaveOutcome outcome;
     {
         WaitCursor wait(port_);
         outcome = WriteDataSet();
     }
-    if (!outcome.ok()) ShowFileError();
-    return outcome.ok();
+    if (!outcome.ok()) {
+        ShowFileError();
+        return false;
+    }
+    remembered_.Remember(FilesWritten(FileState().data_set_path()));
+    return true;
+}
+
+ProgramBase::DiskCheck ProgramBase::CheckFilesOnDisk() {
+    const std::optional<std::string> changed =
+        remembered_.FirstChanged(FilesWritten(FileState().data_set_path()));
+    if (!changed) return DiskCheck::kReplace;
+    const int answer = port_.ShowMessage(ChangedOnDiskMessage(*changed));
+    if (answer == kIdReplace) return DiskCheck::kReplace;
+    if (answer == kIdSaveAs) return DiskCheck::kSaveAs;
+    return DiskCheck::kCancel;
+}
+
+// A directory the program cannot write gets no lock and no word: the data
+// can still be read there.
+bool ProgramBase::LockDataSet(const std::string& path) {
+    const std::string lock_path = LockPath(path);
+    if (lock_.held() && SameFile(lock_.path(), lock_path)) return true;
+    SetLock next;
+    if (next.Acquire(lock_path, info_.lock_name) == SetLock::Outcome::kHeld &&
+        port_.ShowMessage(LockHeldMessage(path, next.holder())) != kIdYes)
+        return false;
+    lock_ = std::move(next);
+    return true;
+}
+
+void ProgramBase::LeaveDataSetFile() {
+    ReleaseLock();
+    remembered_.Forget();
 }
 
 bool ProgramBase::OfferToSave(int question) {
@@ -107,13 +164,16 @@ bool ProgramBase::OfferToSave(int question) {
 void ProgramBase::FileExit() {
     if (!OfferToSave(info_.data_changed_question)) return;
     exiting_ = true;
+    ReleaseLock();
     port_.CloseMainWindow();
 }
 
 bool ProgramBase::CloseRequested() {
     // File Exit has asked its questions already when it closes the window.
     if (exiting_) return true;
-    return OfferToSave(info_.data_changed_question);
+    if (!OfferToSave(info_.data_changed_question)) return false;
+    ReleaseLock();
+    return true;
 }
 
 }  // namespace zore

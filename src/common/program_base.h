@@ -12,10 +12,12 @@
 #include "common/atomic_save.h"
 #include "common/command_host.h"
 #include "common/data_set_file.h"
+#include "common/file_identity.h"
 #include "common/load_report.h"
 #include "common/messages.h"
 #include "common/port.h"
 #include "common/program.h"
+#include "common/set_lock.h"
 
 namespace zore {
 
@@ -33,6 +35,7 @@ struct ProgramInfo {
     int file_exists_question = 0;   // Save as: overwrite the existing file?
     std::string_view save_as_pattern;
     MessageIcon saving_icon = MessageIcon::kQuestion;  // of the "Saving file " question
+    std::string_view lock_name;  // the program as its locks name it to other programs
 };
 
 // The file pattern of a data set in the open dialog: its .zo1.
@@ -79,6 +82,10 @@ class ProgramBase : public Program {
     virtual std::string FileToWrite() { return FileState().data_set_path(); }
     // Where the open and save dialogs start.
     virtual std::string FileDialogPath() { return FileState().data_set_path(); }
+    // The lock the program holds on the data set whose .zo1 is `path`.
+    virtual std::string LockPath(const std::string& path) const = 0;
+    // The files a save of the data set whose .zo1 is `path` replaces.
+    virtual std::vector<std::string> FilesWritten(const std::string& path) const = 0;
 
     // --- Commands --------------------------------------------------------------
     void FileOpen();
@@ -101,18 +108,34 @@ class ProgramBase : public Program {
     // The application error box of a failed read or write.
     void ShowFileError() { port_.ShowMessage(ApplicationErrorMessage(kErrorLoadingFile)); }
     CommandHost& host() { return host_; }
+    // The data set no longer belongs to a file (New, Clear data): its lock
+    // goes and no file is remembered.
+    void LeaveDataSetFile();
 
     Port& port_;
 
   private:
     void LoadDataSet(const std::string& path);
+    // Checks the files on disk, then writes.
     bool Write();
+    bool WriteFiles();
+    // Takes the program's lock of the data set of `path`. When a live
+    // process holds it, asks whether to go on without; false: the user said
+    // No, and the lock held before stays.
+    bool LockDataSet(const std::string& path);
+    void ReleaseLock() { lock_.Release(); }
+    // What to do when a file the save would replace is no longer the one
+    // read or last written.
+    enum class DiskCheck { kReplace, kSaveAs, kCancel };
+    DiskCheck CheckFilesOnDisk();
 
     ProgramInfo info_;
     std::vector<MenuEntry> menu_entries_;
     CommandHost host_;
     bool title_opened_ = false;
     bool exiting_ = false;
+    SetLock lock_;
+    RememberedFiles remembered_;  // the program's files as last read or written
 };
 
 }  // namespace zore

@@ -23,6 +23,7 @@ constexpr ProgramInfo kInfo = {
     .data_changed_question = kDataChanged,
     .file_exists_question = kFileExists,
     .save_as_pattern = kDataSetPattern,
+    .lock_name = "zore",
 };
 
 }  // namespace
@@ -117,6 +118,7 @@ ReportView& MaintenanceProgram::Reports() {
 
 void MaintenanceProgram::FileNew() {
     host().EnableAfterNewOrOpen();
+    LeaveDataSetFile();
     data_.StartNew();
     ForgetSelectedSet();
 }
@@ -132,6 +134,11 @@ void MaintenanceProgram::ForgetSelectedSet() {
 bool MaintenanceProgram::ReplacesExistingFile(const std::string& chosen) const {
     auto names = DataSetFileNames(chosen);
     return std::any_of(names.begin(), names.end(), [](const auto& n) { return FileExists(n); });
+}
+
+std::vector<std::string> MaintenanceProgram::FilesWritten(const std::string& path) const {
+    auto names = DataSetFileNames(path);
+    return {names.begin(), names.end()};
 }
 
 void MaintenanceProgram::Preferences() {

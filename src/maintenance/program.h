@@ -6,8 +6,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/program_base.h"
+#include "common/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/listings.h"
 #include "maintenance/report_view.h"
@@ -83,6 +85,10 @@ class MaintenanceProgram : public ProgramBase {
     SaveOutcome WriteDataSet() override { return data_.Write(); }
     void AfterLoad() override { ForgetSelectedSet(); }
     bool ReplacesExistingFile(const std::string& chosen) const override;
+    std::string LockPath(const std::string& path) const override {
+        return MaintenanceLockPath(path);
+    }
+    std::vector<std::string> FilesWritten(const std::string& path) const override;
 
     // --- File ------------------------------------------------------------------------
     void FileNew();

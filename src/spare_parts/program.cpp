@@ -22,6 +22,7 @@ constexpr ProgramInfo kInfo = {
     .file_exists_question = kFileExists,
     .save_as_pattern = kSparePartPattern,
     .saving_icon = kSavingFileIcon,
+    .lock_name = "VESKAR",
 };
 
 }  // namespace
@@ -90,6 +91,7 @@ void SparePartsProgram::RunCommand(int command_id) {
 // .sps file beside them.
 
 void SparePartsProgram::ClearData() {
+    LeaveDataSetFile();
     data_.ClearData();
     if (ListingOpen()) port_.RepaintReportWindows();
 }

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/program_base.h"
 #include "common/selection_list.h"
+#include "common/set_lock.h"
 #include "spare_parts/data_set.h"
 #include "spare_parts/listings.h"
 #include "spare_parts/records.h"
@@ -83,6 +85,12 @@ class SparePartsProgram : public ProgramBase {
     // The program writes only the .sps, whatever extension the name has.
     bool ReplacesExistingFile(const std::string& chosen) const override;
     std::string FileToWrite() override { return DataSet::SparePartPath(data_.data_set_path()); }
+    std::string LockPath(const std::string& path) const override {
+        return SparePartsLockPath(DataSet::SparePartPath(path));
+    }
+    std::vector<std::string> FilesWritten(const std::string& path) const override {
+        return {DataSet::SparePartPath(path)};
+    }
 
     // The menu stays as it is: Clear data alone makes no entry available.
     void ClearData();
