@@ -417,6 +417,24 @@ TEST_P(SetLockCommands, EachAnswerToTheChangedFileQuestionDoesWhatItSays) {
     }
 }
 
+// The save offered at Exit checks the files too; Cancel keeps the program
+// open with its data unsaved.
+TEST_P(SetLockCommands, CancelAtExitKeepsTheProgramOpen) {
+    FakePort port;
+    auto program = Make(port);
+    program->OpenFromCommandLine(plant);
+    WriteFileBytes(dir.File(kind().written), "another program's version");
+    FileOf(*program).set_changed_flag(true);
+    port.Press(kIdYes).Press(kIdYes).Press(kIdCancel);  // save? saving file; changed file
+    program->Dispatch(kExit);
+    EXPECT_EQ(Shown(port, MessageButtons::kReplaceSaveAsCancel).size(), 1u);
+    EXPECT_EQ(port.Kinds().back(), "message");  // the window was not closed
+    EXPECT_EQ(ReadFileBytes(dir.File(kind().written)), "another program's version");
+    EXPECT_TRUE(FileOf(*program).changed_flag());
+    EXPECT_TRUE(Exists(Lock()));
+    FileOf(*program).set_changed_flag(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, SetLockCommands, ::testing::Values(kZore, kVeskar),
                          [](const auto& info) { return std::string(info.param.name); });
 
