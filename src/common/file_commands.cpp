@@ -34,4 +34,25 @@ Message SavingFileMessage(const std::string& path, MessageIcon icon) {
     return m;
 }
 
+// Both are warnings as the overwrite question is: it too is about to
+// replace a file.
+Message LockHeldMessage(std::string_view set_name, const LockHolder& holder) {
+    Message m;
+    m.text = DescribeHolder(set_name, holder) + "  Open it anyway?";
+    m.caption = "Warning";
+    m.icon = MessageIcon::kExclamation;
+    m.buttons = MessageButtons::kYesNo;
+    return m;
+}
+
+Message ChangedOnDiskMessage(std::string_view file) {
+    Message m;
+    m.text = std::string(file) +
+             " was changed by another program after you opened it.  Replace it with your version?";
+    m.caption = "Warning";
+    m.icon = MessageIcon::kExclamation;
+    m.buttons = MessageButtons::kReplaceSaveAsCancel;
+    return m;
+}
+
 }  // namespace zore

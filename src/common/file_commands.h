@@ -1,5 +1,6 @@
-// The file questions both programs ask: the overwrite question of Save as
-// and the "Saving file " question.
+// The file questions both programs ask: the overwrite question of Save as,
+// the "Saving file " question, and the questions about another program's
+// lock and about a file changed on disk.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "common/messages.h"
 #include "common/port.h"
+#include "common/set_lock.h"
 
 namespace zore {
 
@@ -29,5 +31,13 @@ std::optional<std::string> ChooseFileToReplace(
 
 // "Saving file " and the path, with Yes and No.
 Message SavingFileMessage(const std::string& path, MessageIcon icon);
+
+// "<set> is open in <program> by <user> on <host> since <time>.  Open it
+// anyway?", with Yes and No.
+Message LockHeldMessage(std::string_view set_name, const LockHolder& holder);
+
+// "<file> was changed by another program after you opened it.  Replace it
+// with your version?", with Replace, Save as... and Cancel.
+Message ChangedOnDiskMessage(std::string_view file);
 
 }  // namespace zore

@@ -26,11 +26,18 @@ inline constexpr int kIdCancel = 2;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 inline constexpr int kIdDelete = 110;
+inline constexpr int kIdReplace = 120;
+inline constexpr int kIdSaveAs = 121;
 inline constexpr int kIdHelp = 998;
 
 enum class MessageIcon { kNone, kStop, kQuestion, kExclamation, kInformation };
 // Which buttons a message box has; Escape in a box with Cancel presses it.
-enum class MessageButtons { kOk, kYesNo, kYesNoCancel };
+enum class MessageButtons {
+    kOk,
+    kYesNo,
+    kYesNoCancel,
+    kReplaceSaveAsCancel,  // a file changed on disk: Replace, Save as..., Cancel
+};
 
 struct Message {
     int string_id = 0;  // its number in the program's string table; 0 for a fixed text
@@ -138,7 +145,8 @@ class Port {
   public:
     virtual ~Port() = default;
 
-    // Returns the id of the button pressed (kIdOk, kIdYes, kIdNo, kIdCancel).
+    // Returns the id of the button pressed (kIdOk, kIdYes, kIdNo; kIdReplace,
+    // kIdSaveAs, kIdCancel).
     virtual int ShowMessage(const Message& message) = 0;
     // Runs a modal dialog over the main window; returns the id of the button
     // that closed it (kIdOk, kIdCancel, kIdDelete).

@@ -1,6 +1,9 @@
 #include "common/program_base.h"
 
+#include <algorithm>
+
 #include "common/file_commands.h"
+#include "common/files.h"
 
 namespace zore {
 
@@ -13,6 +16,16 @@ ProgramBase::ProgramBase(Port& port, const ProgramInfo& info, std::vector<MenuEn
 }
 
 ProgramBase::~ProgramBase() = default;
+
+namespace {
+
+// A lock file reached under another spelling of the same path is the same.
+bool SameFile(const std::string& a, const std::string& b) {
+    const FileIdentity first = IdentityOf(a);
+    return first.exists() && first == IdentityOf(b);
+}
+
+}  // namespace
 
 void ProgramBase::Dispatch(int command_id) {
     if (!host_.IsEnabled(command_id)) return;
@@ -61,16 +74,24 @@ void ProgramBase::OpenFromCommandLine(const std::string& path) {
 
 // One error box after the whole load; what was read stays loaded.
 void ProgramBase::LoadDataSet(const std::string& path) {
+    if (!LockDataSet(path)) return;
     LoadReport report;
     {
         WaitCursor wait(port_);
+        // Noted before reading: a file changed while it is read counts as
+        // changed, never the other way round.
+        remembered_.Forget();
+        remembered_.Remember(FilesWritten(path));
         report = ReadDataSet(path);
     }
     if (!report.ok()) ShowLoadError(report);
     damaged_.NoteLoad(report);
     // Nothing is written over a file that is no data set: the data read are
-    // saved under a name the user chooses.
-    if (report.not_a_data_set) FileState().set_untitled_flag(true);
+    // saved under a name the user chooses, so there is no file to lock.
+    if (report.not_a_data_set) {
+        FileState().set_untitled_flag(true);
+        LeaveDataSetFile();
+    }
     AfterLoad();
 }
 
@@ -80,34 +101,77 @@ bool ProgramBase::Save() {
 }
 
 bool ProgramBase::SaveAs() {
-    std::optional<std::string> chosen = ChooseFileToReplace(
-        port_, info_.strings, info_.file_exists_question, info_.save_as_pattern, FileDialogPath(),
-        [this](const std::string& path) { return ReplacesExistingFile(path); });
+    std::optional<std::string> chosen =
+        ChooseFileToReplace(port_, info_.strings, info_.file_exists_question, info_.save_as_pattern,
+                            FileDialogPath(), [this](const std::string& path) {
+                                const auto names = FilesWritten(path);
+                                return std::any_of(names.begin(), names.end(),
+                                                   [](const auto& n) { return FileExists(n); });
+                            });
     if (!chosen) return false;
+    if (!LockDataSet(*chosen)) return false;
     std::optional<std::string> previous;
     if (FileState().HasFileName()) previous = FileState().data_set_path();
     FileState().set_data_set_path(*chosen);
     FileState().set_untitled_flag(false);
-    return Write(previous);
+    // The user has just agreed to replace whatever the chosen name holds.
+    remembered_.Forget();
+    return WriteFiles(previous);
+}
+
+bool ProgramBase::Write() {
+    const DiskCheck check = CheckFilesOnDisk();
+    if (check == DiskCheck::kCancel) return false;
+    if (check == DiskCheck::kSaveAs) return SaveAs();
+    return WriteFiles();
 }
 
 // A failed write keeps changed_flag set, so the exit question still comes.
-bool ProgramBase::Write(const std::optional<std::string>& previous_path) {
+bool ProgramBase::WriteFiles(const std::optional<std::string>& previous_path) {
     SaveOutcome outcome;
     {
         WaitCursor wait(port_);
         // The copies of damaged files come first, so the old bytes stay
         // even when the save then fails.
-        outcome = damaged_.KeepBeforeSave(FilesSaveReplaces());
+        outcome = damaged_.KeepBeforeSave(FilesWritten(FileState().data_set_path()));
         if (outcome.ok()) outcome = previous_path ? WriteDataSetAs(*previous_path) : WriteDataSet();
     }
     if (!outcome.ok()) {
         ShowSaveError(outcome);
         return false;
     }
+    remembered_.Remember(FilesWritten(FileState().data_set_path()));
     std::vector<std::string> copies = damaged_.TakeCopiesAfterSave();
     if (!copies.empty()) port_.ShowMessage(KeptCopiesMessage(copies));
     return true;
+}
+
+ProgramBase::DiskCheck ProgramBase::CheckFilesOnDisk() {
+    const std::optional<std::string> changed =
+        remembered_.FirstChanged(FilesWritten(FileState().data_set_path()));
+    if (!changed) return DiskCheck::kReplace;
+    const int answer = port_.ShowMessage(ChangedOnDiskMessage(*changed));
+    if (answer == kIdReplace) return DiskCheck::kReplace;
+    if (answer == kIdSaveAs) return DiskCheck::kSaveAs;
+    return DiskCheck::kCancel;
+}
+
+// A directory the program cannot write gets no lock and no word: the data
+// can still be read there.
+bool ProgramBase::LockDataSet(const std::string& path) {
+    const std::string lock_path = LockPath(path);
+    if (lock_.held() && SameFile(lock_.path(), lock_path)) return true;
+    SetLock next;
+    if (next.Acquire(lock_path, info_.lock_name) == SetLock::Outcome::kHeld &&
+        port_.ShowMessage(LockHeldMessage(path, next.holder())) != kIdYes)
+        return false;
+    lock_ = std::move(next);
+    return true;
+}
+
+void ProgramBase::LeaveDataSetFile() {
+    ReleaseLock();
+    remembered_.Forget();
 }
 
 bool ProgramBase::OfferToSave(int question) {
@@ -124,13 +188,16 @@ bool ProgramBase::OfferToSave(int question) {
 void ProgramBase::FileExit() {
     if (!OfferToSave(info_.data_changed_question)) return;
     exiting_ = true;
+    ReleaseLock();
     port_.CloseMainWindow();
 }
 
 bool ProgramBase::CloseRequested() {
     // File Exit has asked its questions already when it closes the window.
     if (exiting_) return true;
-    return OfferToSave(info_.data_changed_question);
+    if (!OfferToSave(info_.data_changed_question)) return false;
+    ReleaseLock();
+    return true;
 }
 
 }  // namespace zore

@@ -14,10 +14,12 @@
 #include "common/damaged_files.h"
 #include "common/data_set_file.h"
 #include "common/file_errors.h"
+#include "common/file_identity.h"
 #include "common/load_report.h"
 #include "common/messages.h"
 #include "common/port.h"
 #include "common/program.h"
+#include "common/set_lock.h"
 
 namespace zore {
 
@@ -35,6 +37,7 @@ struct ProgramInfo {
     int file_exists_question = 0;   // Save as: overwrite the existing file?
     std::string_view save_as_pattern;
     MessageIcon saving_icon = MessageIcon::kQuestion;  // of the "Saving file " question
+    std::string_view lock_name;  // the program as its locks name it to other programs
 };
 
 // The file pattern of a data set in the open dialog: its .zo1.
@@ -78,16 +81,18 @@ class ProgramBase : public Program {
     virtual SaveOutcome WriteDataSetAs(const std::string& /*previous_path*/) {
         return WriteDataSet();
     }
-    // The existing files a save at the data set's path may replace.
-    virtual std::vector<std::string> FilesSaveReplaces() = 0;
     // After a load and its error box, e.g. to forget choices of the old data.
     virtual void AfterLoad() {}
-    // Save as: whether the chosen name would overwrite a file.
-    virtual bool ReplacesExistingFile(const std::string& chosen) const = 0;
     // The file the "Saving file " question names.
     virtual std::string FileToWrite() { return FileState().data_set_path(); }
     // Where the open and save dialogs start.
     virtual std::string FileDialogPath() { return FileState().data_set_path(); }
+    // The lock the program holds on the data set whose .zo1 is `path`.
+    virtual std::string LockPath(const std::string& path) const = 0;
+    // The files a save of the data set whose .zo1 is `path` replaces (for
+    // the spare-parts program only the .sps, whatever extension the name
+    // has). Save as asks before it overwrites any of them.
+    virtual std::vector<std::string> FilesWritten(const std::string& path) const = 0;
 
     // --- Commands --------------------------------------------------------------
     void FileOpen();
@@ -116,14 +121,28 @@ class ProgramBase : public Program {
     void ShowLoadError(const LoadReport& report) { port_.ShowMessage(LoadErrorMessage(report)); }
     void ShowSaveError(const SaveOutcome& outcome) { port_.ShowMessage(SaveErrorMessage(outcome)); }
     CommandHost& host() { return host_; }
+    // The data set no longer belongs to a file (New, Clear data): its lock
+    // goes and no file is remembered.
+    void LeaveDataSetFile();
 
     Port& port_;
 
   private:
     void LoadDataSet(const std::string& path);
+    // Checks the files on disk, then writes.
+    bool Write();
     // Writes the data set; `previous_path` is set for Save as of a set that
     // had a name.
-    bool Write(const std::optional<std::string>& previous_path = std::nullopt);
+    bool WriteFiles(const std::optional<std::string>& previous_path = std::nullopt);
+    // Takes the program's lock of the data set of `path`. When a live
+    // process holds it, asks whether to go on without; false: the user said
+    // No, and the lock held before stays.
+    bool LockDataSet(const std::string& path);
+    void ReleaseLock() { lock_.Release(); }
+    // What to do when a file the save would replace is no longer the one
+    // read or last written.
+    enum class DiskCheck { kReplace, kSaveAs, kCancel };
+    DiskCheck CheckFilesOnDisk();
 
     ProgramInfo info_;
     std::vector<MenuEntry> menu_entries_;
@@ -131,6 +150,8 @@ class ProgramBase : public Program {
     DamagedFiles damaged_;  // of the last load, until the first save after it
     bool title_opened_ = false;
     bool exiting_ = false;
+    SetLock lock_;
+    RememberedFiles remembered_;  // the program's files as last read or written
 };
 
 }  // namespace zore

@@ -87,8 +87,13 @@ bool DirectoryRefused(int error) {
 // reader ever sees a lock half written; where the file system has no hard
 // links the lock is created with O_EXCL directly. Returns 0 or the errno.
 int CreateExclusively(const std::string& lock_path, const std::string& content) {
-    const std::string temp = lock_path + "." + std::to_string(::getpid()) + ".new";
+    // Host and process id make the private name unique; one that exists
+    // already was left by a process of this id that is gone, so it goes.
+    const std::string temp =
+        lock_path + "." + HostName() + "." + std::to_string(::getpid()) + ".new";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     const bool written = WriteAll(fd, content);
     ::close(fd);

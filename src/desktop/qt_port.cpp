@@ -20,6 +20,10 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "desktop/app_dialog.h"
 #include "desktop/file_dialogs.h"
 #include "desktop/main_window.h"
@@ -45,41 +49,59 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// The Qt buttons of each button set, and the one Escape or the frame's close
-// button presses.
-struct ButtonSet {
-    MessageButtons buttons;
-    QMessageBox::StandardButtons shown;
-    QMessageBox::StandardButton escape;
-};
-const ButtonSet kButtonSets[] = {
-    {MessageButtons::kOk, QMessageBox::Ok, QMessageBox::Ok},
-    {MessageButtons::kYesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
-    {MessageButtons::kYesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-     QMessageBox::Cancel},
+// The buttons of each button set, in their order: a standard button (Qt
+// gives its words) or one with words of its own and its role; the id it
+// answers with; and whether Escape and the frame's close button press it.
+// A box with words of its own has its Cancel as the default button, so
+// Enter never replaces a file by accident.
+struct BoxButton {
+    MessageButtons set;
+    QMessageBox::StandardButton standard;  // NoButton: `text` with `role`
+    const char* text;
+    QMessageBox::ButtonRole role;
+    int id;
+    bool escape;
 };
 
-struct ButtonId {
-    QMessageBox::StandardButton button;
+constexpr BoxButton kBoxButtons[] = {
+    {MessageButtons::kOk, QMessageBox::Ok, nullptr, QMessageBox::AcceptRole, kIdOk, true},
+    {MessageButtons::kYesNo, QMessageBox::Yes, nullptr, QMessageBox::YesRole, kIdYes, false},
+    {MessageButtons::kYesNo, QMessageBox::No, nullptr, QMessageBox::NoRole, kIdNo, true},
+    {MessageButtons::kYesNoCancel, QMessageBox::Yes, nullptr, QMessageBox::YesRole, kIdYes, false},
+    {MessageButtons::kYesNoCancel, QMessageBox::No, nullptr, QMessageBox::NoRole, kIdNo, false},
+    {MessageButtons::kYesNoCancel, QMessageBox::Cancel, nullptr, QMessageBox::RejectRole, kIdCancel,
+     true},
+    {MessageButtons::kReplaceSaveAsCancel, QMessageBox::NoButton, "&Replace",
+     QMessageBox::AcceptRole, kIdReplace, false},
+    {MessageButtons::kReplaceSaveAsCancel, QMessageBox::NoButton, "&Save as...",
+     QMessageBox::ActionRole, kIdSaveAs, false},
+    {MessageButtons::kReplaceSaveAsCancel, QMessageBox::NoButton, "Cancel", QMessageBox::RejectRole,
+     kIdCancel, true},
+};
+
+struct AddedButton {
+    QAbstractButton* button;
     int id;
 };
-constexpr ButtonId kButtonIds[] = {
-    {QMessageBox::Ok, kIdOk},
-    {QMessageBox::Yes, kIdYes},
-    {QMessageBox::No, kIdNo},
-    {QMessageBox::Cancel, kIdCancel},
-};
 
-const ButtonSet& ButtonSetOf(MessageButtons buttons) {
-    for (const auto& set : kButtonSets)
-        if (set.buttons == buttons) return set;
-    return kButtonSets[0];
-}
-
-int IdOf(QMessageBox::StandardButton button) {
-    for (const auto& b : kButtonIds)
-        if (b.button == button) return b.id;
-    return kIdCancel;
+// Adds the buttons of `set` to `box`; returns them with their ids and the id
+// Escape answers with.
+std::vector<AddedButton> AddButtons(QMessageBox& box, MessageButtons set, int& escape_id) {
+    std::vector<AddedButton> added;
+    for (const BoxButton& b : kBoxButtons) {
+        if (b.set != set) continue;
+        QAbstractButton* button = b.standard != QMessageBox::NoButton
+                                      ? box.addButton(b.standard)
+                                      : box.addButton(QString::fromUtf8(b.text), b.role);
+        if (b.escape) {
+            box.setEscapeButton(button);
+            escape_id = b.id;
+            if (b.standard == QMessageBox::NoButton)
+                box.setDefaultButton(static_cast<QPushButton*>(button));
+        }
+        added.push_back({button, b.id});
+    }
+    return added;
 }
 
 // Room the window frame takes beside the caption: the window icon and the
@@ -157,15 +179,16 @@ QWidget* QtPort::MessageOwner() const {
 }
 
 int QtPort::ShowMessage(const Message& message) {
-    const ButtonSet& buttons = ButtonSetOf(message.buttons);
     QMessageBox box(ToQtIcon(message.icon), FromUtf8(message.caption), FromUtf8(message.text),
-                    buttons.shown, message.owned ? MessageOwner() : nullptr);
-    box.setEscapeButton(buttons.escape);
+                    QMessageBox::NoButton, message.owned ? MessageOwner() : nullptr);
+    int escape_id = kIdCancel;
+    const std::vector<AddedButton> buttons = AddButtons(box, message.buttons, escape_id);
     KeepCaptionWhole(box);
     NormalCursor normal(wait_depth_);
     box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    return IdOf(clicked ? box.standardButton(clicked) : buttons.escape);
+    for (const AddedButton& b : buttons)
+        if (box.clickedButton() == b.button) return b.id;
+    return escape_id;
 }
 
 int QtPort::RunDialog(const DialogLayout& dialog, DialogForm& form) {

@@ -26,6 +26,7 @@ constexpr ProgramInfo kInfo = {
     .data_changed_question = kDataChanged,
     .file_exists_question = kFileExists,
     .save_as_pattern = kDataSetPattern,
+    .lock_name = "zore",
 };
 
 }  // namespace
@@ -114,6 +115,7 @@ ReportView& MaintenanceProgram::Reports() {
 void MaintenanceProgram::FileNew() {
     if (!OfferToSave()) return;
     host().EnableAfterNewOrOpen();
+    LeaveDataSetFile();
     data_.StartNew();
     ForgetSelectedSet();
 }
@@ -126,16 +128,6 @@ void MaintenanceProgram::ForgetSelectedSet() {
 }
 
 // Save as replaces the whole set, so any of its four files counts.
-bool MaintenanceProgram::ReplacesExistingFile(const std::string& chosen) const {
-    auto names = DataSetFileNames(chosen);
-    return std::any_of(names.begin(), names.end(), [](const auto& n) { return FileExists(n); });
-}
-
-std::vector<std::string> MaintenanceProgram::FilesSaveReplaces() {
-    auto names = DataSetFileNames(data_.data_set_path());
-    return {names.begin(), names.end()};
-}
-
 // The spare parts go along to the new name, in the same save as the four
 // files, so that the spare-parts program finds them there. A .sps the new
 // name has already is the user's and stays.
@@ -154,6 +146,11 @@ SaveOutcome MaintenanceProgram::WriteDataSetAs(const std::string& previous_path)
         more.push_back(std::move(sps));
     }
     return data_.WriteWith(std::move(more));
+}
+
+std::vector<std::string> MaintenanceProgram::FilesWritten(const std::string& path) const {
+    auto names = DataSetFileNames(path);
+    return {names.begin(), names.end()};
 }
 
 void MaintenanceProgram::Preferences() {

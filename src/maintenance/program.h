@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/program_base.h"
+#include "common/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/listings.h"
 #include "maintenance/report_view.h"
@@ -83,9 +84,11 @@ class MaintenanceProgram : public ProgramBase {
     LoadReport ReadDataSet(const std::string& path) override { return data_.Load(path); }
     SaveOutcome WriteDataSet() override { return data_.Write(); }
     SaveOutcome WriteDataSetAs(const std::string& previous_path) override;
-    std::vector<std::string> FilesSaveReplaces() override;
     void AfterLoad() override { ForgetSelectedSet(); }
-    bool ReplacesExistingFile(const std::string& chosen) const override;
+    std::string LockPath(const std::string& path) const override {
+        return MaintenanceLockPath(path);
+    }
+    std::vector<std::string> FilesWritten(const std::string& path) const override;
 
     // --- File ------------------------------------------------------------------------
     void FileNew();

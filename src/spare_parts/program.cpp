@@ -23,6 +23,7 @@ constexpr ProgramInfo kInfo = {
     .file_exists_question = kFileExists,
     .save_as_pattern = kSparePartPattern,
     .saving_icon = kSavingFileIcon,
+    .lock_name = "VESKAR",
 };
 
 }  // namespace
@@ -86,6 +87,7 @@ void SparePartsProgram::RunCommand(int command_id) {
 
 void SparePartsProgram::ClearData() {
     if (!OfferToSave()) return;
+    LeaveDataSetFile();
     data_.ClearData();
     if (ListingOpen()) port_.RepaintReportWindows();
 }
@@ -110,8 +112,4 @@ std::string SparePartsProgram::FileDialogPath() {
 }
 
 // The overwrite question concerns the .sps that will be written.
-bool SparePartsProgram::ReplacesExistingFile(const std::string& chosen) const {
-    return FileExists(DataSet::SparePartPath(chosen));
-}
-
 }  // namespace zore::spare

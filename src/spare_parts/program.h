@@ -12,6 +12,7 @@
 
 #include "common/program_base.h"
 #include "common/selection_list.h"
+#include "common/set_lock.h"
 #include "spare_parts/data_set.h"
 #include "spare_parts/listings.h"
 #include "spare_parts/records.h"
@@ -80,13 +81,14 @@ class SparePartsProgram : public ProgramBase {
     DataSetFile& FileState() override { return data_; }
     LoadReport ReadDataSet(const std::string& path) override;
     SaveOutcome WriteDataSet() override;
-    std::vector<std::string> FilesSaveReplaces() override {
-        return {DataSet::SparePartPath(data_.data_set_path())};
-    }
     void AfterLoad() override;
-    // The program writes only the .sps, whatever extension the name has.
-    bool ReplacesExistingFile(const std::string& chosen) const override;
     std::string FileToWrite() override { return DataSet::SparePartPath(data_.data_set_path()); }
+    std::string LockPath(const std::string& path) const override {
+        return SparePartsLockPath(DataSet::SparePartPath(path));
+    }
+    std::vector<std::string> FilesWritten(const std::string& path) const override {
+        return {DataSet::SparePartPath(path)};
+    }
 
     // The menu stays as it is: Clear data alone makes no entry available.
     void ClearData();

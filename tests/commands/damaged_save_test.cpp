@@ -188,8 +188,8 @@ TEST_F(MaintDamagedSaveSteps, AMissingFileHasNothingToKeep) {
     Open(zo1);
     program.Dispatch(maint::kCmdSave);
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(dir.FileNames(),
-              (std::vector<std::string>{"plant.zo1", "plant.zo2", "plant.zo3", "plant.zo4"}));
+    EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"plant.zo1", "plant.zo1.lock", "plant.zo2",
+                                                         "plant.zo3", "plant.zo4"}));
 }
 
 TEST_F(MaintDamagedSaveSteps, SaveAsToAnotherNameLeavesTheDamagedFileAndKeepsNoCopy) {
@@ -284,8 +284,8 @@ TEST(MissingAreaFile, IsNoForeignFileAndKeepsItsName) {
     port.messages.clear();
     zore.Dispatch(maint::kCmdSave);
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(dir.FileNames(),
-              (std::vector<std::string>{"new.zo1", "new.zo2", "new.zo3", "new.zo4"}));
+    EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"new.zo1", "new.zo1.lock", "new.zo2",
+                                                         "new.zo3", "new.zo4"}));
 }
 
 // --- zore's Save as and the spare parts -----------------------------------------------

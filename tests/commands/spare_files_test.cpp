@@ -83,7 +83,9 @@ TEST_F(SpareFileCommandsTest, OpenWithoutSparePartFileThenSaveCreatesItBeside) {
     EXPECT_EQ(program.FileDialogPath(), dir.File("plant.sps"));
     EXPECT_FALSE(program.data().changed_flag());
 
+    // The writer still holds the set: the reader opens it anyway.
     SparePartsProgram reader(port);
+    port.Press(kIdYes);
     reader.OpenFromCommandLine(dir.File("plant.zo1"));
     ASSERT_EQ(reader.data().spare_parts().size(), 1u);
     EXPECT_EQ(reader.data().spare_parts()[0].item, "Bearing");

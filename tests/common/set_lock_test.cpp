@@ -129,6 +129,15 @@ TEST_F(SetLockTest, AFileThatIsNoLockIsReplaced) {
     EXPECT_EQ(lock.Acquire(lock_, "zore"), SetLock::Outcome::kLocked);
 }
 
+TEST_F(SetLockTest, APrivateFileLeftByAGoneProcessOfThisIdDoesNotBlockTheLock) {
+    const LockHolder me = ThisProcess("zore");
+    const std::string left = lock_ + "." + me.host + "." + std::to_string(me.pid) + ".new";
+    WriteFileBytes(left, "user=someone\n");
+    SetLock lock;
+    EXPECT_EQ(lock.Acquire(lock_, "zore"), SetLock::Outcome::kLocked);
+    EXPECT_EQ(dir_.FileNames(), std::vector<std::string>{"plant.zo1.lock"});
+}
+
 TEST_F(SetLockTest, ReleaseLeavesALockThatAnotherProcessTookMeanwhile) {
     SetLock lock;
     ASSERT_EQ(lock.Acquire(lock_, "zore"), SetLock::Outcome::kLocked);

@@ -60,6 +60,7 @@ class PortTest : public QObject {
     void messageBoxesShowTheMessage();
     void eachButtonOfAQuestionReachesTheProgram();
     void theErrorBoxIsWideEnoughForItsCaption();
+    void replaceSaveAsCancelAnswerWithTheirIds();
     void dialogButtonsReachTheProgram();
     void printsPagesToAPdf();
     void printsOnlyTheChosenRange();
@@ -158,6 +159,46 @@ void PortTest::theErrorBoxIsWideEnoughForItsCaption() {
     // Room for the window icon and three frame buttons besides the caption.
     QVERIFY2(width >= caption_width + 120,
              qPrintable(QStringLiteral("box %1 px, caption %2 px").arg(width).arg(caption_width)));
+}
+
+// The changed-on-disk question: each button answers with its id, and
+// Escape cancels.
+void PortTest::replaceSaveAsCancelAnswerWithTheirIds() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    window.show();
+    Message question{0, "plant.zo1 was changed.", "Warning", MessageIcon::kExclamation,
+                     MessageButtons::kReplaceSaveAsCancel};
+    struct Case {
+        const char* button;  // its text without the mnemonic; empty: Escape
+        int id;
+    };
+    const Case cases[] = {
+        {"Replace", kIdReplace}, {"Save as...", kIdSaveAs}, {"Cancel", kIdCancel}, {"", kIdCancel}};
+    for (const Case& c : cases) {
+        const QString wanted = QString::fromUtf8(c.button);
+        QStringList texts;
+        QString caption;
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            caption = box.windowTitle();
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* button : box.buttons()) {
+                texts << button->text().remove(QLatin1Char('&'));
+                if (texts.back() == wanted) chosen = button;
+            }
+            if (chosen)
+                chosen->click();
+            else
+                QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        QCOMPARE(port.ShowMessage(question), c.id);
+        QCOMPARE(caption, QStringLiteral("Warning"));
+        QCOMPARE(texts.size(), 3);
+        QVERIFY(texts.contains(QStringLiteral("Replace")));
+        QVERIFY(texts.contains(QStringLiteral("Save as...")));
+        QVERIFY(texts.contains(QStringLiteral("Cancel")));
+    }
 }
 
 void PortTest::dialogButtonsReachTheProgram() {
