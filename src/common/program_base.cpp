@@ -180,7 +180,8 @@ bool ProgramBase::OfferToSave(int question) {
     if (answer == kIdCancel) return false;
     if (answer != kIdYes) return true;
     if (!FileState().HasFileName()) return SaveAs();
-    Message saving = SavingFileMessage(FileToWrite(), info_.saving_icon);
+    Message saving =
+        SavingFileMessage(FilesWritten(FileState().data_set_path()).front(), info_.saving_icon);
     if (port_.ShowMessage(saving) != kIdYes) return true;
     return Write();
 }

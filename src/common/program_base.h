@@ -83,15 +83,14 @@ class ProgramBase : public Program {
     }
     // After a load and its error box, e.g. to forget choices of the old data.
     virtual void AfterLoad() {}
-    // The file the "Saving file " question names.
-    virtual std::string FileToWrite() { return FileState().data_set_path(); }
     // Where the open and save dialogs start.
     virtual std::string FileDialogPath() { return FileState().data_set_path(); }
     // The lock the program holds on the data set whose .zo1 is `path`.
     virtual std::string LockPath(const std::string& path) const = 0;
     // The files a save of the data set whose .zo1 is `path` replaces (for
     // the spare-parts program only the .sps, whatever extension the name
-    // has). Save as asks before it overwrites any of them.
+    // has), the one the "Saving file " question names first. Save as asks
+    // before it overwrites any of them.
     virtual std::vector<std::string> FilesWritten(const std::string& path) const = 0;
 
     // --- Commands --------------------------------------------------------------

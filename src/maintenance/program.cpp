@@ -134,9 +134,9 @@ void MaintenanceProgram::ForgetSelectedSet() {
 SaveOutcome MaintenanceProgram::WriteDataSetAs(const std::string& previous_path) {
     const std::string old_sps = SiblingPath(previous_path, ".sps");
     const std::string new_sps = SiblingPath(data_.data_set_path(), ".sps");
-    std::vector<zore::FileToWrite> more;
+    std::vector<FileToWrite> more;
     if (FileExists(old_sps) && !FileExists(new_sps)) {
-        zore::FileToWrite sps{new_sps, {}};
+        FileToWrite sps{new_sps, {}};
         if (std::error_code error = ReadWholeFile(old_sps, sps.bytes)) {
             SaveOutcome outcome;
             outcome.error = {StreamStatus::kOpenFailed, error.value(), std::nullopt};

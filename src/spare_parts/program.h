@@ -82,7 +82,6 @@ class SparePartsProgram : public ProgramBase {
     LoadReport ReadDataSet(const std::string& path) override;
     SaveOutcome WriteDataSet() override;
     void AfterLoad() override;
-    std::string FileToWrite() override { return DataSet::SparePartPath(data_.data_set_path()); }
     std::string LockPath(const std::string& path) const override {
         return SparePartsLockPath(DataSet::SparePartPath(path));
     }
