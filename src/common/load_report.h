@@ -20,6 +20,8 @@ struct LoadReport {
     std::vector<FileReadResult> files;
     bool date_mask_missing = false;  // the .zo1 held no date format
     bool padded = false;             // card lists of unequal length were padded
+    // Nothing was read: a save stood in the way, as the one line in files says.
+    bool not_read = false;
     // The card lists' lengths as their files gave them, before any padding.
     std::vector<std::size_t> card_list_lengths;
     bool ok() const {

@@ -1,6 +1,7 @@
 #include "common/shared_records.h"
 
 #include "common/file_naming.h"
+#include "common/set_reading.h"
 
 namespace zore {
 
@@ -54,15 +55,20 @@ StreamList<InventoryCard> ReadInventoryFile(InStream& in) {
         [](InStream& s, InventoryCard& c) { return ReadFields(s, c, kInventoryFields); });
 }
 
-SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types) {
+std::string PathToRead(const SetReading* reading, const std::string& path) {
+    return reading ? reading->PathToRead(path) : path;
+}
+
+SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types,
+                            const SetReading* reading) {
     SharedFiles shared;
     {
-        InStream in = InStream::FromFile(path, types);
+        InStream in = InStream::FromFile(PathToRead(reading, path), types);
         shared.areas = ReadAreaFile(in, std::string::npos);
         shared.area_file = {path, in.error()};
     }
     const std::string zo2 = SiblingPath(path, ".zo2");
-    InStream in = InStream::FromFile(zo2, types);
+    InStream in = InStream::FromFile(PathToRead(reading, zo2), types);
     shared.inventory = ReadInventoryFile(in);
     shared.inventory_file = {zo2, in.error()};
     return shared;
