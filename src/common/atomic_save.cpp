@@ -144,10 +144,12 @@ class SetSave {
     SaveOutcome WriteTemp(std::size_t i, std::size_t* written) {
         const SaveRecordEntry& e = record_.entries[i];
         FileDescriptor fd;
+        ::unlink(e.temp.c_str());  // a name of this very process: a leftover of its own
         if (std::error_code error = OpenFile(e.temp, O_RDWR | O_CREAT | O_EXCL, fd, 0600))
             return Failure(StreamStatus::kOpenFailed, error.value(), e.target);
         TakeOwnerAndMode(fd, e.target);
-        if (int code = Injected("write", i)) return WriteFailure({code, std::generic_category()}, e.target);
+        if (int code = Injected("write", i))
+            return WriteFailure({code, std::generic_category()}, e.target);
         if (std::error_code error = WriteWithinDiskSpace(fd, files_[i].bytes, hooks_, written))
             return WriteFailure(error, e.target);
         if (::fsync(fd.get()) != 0) return Failure(StreamStatus::kOsError, errno, e.target);
@@ -183,6 +185,7 @@ class SetSave {
         for (std::size_t i = 0; i < record_.entries.size(); ++i) {
             const SaveRecordEntry& e = record_.entries[i];
             if (!e.had_old) continue;
+            ::unlink(e.kept.c_str());  // as with the temporary files
             int code = Injected("keep", i);
             if (code == 0 && ::link(e.target.c_str(), e.kept.c_str()) != 0) code = errno;
             if (code != 0) return Failure(StreamStatus::kOsError, code, e.target);

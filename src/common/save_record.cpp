@@ -200,7 +200,6 @@ std::string OwnedName(const std::string& path, std::string_view kind, const Save
     return (p.parent_path() / name).string();
 }
 
-
 bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -324,8 +323,8 @@ std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file,
     std::string text(kMaxRecordBytes, '\0');
     std::size_t used = 0;
     while (used < text.size()) {
-        ssize_t n = ::pread(file.get(), text.data() + used, text.size() - used,
-                            static_cast<off_t>(used));
+        ssize_t n =
+            ::pread(file.get(), text.data() + used, text.size() - used, static_cast<off_t>(used));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
