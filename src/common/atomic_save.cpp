@@ -102,7 +102,7 @@ class SetSave {
         record_ = PlanSave(targets);
         if (SaveOutcome out = TakeRecord(); !out.ok()) return out;
         After("recorded", 0);
-        RemoveLeftovers(record_path_, targets);
+        RemoveLeftovers(record_path_, record_);
         SaveOutcome out = WriteTemps();
         if (out.ok()) out = LockOutReaders();
         if (out.ok()) out = KeepOldFiles();

@@ -200,6 +200,12 @@ std::string OwnedName(const std::string& path, std::string_view kind, const Save
     return (p.parent_path() / name).string();
 }
 
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
+    return name;
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -300,8 +306,8 @@ std::error_code CreateSaveRecord(const std::string& path, const SaveRecord& reco
     ::unlink(temp.c_str());  // a name of this very process: a leftover of its own
     FileDescriptor fd;
     if (std::error_code error = OpenFile(temp, O_RDWR | O_CREAT | O_EXCL, fd, 0644)) return error;
+    // Flushed to disk with its first change of phase, before any rename.
     std::error_code error = WriteAll(fd, Serialize(record, DirectoryOf(path)));
-    if (!error && ::fdatasync(fd.get()) != 0) error = LastSystemError();
     if (!error && ::link(temp.c_str(), path.c_str()) != 0) error = LastSystemError();
     ::unlink(temp.c_str());
     if (error) return error;
@@ -357,7 +363,7 @@ bool StillNamed(const FileDescriptor& file, const std::string& path) {
 }
 
 RecordOwner OwnerOf(const SaveRecord& record) {
-    if (NameSafe(record.host) != NameSafe(ThisProcess("save").host)) return RecordOwner::kOtherHost;
+    if (NameSafe(record.host) != NameSafe(HostName())) return RecordOwner::kOtherHost;
     if (record.phase == SavePhase::kAbandoned) return RecordOwner::kDead;
     LockHolder holder;
     holder.host = record.host;
@@ -379,9 +385,8 @@ std::error_code RecoverSave(const std::string& record_path, const FileDescriptor
     if (error) return error;
     SyncDirectoryOf(record_path);
     if ((error = RemoveTempsAndKept(record))) return error;
-    if ((error = Remove(record_path))) return error;
-    SyncDirectoryOf(record_path);
-    return {};
+    // Not flushed: a record that comes back after a crash only settles again.
+    return Remove(record_path);
 }
 
 std::string OldFileOf(const SaveRecord& record, const std::string& target) {
@@ -397,12 +402,13 @@ std::string OldFileOf(const SaveRecord& record, const std::string& target) {
     return target;
 }
 
-void RemoveLeftovers(const std::string& record_path, const std::vector<std::string>& targets) {
+void RemoveLeftovers(const std::string& record_path, const SaveRecord& save) {
     std::vector<std::string> prefixes;
-    for (const auto& t : targets) prefixes.push_back("." + fs::path(t).filename().string() + ".");
+    for (const auto& e : save.entries)
+        prefixes.push_back("." + fs::path(e.target).filename().string() + ".");
     prefixes.push_back("." + fs::path(record_path).filename().string() + ".");
     const std::string dir = DirectoryOf(record_path);
-    const std::string my_host = NameSafe(ThisProcess("save").host);
+    const std::string my_host = NameSafe(save.host);
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();

@@ -110,9 +110,9 @@ RecordState SettleRecord(const std::string& record_path,
 // exist when the target is new. For a reader that cannot repair the set.
 std::string OldFileOf(const SaveRecord& record, const std::string& target);
 
-// Removes temporary files and kept copies of `targets` (and of the record
-// `record_path`) that processes of this host left and are gone.
-void RemoveLeftovers(const std::string& record_path, const std::vector<std::string>& targets);
+// Removes temporary files and kept copies of the targets of `save` (and of
+// the record `record_path`) that processes of this host left and are gone.
+void RemoveLeftovers(const std::string& record_path, const SaveRecord& save);
 
 // Whether this user may create and rename files in the directory of `path`.
 bool DirectoryWritable(const std::string& path);
