@@ -5,19 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <chrono>
+#include <thread>
 
 #include "common/files.h"
+#include "common/save_record.h"
 
 namespace zore {
-namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFile {
-    std::string path;
-    std::string target;
-};
+using Clock = std::chrono::steady_clock;
 
 SaveOutcome Failure(StreamStatus status, int detail, const std::string& path) {
     SaveOutcome out;
@@ -26,25 +24,17 @@ SaveOutcome Failure(StreamStatus status, int detail, const std::string& path) {
     return out;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    fs::path dir = fs::path(path).parent_path();
-    return dir.empty() ? std::string(".") : dir.string();
-}
-
 mode_t DefaultFileMode() {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-SaveOutcome Failure(StreamStatus status, const std::error_code& error, const std::string& path) {
-    return Failure(status, error.value(), path);
-}
-
 // A full disk is a short write; any other refusal is the system's.
 SaveOutcome WriteFailure(const std::error_code& error, const std::string& path) {
-    return error == std::errc::no_space_on_device ? Failure(StreamStatus::kWriteShort, 0, path)
-                                                  : Failure(StreamStatus::kOsError, error, path);
+    return error == std::errc::no_space_on_device
+               ? Failure(StreamStatus::kWriteShort, 0, path)
+               : Failure(StreamStatus::kOsError, error.value(), path);
 }
 
 // Writes the bytes the test hook's disk still has room for; a cut write is
@@ -63,62 +53,202 @@ std::error_code WriteWithinDiskSpace(const FileDescriptor& fd, std::string_view 
     return error;
 }
 
-SaveOutcome WriteTemp(const FileToWrite& file, const SaveHooks& hooks, std::size_t* written,
-                      TempFile* temp) {
-    // A target whose permission bits forbid writing must not be replaced
-    // (not even by root); an existing target passes its bits on.
-    const std::optional<mode_t> target_bits = PermissionBits(file.path);
-    if (target_bits && ForbidWriting(*target_bits))
-        return Failure(StreamStatus::kOpenFailed, EACCES, file.path);
-    fs::path target(file.path);
-    std::string pattern =
-        (fs::path(DirectoryOf(file.path)) / ("." + target.filename().string() + ".XXXXXX"))
-            .string();
-    FileDescriptor fd(::mkstemp(pattern.data()));
-    if (!fd.is_open()) return Failure(StreamStatus::kOpenFailed, errno, file.path);
-    *temp = {pattern, file.path};
-    ::fchmod(fd.get(), target_bits.value_or(DefaultFileMode()));
-    if (std::error_code error = WriteWithinDiskSpace(fd, file.bytes, hooks, written))
-        return WriteFailure(error, file.path);
-    if (::fsync(fd.get()) != 0) return Failure(StreamStatus::kOsError, errno, file.path);
-    if (std::error_code error = fd.Close())
-        return Failure(StreamStatus::kOsError, error, file.path);
+// Decided for the user who runs the program, as the system would: a file of
+// someone else that this user may not write is refused even where the
+// directory would let it be replaced. Permission bits that forbid writing
+// refuse root too.
+SaveOutcome CheckReplaceable(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (ForbidWriting(st.st_mode & 07777))
+            return Failure(StreamStatus::kOpenFailed, EACCES, path);
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            return Failure(StreamStatus::kOpenFailed, errno, path);
+    } else if (errno != ENOENT) {
+        return Failure(StreamStatus::kOpenFailed, errno, path);
+    }
+    if (::faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return Failure(StreamStatus::kOpenFailed, errno, path);
     return {};
 }
 
-void SyncDirectory(const std::string& path) {
-    FileDescriptor dir;
-    if (!OpenFile(DirectoryOf(path), O_RDONLY | O_DIRECTORY, dir)) ::fsync(dir.get());
+// The new file takes the old one's owner and mode. Only root may give a
+// file away: others keep at least the group where they belong to it.
+void TakeOwnerAndMode(const FileDescriptor& fd, const std::string& target) {
+    struct stat old;
+    if (::stat(target.c_str(), &old) != 0) {
+        ::fchmod(fd.get(), DefaultFileMode());
+        return;
+    }
+    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno == EPERM)
+        (void)!::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+    ::fchmod(fd.get(), old.st_mode & 07777);
 }
+
+class SetSave {
+  public:
+    SetSave(const std::vector<FileToWrite>& files, const SaveHooks& hooks)
+        : files_(files),
+          hooks_(hooks),
+          record_path_(SaveRecordPath(files.front().path)),
+          deadline_(Clock::now() + SaveWait()) {}
+
+    SaveOutcome Run() {
+        std::vector<std::string> targets;
+        for (const auto& f : files_) {
+            if (SaveOutcome out = CheckReplaceable(f.path); !out.ok()) return out;
+            targets.push_back(f.path);
+        }
+        record_ = PlanSave(targets);
+        if (SaveOutcome out = TakeRecord(); !out.ok()) return out;
+        After("recorded", 0);
+        RemoveLeftovers(record_path_, record_);
+        SaveOutcome out = WriteTemps();
+        if (out.ok()) out = LockOutReaders();
+        if (out.ok()) out = KeepOldFiles();
+        if (!out.ok()) {
+            Settle();  // nothing replaced yet: the temporary files go
+            return out;
+        }
+        return Commit();
+    }
+
+  private:
+    int Injected(std::string_view step, std::size_t i) const {
+        return hooks_.fail_step ? hooks_.fail_step(step, i) : 0;
+    }
+    void After(std::string_view step, std::size_t i) const {
+        if (hooks_.after_step) hooks_.after_step(step, i);
+    }
+
+    // Creates the record; one left by a process that is gone is settled
+    // first, one of a live process waited for.
+    SaveOutcome TakeRecord() {
+        for (;;) {
+            std::error_code error = CreateSaveRecord(record_path_, record_, record_file_);
+            if (!error) return {};
+            if (error != std::errc::file_exists)
+                return Failure(StreamStatus::kOpenFailed, error.value(), record_path_);
+            RecordState state = SettleRecord(record_path_, deadline_);
+            if (state.kind == RecordState::kNone) continue;
+            if (state.kind != RecordState::kLive || Clock::now() >= deadline_) {
+                SaveOutcome out;
+                out.error = state.error;
+                out.failed_path = record_path_;
+                return out;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    SaveOutcome WriteTemp(std::size_t i, std::size_t* written) {
+        const SaveRecordEntry& e = record_.entries[i];
+        FileDescriptor fd;
+        ::unlink(e.temp.c_str());  // a name of this very process: a leftover of its own
+        if (std::error_code error = OpenFile(e.temp, O_RDWR | O_CREAT | O_EXCL, fd, 0600))
+            return Failure(StreamStatus::kOpenFailed, error.value(), e.target);
+        TakeOwnerAndMode(fd, e.target);
+        if (int code = Injected("write", i))
+            return WriteFailure({code, std::generic_category()}, e.target);
+        if (std::error_code error = WriteWithinDiskSpace(fd, files_[i].bytes, hooks_, written))
+            return WriteFailure(error, e.target);
+        if (::fsync(fd.get()) != 0) return Failure(StreamStatus::kOsError, errno, e.target);
+        if (std::error_code error = fd.Close())
+            return Failure(StreamStatus::kOsError, error.value(), e.target);
+        return {};
+    }
+
+    SaveOutcome WriteTemps() {
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if (SaveOutcome out = WriteTemp(i, &written); !out.ok()) return out;
+            After("written", i);
+        }
+        return {};
+    }
+
+    // Readers hold the record, or where there is none the set's first file,
+    // while they read; the renames wait for them, and readers coming later
+    // wait for the renames: on the old first file and on the new one.
+    SaveOutcome LockOutReaders() {
+        const SaveRecordEntry& first = record_.entries.front();
+        bool locked = LockUntil(record_file_, F_WRLCK, deadline_);
+        if (locked && first.had_old && !OpenFile(first.target, O_RDWR, old_first_))
+            locked = LockUntil(old_first_, F_WRLCK, deadline_);
+        if (locked && !OpenFile(first.temp, O_RDWR, new_first_))
+            locked = LockUntil(new_first_, F_WRLCK, deadline_);
+        if (!locked) return Failure(StreamStatus::kSaveInProgress, 0, record_path_);
+        return {};
+    }
+
+    SaveOutcome KeepOldFiles() {
+        for (std::size_t i = 0; i < record_.entries.size(); ++i) {
+            const SaveRecordEntry& e = record_.entries[i];
+            if (!e.had_old) continue;
+            ::unlink(e.kept.c_str());  // as with the temporary files
+            int code = Injected("keep", i);
+            if (code == 0 && ::link(e.target.c_str(), e.kept.c_str()) != 0) code = errno;
+            if (code != 0) return Failure(StreamStatus::kOsError, code, e.target);
+            After("kept", i);
+        }
+        return {};
+    }
+
+    SaveOutcome Commit() {
+        if (std::error_code error = SetSavePhase(record_file_, SavePhase::kRenaming)) {
+            Settle();
+            return Failure(StreamStatus::kOsError, error.value(), record_path_);
+        }
+        record_.phase = SavePhase::kRenaming;
+        SyncDirectory();
+        After("committed", 0);
+        for (std::size_t i = 0; i < record_.entries.size(); ++i) {
+            const SaveRecordEntry& e = record_.entries[i];
+            int code = Injected("rename", i);
+            if (code == 0 && ::rename(e.temp.c_str(), e.target.c_str()) != 0) code = errno;
+            if (code != 0) {
+                Undo();
+                return Failure(StreamStatus::kOsError, code, e.target);
+            }
+            After("renamed", i);
+        }
+        Settle();  // every new file in place: the kept old ones go
+        return {};
+    }
+
+    // Puts every old file back. Where that fails the record stays, marked
+    // so that the next reader or save does it without waiting for this
+    // process.
+    void Undo() {
+        // Without the phase written a reader would finish the save instead.
+        record_.phase = SavePhase::kUndoing;
+        if (SetSavePhase(record_file_, record_.phase) || Settle())
+            SetSavePhase(record_file_, SavePhase::kAbandoned);
+    }
+
+    std::error_code Settle() { return RecoverSave(record_path_, record_file_, record_); }
+
+    void SyncDirectory() {
+        FileDescriptor dir;
+        if (!OpenFile(DirectoryOf(record_path_), O_RDONLY | O_DIRECTORY, dir)) ::fsync(dir.get());
+    }
+
+    const std::vector<FileToWrite>& files_;
+    const SaveHooks& hooks_;
+    const std::string record_path_;
+    const Clock::time_point deadline_;
+    SaveRecord record_;
+    // Their locks end when the save object goes, after the record is gone.
+    FileDescriptor record_file_;
+    FileDescriptor old_first_;
+    FileDescriptor new_first_;
+};
 
 }  // namespace
 
 SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files, const SaveHooks& hooks) {
-    std::vector<TempFile> temps;
-    std::size_t written = 0;
-    auto discard_temps = [&](std::size_t from) {
-        for (std::size_t i = from; i < temps.size(); ++i) ::unlink(temps[i].path.c_str());
-    };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        TempFile temp;
-        SaveOutcome out = WriteTemp(files[i], hooks, &written, &temp);
-        if (!temp.path.empty()) temps.push_back(temp);
-        if (!out.ok()) {
-            discard_temps(0);
-            return out;
-        }
-        if (hooks.after_step) hooks.after_step("written", i);
-    }
-    for (std::size_t i = 0; i < temps.size(); ++i) {
-        if (::rename(temps[i].path.c_str(), temps[i].target.c_str()) != 0) {
-            int code = errno;
-            discard_temps(i);
-            return Failure(StreamStatus::kOsError, code, temps[i].target);
-        }
-        if (hooks.after_step) hooks.after_step("renamed", i);
-    }
-    for (const auto& t : temps) SyncDirectory(t.target);
-    return {};
+    if (files.empty()) return {};
+    return SetSave(files, hooks).Run();
 }
 
 SaveOutcome SaveFileAtomically(const std::string& path, std::string bytes, const SaveHooks& hooks) {

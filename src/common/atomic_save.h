@@ -1,8 +1,11 @@
 // Writes a set of files so that a failure never loses data: every file is
 // first written completely to a temporary file beside its target and flushed
 // to disk, and only when all were written are they renamed over the targets,
-// in the order given. Each file on disk is always the whole old one or the
-// whole new one.
+// in the order given. The old files stay under a second name (a hard link)
+// until every new one is in place, and any failure puts them all back; a
+// record of the save (see save_record.h) lets the next reader finish or undo
+// a save that was killed. The set on disk is therefore always the whole old
+// one or the whole new one.
 #pragma once
 
 #include <cstddef>
@@ -21,13 +24,20 @@ struct FileToWrite {
     std::string bytes;
 };
 
-// Test hooks: a disk that fills up, and a stop after each step of a save.
+// Test hooks: a disk that fills up, a system that refuses a step, and a stop
+// after each step of a save.
 struct SaveHooks {
     // Bytes the disk can take in all before writes fail with "no space".
     std::optional<std::size_t> disk_space;
-    // Called after each step: ("written", i) once file i's temporary file is
-    // complete, ("renamed", i) once it has replaced its target.
+    // Called after each step: ("recorded", 0) once the record of the save is
+    // there, ("written", i) once file i's temporary file is complete,
+    // ("kept", i) once its old file has its second name, ("committed", 0)
+    // once the save is bound to finish, ("renamed", i) once file i has
+    // replaced its target.
     std::function<void(std::string_view step, std::size_t index)> after_step;
+    // Asked before each system step ("write", "keep" or "rename", file i);
+    // an error number returned makes that step fail with it.
+    std::function<int(std::string_view step, std::size_t index)> fail_step;
 };
 
 struct SaveOutcome {
@@ -36,7 +46,10 @@ struct SaveOutcome {
     bool ok() const { return error.ok(); }
 };
 
-// A target whose permission bits forbid writing is not replaced.
+// A target is replaced only when the user running the program may write it
+// and its directory; one whose permission bits forbid writing is not
+// replaced even for root. A replaced file keeps its owner (where the system
+// lets) and mode.
 SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files, const SaveHooks& hooks = {});
 
 // Writes one file atomically; convenience for single-file outputs.

@@ -12,8 +12,14 @@ std::string DescribeError(const StreamError& error) {
     std::string text(DescribeStatus(error.status));
     text += " (status " + std::to_string(static_cast<int>(error.status)) + ")";
     switch (error.status) {
+        case StreamStatus::kSaveInProgress:
+            if (error.detail > 0) text += ": process " + std::to_string(error.detail);
+            return text;
+        case StreamStatus::kSaveOnOtherHost:
+            return text;
         case StreamStatus::kOsError:
         case StreamStatus::kOpenFailed:
+        case StreamStatus::kSaveUnfinished:
             if (error.detail != 0) text += std::string(": ") + std::strerror(error.detail);
             // The stream is at its start when the system refuses; no offset.
             return text;

@@ -23,6 +23,8 @@ struct LoadReport {
     // The .zo1 opened but holds no area list: another top-level record, or
     // none. What was read is no data set of its own.
     bool not_a_data_set = false;
+    // Nothing was read: a save stood in the way, as the one line in files says.
+    bool not_read = false;
     // The card lists' lengths as their files gave them, before any padding.
     std::vector<std::size_t> card_list_lengths;
     bool ok() const {

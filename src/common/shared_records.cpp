@@ -1,6 +1,7 @@
 #include "common/shared_records.h"
 
 #include "common/file_naming.h"
+#include "common/set_reading.h"
 
 namespace zore {
 
@@ -56,10 +57,15 @@ StreamList<InventoryCard> ReadInventoryFile(InStream& in) {
         [](InStream& s, InventoryCard& c) { return ReadFields(s, c, kInventoryFields); });
 }
 
-SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types) {
+std::string PathToRead(const SetReading* reading, const std::string& path) {
+    return reading ? reading->PathToRead(path) : path;
+}
+
+SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types,
+                            const SetReading* reading) {
     SharedFiles shared;
     {
-        InStream in = InStream::FromFile(path, types);
+        InStream in = InStream::FromFile(PathToRead(reading, path), types);
         const bool opened = in.ok();
         bool holds_list = false;
         shared.areas = ReadAreaFile(in, std::string::npos, &holds_list);
@@ -67,7 +73,7 @@ SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types) {
         shared.not_a_data_set = opened && !holds_list;
     }
     const std::string zo2 = SiblingPath(path, ".zo2");
-    InStream in = InStream::FromFile(zo2, types);
+    InStream in = InStream::FromFile(PathToRead(reading, zo2), types);
     shared.inventory = ReadInventoryFile(in);
     shared.inventory_file = {zo2, in.error()};
     return shared;

@@ -15,6 +15,8 @@
 
 namespace zore {
 
+class SetReading;
+
 // The date format every new data set starts with.
 inline constexpr std::string_view kDefaultDateMask = "dd/mm/yy";
 
@@ -158,8 +160,13 @@ struct SharedFiles {
     FileReadResult inventory_file;
     bool not_a_data_set = false;  // the .zo1 opened but holds no area list
 };
-// Reads the .zo1 at `path` and the .zo2 beside it with a program's `types`.
-SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types);
+// Reads the .zo1 at `path` and the .zo2 beside it with a program's `types`;
+// from the files `reading` names, when given.
+SharedFiles ReadSharedFiles(const std::string& path, const TypeTable& types,
+                            const SetReading* reading = nullptr);
+
+// The file to read for `path`, a file of the set `reading` holds.
+std::string PathToRead(const SetReading* reading, const std::string& path);
 
 // Position of the first card whose field contains `key` as a run of bytes,
 // case-sensitive; an empty key finds nothing.

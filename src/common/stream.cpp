@@ -23,6 +23,10 @@ constexpr StatusWords kStatusWords[] = {
     {StreamStatus::kUnregisteredRead, "a record of an unknown or unexpected type"},
     {StreamStatus::kUnregisteredWrite, "a record of an unregistered type was to be written"},
     {StreamStatus::kDamaged, "the list structure is damaged"},
+    {StreamStatus::kSaveInProgress, "another program is still saving the data set"},
+    {StreamStatus::kSaveOnOtherHost,
+     "a save of the data set begun on another computer has not finished"},
+    {StreamStatus::kSaveUnfinished, "an interrupted save of the data set cannot be finished"},
 };
 
 }  // namespace

@@ -26,6 +26,10 @@ enum class StreamStatus : int {
     kUnregisteredRead = -5,   // a record of an unregistered (or unexpected) type was read
     kUnregisteredWrite = -6,  // a record whose type is not registered was to be written
     kDamaged = -7,            // an inconsistent structure: Count above Limit, Limit above 16380
+    // A save of the whole set stands between the reader and the files:
+    kSaveInProgress = -8,   // another live process is saving the set (detail: its process id)
+    kSaveOnOtherHost = -9,  // a save begun on another computer has not finished
+    kSaveUnfinished = -10,  // an interrupted save cannot be finished or undone (detail: errno)
 };
 
 // Describes a status in words, for messages and the command-line tool.

@@ -4,6 +4,7 @@
 
 #include "common/file_naming.h"
 #include "common/output_file.h"
+#include "common/set_reading.h"
 #include "maintenance/data_set.h"
 
 namespace zore::maint {
@@ -82,17 +83,25 @@ bool DataSet::PadCardLists() {
 }
 
 LoadReport DataSet::Load(const std::string& path) {
-    return Load(path, ReadSharedFiles(path, MaintenanceTypes()));
+    SetReading reading(path);
+    if (!reading.ok()) {
+        Clear();
+        set_changed_flag(false);
+        set_untitled_flag(true);
+        set_data_set_path({});
+        return NotRead(reading);
+    }
+    return Load(path, ReadSharedFiles(path, MaintenanceTypes(), &reading), &reading);
 }
 
-LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
+LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetReading* reading) {
     Clear();
     TakeSharedLists(shared);
     LoadReport report;
     report.files = {std::move(shared.area_file), std::move(shared.inventory_file)};
     auto names = DataSetFileNames(path);
     for (std::size_t i = report.files.size(); i < names.size(); ++i) {
-        InStream in = InStream::FromFile(names[i], MaintenanceTypes());
+        InStream in = InStream::FromFile(PathToRead(reading, names[i]), MaintenanceTypes());
         // Taken out first: GCC 12's bounds sanitizer misreads `(this->*a[i])()`.
         const FileReader read = kFileReaders[i];
         report.files.push_back({names[i], (this->*read)(in)});

@@ -100,9 +100,14 @@ class DataSet : public SharedDataSet {
     // Reads the four files of the set named by `path` (the .zo1), replacing
     // everything held; clears both flags and sets data_set_path. Every file
     // is read even when one fails.
+    // A save of the set in progress is waited for, or an interrupted one
+    // finished or undone, first; a set that cannot be read for a save in
+    // the way is left empty and untitled, and the report's line says why.
     LoadReport Load(const std::string& path);
-    // The same with the .zo1 and .zo2 already read: reads the .zo3 and .zo4.
-    LoadReport Load(const std::string& path, SharedFiles shared);
+    // The same with the .zo1 and .zo2 already read: reads the .zo3 and .zo4
+    // (from the files `reading` names, when given).
+    LoadReport Load(const std::string& path, SharedFiles shared,
+                    const SetReading* reading = nullptr);
     // Writes the four files of data_set_path, replacing the old files only
     // when all were written. Success clears changed_flag; a failure leaves it
     // set so that the data are offered for saving again.

@@ -4,6 +4,7 @@
 
 #include "common/file_naming.h"
 #include "common/output_file.h"
+#include "common/set_reading.h"
 
 namespace zore::spare {
 
@@ -71,10 +72,18 @@ std::string DataSet::SparePartPath(const std::string& path) {
 }
 
 LoadReport DataSet::Load(const std::string& path) {
-    return Load(path, ReadSharedFiles(path, SparePartTypes()));
+    SetReading reading(path);
+    if (!reading.ok()) {
+        Reset();
+        set_changed_flag(false);
+        set_untitled_flag(true);
+        set_data_set_path({});
+        return NotRead(reading);
+    }
+    return Load(path, ReadSharedFiles(path, SparePartTypes(), &reading), &reading);
 }
 
-LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
+LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetReading* reading) {
     Reset();
     TakeSharedLists(shared);
     Touch();
@@ -85,8 +94,9 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared) {
     set_changed_flag(false);
     set_untitled_flag(false);
     std::string sps = SparePartPath(path);
-    if (FileExists(sps)) {
-        InStream in = InStream::FromFile(sps, SparePartTypes());
+    const std::string from = PathToRead(reading, sps);
+    if (FileExists(from)) {
+        InStream in = InStream::FromFile(from, SparePartTypes());
         report.files.push_back({sps, ReadSparePartFile(in)});
     }
     set_data_set_path(path);

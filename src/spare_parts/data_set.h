@@ -40,10 +40,12 @@ class DataSet : public SharedDataSet {
 
     // Reads the .zo1 at `path`, the .zo2 beside it, and the .sps beside it
     // when that exists (a missing .sps is no error). Clears both flags.
+    // A save of the set in the way is handled as the maintenance load does.
     LoadReport Load(const std::string& path);
     // The same with the .zo1 and .zo2 already read (by either program): reads
-    // only the .sps.
-    LoadReport Load(const std::string& path, SharedFiles shared);
+    // only the .sps (from the file `reading` names, when given).
+    LoadReport Load(const std::string& path, SharedFiles shared,
+                    const SetReading* reading = nullptr);
     // Writes the spare-part list to the .sps of data_set_path; the path stays
     // the .zo1's. A data set without a path writes nothing and fails. A
     // failure leaves changed_flag set.

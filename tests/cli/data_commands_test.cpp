@@ -232,6 +232,27 @@ TEST(SaveAsCommandTest, FailuresExitWithOneAndSayWhy) {
         << r.err;
 }
 
+// A save that another computer began and did not finish: every subcommand
+// reads nothing, says why naming the record, and exits 1; save-as writes
+// nothing.
+TEST(LoadStepTest, SaveOfAnotherComputerStopsEverySubcommand) {
+    TempDir dir;
+    std::string path = WriteFixtureSet(dir);
+    WriteFileBytes(dir.File("plant.saving"),
+                   "phase=writing  \nhost=another-computer.example\npid=7\nstart=7\n");
+    const std::string why = dir.File("plant.saving") +
+                            ": a save of the data set begun on another computer has not finished";
+    const std::vector<std::vector<std::string>> commands = {
+        {"check", path}, {"dump", path}, {"save-as", path, dir.File("copy.zo1")}};
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0]);
+        CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE((r.out + r.err).find(why), std::string::npos) << r.out << r.err;
+    }
+    EXPECT_FALSE(FileExists(dir.File("copy.zo1")));
+}
+
 TEST(CheckCommandTest, CleanSetReportsEveryFileOk) {
     CliResult r = RunCli({"check", kExamples + ".zo1"});
     EXPECT_EQ(r.status, 0);

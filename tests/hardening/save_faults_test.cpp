@@ -2,12 +2,14 @@
 // process killed between any two steps. Every file on disk must stay the
 // whole old one or become the whole new one, and the set must still open.
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "common/atomic_save.h"
+#include "common/save_record.h"
 #include "maintenance/data_set.h"
 #include "sample_data.h"
 #include "spare_parts/data_set.h"
@@ -49,6 +52,9 @@ std::vector<std::string> DirectoryEntries(const fs::path& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// Which whole set the files on disk are, after a save was cut short.
+enum class WholeSet { kOld, kNew, kMixed };
 
 // A disk that takes `space` bytes of the save in all.
 SaveHooks DiskOf(std::size_t space) {
@@ -121,6 +127,25 @@ class SaveFaults : public ::testing::Test {
         EXPECT_EQ(ReadFileBytes(Path(file)), new_bytes_[file])
             << kSetNames[file] << " is not the new one";
     }
+    // The new bytes of every file of the set, as one save writes them.
+    std::vector<FileToWrite> NewFiles() const {
+        std::vector<FileToWrite> files;
+        for (std::size_t i = 0; i < std::size(kSetNames); ++i)
+            files.push_back({Path(i), new_bytes_[i]});
+        return files;
+    }
+
+    // What the first `count` files of the set are, taken together.
+    WholeSet Whole(std::size_t count) const {
+        bool all_old = true, all_new = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string bytes = ReadFileBytes(Path(i));
+            all_old = all_old && bytes == old_bytes_[i];
+            all_new = all_new && bytes == new_bytes_[i];
+        }
+        return all_old ? WholeSet::kOld : all_new ? WholeSet::kNew : WholeSet::kMixed;
+    }
+
     void ExpectAllOld() const {
         for (std::size_t i = 0; i < std::size(kSetNames); ++i) ExpectOld(i);
     }
@@ -279,64 +304,302 @@ int SaveKilledAfterStep(std::size_t stop,
     });
 }
 
-TEST_F(SaveFaults, MaintenanceSaveKilledAtEveryStepLeavesASetThatOpens) {
+TEST_F(SaveFaults, MaintenanceSaveKilledAtEveryStepIsFinishedOrUndoneByTheNextOpen) {
     auto save = [&](const SaveHooks& hooks) { return new_set_.Write(hooks); };
     std::vector<std::string> steps = SaveSteps(save);
-    ASSERT_EQ(steps,
-              (std::vector<std::string>{"written 0", "written 1", "written 2", "written 3",
-                                        "renamed 0", "renamed 1", "renamed 2", "renamed 3"}));
+    ASSERT_EQ(steps, (std::vector<std::string>{"recorded 0", "written 0", "written 1", "written 2",
+                                               "written 3", "kept 0", "kept 1", "kept 2", "kept 3",
+                                               "committed 0", "renamed 0", "renamed 1", "renamed 2",
+                                               "renamed 3"}));
     for (std::size_t stop = 0; stop < steps.size(); ++stop) {
         SCOPED_TRACE("killed after " + steps[stop]);
         RestoreOldSet();
         ASSERT_EQ(SaveKilledAfterStep(stop, save), 0);
 
-        // Renames run in file order: the files renamed so far are new.
-        std::size_t renamed = stop < kMaintenanceFiles ? 0 : stop - kMaintenanceFiles + 1;
-        for (std::size_t i = 0; i < kMaintenanceFiles; ++i) {
-            if (i < renamed)
-                ExpectNew(i);
-            else
-                ExpectOld(i);
-        }
-        ExpectOld(kSpareFile);
-
+        // Once committed, the save is finished; before, it is undone.
+        const bool committed = stop >= 9;
         maint::DataSet loaded;
         LoadReport report = loaded.Load(Path(0));
         EXPECT_TRUE(report.ok());
-        bool any_new_cards = renamed > 1;
-        bool mixed_cards = renamed > 1 && renamed < kMaintenanceFiles;
-        std::size_t expected = any_new_cards ? 5 : 3;
-        EXPECT_EQ(report.padded, mixed_cards);
-        EXPECT_EQ(loaded.inventory().size(), expected);
-        EXPECT_EQ(loaded.maintenance().size(), expected);
-        EXPECT_EQ(loaded.repairs().size(), expected);
-        EXPECT_EQ(loaded.areas().names.Contains("new"), renamed > 0);
+        EXPECT_FALSE(report.padded);
+        EXPECT_EQ(loaded.inventory().size(), committed ? 5u : 3u);
+        EXPECT_EQ(Whole(kMaintenanceFiles), committed ? WholeSet::kNew : WholeSet::kOld);
+        ExpectOld(kSpareFile);
+        ExpectOnlySetFiles();
     }
 }
 
-TEST_F(SaveFaults, SpareSaveKilledAtEveryStepLeavesASetThatOpens) {
+TEST_F(SaveFaults, SpareSaveKilledAtEveryStepIsFinishedOrUndoneByTheNextOpen) {
     auto save = [&](const SaveHooks& hooks) {
         new_spare_.set_data_set_path(Path(0));
         return new_spare_.WriteSparePartFile(hooks);
     };
     std::vector<std::string> steps = SaveSteps(save);
-    ASSERT_EQ(steps, (std::vector<std::string>{"written 0", "renamed 0"}));
+    ASSERT_EQ(steps, (std::vector<std::string>{"recorded 0", "written 0", "kept 0", "committed 0",
+                                               "renamed 0"}));
     for (std::size_t stop = 0; stop < steps.size(); ++stop) {
         SCOPED_TRACE("killed after " + steps[stop]);
         RestoreOldSet();
         ASSERT_EQ(SaveKilledAfterStep(stop, save), 0);
-        for (std::size_t i = 0; i < kMaintenanceFiles; ++i) ExpectOld(i);
-        if (stop == 1)
-            ExpectNew(kSpareFile);
-        else
-            ExpectOld(kSpareFile);
-
+        const bool committed = stop >= 3;
         spare::DataSet loaded;
         LoadReport report = loaded.Load(Path(0));
         EXPECT_TRUE(report.ok());
-        EXPECT_EQ(loaded.inventory().size(), 3u);
-        EXPECT_EQ(loaded.spare_parts().size(), stop == 1 ? 3u : 2u);
+        EXPECT_EQ(loaded.spare_parts().size(), committed ? 3u : 2u);
+        for (std::size_t i = 0; i < kMaintenanceFiles; ++i) ExpectOld(i);
+        if (committed)
+            ExpectNew(kSpareFile);
+        else
+            ExpectOld(kSpareFile);
+        ExpectOnlySetFiles();
     }
+}
+
+// The five files of a set saved together, as a Save as that takes the spare
+// parts along: a kill after any step, then whichever program opens the set
+// next, finds the whole old or the whole new set, never a mix.
+TEST_F(SaveFaults, WholeSetSaveKilledAtEveryStepIsWholeForEveryReader) {
+    auto save = [&](const SaveHooks& hooks) { return SaveFilesAtomically(NewFiles(), hooks); };
+    std::vector<std::string> steps = SaveSteps(save);
+    ASSERT_EQ(steps.size(), 1 + 3 * std::size(kSetNames) + 1);
+    const std::size_t commit = static_cast<std::size_t>(
+        std::find(steps.begin(), steps.end(), "committed 0") - steps.begin());
+    // Each program's load must settle the set before it reads.
+    const std::function<void()> readers[] = {
+        [&] { maint::DataSet().Load(Path(0)); },
+        [&] { spare::DataSet().Load(Path(0)); },
+    };
+    for (const auto& read : readers) {
+        for (std::size_t stop = 0; stop < steps.size(); ++stop) {
+            SCOPED_TRACE("killed after " + steps[stop]);
+            RestoreOldSet();
+            ASSERT_EQ(SaveKilledAfterStep(stop, save), 0);
+            read();
+            EXPECT_EQ(Whole(std::size(kSetNames)),
+                      stop >= commit ? WholeSet::kNew : WholeSet::kOld);
+            ExpectOnlySetFiles();
+        }
+    }
+}
+
+// A step of a five-file save that the system refuses (or a disk that fills
+// at the .sps): the whole old set stays, byte for byte, and nothing else.
+struct RefusedStepCase {
+    const char* step;
+    std::size_t index;
+};
+
+void PrintTo(const RefusedStepCase& c, std::ostream* out) {
+    *out << c.step << " " << kSetNames[c.index];
+}
+
+class RefusedSetStep : public SaveFaults, public ::testing::WithParamInterface<RefusedStepCase> {};
+
+TEST_P(RefusedSetStep, LeavesTheWholeOldSet) {
+    const RefusedStepCase& c = GetParam();
+    SaveHooks hooks;
+    hooks.fail_step = [&](std::string_view step, std::size_t i) {
+        return step == c.step && i == c.index ? EIO : 0;
+    };
+    SaveOutcome outcome = SaveFilesAtomically(NewFiles(), hooks);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.failed_path, Path(c.index));
+    ExpectAllOld();
+    ExpectOnlySetFiles();
+}
+
+std::vector<RefusedStepCase> EveryRefusedStep() {
+    std::vector<RefusedStepCase> cases;
+    for (const char* step : {"write", "keep", "rename"})
+        for (std::size_t i = 0; i < std::size(kSetNames); ++i) cases.push_back({step, i});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, RefusedSetStep, ::testing::ValuesIn(EveryRefusedStep()),
+                         [](const auto& info) {
+                             return std::string(info.param.step) + "_" +
+                                    std::string(kSetNames[info.param.index]).substr(6);
+                         });
+
+TEST_F(SaveFaults, DiskFullAtTheSpsKeepsTheWholeOldSet) {
+    std::size_t before_sps = 0;
+    for (std::size_t i = 0; i < kMaintenanceFiles; ++i) before_sps += new_bytes_[i].size();
+    SaveOutcome outcome = SaveFilesAtomically(NewFiles(), DiskOf(before_sps + 1));
+    EXPECT_EQ(outcome.error.status, StreamStatus::kWriteShort);
+    EXPECT_EQ(outcome.failed_path, Path(kSpareFile));
+    ExpectAllOld();
+    ExpectOnlySetFiles();
+}
+
+TEST_F(SaveFaults, SaveByAnUnprivilegedUserRefusesAFileOfAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "dropping to another user needs root";
+    // A directory anyone may write, holding a file of root's that only root
+    // may write: the directory would let the file be replaced, its owner not.
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+    for (std::size_t i = 0; i < std::size(kSetNames); ++i) {
+        ASSERT_EQ(::chown(Path(i).c_str(), i == 2 ? 0 : kNobody, i == 2 ? 0 : kNobody), 0);
+        ASSERT_EQ(::chmod(Path(i).c_str(), 0644), 0);
+    }
+    std::string dir = dir_.path().string();
+    if (RunInChild(kNobody, [&] { return ::access(dir.c_str(), W_OK | X_OK); }) != 0)
+        GTEST_SKIP() << "the unprivileged user cannot reach " << dir;
+
+    int result = RunInChild(kNobody, [&] {
+        SaveOutcome out = SaveFilesAtomically(NewFiles());
+        return !out.ok() && out.failed_path == Path(2) && out.error.detail == EACCES
+                   ? kSaveFailedChangedKept
+                   : kSaveSucceeded;
+    });
+    ::chmod(dir_.path().c_str(), 0755);
+    EXPECT_EQ(result, kSaveFailedChangedKept);
+    ExpectAllOld();
+    ExpectOnlySetFiles();
+    struct stat st {};
+    ASSERT_EQ(::stat(Path(2).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(SaveFaults, ReplacedFilesKeepOwnerAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root";
+    for (std::size_t i = 0; i < std::size(kSetNames); ++i) {
+        ASSERT_EQ(::chown(Path(i).c_str(), kNobody, static_cast<gid_t>(kNobody - i)), 0);
+        ASSERT_EQ(::chmod(Path(i).c_str(), static_cast<mode_t>(0640 | i)), 0);
+    }
+    ASSERT_TRUE(SaveFilesAtomically(NewFiles()).ok());
+    for (std::size_t i = 0; i < std::size(kSetNames); ++i) {
+        SCOPED_TRACE(kSetNames[i]);
+        struct stat st {};
+        ASSERT_EQ(::stat(Path(i).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kNobody);
+        EXPECT_EQ(st.st_gid, kNobody - i);
+        EXPECT_EQ(st.st_mode & 07777, 0640u | i);
+        ExpectNew(i);
+    }
+}
+
+// Readers meeting a save that stands in the way: they wait only so long,
+// never read a set that another computer may be writing, and read the old
+// set where they cannot repair it.
+class SaveInTheWay : public SaveFaults {
+  protected:
+    void SetUp() override {
+        SaveFaults::SetUp();
+        SetSaveWait(std::chrono::milliseconds(200));
+    }
+    void TearDown() override { SetSaveWait(std::chrono::seconds(10)); }
+
+    std::string RecordPath() const { return dir_.File("plant.saving"); }
+
+    // Starts a save of the whole new set in a child and stops it, alive,
+    // after `stop`; the child ends when the test kills it.
+    pid_t SaveStoppedAfter(std::string_view stop) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(ready[0]);
+            SaveHooks hooks;
+            hooks.after_step = [&](std::string_view step, std::size_t) {
+                if (step != stop) return;
+                (void)!::write(ready[1], "x", 1);
+                for (;;) ::pause();
+            };
+            SaveFilesAtomically(NewFiles(), hooks);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        return pid;
+    }
+
+    void Kill(pid_t pid) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+TEST_F(SaveInTheWay, LiveSaveMakesEveryReaderWaitAndFail) {
+    pid_t saver = SaveStoppedAfter("renamed");  // one file new, the rest old
+    maint::DataSet maintenance;
+    LoadReport report = maintenance.Load(Path(0));
+    spare::DataSet spare_parts;
+    LoadReport spare_report = spare_parts.Load(Path(0));
+    Kill(saver);
+
+    for (const LoadReport* r : {&report, &spare_report}) {
+        EXPECT_TRUE(r->not_read);
+        ASSERT_EQ(r->files.size(), 1u);
+        EXPECT_EQ(r->files[0].path, RecordPath());
+        EXPECT_EQ(r->files[0].error.status, StreamStatus::kSaveInProgress);
+        EXPECT_EQ(r->files[0].error.detail, saver);
+    }
+    // Nothing read, and a Save cannot go over the set without a name.
+    EXPECT_EQ(maintenance.inventory().size(), 0u);
+    EXPECT_FALSE(maintenance.HasFileName());
+    EXPECT_FALSE(spare_parts.HasFileName());
+
+    // The saver is gone now: the next open finishes its save.
+    ASSERT_TRUE(maint::DataSet().Load(Path(0)).ok());
+    for (std::size_t i = 0; i < std::size(kSetNames); ++i) ExpectNew(i);
+    ExpectOnlySetFiles();
+}
+
+TEST_F(SaveInTheWay, SaveStillWritingLeavesTheOldSetToRead) {
+    pid_t saver = SaveStoppedAfter("written");
+    maint::DataSet loaded;
+    LoadReport report = loaded.Load(Path(0));
+    Kill(saver);
+    EXPECT_TRUE(report.ok());
+    EXPECT_EQ(loaded.inventory().size(), 3u);
+    ExpectAllOld();
+}
+
+TEST_F(SaveInTheWay, RecordOfAnotherComputerIsNeverJudgedDead) {
+    const std::string record =
+        "phase=renaming \nhost=another-computer.example\npid=1\nstart=1\n"
+        "file=plant.zo1\t.plant.zo1.new~another-computer.example~1~1\t"
+        ".plant.zo1.old~another-computer.example~1~1\t1\n";
+    WriteFileBytes(RecordPath(), record);
+    maint::DataSet loaded;
+    LoadReport report = loaded.Load(Path(0));
+    EXPECT_TRUE(report.not_read);
+    ASSERT_EQ(report.files.size(), 1u);
+    EXPECT_EQ(report.files[0].path, RecordPath());
+    EXPECT_EQ(report.files[0].error.status, StreamStatus::kSaveOnOtherHost);
+    EXPECT_EQ(loaded.inventory().size(), 0u);
+    // A save does not go ahead either, and the record stays as it was.
+    EXPECT_EQ(SaveFilesAtomically(NewFiles()).error.status, StreamStatus::kSaveOnOtherHost);
+    EXPECT_EQ(ReadFileBytes(RecordPath()), record);
+    ExpectAllOld();
+}
+
+TEST_F(SaveInTheWay, ReaderThatCannotWriteTheDirectoryReadsTheKeptOldSet) {
+    const bool root = ::geteuid() == 0;
+    pid_t saver = SaveStoppedAfter("renamed");
+    Kill(saver);  // killed with the .zo1 new and every other file old
+    ExpectNew(0);
+    std::vector<std::string> before = DirectoryEntries(dir_.path());
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
+
+    constexpr int kReadOld = 20, kReadOther = 21;
+    int result = RunInChild(root ? std::optional<uid_t>(kNobody) : std::nullopt, [&] {
+        maint::DataSet loaded;
+        LoadReport report = loaded.Load(Path(0));
+        const bool old =
+            report.ok() && loaded.inventory().size() == 3 && !loaded.areas().names.Contains("new");
+        return old ? kReadOld : kReadOther;
+    });
+    ::chmod(dir_.path().c_str(), 0755);
+    EXPECT_EQ(result, kReadOld);
+    // Nothing was repaired: the interrupted save is still there to finish.
+    EXPECT_EQ(DirectoryEntries(dir_.path()), before);
+    ExpectNew(0);
+    ASSERT_TRUE(maint::DataSet().Load(Path(0)).ok());
+    for (std::size_t i = 0; i < std::size(kSetNames); ++i) ExpectNew(i);
+    ExpectOnlySetFiles();
 }
 
 }  // namespace

@@ -655,7 +655,9 @@ TEST_F(MaintenanceFilesTest, FailedSaveKeepsTheOldFilesAndTheChanges) {
     std::vector<std::string> steps;
     SaveHooks watch;
     watch.after_step = [&](std::string_view step, std::size_t i) {
-        steps.push_back(std::string(step) + " " + std::to_string(i));
+        // The steps that write and replace files, in the order they happen.
+        if (step == "written" || step == "renamed")
+            steps.push_back(std::string(step) + " " + std::to_string(i));
     };
     ASSERT_TRUE(set.Write(watch).ok());
     EXPECT_FALSE(set.changed_flag());

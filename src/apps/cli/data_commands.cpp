@@ -109,6 +109,7 @@ std::string SaveAsTarget(const std::string& new_path) {
 // True when not one file of the set could be opened: there is nothing to
 // save, and writing an empty set would only replace what NEWPATH holds.
 bool NothingOpened(const LoadedSet& set) {
+    if (set.maintenance_report.not_read) return true;
     for (const auto& file : set.maintenance_report.files)
         if (file.error.status != StreamStatus::kOpenFailed) return false;
     return true;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/set_reading.h"
 #include "common/shared_records.h"
 #include "maintenance/records.h"
 
@@ -41,10 +42,16 @@ void LoadSet(const std::string& path, LoadedSet& set) {
     // Both programs number the area list and the inventory records alike, so
     // the .zo1 and .zo2 read once serve both data sets; each keeps as much of
     // the date format as its program does.
-    SharedFiles shared = ReadSharedFiles(path, maint::MaintenanceTypes());
+    SetReading reading(path);
+    if (!reading.ok()) {
+        set.maintenance_report = NotRead(reading);
+        set.spare_report = NotRead(reading);
+        return;
+    }
+    SharedFiles shared = ReadSharedFiles(path, maint::MaintenanceTypes(), &reading);
     SharedFiles for_spare_parts = shared;
-    set.maintenance_report = set.maintenance.Load(path, std::move(shared));
-    set.spare_report = set.spare_parts.Load(path, std::move(for_spare_parts));
+    set.maintenance_report = set.maintenance.Load(path, std::move(shared), &reading);
+    set.spare_report = set.spare_parts.Load(path, std::move(for_spare_parts), &reading);
 }
 
 void WarnAboutLoad(const LoadReport& report, std::ostream& err) {

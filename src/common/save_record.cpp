@@ -1,0 +1,470 @@
+#include "common/save_record.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <thread>
+
+#include "common/file_naming.h"
+#include "common/set_lock.h"
+
+namespace zore {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kRecordExtension = ".saving";
+constexpr std::string_view kSetExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps"};
+
+// The phase is the first line, padded to one width, so that a change of
+// phase rewrites a few bytes in place and never the rest of the record.
+constexpr std::string_view kPhaseKey = "phase=";
+constexpr std::size_t kPhaseWidth = 9;
+struct PhaseName {
+    SavePhase phase;
+    std::string_view name;
+};
+constexpr PhaseName kPhaseNames[] = {
+    {SavePhase::kWriting, "writing"},
+    {SavePhase::kRenaming, "renaming"},
+    {SavePhase::kUndoing, "undoing"},
+    {SavePhase::kAbandoned, "abandoned"},
+};
+
+// A record larger than this was not written by a save.
+constexpr std::size_t kMaxRecordBytes = 1 << 20;
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+std::atomic<long long> save_wait_ms{10'000};
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string PaddedPhase(SavePhase phase) {
+    std::string name;
+    for (const auto& p : kPhaseNames)
+        if (p.phase == phase) name = p.name;
+    name.resize(kPhaseWidth, ' ');
+    return name;
+}
+
+std::optional<SavePhase> ParsePhase(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    for (const auto& p : kPhaseNames)
+        if (p.name == text) return p.phase;
+    return std::nullopt;
+}
+
+// File names may hold any byte but '/' and NUL: the ones that would break
+// a line of the record are written as %XX.
+std::string Escape(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == '%') {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Unescape(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned value = 0;
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16).ec ==
+                std::errc()) {
+            out += static_cast<char>(value);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Names in the record's own directory are stored bare, so that a reader
+// working in another directory finds them; others absolute.
+std::string StoredName(const std::string& record_dir, const std::string& path) {
+    if (DirectoryOf(path) == record_dir) return fs::path(path).filename().string();
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
+
+std::string ResolvedName(const std::string& record_dir, const std::string& stored) {
+    if (stored.find('/') != std::string::npos) return stored;
+    return record_dir == "." ? stored : (fs::path(record_dir) / stored).string();
+}
+
+std::string Serialize(const SaveRecord& record, const std::string& record_dir) {
+    std::string out = std::string(kPhaseKey) + PaddedPhase(record.phase) + "\n";
+    out += "host=" + Escape(record.host) + "\npid=" + std::to_string(record.pid) +
+           "\nstart=" + std::to_string(record.start_ticks) + "\n";
+    for (const auto& e : record.entries) {
+        out += "file=" + Escape(StoredName(record_dir, e.target)) + "\t" +
+               Escape(StoredName(record_dir, e.temp)) + "\t" +
+               Escape(StoredName(record_dir, e.kept)) + "\t" + (e.had_old ? "1" : "0") + "\n";
+    }
+    return out;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+template <class Number>
+bool ParseNumber(std::string_view text, Number& value) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool ParseEntry(std::string_view value, const std::string& record_dir, SaveRecordEntry& entry) {
+    std::vector<std::string_view> fields = Split(value, '\t');
+    if (fields.size() != 4 || (fields[3] != "0" && fields[3] != "1")) return false;
+    entry.target = ResolvedName(record_dir, Unescape(fields[0]));
+    entry.temp = ResolvedName(record_dir, Unescape(fields[1]));
+    entry.kept = ResolvedName(record_dir, Unescape(fields[2]));
+    entry.had_old = fields[3] == "1";
+    return !entry.target.empty() && !entry.temp.empty() && !entry.kept.empty();
+}
+
+std::optional<SaveRecord> Parse(std::string_view text, const std::string& record_dir) {
+    SaveRecord record;
+    bool has_phase = false, has_pid = false;
+    for (std::string_view line : Split(text, '\n')) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+        bool good = true;
+        if (key == "phase") {
+            std::optional<SavePhase> phase = ParsePhase(value);
+            good = has_phase = phase.has_value();
+            if (phase) record.phase = *phase;
+        } else if (key == "host") {
+            record.host = Unescape(value);
+        } else if (key == "pid") {
+            good = has_pid = ParseNumber(value, record.pid);
+        } else if (key == "start") {
+            good = ParseNumber(value, record.start_ticks);
+        } else if (key == "file") {
+            SaveRecordEntry entry;
+            good = ParseEntry(value, record_dir, entry);
+            record.entries.push_back(std::move(entry));
+        }
+        if (!good) return std::nullopt;
+    }
+    if (!has_phase || !has_pid || record.host.empty()) return std::nullopt;
+    return record;
+}
+
+// Host names hold neither '/' nor '~'; the guard keeps odd ones from making
+// a name that cannot be parsed back.
+std::string NameSafe(std::string text) {
+    std::replace(text.begin(), text.end(), '/', '_');
+    std::replace(text.begin(), text.end(), '~', '_');
+    return text;
+}
+
+// ".NAME.KIND~HOST~PID~START" beside `path`: the owner can be read from the
+// name alone, so that files a killed save left are found without a record.
+std::string OwnedName(const std::string& path, std::string_view kind, const SaveRecord& owner) {
+    fs::path p(path);
+    std::string name = "." + p.filename().string() + "." + std::string(kind) + "~" +
+                       NameSafe(owner.host) + "~" + std::to_string(owner.pid) + "~" +
+                       std::to_string(owner.start_ticks);
+    return (p.parent_path() / name).string();
+}
+
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
+    return name;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    FileDescriptor dir;
+    if (!OpenFile(DirectoryOf(path), O_RDONLY | O_DIRECTORY, dir)) ::fsync(dir.get());
+}
+
+// Unlinks `path`; a name already gone is no failure.
+std::error_code Remove(const std::string& path) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+    return LastSystemError();
+}
+
+std::error_code RemoveTempsAndKept(const SaveRecord& record) {
+    std::error_code first;
+    for (const auto& e : record.entries) {
+        for (const std::string* name : {&e.temp, &e.kept}) {
+            std::error_code error = Remove(*name);
+            if (!first) first = error;
+        }
+    }
+    return first;
+}
+
+// Every temporary file is complete: each takes its target's place.
+std::error_code FinishRenames(const SaveRecord& record) {
+    for (const auto& e : record.entries) {
+        if (!Exists(e.temp)) continue;  // renamed already
+        if (::rename(e.temp.c_str(), e.target.c_str()) != 0) return LastSystemError();
+    }
+    return {};
+}
+
+// Puts every old file back: a kept copy over its target (a no-op when the
+// target is that same file still), and a target that had none back under
+// its temporary name.
+std::error_code PutOldFilesBack(const SaveRecord& record) {
+    for (const auto& e : record.entries) {
+        if (e.had_old) {
+            if (Exists(e.kept) && ::rename(e.kept.c_str(), e.target.c_str()) != 0)
+                return LastSystemError();
+        } else if (!Exists(e.temp) && ::rename(e.target.c_str(), e.temp.c_str()) != 0 &&
+                   errno != ENOENT) {
+            return LastSystemError();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+    fs::path dir = fs::path(path).parent_path();
+    return dir.empty() ? std::string(".") : dir.string();
+}
+
+std::string SaveRecordPath(const std::string& first_target) {
+    const std::string ext = fs::path(first_target).extension().string();
+    for (std::string_view set_ext : kSetExtensions)
+        if (EqualIgnoringCase(ext, set_ext))
+            return StripExtension(first_target) + std::string(kRecordExtension);
+    return first_target + std::string(kRecordExtension);
+}
+
+SaveRecord PlanSave(const std::vector<std::string>& targets) {
+    const LockHolder me = ThisProcess("save");
+    SaveRecord record;
+    record.host = me.host;
+    record.pid = me.pid;
+    record.start_ticks = me.start_ticks;
+    for (const auto& target : targets) {
+        SaveRecordEntry e;
+        e.target = target;
+        e.temp = OwnedName(target, "new", record);
+        e.kept = OwnedName(target, "old", record);
+        e.had_old = Exists(target);
+        record.entries.push_back(std::move(e));
+    }
+    return record;
+}
+
+std::chrono::milliseconds SaveWait() {
+    return std::chrono::milliseconds(save_wait_ms.load());
+}
+
+void SetSaveWait(std::chrono::milliseconds wait) {
+    save_wait_ms.store(wait.count());
+}
+
+std::error_code CreateSaveRecord(const std::string& path, const SaveRecord& record,
+                                 FileDescriptor& file) {
+    // Written under a private name and linked into place, so that no reader
+    // ever finds a record half written.
+    const std::string temp = OwnedName(path, "new", record);
+    ::unlink(temp.c_str());  // a name of this very process: a leftover of its own
+    FileDescriptor fd;
+    if (std::error_code error = OpenFile(temp, O_RDWR | O_CREAT | O_EXCL, fd, 0644)) return error;
+    // Flushed to disk with its first change of phase, before any rename.
+    std::error_code error = WriteAll(fd, Serialize(record, DirectoryOf(path)));
+    if (!error && ::link(temp.c_str(), path.c_str()) != 0) error = LastSystemError();
+    ::unlink(temp.c_str());
+    if (error) return error;
+    file = std::move(fd);
+    return {};
+}
+
+std::error_code SetSavePhase(const FileDescriptor& file, SavePhase phase) {
+    const std::string text = PaddedPhase(phase);
+    if (::pwrite(file.get(), text.data(), text.size(), kPhaseKey.size()) !=
+        static_cast<ssize_t>(text.size()))
+        return LastSystemError();
+    if (::fdatasync(file.get()) != 0) return LastSystemError();
+    return {};
+}
+
+std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file,
+                                         const std::string& record_path) {
+    std::string text(kMaxRecordBytes, '\0');
+    std::size_t used = 0;
+    while (used < text.size()) {
+        ssize_t n =
+            ::pread(file.get(), text.data() + used, text.size() - used, static_cast<off_t>(used));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    if (used == text.size()) return std::nullopt;
+    text.resize(used);
+    return Parse(text, DirectoryOf(record_path));
+}
+
+bool LockUntil(const FileDescriptor& file, short type,
+               std::chrono::steady_clock::time_point deadline) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    for (;;) {
+        if (::fcntl(file.get(), F_OFD_SETLK, &lock) == 0) return true;
+        if (errno == EINTR) continue;
+        // A file system that keeps no locks leaves nothing to wait for.
+        if (errno != EAGAIN && errno != EACCES) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+bool StillNamed(const FileDescriptor& file, const std::string& path) {
+    struct stat open_file, named;
+    if (::fstat(file.get(), &open_file) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+    return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+RecordOwner OwnerOf(const SaveRecord& record) {
+    if (NameSafe(record.host) != NameSafe(HostName())) return RecordOwner::kOtherHost;
+    if (record.phase == SavePhase::kAbandoned) return RecordOwner::kDead;
+    LockHolder holder;
+    holder.host = record.host;
+    holder.pid = record.pid;
+    holder.start_ticks = record.start_ticks;
+    return HolderAlive(holder) ? RecordOwner::kLive : RecordOwner::kDead;
+}
+
+std::error_code RecoverSave(const std::string& record_path, const FileDescriptor& file,
+                            const SaveRecord& record) {
+    std::error_code error;
+    if (record.phase == SavePhase::kRenaming) {
+        error = FinishRenames(record);
+    } else if (record.phase != SavePhase::kWriting) {
+        error = PutOldFilesBack(record);
+        // From here on the targets are the old files: what is left goes.
+        if (!error) error = SetSavePhase(file, SavePhase::kWriting);
+    }
+    if (error) return error;
+    SyncDirectoryOf(record_path);
+    if ((error = RemoveTempsAndKept(record))) return error;
+    // Not flushed: a record that comes back after a crash only settles again.
+    return Remove(record_path);
+}
+
+std::string OldFileOf(const SaveRecord& record, const std::string& target) {
+    const fs::path wanted = fs::path(target).lexically_normal();
+    for (const auto& e : record.entries) {
+        if (fs::path(e.target).lexically_normal() != wanted) continue;
+        if (record.phase == SavePhase::kWriting) return target;
+        // A target without an old file was new: the kept name, which does
+        // not exist, reads as the missing file it was.
+        if (!e.had_old) return e.kept;
+        return Exists(e.kept) ? e.kept : target;
+    }
+    return target;
+}
+
+void RemoveLeftovers(const std::string& record_path, const SaveRecord& save) {
+    std::vector<std::string> prefixes;
+    for (const auto& e : save.entries)
+        prefixes.push_back("." + fs::path(e.target).filename().string() + ".");
+    prefixes.push_back("." + fs::path(record_path).filename().string() + ".");
+    const std::string dir = DirectoryOf(record_path);
+    const std::string my_host = NameSafe(save.host);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const auto& prefix : prefixes) {
+            if (name.rfind(prefix, 0) != 0) continue;
+            std::string_view rest = std::string_view(name).substr(prefix.size());
+            if (rest.rfind("new~", 0) != 0 && rest.rfind("old~", 0) != 0) continue;
+            std::vector<std::string_view> owner = Split(rest.substr(4), '~');
+            if (owner.size() != 3 || owner[0] != my_host) continue;
+            SaveRecord found;
+            found.host = std::string(owner[0]);
+            if (!ParseNumber(owner[1], found.pid) || !ParseNumber(owner[2], found.start_ticks))
+                continue;
+            if (OwnerOf(found) == RecordOwner::kDead) ::unlink(it->path().c_str());
+        }
+    }
+}
+
+RecordState SettleRecord(const std::string& record_path,
+                         std::chrono::steady_clock::time_point deadline) {
+    auto state = [&](RecordState::Kind kind, StreamStatus status, int detail) {
+        return RecordState{kind, StreamError{status, detail, std::nullopt}};
+    };
+    FileDescriptor file;
+    if (std::error_code error = OpenFile(record_path, O_RDWR, file)) {
+        if (error == std::errc::no_such_file_or_directory) return {};
+        return state(RecordState::kFailed, StreamStatus::kSaveUnfinished, error.value());
+    }
+    for (int look = 0; look < 2; ++look) {
+        std::optional<SaveRecord> record = ReadSaveRecord(file, record_path);
+        if (!record) return state(RecordState::kFailed, StreamStatus::kSaveUnfinished, EINVAL);
+        switch (OwnerOf(*record)) {
+            case RecordOwner::kOtherHost:
+                return state(RecordState::kOtherHost, StreamStatus::kSaveOnOtherHost, 0);
+            case RecordOwner::kLive:
+                return state(RecordState::kLive, StreamStatus::kSaveInProgress,
+                             static_cast<int>(record->pid));
+            case RecordOwner::kDead:
+                break;
+        }
+        if (look == 0) {
+            // Another reader may be settling it: wait for it, then read the
+            // record again, which may be gone or changed by then.
+            if (!LockUntil(file, F_WRLCK, deadline))
+                return state(RecordState::kLive, StreamStatus::kSaveInProgress, 0);
+            if (!StillNamed(file, record_path)) return {};
+            continue;
+        }
+        if (std::error_code error = RecoverSave(record_path, file, *record))
+            return state(RecordState::kFailed, StreamStatus::kSaveUnfinished, error.value());
+    }
+    return {};
+}
+
+bool DirectoryWritable(const std::string& path) {
+    return ::faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace zore
