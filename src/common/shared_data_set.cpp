@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/set_reading.h"
+
 namespace zore {
 
 SharedDataSet::SharedDataSet(std::size_t mask_width) : mask_width_(mask_width) {
@@ -24,6 +26,13 @@ void SharedDataSet::TakeSharedLists(SharedFiles& shared) {
     CutDateMask(shared.areas, mask_width_);
     areas_ = std::move(shared.areas);
     inventory_ = std::move(shared.inventory);
+}
+
+LoadReport SharedDataSet::NothingRead(const SetReading& reading) {
+    set_changed_flag(false);
+    set_untitled_flag(true);
+    set_data_set_path({});
+    return NotRead(reading);
 }
 
 }  // namespace zore

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "common/data_set_file.h"
+#include "common/load_report.h"
 #include "common/shared_records.h"
 
 namespace zore {
+
+class SetReading;
 
 class SharedDataSet : public DataSetFile {
   public:
@@ -35,6 +38,9 @@ class SharedDataSet : public DataSetFile {
     // Takes over the lists of files read once for both programs, cutting the
     // date format to the program's width.
     void TakeSharedLists(SharedFiles& shared);
+    // A save in the way kept the load from reading anything: the data set,
+    // emptied by the caller, belongs to no file.
+    LoadReport NothingRead(const SetReading& reading);
 
     AreaList areas_;
     StreamList<InventoryCard> inventory_{kInventoryListLimit, kInventoryListDelta};

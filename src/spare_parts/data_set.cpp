@@ -75,10 +75,7 @@ LoadReport DataSet::Load(const std::string& path) {
     SetReading reading(path);
     if (!reading.ok()) {
         Reset();
-        set_changed_flag(false);
-        set_untitled_flag(true);
-        set_data_set_path({});
-        return NotRead(reading);
+        return NothingRead(reading);
     }
     return Load(path, ReadSharedFiles(path, SparePartTypes(), &reading), &reading);
 }
