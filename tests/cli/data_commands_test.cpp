@@ -13,6 +13,7 @@
 #include "cli/cli.h"
 #include "common/cp1252.h"
 #include "common/file_naming.h"
+#include "common/set_lock.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 #include "support/run_cli.h"
@@ -251,6 +252,41 @@ TEST(LoadStepTest, SaveOfAnotherComputerStopsEverySubcommand) {
         EXPECT_NE((r.out + r.err).find(why), std::string::npos) << r.out << r.err;
     }
     EXPECT_FALSE(FileExists(dir.File("copy.zo1")));
+}
+
+// A target set open in one of the programs is not written over: a live
+// lock (of another computer, never judged stale) stops save-as, naming the
+// holder; a lock a finished process of this host left is taken over.
+TEST(SaveAsCommandTest, ALiveLockOfTheTargetStopsItAndAStaleOneDoesNot) {
+    TempDir dir;
+    const std::string path = WriteFixtureSet(dir);
+    const std::string target = dir.File("copy.zo1");
+    const struct {
+        std::string lock_file;
+        std::string host;
+        int status;
+    } cases[] = {
+        {"copy.zo1.lock", "another-computer.example", 1},
+        {"copy.sps.lock", "another-computer.example", 1},
+        {"copy.zo1.lock", ThisProcess("zore").host, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lock_file + " " + c.host);
+        WriteFileBytes(dir.File(c.lock_file), "user=ann\nhost=" + c.host +
+                                                  "\nprogram=zore\npid=999999999\nstart=1\n"
+                                                  "since=2026-12-17 07:00\n");
+        CliResult r = RunCli({"save-as", path, target});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 1) {
+            EXPECT_NE(r.err.find("is open in zore by ann on " + c.host), std::string::npos)
+                << r.err;
+            EXPECT_FALSE(FileExists(target));
+            std::filesystem::remove(dir.File(c.lock_file));
+        } else {
+            EXPECT_TRUE(FileExists(target));
+            EXPECT_FALSE(FileExists(dir.File(c.lock_file)));
+        }
+    }
 }
 
 TEST(CheckCommandTest, CleanSetReportsEveryFileOk) {

@@ -14,6 +14,7 @@
 #include "cli/load_set.h"
 #include "cli/output.h"
 #include "common/cp1252.h"
+#include "common/set_lock.h"
 #include "common/shared_records.h"
 #include "maintenance/records.h"
 #include "spare_parts/records.h"
@@ -115,9 +116,25 @@ bool NothingOpened(const LoadedSet& set) {
     return true;
 }
 
+// A set open in one of the programs is that program's to save: save-as
+// takes the programs' locks of the target for as long as it writes, and
+// writes nothing where a live program holds one. A lock it cannot take
+// for another reason (a directory it cannot write) does not stop it: the
+// save then says what failed.
+bool LockTarget(SetLock& lock, const std::string& lock_path, const std::string& set, Io& io) {
+    if (lock.Acquire(lock_path, "zore-cli") != SetLock::Outcome::kHeld) return true;
+    io.err << "zore-cli: " << DescribeHolder(set, lock.holder()) << "  Nothing written.\n";
+    return false;
+}
+
 int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
     if (auto clash = FindClash(DataSetFiles(new_path), DataSetFiles(path)))
         return RefuseClash(*clash, io);
+    SetLock maintenance_lock, spare_lock;
+    if (!LockTarget(maintenance_lock, MaintenanceLockPath(new_path), new_path, io) ||
+        !LockTarget(spare_lock, SparePartsLockPath(spare::DataSet::SparePartPath(new_path)),
+                    new_path, io))
+        return 1;
     auto set = std::make_unique<LoadedSet>();
     LoadSet(path, *set);
     WarnAboutLoadProblems(*set, io.err);
