@@ -98,9 +98,10 @@ ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::
     return ReportOutcome::kStored;
 }
 
-ReportOutcome DeliverReport(Port& port, std::string_view text, const ReportDestination& where) {
+ReportOutcome PrintOrFileListing(Port& port, std::string_view text,
+                                 const ReportDestination& where) {
     if (!WriteTempReport(port, where.temp_path, text)) return ReportOutcome::kFailed;
-    if (!where.to_file) return PrintTempReport(port, where.temp_path);
+    if (where.target == ReportTarget::kPrinter) return PrintTempReport(port, where.temp_path);
     return ChooseReportFile(port, where.pattern, where.temp_path, where.overwrite_question);
 }
 

@@ -50,7 +50,11 @@ TEST_F(SpareListingCommandsTest, AllSparesDisplayPrintAndFile) {
     EXPECT_EQ(port.events.back().kind, "save-file");
     EXPECT_EQ(port.events.back().text, "*.spl");
     EXPECT_NE(ReadFileBytes(report).find("Bearing"), std::string::npos);
-    EXPECT_FALSE(program.listing().to_file_flag);
+    // Output leaves the displayed listing as it was, and a filing does not
+    // carry over to the next printout.
+    EXPECT_TRUE(program.listing().Has(ListingKind::kAllSpareParts));
+    program.Dispatch(kCmdAllSparesPrint);
+    EXPECT_EQ(port.printed.size(), 2u);
     EXPECT_FALSE(program.data().changed_flag());
     EXPECT_EQ(program.data().data_set_path(), dir.File("plant.zo1"));
 }

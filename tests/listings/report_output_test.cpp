@@ -26,8 +26,8 @@ const std::string kText = "\r\nReport - Area: Office\r\n\r\nPump\r\n";
 
 class ReportFileTest : public ::testing::Test {
   protected:
-    ReportOutcome Deliver(bool to_file, const std::string& text = kText) {
-        return DeliverReport(port, text, {to_file, "*.inv", overwrite, temp});
+    ReportOutcome Deliver(ReportTarget target, const std::string& text = kText) {
+        return PrintOrFileListing(port, text, {target, "*.inv", overwrite, temp});
     }
 
     test::TempDir dir;
@@ -41,7 +41,7 @@ class ReportFileTest : public ::testing::Test {
 TEST_F(ReportFileTest, CancellingTheDialogLeavesTheTextInTheTemporaryFile) {
     WriteFileBytes(temp, "an older listing, much longer than the new one");
     port.ChooseFile(std::nullopt);
-    EXPECT_EQ(Deliver(true), ReportOutcome::kLeftInTemp);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kLeftInTemp);
     EXPECT_EQ(ReadFileBytes(temp), kText);
     EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"save-file"}));
     EXPECT_EQ(port.events[0].text, "*.inv");
@@ -50,7 +50,7 @@ TEST_F(ReportFileTest, CancellingTheDialogLeavesTheTextInTheTemporaryFile) {
 TEST_F(ReportFileTest, RefusingToOverwriteAsksAgainAndStoresTheTextOnceUnderTheNewName) {
     WriteFileBytes(old_report, "old");
     port.ChooseFile(old_report).Press(kIdNo).ChooseFile(dir.File("new.inv"));
-    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
     EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"save-file", "message", "save-file"}));
     EXPECT_EQ(port.MessageIds(), std::vector<int>{32});
     EXPECT_EQ(ReadFileBytes(old_report), "old");
@@ -61,7 +61,7 @@ TEST_F(ReportFileTest, RefusingToOverwriteAsksAgainAndStoresTheTextOnceUnderTheN
 TEST_F(ReportFileTest, AgreeingToOverwriteReplacesTheOldFile) {
     WriteFileBytes(old_report, "old");
     port.ChooseFile(old_report).Press(kIdYes);
-    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
     EXPECT_EQ(ReadFileBytes(old_report), kText);
     EXPECT_FALSE(fs::exists(temp));
 }
@@ -75,7 +75,7 @@ TEST_F(ReportFileTest, AFailedMoveIsReportedAndKeepsBothTheOldFileAndTheText) {
         test::FakePort user;
         user.ChooseFile(target);
         if (target == old_report) user.Press(kIdYes);
-        EXPECT_EQ(DeliverReport(user, kText, {true, "*.inv", overwrite, temp}),
+        EXPECT_EQ(PrintOrFileListing(user, kText, {ReportTarget::kFile, "*.inv", overwrite, temp}),
                   ReportOutcome::kFailed);
         ASSERT_FALSE(user.messages.empty());
         EXPECT_EQ(user.messages.back().caption, "Error");
@@ -100,7 +100,7 @@ TEST_F(ReportFileTest, AReportOnAnotherFileSystemIsCopiedThere) {
     const std::string target = pattern + "/report.inv";
     WriteFileBytes(target, "old");
     port.ChooseFile(target).Press(kIdYes);
-    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
     EXPECT_EQ(ReadFileBytes(target), kText);
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(std::distance(fs::directory_iterator(pattern), fs::directory_iterator{}), 1);
@@ -109,7 +109,8 @@ TEST_F(ReportFileTest, AReportOnAnotherFileSystemIsCopiedThere) {
 
 TEST_F(ReportFileTest, PrintingReadsTheLinesBackAndDeletesTheTemporaryFile) {
     const std::string long_line(300, 'x');
-    EXPECT_EQ(Deliver(false, "Heading\r\n\r\n" + long_line + "\r\nlast"), ReportOutcome::kPrinted);
+    EXPECT_EQ(Deliver(ReportTarget::kPrinter, "Heading\r\n\r\n" + long_line + "\r\nlast"),
+              ReportOutcome::kPrinted);
     ASSERT_EQ(port.printed.size(), 1u);
     EXPECT_EQ(port.printed[0],
               (std::vector<std::string>{"Heading", "", std::string(255, 'x'), "last"}));
@@ -120,9 +121,9 @@ TEST_F(ReportFileTest, PrintingReadsTheLinesBackAndDeletesTheTemporaryFile) {
 
 TEST_F(ReportFileTest, ATemporaryFileThatCannotBeWrittenIsReportedAndNothingIsOutput) {
     const std::string unwritable = dir.File("missing/temp.dta");
-    for (bool to_file : {false, true}) {
+    for (ReportTarget target : {ReportTarget::kPrinter, ReportTarget::kFile}) {
         test::FakePort user;
-        EXPECT_EQ(DeliverReport(user, kText, {to_file, "*.inv", overwrite, unwritable}),
+        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, unwritable}),
                   ReportOutcome::kFailed);
         EXPECT_EQ(user.Kinds(), std::vector<std::string>{"message"});
         EXPECT_NE(user.messages[0].text.find(unwritable), std::string::npos);
