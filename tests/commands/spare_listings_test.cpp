@@ -106,6 +106,20 @@ TEST_F(SpareListingCommandsTest, SparesOfEquipmentUnusedItemRefusesOnScreenButPr
     EXPECT_NE(ReadFileBytes(report).find("Spare parts listing for Saw"), std::string::npos);
 }
 
+TEST_F(SpareListingCommandsTest, PrintingAnItemsSparesLeavesTheDisplayedListingAsItWas) {
+    OpenWith({Equipment("Office", "Lathe", "1")}, {Spare("S1", "Seal", "1")});
+    port.Dialog(TypeArea("Office"));
+    program.Dispatch(kCmdAllEquipment);
+    ShowListing();
+    const ListingParameters shown = program.listing().parameters;
+    port.Dialog(TypeArea("Office")).Dialog(ChooseEntry("Lathe"));
+    program.Dispatch(kCmdListSparesPrint);
+    ASSERT_EQ(port.printed.size(), 1u);
+    EXPECT_EQ(program.listing().kinds, FlagsOf(ListingKind::kEquipmentOfArea));
+    EXPECT_EQ(program.listing().parameters, shown);
+    EXPECT_EQ(shown.area, "Office");
+}
+
 TEST_F(SpareListingCommandsTest, SparesOfEquipmentRefusalsInOrder) {
     OpenWith({Equipment("Office", "Lathe", "1")}, {Spare("S1", "Seal", "1")});
     struct Case {
