@@ -38,6 +38,19 @@ void AppendRule(std::string& out) {
     EndLine(out);
 }
 
+void AppendHeading(std::string& out, const TextHeading& heading) {
+    constexpr std::string_view kDateLabel = "Date: ";
+    EndLine(out);
+    out += heading.title;
+    AppendLeftAligned(out, heading.parameter, heading.parameter_width);
+    out += kDateLabel;
+    AppendLine(out, heading.date);
+    if (!heading.legend.text.empty()) AppendSpaces(out, heading.legend.indent);
+    AppendLine(out, heading.legend.text);
+    AppendLine(out, heading.heads);
+    AppendRule(out);
+}
+
 std::vector<std::string> SplitReportLines(std::string_view text, std::size_t max_length) {
     std::vector<std::string> lines;
     while (!text.empty()) {

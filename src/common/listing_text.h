@@ -33,8 +33,40 @@ void AppendSpread(std::string& out, std::string_view left, std::string_view righ
 // Appends `line` and a line end.
 void AppendLine(std::string& out, std::string_view line);
 void EndLine(std::string& out);
+// A card's field in a column of the text, right aligned to end `width`
+// characters after the column before it.
+template <class Card>
+struct RightAlignedField {
+    FieldText Card::*field;
+    std::ptrdiff_t width;
+};
+template <class Card, std::size_t N>
+void AppendRightAlignedFields(std::string& out, const Card& card,
+                              const RightAlignedField<Card> (&fields)[N]) {
+    for (const auto& f : fields) AppendRightAligned(out, card.*f.field, f.width);
+}
+
 // Appends the line of hyphens under a heading.
 void AppendRule(std::string& out);
+
+// A line under a heading's first line that explains a mark in the rows.
+struct TextLegend {
+    std::ptrdiff_t indent = 0;
+    std::string_view text;  // none: an empty line
+};
+
+// The heading of a listing's text.
+struct TextHeading {
+    std::string_view title;
+    std::string_view parameter;  // what is listed: an area, an item
+    std::ptrdiff_t parameter_width;
+    std::string_view date;
+    TextLegend legend;
+    std::string_view heads;  // the column heads
+};
+// Appends an empty line; the title, the parameter padded to its width,
+// "Date: " and the date; the legend; the column heads and the rule.
+void AppendHeading(std::string& out, const TextHeading& heading);
 
 // Splits report text into its lines. A line ends at LF, with an optional CR
 // before it; the line ends are not kept. Each line keeps at most

@@ -100,10 +100,11 @@ ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::
     return ReportOutcome::kStored;
 }
 
-ReportOutcome DeliverReport(Port& port, std::string_view text, const ReportDestination& where) {
+ReportOutcome PrintOrFileListing(Port& port, std::string_view text,
+                                 const ReportDestination& where) {
     std::string temp_path;
     if (!WriteReportText(port, where.temp_path, text, temp_path)) return ReportOutcome::kFailed;
-    if (!where.to_file) return PrintTempReport(port, temp_path);
+    if (where.target == ReportTarget::kPrinter) return PrintTempReport(port, temp_path);
     return ChooseReportFile(port, where.pattern, temp_path, where.overwrite_question);
 }
 

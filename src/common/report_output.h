@@ -54,18 +54,21 @@ ReportOutcome PrintTempReport(Port& port, const std::string& temp_path);
 ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path,
                                const Message& overwrite_question);
 
+// Whether a listing goes to the printer or to a report file.
+enum class ReportTarget { kPrinter, kFile };
+
 // Where a report text goes.
 struct ReportDestination {
-    bool to_file = false;        // a report file, else the printer
+    ReportTarget target = ReportTarget::kPrinter;
     std::string_view pattern;    // the report file's pattern
     Message overwrite_question;  // asked before an existing file is replaced
     // The temporary file, replaced; empty for a new private one.
     std::string temp_path;
 };
 
-// Writes `text` to the temporary file, then prints it or offers it as a
-// report file.
-ReportOutcome DeliverReport(Port& port, std::string_view text, const ReportDestination& where);
+// Writes the text of a listing to the temporary file, then prints it or
+// offers it as a report file.
+ReportOutcome PrintOrFileListing(Port& port, std::string_view text, const ReportDestination& where);
 
 // --- Printout --------------------------------------------------------------
 

@@ -47,7 +47,7 @@ void MaintenanceProgram::ShowForArea(const std::string& area, ListingKind kind) 
     port_.OpenReportWindows();
 }
 
-void MaintenanceProgram::OutputListing(ListingKind kind, bool to_file) {
+void MaintenanceProgram::PrintOrFile(ListingKind kind, ReportTarget target) {
     if (data_.card_set_count() == 0) {
         ShowString(port_, kStrings, kNoDataForListing);
         return;
@@ -63,10 +63,10 @@ void MaintenanceProgram::OutputListing(ListingKind kind, bool to_file) {
         ShowString(port_, kStrings, kNoDataInArea);
         return;
     }
-    listing_.to_file_flag = to_file;
-    const std::string area = current_area_;
-    ProduceReportText(port_, listings_, listing_, kind, area, current_area_);
+    // Only the kind asked for is output: a listing shown in the report
+    // windows meanwhile keeps its flags and goes on showing.
+    PrintOrFileListing(port_, listings_, kind, current_area_, target);
+    current_area_.clear();
 }
-
 
 }  // namespace zore::maint

@@ -15,16 +15,10 @@ const ListingKindInfo& InfoOf(ListingKind kind) {
 }
 
 const RowList& ListingModel::Rows(std::string_view area) const {
-    if (!fresh_ || version_ != data_.version()) {
-        by_area_.clear();
-        version_ = data_.version();
-        fresh_ = true;
-    }
-    auto found = by_area_.find(area);
-    if (found != by_area_.end()) return found->second;
-    RowList rows = OrderByName(data_.inventory(), &InventoryCard::item,
-                               [area](const InventoryCard& card) { return card.area == area; });
-    return by_area_.emplace(std::string(area), std::move(rows)).first->second;
+    return RowsFor(by_area_.At(data_.version()), area, [&] {
+        return OrderByName(data_.inventory(), &InventoryCard::item,
+                           [area](const InventoryCard& card) { return card.area == area; });
+    });
 }
 
 const MaintenanceCard& MaintenanceOf(const DataSet& data, std::size_t i) {
@@ -82,12 +76,14 @@ std::size_t RowsUpToLastRepairDate(const RepairCard& card) {
 
 namespace {
 
-constexpr std::string_view kDateLabel = "Date: ";
-constexpr std::string_view kOverdueLegend = "* = Overdue";
-constexpr std::ptrdiff_t kOverdueLegendIndent = 62;
+constexpr TextLegend kOverdueLegend{62, "* = Overdue"};
 // Inventory lines: the code ends in column 45, amounts fill 9 columns each.
 constexpr std::ptrdiff_t kItemAndCodeWidth = 45;
-constexpr std::ptrdiff_t kAmountWidth = 9;
+constexpr RightAlignedField<InventoryCard> kAmounts[] = {
+    {&InventoryCard::price, 9},
+    {&InventoryCard::annual_depreciation, 9},
+    {&InventoryCard::present_value, 9},
+};
 // Maintenance rows: the action from column 21, the last date from column 60.
 constexpr std::ptrdiff_t kActionIndent = 20;
 constexpr std::ptrdiff_t kActionWidth = 39;
@@ -101,20 +97,11 @@ constexpr std::string_view kNoProblemText = "No problem on record";
 constexpr std::size_t kHeadingBytes = 5 * 82;
 constexpr std::size_t kCardBytes[kListingKindCount] = {82, 6 * 82, 7 * 92, 6 * 82};
 
-void AppendHeading(std::string& out, const ListingKindInfo& info, std::string_view area,
-                   std::string_view date) {
-    EndLine(out);
-    out += info.text_title;
-    AppendLeftAligned(out, area, info.area_width);
-    out += kDateLabel;
-    AppendLine(out, date);
-    if (info.kind == ListingKind::kToDo) {
-        AppendSpaces(out, kOverdueLegendIndent);
-        out += kOverdueLegend;
-    }
-    EndLine(out);
-    AppendLine(out, info.text_heads);
-    AppendRule(out);
+void AppendKindHeading(std::string& out, const ListingKindInfo& info, std::string_view area,
+                       std::string_view date) {
+    const bool legend = info.kind == ListingKind::kToDo;
+    AppendHeading(out, {info.text_title, area, info.area_width, date,
+                        legend ? kOverdueLegend : TextLegend{}, info.text_heads});
 }
 
 void AppendActionLine(std::string& out, const MaintenanceAction& row, bool overdue) {
@@ -134,9 +121,7 @@ void AppendInventoryLines(std::string& out, const InventoryCard& card) {
     AppendSpread(out, card.item, card.inventory_code, kItemAndCodeWidth);
     out += ' ';
     out += card.year_purchased;
-    AppendRightAligned(out, card.price, kAmountWidth);
-    AppendRightAligned(out, card.annual_depreciation, kAmountWidth);
-    AppendRightAligned(out, card.present_value, kAmountWidth);
+    AppendRightAlignedFields(out, card, kAmounts);
     EndLine(out);
 }
 
@@ -209,7 +194,7 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
             expected += kHeadingBytes + rows.size() * kCardBytes[FlagOf(info.kind)];
     out.reserve(expected);
     for (const auto& info : kListingKinds)
-        if (kinds.test(FlagOf(info.kind))) AppendHeading(out, info, area, date);
+        if (kinds.test(FlagOf(info.kind))) AppendKindHeading(out, info, area, date);
     AppendCardsInListOrder(out, rows, [&](std::string& lines, std::uint32_t i) {
         for (const auto& info : kListingKinds)
             if (kinds.test(FlagOf(info.kind))) AppendCardLines(lines, info.kind, data, i, today);
@@ -217,16 +202,12 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
     return out;
 }
 
-ReportOutcome ProduceReportText(Port& port, ListingModel& model, ListingState& state,
-                                ListingKind kind, std::string_view area, std::string& current_area,
-                                const std::string& temp_path) {
+ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind kind,
+                                 std::string_view area, ReportTarget target,
+                                 const std::string& temp_path) {
     const std::string text = ReportText(model, FlagsOf(kind), area, Today());
-    ReportDestination where{state.to_file_flag, InfoOf(kind).pattern, StringMessage(kFileExists),
-                            temp_path};
-    state.to_file_flag = false;
-    const ReportOutcome outcome = DeliverReport(port, text, where);
-    current_area.clear();
-    return outcome;
+    return zore::PrintOrFileListing(
+        port, text, {target, InfoOf(kind).pattern, StringMessage(kFileExists), temp_path});
 }
 
 // --- Report window lines -------------------------------------------------------

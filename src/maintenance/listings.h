@@ -12,12 +12,12 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/dates.h"
+#include "common/listing_model.h"
 #include "common/listing_text.h"
 #include "common/port.h"
 #include "common/report_output.h"
@@ -102,9 +102,8 @@ inline KindFlags FlagsOf(ListingKind kind) {
 
 // The listing state of the program.
 struct ListingState : ListingMarks {
-    KindFlags kinds;            // the listings the report windows show
-    bool to_file_flag = false;  // the next text output goes to a report file
-    std::string listing_area;   // the area the report windows show
+    KindFlags kinds;           // the listings the report windows show
+    std::string listing_area;  // the area the report windows show
     bool Has(ListingKind kind) const { return kinds.test(FlagOf(kind)); }
 };
 
@@ -122,11 +121,9 @@ class ListingModel {
 
   private:
     const DataSet& data_;
-    // A cache of what Rows derives from the data set; it follows the data
-    // set's version, so reading through a const model stays honest.
-    mutable std::uint64_t version_ = 0;
-    mutable bool fresh_ = false;
-    mutable std::map<std::string, RowList, std::less<>> by_area_;
+    // What Rows derives from the data set; it follows the data set's
+    // version, so reading through a const model stays honest.
+    mutable VersionedCache<RowsByKey> by_area_;
 };
 
 // The maintenance and repair card of card set `i`; an empty card when the
@@ -162,13 +159,10 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
                              const RowList& rows, DayNumber today);
 
 // Writes the report text of `kind` for `area` to the temporary file, then
-// prints it, or stores it as a report file when state.to_file_flag is set.
-// Only the kind asked for is written: a listing shown in the report windows
-// meanwhile keeps its flags and goes on showing. Clears to_file_flag and
-// empties `current_area`, so that the next area box opens empty.
-ReportOutcome ProduceReportText(Port& port, ListingModel& model, ListingState& state,
-                                ListingKind kind, std::string_view area, std::string& current_area,
-                                const std::string& temp_path = {});
+// prints it or stores it as a report file of the kind's pattern.
+ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind kind,
+                                 std::string_view area, ReportTarget target,
+                                 const std::string& temp_path = {});
 
 // --- Report window lines -------------------------------------------------------
 

@@ -33,6 +33,9 @@ constexpr ProgramInfo kInfo = {
 
 // The menu bar.
 struct CommandTable : CommandTableBase<MaintenanceProgram> {
+    static constexpr ReportTarget kPrinter = ReportTarget::kPrinter;
+    static constexpr ReportTarget kFile = ReportTarget::kFile;
+
     static constexpr Command<P> kCommands[] = {
         {{kCmdNew, "&File", "&New", kOn, 2006}, [](P& p) { p.FileNew(); }},
         {{kCmdOpen, "&File", "&Open...", kOn, 2008, true}, [](P& p) { p.FileOpen(); }},
@@ -54,34 +57,34 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
         {{kCmdInventoryDisplay, "&Inventory/&Inventory listing", "&Display", kData, 2004, true},
          [](P& p) { p.DisplayListing(ListingKind::kInventory); }},
         {{kCmdInventoryPrint, "&Inventory/&Inventory listing", "&Print", kData, 2014},
-         [](P& p) { p.OutputListing(ListingKind::kInventory, false); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kInventory, kPrinter); }},
         {{kCmdInventoryFile, "&Inventory/&Inventory listing", "&File", kData, 2014},
-         [](P& p) { p.OutputListing(ListingKind::kInventory, true); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kInventory, kFile); }},
 
         {{kCmdMaintenanceCard, "&Maintenance", "&Card", kCard, 2009},
          [](P& p) { p.MaintenanceCardStep(); }},
         {{kCmdMaintenanceDisplay, "&Maintenance/&Report", "&Display", kData, 2004, true},
          [](P& p) { p.DisplayListing(ListingKind::kMaintenance); }},
         {{kCmdMaintenancePrint, "&Maintenance/&Report", "&Print", kData, 2014},
-         [](P& p) { p.OutputListing(ListingKind::kMaintenance, false); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kMaintenance, kPrinter); }},
         {{kCmdMaintenanceFile, "&Maintenance/&Report", "&File", kData, 2014},
-         [](P& p) { p.OutputListing(ListingKind::kMaintenance, true); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kMaintenance, kFile); }},
 
         {{kCmdRepairCard, "&Repairs//Downtime", "&Card", kCard, 2011},
          [](P& p) { p.RepairCardStep(); }},
         {{kCmdRepairDisplay, "&Repairs//Downtime/&Report", "&Display", kData, 2004, true},
          [](P& p) { p.DisplayListing(ListingKind::kRepairs); }},
         {{kCmdRepairPrint, "&Repairs//Downtime/&Report", "&Print", kData, 2014},
-         [](P& p) { p.OutputListing(ListingKind::kRepairs, false); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kPrinter); }},
         {{kCmdRepairFile, "&Repairs//Downtime/&Report", "&File", kData, 2014},
-         [](P& p) { p.OutputListing(ListingKind::kRepairs, true); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kFile); }},
 
         {{kCmdToDoDisplay, "&To do ...", "&Display", kData, 2004},
          [](P& p) { p.DisplayListing(ListingKind::kToDo); }},
         {{kCmdToDoPrint, "&To do ...", "&Print", kData, 2013},
-         [](P& p) { p.OutputListing(ListingKind::kToDo, false); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kToDo, kPrinter); }},
         {{kCmdToDoFile, "&To do ...", "&File", kData, 2013},
-         [](P& p) { p.OutputListing(ListingKind::kToDo, true); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kToDo, kFile); }},
 
         {{kCmdSpareParts, "&More", "Spare &parts inventory", kOn},
          [](P& p) { p.StartSibling(kSparePartsProgram, true); }},

@@ -124,7 +124,9 @@ class MaintenanceProgram : public ProgramBase {
     // --- Listings --------------------------------------------------------------------
     void DisplayListing(ListingKind kind);
     void ShowForArea(const std::string& area, ListingKind kind);
-    void OutputListing(ListingKind kind, bool to_file);
+    // Prints the listing of an area chosen in the area box, or stores it as
+    // a report file; the next area box opens empty.
+    void PrintOrFile(ListingKind kind, ReportTarget target);
     bool ListingOpen() const;
 
     DataSet data_;

@@ -66,19 +66,11 @@ void DrawRepairLine(Canvas& canvas, const RepairRow& row, int y) {
     DrawField(canvas, kDownHoursRight, y, row.down_hours, TextAlign::kRight);
 }
 
-}  // namespace
-
-void ListingView::PaintTitle(Canvas& canvas) {
-    PaintTitleWindow(canvas, kTitleWindowText);
-}
-
-void ListingView::PaintHeader(Canvas& canvas) {
-    state_.header_mark = true;
-    const std::string date = DayNumberToText(model_.data().date_mask(), Today());
+void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date) {
     for (const auto& info : kListingKinds) {
-        if (!state_.Has(info.kind)) continue;
+        if (!state.Has(info.kind)) continue;
         DrawLeft(canvas, kTitleX, kTitleY, info.screen_title);
-        DrawLeft(canvas, info.screen_area_x, kTitleY, state_.listing_area);
+        DrawLeft(canvas, info.screen_area_x, kTitleY, state.listing_area);
         DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
         DrawLeft(canvas, kDateX, kTitleY, date);
         if (info.kind == ListingKind::kToDo)
@@ -87,17 +79,12 @@ void ListingView::PaintHeader(Canvas& canvas) {
     }
 }
 
-const std::vector<ScreenLine>& ListingView::Layout() {
-    LayoutKey key{model_.data().version(), state_.listing_area, state_.kinds, Today()};
-    if (layout_key_ != key) {
-        layout_ = ScreenLines(model_, key.kinds, key.area, key.today);
-        layout_key_ = std::move(key);
-    }
-    return layout_;
+std::vector<ScreenLine> LayOut(ListingModel& model, const ListingView::LayoutKey& key) {
+    return ScreenLines(model, key.kinds, key.listed, key.today);
 }
 
-void ListingView::DrawScreenLine(Canvas& canvas, const ScreenLine& line, int y) const {
-    const DataSet& data = model_.data();
+void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line, int y) {
+    const DataSet& data = model.data();
     if (line.row == ScreenLine::kItem) {
         const InventoryCard& card = data.inventory()[line.card];
         if (line.kind == ListingKind::kInventory)
@@ -128,26 +115,17 @@ void ListingView::DrawScreenLine(Canvas& canvas, const ScreenLine& line, int y) 
     }
 }
 
-void ListingView::PaintBody(Canvas& canvas, int top, int bottom) {
-    state_.body_mark = true;
-    PaintVisibleLines(
-        canvas, Layout(), top, bottom,
-        [this](Canvas& c, const ScreenLine& line, int y) { DrawScreenLine(c, line, y); });
-    current_area_.clear();
-}
+// Closing either report window ends the listing; the jobs to do change
+// with the day.
+constexpr TitleWindowText kTitleWindowText{
+    "Z O R", 33, 20, {"Maintenance", "management", "system"}, kProgramVersion};
+const ListingView::Setup kSetup{
+    kTitleWindowText, KindFlags{}.set(), &ListingState::listing_area, true, DrawHeader,
+    LayOut,           DrawLine};
 
-int ListingView::BodyHeight() {
-    return BodyContentHeight(Layout().size());
-}
+}  // namespace
 
-void ListingView::HeaderClosed() {
-    state_.header_mark = false;
-    state_.kinds.reset();
-}
-
-void ListingView::BodyClosed() {
-    state_.body_mark = false;
-    state_.kinds.reset();
-}
+ListingView::ListingView(ListingModel& model, ListingState& state, std::string& current_area)
+    : ListingViewBase(model, state, current_area, kSetup) {}
 
 }  // namespace zore::maint

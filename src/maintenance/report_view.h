@@ -1,55 +1,21 @@
-// The maintenance program's report windows and title window: what they draw
-// and what closing them does to the listing state.
+// How the maintenance program's windows draw: the title window's words, and
+// for each listing kind its header and body lines in the report windows.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "common/port.h"
+#include "common/listing_view.h"
 #include "maintenance/listings.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
 
-// The title window's words.
-inline constexpr TitleWindowText kTitleWindowText{
-    "Z O R", 33, 20, {"Maintenance", "management", "system"}, kProgramVersion};
-
-class ListingView final : public zore::ReportView {
+class ListingView final
+    : public ListingViewBase<ListingModel, ListingState, ScreenLine, std::string> {
   public:
     // `current_area` is the program's area-box text (owned with the card
-    // commands' state); painting the body empties it, so that the next area
-    // box opens empty.
-    ListingView(ListingModel& model, ListingState& state, std::string& current_area)
-        : model_(model), state_(state), current_area_(current_area) {}
-
-    void PaintTitle(Canvas& canvas) override;
-    void PaintHeader(Canvas& canvas) override;
-    void PaintBody(Canvas& canvas, int top, int bottom) override;
-    int BodyHeight() override;
-    void HeaderClosed() override;
-    void BodyClosed() override;
-
-  private:
-    // The body's lines, worked out again only when the data set, the
-    // listing, or the day changed; a repaint or a scroll reuses them.
-    const std::vector<ScreenLine>& Layout();
-    void DrawScreenLine(Canvas& canvas, const ScreenLine& line, int y) const;
-
-    struct LayoutKey {
-        std::uint64_t version = 0;
-        std::string area;
-        KindFlags kinds;
-        DayNumber today = kNoDate;
-        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
-    };
-
-    ListingModel& model_;
-    ListingState& state_;
-    std::string& current_area_;
-    std::optional<LayoutKey> layout_key_;
-    std::vector<ScreenLine> layout_;
+    // commands' state).
+    ListingView(ListingModel& model, ListingState& state, std::string& current_area);
 };
 
 }  // namespace zore::maint

@@ -15,104 +15,107 @@ ReportView& SparePartsProgram::Reports() {
     return view_;
 }
 
-void SparePartsProgram::OpenListing(ListingKind kind) {
+// Only a display waits until the report windows are closed. The choice
+// writes the kind's parameters straight into the listing state, once the
+// user has chosen.
+void SparePartsProgram::DisplayListing(ListingKind kind) {
+    if (RefuseWhileListing()) return;
+    if (!ChooseListing(kind, true, listing_.parameters)) return;
     listing_.kinds.set(FlagOf(kind));
     WaitCursor wait(port_);
     port_.OpenReportWindows();
 }
 
-void SparePartsProgram::PrintOrFile(Output output, ListingKind kind,
-                                    const ListingParameters& parameters) {
-    listing_.to_file_flag = output == Output::kFile;
-    OutputSpareListing(port_, model_, listing_, kind, parameters, temp_report_path_);
+// A listing shown in the report windows meanwhile keeps its flags and
+// parameters.
+void SparePartsProgram::PrintOrFile(ListingKind kind, ReportTarget target) {
+    ListingParameters parameters;
+    if (!ChooseListing(kind, false, parameters)) return;
+    PrintOrFileListing(port_, listings_, kind, parameters, target, temp_report_path_);
+}
+
+bool SparePartsProgram::ChooseListing(ListingKind kind, bool display,
+                                      ListingParameters& parameters) {
+    using P = SparePartsProgram;
+    // In the order of the kinds.
+    static constexpr ListingChoice kChoices[] = {
+        &P::ChooseAllSpares,
+        &P::ChooseSparesOfEquipment,
+        &P::ChooseEquipmentOfArea,
+        &P::ChooseEquipmentUsingPart,
+    };
+    static_assert(std::size(kChoices) == kListingKindCount);
+    return (this->*kChoices[FlagOf(kind)])(display, parameters);
 }
 
 // --- All spare parts ---------------------------------------------------------------
 
-void SparePartsProgram::ListAllSpares(Output output) {
-    // Only a display waits until the report windows are closed.
-    if (output == Output::kDisplay && RefuseWhileListing()) return;
-    if (data_.spare_parts().empty()) {
-        ShowString(port_, kNoDataForListing);
-        return;
-    }
-    if (output == Output::kDisplay)
-        OpenListing(ListingKind::kAllSpareParts);
-    else
-        PrintOrFile(output, ListingKind::kAllSpareParts, {});
+bool SparePartsProgram::ChooseAllSpares(bool, ListingParameters&) {
+    if (!data_.spare_parts().empty()) return true;
+    ShowString(port_, kNoDataForListing);
+    return false;
 }
-
 
 // --- Spare parts of one equipment item -----------------------------------------------
 
-void SparePartsProgram::ListSparesOfEquipment(Output output) {
-    if (output == Output::kDisplay && RefuseWhileListing()) return;
+bool SparePartsProgram::ChooseSparesOfEquipment(bool display, ListingParameters& parameters) {
     ClearForms();
     current_area_.clear();
     EquipmentChoice equipment = ChooseEquipment();
     if (equipment.step == EquipmentChoice::kNoneChosen) ShowString(port_, kNoItemSelected);
-    if (equipment.step != EquipmentChoice::kChosen) return;
+    if (equipment.step != EquipmentChoice::kChosen) return false;
     if (data_.spare_parts().empty()) {
         ShowString(port_, kNoDataForListing);
-        return;
+        return false;
     }
     const InventoryCard& item = data_.inventory()[equipment.card];
-    if (output != Output::kDisplay) {
-        ListingParameters parameters;
-        parameters.equipment_code = item.inventory_code;
-        parameters.heading_name = item.item;
-        PrintOrFile(output, ListingKind::kSparesOfEquipment, parameters);
-        return;
-    }
     // A display needs a part to show; a printout shows its heading alone.
-    if (model_.SparesOfEquipment(item.inventory_code).empty()) {
+    if (display && listings_.SparesOfEquipment(item.inventory_code).empty()) {
         ShowString(port_, kNoDataInArea);
-        return;
+        return false;
     }
-    listing_.parameters.equipment_code = item.inventory_code;
-    listing_.parameters.heading_name = item.item;
-    OpenListing(ListingKind::kSparesOfEquipment);
+    parameters.equipment_code = item.inventory_code;
+    parameters.heading_name = item.item;
+    return true;
 }
-
 
 // --- Equipment of one area ---------------------------------------------------------------
 
-void SparePartsProgram::AllEquipment() {
-    if (RefuseWhileListing()) return;
+bool SparePartsProgram::ChooseEquipmentOfArea(bool, ListingParameters& parameters) {
     if (data_.inventory().empty()) {
         ShowString(port_, kNoDataForListing);
-        return;
+        return false;
     }
     // The area box opens with the area last chosen.
-    if (RunAreaBox() != kIdOk) return;
+    if (RunAreaBox() != kIdOk) return false;
     if (current_area_.empty()) {
         port_.Beep();
         ShowString(port_, kNoAreaToList);
-        return;
+        return false;
     }
-    if (model_.EquipmentOfArea(current_area_).empty()) {
+    if (listings_.EquipmentOfArea(current_area_).empty()) {
         ShowString(port_, kNoDataInArea);
-        return;
+        return false;
     }
-    listing_.parameters.area = current_area_;
-    OpenListing(ListingKind::kEquipmentOfArea);
+    parameters.area = current_area_;
+    return true;
 }
 
 // --- Equipment using one spare part ----------------------------------------------------------
 
-void SparePartsProgram::ListEquipment() {
-    if (!StartSpareSelection()) return;
+bool SparePartsProgram::ChooseEquipmentUsingPart(bool, ListingParameters& parameters) {
+    if (!StartSpareSelection()) return false;
     SelectionList list = SparesAll();
     std::optional<int> chosen = RunListDialog(kSelectionDialog, list, last_spare_choice_);
-    if (!chosen) return;
+    if (!chosen) return false;
     if (*chosen < 0) {
         ShowString(port_, kNoItemSelected);
-        return;
+        return false;
     }
     spare_card_form_ = data_.spare_parts()[list.cards[static_cast<std::size_t>(*chosen)]];
-    listing_.parameters.part_item = spare_card_form_.item;
-    listing_.parameters.part_use = spare_card_form_.use;
-    OpenListing(ListingKind::kEquipmentUsingPart);
+    parameters.part_item = spare_card_form_.item;
+    parameters.part_use = spare_card_form_.use;
+    return true;
 }
 
 }  // namespace zore::spare

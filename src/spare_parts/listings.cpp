@@ -14,34 +14,16 @@ const ListingKindInfo& InfoOf(ListingKind kind) {
 
 // --- The model ---------------------------------------------------------------
 
-void ListingModel::Refresh() {
-    if (fresh_ && version_ == data_.version()) return;
-    all_spare_parts_.reset();
-    spares_of_equipment_.clear();
-    equipment_of_area_.clear();
-    equipment_using_part_.clear();
-    version_ = data_.version();
-    fresh_ = true;
-}
-
-template <class Build>
-const RowList& ListingModel::Cached(Cache& cache, std::string_view key, Build build) {
-    auto found = cache.find(key);
-    if (found != cache.end()) return found->second;
-    return cache.emplace(std::string(key), build()).first->second;
-}
-
 const RowList& ListingModel::AllSpareParts() {
-    Refresh();
-    if (!all_spare_parts_)
-        all_spare_parts_ = OrderByName(data_.spare_parts(), &SparePartCard::item,
-                                       [](const SparePartCard&) { return true; });
-    return *all_spare_parts_;
+    std::optional<RowList>& all = Current().all_spare_parts;
+    if (!all)
+        all = OrderByName(data_.spare_parts(), &SparePartCard::item,
+                          [](const SparePartCard&) { return true; });
+    return *all;
 }
 
 const RowList& ListingModel::SparesOfEquipment(std::string_view equipment_code) {
-    Refresh();
-    return Cached(spares_of_equipment_, equipment_code, [&] {
+    return RowsFor(Current().spares_of_equipment, equipment_code, [&] {
         return OrderByName(
             data_.spare_parts(), &SparePartCard::item,
             [&](const SparePartCard& card) { return ContainsKey(card.use, equipment_code); });
@@ -49,16 +31,14 @@ const RowList& ListingModel::SparesOfEquipment(std::string_view equipment_code) 
 }
 
 const RowList& ListingModel::EquipmentOfArea(std::string_view area) {
-    Refresh();
-    return Cached(equipment_of_area_, area, [&] {
+    return RowsFor(Current().equipment_of_area, area, [&] {
         return OrderByName(data_.inventory(), &InventoryCard::item,
                            [&](const InventoryCard& card) { return card.area == area; });
     });
 }
 
 const RowList& ListingModel::EquipmentUsingPart(std::string_view part_use) {
-    Refresh();
-    return Cached(equipment_using_part_, part_use, [&] {
+    return RowsFor(Current().equipment_using_part, part_use, [&] {
         return OrderByName(data_.inventory(), &InventoryCard::item, [&](const InventoryCard& card) {
             return ContainsKey(part_use, card.inventory_code);
         });
@@ -136,15 +116,16 @@ bool OrderDue(std::string_view in_stock, std::string_view order_at) {
 
 namespace {
 
-constexpr std::string_view kDateLabel = "Date: ";
-constexpr std::ptrdiff_t kLegendIndent = 63;
-constexpr std::string_view kOrderLegend = "* = Order due";
+constexpr TextLegend kOrderLegend{63, "* = Order due"};
 constexpr std::string_view kSpareHeads =
     "Item                                         Code  Part No. In stock Order at";
 // Row fields: the code ends in column 49, then fields of fixed width.
 constexpr std::ptrdiff_t kItemAndCodeWidth = 49;
-constexpr std::ptrdiff_t kPartCodeWidth = 11;
-constexpr std::ptrdiff_t kInStockWidth = 8;
+constexpr RightAlignedField<SparePartCard> kCodeAndStock[] = {
+    {&SparePartCard::part_code, 11},
+    {&SparePartCard::in_stock, 8},
+};
+// The order level, or the due mark and the order level, in 8 columns.
 constexpr std::ptrdiff_t kOrderAtWidth = 8;
 constexpr std::string_view kDueMark = " *";
 // Room made up front for the line of a spare part with full fields.
@@ -159,23 +140,15 @@ bool IsTextKind(ListingKind kind) {
     return std::find(std::begin(kTextKinds), std::end(kTextKinds), kind) != std::end(kTextKinds);
 }
 
-void AppendHeading(std::string& out, const ListingKindInfo& info, std::string_view parameter,
-                   std::string_view date) {
-    EndLine(out);
-    out += info.text_title;
-    AppendLeftAligned(out, parameter, info.parameter_width);
-    out += kDateLabel;
-    AppendLine(out, date);
-    AppendSpaces(out, kLegendIndent);
-    AppendLine(out, kOrderLegend);
-    AppendLine(out, kSpareHeads);
-    AppendRule(out);
+void AppendKindHeading(std::string& out, const ListingKindInfo& info, std::string_view parameter,
+                       std::string_view date) {
+    AppendHeading(
+        out, {info.text_title, parameter, info.parameter_width, date, kOrderLegend, kSpareHeads});
 }
 
 void AppendSparePartLine(std::string& out, const SparePartCard& card) {
     AppendSpread(out, card.item, card.inventory_code, kItemAndCodeWidth);
-    AppendRightAligned(out, card.part_code, kPartCodeWidth);
-    AppendRightAligned(out, card.in_stock, kInStockWidth);
+    AppendRightAlignedFields(out, card, kCodeAndStock);
     if (OrderDue(card.in_stock, card.order_at)) {
         out += kDueMark;
         AppendRightAligned(out, card.order_at, kOrderAtWidth - std::ssize(kDueMark));
@@ -200,7 +173,7 @@ std::string ReportText(ListingModel& model, KindFlags kinds, const ListingParame
     std::string out;
     for (ListingKind kind : kTextKinds)
         if (kinds.test(FlagOf(kind)))
-            AppendHeading(out, InfoOf(kind), TextParameter(kind, parameters), date);
+            AppendKindHeading(out, InfoOf(kind), TextParameter(kind, parameters), date);
     for (ListingKind kind : kTextKinds)
         if (kinds.test(FlagOf(kind)))
             AppendSparePartLines(out, model.data(), model.Rows(kind, parameters));
@@ -212,21 +185,20 @@ std::string ReportTextOfRows(const DataSet& data, ListingKind kind,
                              DayNumber today) {
     std::string out;
     if (!IsTextKind(kind)) return out;
-    AppendHeading(out, InfoOf(kind), TextParameter(kind, parameters),
-                  DayNumberToText(data.date_mask(), today));
+    AppendKindHeading(out, InfoOf(kind), TextParameter(kind, parameters),
+                      DayNumberToText(data.date_mask(), today));
     AppendSparePartLines(out, data, rows);
     return out;
 }
 
-ReportOutcome OutputSpareListing(Port& port, ListingModel& model, ListingState& state,
-                                 ListingKind kind, const ListingParameters& parameters,
+ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind kind,
+                                 const ListingParameters& parameters, ReportTarget target,
                                  const std::string& temp_path) {
-    ReportDestination where{state.to_file_flag, kReportFilePattern,
-                            MessageFromTable(kStrings, kFileExists), temp_path};
-    state.to_file_flag = false;
     if (!IsTextKind(kind)) return ReportOutcome::kFailed;
     const std::string text = ReportText(model, FlagsOf(kind), parameters, Today());
-    return DeliverReport(port, text, where);
+    return zore::PrintOrFileListing(
+        port, text,
+        {target, kReportFilePattern, MessageFromTable(kStrings, kFileExists), temp_path});
 }
 
 // --- Report window lines -------------------------------------------------------

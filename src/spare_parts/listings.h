@@ -11,13 +11,13 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/dates.h"
+#include "common/listing_model.h"
 #include "common/listing_text.h"
 #include "common/port.h"
 #include "common/report_output.h"
@@ -92,8 +92,7 @@ struct ListingParameters {
 
 // The listing state of the program.
 struct ListingState : ListingMarks {
-    KindFlags kinds;            // the listings the report windows show
-    bool to_file_flag = false;  // the next text output goes to a report file
+    KindFlags kinds;  // the listings the report windows show
     ListingParameters parameters;
     bool Has(ListingKind kind) const { return kinds.test(FlagOf(kind)); }
 };
@@ -117,18 +116,17 @@ class ListingModel {
     const RowList& Rows(ListingKind kind, const ListingParameters& parameters);
 
   private:
-    using Cache = std::map<std::string, RowList, std::less<>>;
-    void Refresh();
-    template <class Build>
-    const RowList& Cached(Cache& cache, std::string_view key, Build build);
+    // What the lists derive from one version of the data set.
+    struct Lists {
+        std::optional<RowList> all_spare_parts;
+        RowsByKey spares_of_equipment;
+        RowsByKey equipment_of_area;
+        RowsByKey equipment_using_part;
+    };
+    Lists& Current() { return lists_.At(data_.version()); }
 
     const DataSet& data_;
-    std::uint64_t version_ = 0;
-    bool fresh_ = false;
-    std::optional<RowList> all_spare_parts_;
-    Cache spares_of_equipment_;
-    Cache equipment_of_area_;
-    Cache equipment_using_part_;
+    VersionedCache<Lists> lists_;
 };
 
 // --- Rules -------------------------------------------------------------------
@@ -152,11 +150,10 @@ std::string ReportTextOfRows(const DataSet& data, ListingKind kind,
 
 // Writes the report text of the spare-part listing `kind` (with
 // `parameters` for one item's spare parts) to the temporary file, then
-// prints it, or offers it as a report file when state.to_file_flag is set.
-// Only the kind asked for is written: a listing shown in the report windows
-// meanwhile keeps its flags and parameters. Clears to_file_flag.
-ReportOutcome OutputSpareListing(Port& port, ListingModel& model, ListingState& state,
-                                 ListingKind kind, const ListingParameters& parameters,
+// prints it or offers it as a report file. The other kinds have no text:
+// kFailed, and nothing is output.
+ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind kind,
+                                 const ListingParameters& parameters, ReportTarget target,
                                  const std::string& temp_path = {});
 
 // --- Report window lines -------------------------------------------------------

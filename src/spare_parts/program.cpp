@@ -31,6 +31,9 @@ constexpr ProgramInfo kInfo = {
 // The menu bar. A separator before the first entry of a submenu stands
 // before the submenu.
 struct CommandTable : CommandTableBase<SparePartsProgram> {
+    static constexpr ReportTarget kPrinter = ReportTarget::kPrinter;
+    static constexpr ReportTarget kFile = ReportTarget::kFile;
+
     static constexpr Command<P> kCommands[] = {
         {{kCmdClearData, "&File", "&Clear data", kOn, 114}, [](P& p) { p.ClearData(); }},
         {{kCmdOpen, "&File", "&Open...", kOn, 109}, [](P& p) { p.FileOpen(); }},
@@ -40,15 +43,15 @@ struct CommandTable : CommandTableBase<SparePartsProgram> {
         {{kCmdExit, "&File", "E&xit", kOn, 0, true}, [](P& p) { p.FileExit(); }},
 
         {{kCmdListSparesDisplay, "&Equipment/&List spares", "&Display", kData, 108},
-         [](P& p) { p.ListSparesOfEquipment(P::Output::kDisplay); }},
+         [](P& p) { p.DisplayListing(ListingKind::kSparesOfEquipment); }},
         {{kCmdListSparesPrint, "&Equipment/&List spares", "&Print", kData},
-         [](P& p) { p.ListSparesOfEquipment(P::Output::kPrint); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kSparesOfEquipment, kPrinter); }},
         {{kCmdListSparesFile, "&Equipment/&List spares", "&File", kData},
-         [](P& p) { p.ListSparesOfEquipment(P::Output::kFile); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kSparesOfEquipment, kFile); }},
         {{kCmdFindSpares, "&Equipment", "&Find spares", kData, 111},
          [](P& p) { p.FindPartsOfEquipment(); }},
         {{kCmdAllEquipment, "&Equipment", "&All equipment", kData, 0, true},
-         [](P& p) { p.AllEquipment(); }},
+         [](P& p) { p.DisplayListing(ListingKind::kEquipmentOfArea); }},
 
         {{kCmdNewSpare, "&Spares", "&New", kData, 110}, [](P& p) { p.NewSparePart(); }},
         {{kCmdSearchByItem, "&Spares/&Select//Edit", "Search by &item", kData, 111, true},
@@ -56,13 +59,13 @@ struct CommandTable : CommandTableBase<SparePartsProgram> {
         {{kCmdSearchByCode, "&Spares/&Select//Edit", "Search by &code", kData, 111},
          [](P& p) { p.SearchByCode(); }},
         {{kCmdAllSparesDisplay, "&Spares/&All spares", "&Display", kData, 108, true},
-         [](P& p) { p.ListAllSpares(P::Output::kDisplay); }},
+         [](P& p) { p.DisplayListing(ListingKind::kAllSpareParts); }},
         {{kCmdAllSparesPrint, "&Spares/&All spares", "&Print", kData},
-         [](P& p) { p.ListAllSpares(P::Output::kPrint); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kAllSpareParts, kPrinter); }},
         {{kCmdAllSparesFile, "&Spares/&All spares", "&File", kData},
-         [](P& p) { p.ListAllSpares(P::Output::kFile); }},
+         [](P& p) { p.PrintOrFile(ListingKind::kAllSpareParts, kFile); }},
         {{kCmdListEquipment, "&Spares", "&List equipment", kData, 111},
-         [](P& p) { p.ListEquipment(); }},
+         [](P& p) { p.DisplayListing(ListingKind::kEquipmentUsingPart); }},
 
         {{kCmdHelpContents, "&Help", "&Help on Veskar", kOn, kHelpOnHelpContext},
          [](P& p) { p.HelpContents(); }},

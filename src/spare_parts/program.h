@@ -129,13 +129,19 @@ class SparePartsProgram : public ProgramBase {
     EquipmentChoice ChooseEquipment();
 
     // --- Listings (commands_listings.cpp) -----------------------------------------
-    enum class Output { kDisplay, kPrint, kFile };
-    void ListAllSpares(Output output);
-    void ListSparesOfEquipment(Output output);
-    void OpenListing(ListingKind kind);
-    void PrintOrFile(Output output, ListingKind kind, const ListingParameters& parameters);
-    void AllEquipment();
-    void ListEquipment();
+    void DisplayListing(ListingKind kind);
+    // Prints a spare-part listing or stores it as a report file.
+    void PrintOrFile(ListingKind kind, ReportTarget target);
+    // The choice that comes before a listing of `kind`, for a display or
+    // for a printout or report file: true when the user chose what to list,
+    // and `parameters` then holds the kind's parameters (and only those have
+    // been written). A refusal has shown its message by then.
+    bool ChooseListing(ListingKind kind, bool display, ListingParameters& parameters);
+    using ListingChoice = bool (SparePartsProgram::*)(bool display, ListingParameters& parameters);
+    bool ChooseAllSpares(bool display, ListingParameters& parameters);
+    bool ChooseSparesOfEquipment(bool display, ListingParameters& parameters);
+    bool ChooseEquipmentOfArea(bool display, ListingParameters& parameters);
+    bool ChooseEquipmentUsingPart(bool display, ListingParameters& parameters);
     bool ListingOpen() const;
 
     DataSet data_;
@@ -149,9 +155,9 @@ class SparePartsProgram : public ProgramBase {
     int last_spare_choice_ = -1;      // the entry last chosen in dialog 300
     int last_equipment_choice_ = -1;  // the entry last chosen in dialog 301
 
-    ListingModel model_{data_};
+    ListingModel listings_{data_};
     ListingState listing_;
-    ListingView view_{model_, listing_, current_area_};
+    ListingView view_{listings_, listing_, current_area_};
     std::string temp_report_path_;  // empty: a private temporary file
 };
 

@@ -61,21 +61,13 @@ void DrawRow(Canvas& canvas, const Card& card, const RightColumn<Card> (&columns
         DrawField(canvas, column.right, y, card.*column.field, TextAlign::kRight);
 }
 
-}  // namespace
-
-void ListingView::PaintTitle(Canvas& canvas) {
-    PaintTitleWindow(canvas, kTitleWindowText);
-}
-
-void ListingView::PaintHeader(Canvas& canvas) {
-    state_.header_mark = true;
-    const std::string date = DayNumberToText(model_.data().date_mask(), Today());
+void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date) {
     for (ListingKind kind : kHeaderOrder) {
-        if (!state_.Has(kind)) continue;
+        if (!state.Has(kind)) continue;
         const ListingKindInfo& info = InfoOf(kind);
         DrawField(canvas, kTitleX, kTitleY, info.screen_title, TextAlign::kLeft);
         if (info.parameter_x != 0)
-            DrawField(canvas, info.parameter_x, kTitleY, HeaderParameter(kind, state_.parameters),
+            DrawField(canvas, info.parameter_x, kTitleY, HeaderParameter(kind, state.parameters),
                       TextAlign::kLeft);
         DrawPlacedTexts(canvas, std::span(&kDateLabel, 1));
         DrawField(canvas, kDateX, kTitleY, date, TextAlign::kLeft);
@@ -87,47 +79,37 @@ void ListingView::PaintHeader(Canvas& canvas) {
     }
 }
 
-const std::vector<ScreenLine>& ListingView::Layout() {
-    LayoutKey key{model_.data().version(), state_.kinds, state_.parameters};
-    if (layout_key_ != key) {
-        layout_ = ScreenLines(model_, key.kinds, key.parameters);
-        layout_key_ = std::move(key);
-    }
-    return layout_;
+std::vector<ScreenLine> LayOut(ListingModel& model, const ListingView::LayoutKey& key) {
+    return ScreenLines(model, key.kinds, key.listed);
 }
 
-void ListingView::DrawScreenLine(Canvas& canvas, const ScreenLine& line, int y) const {
+void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line, int y) {
     if (!InfoOf(line.kind).spare_rows) {
-        DrawRow(canvas, model_.data().inventory()[line.card], kEquipmentColumns, y);
+        DrawRow(canvas, model.data().inventory()[line.card], kEquipmentColumns, y);
         return;
     }
-    const SparePartCard& card = model_.data().spare_parts()[line.card];
+    const SparePartCard& card = model.data().spare_parts()[line.card];
     DrawRow(canvas, card, kSpareColumns, y);
     if (OrderDue(card.in_stock, card.order_at))
         canvas.DrawText(kDueMarkRight, y, "*", TextAlign::kRight);
 }
 
-void ListingView::PaintBody(Canvas& canvas, int top, int bottom) {
-    state_.body_mark = true;
-    PaintVisibleLines(
-        canvas, Layout(), top, bottom,
-        [this](Canvas& c, const ScreenLine& line, int y) { DrawScreenLine(c, line, y); });
-    current_area_.clear();
-}
+// Closing the header window ends the listings of all spare parts and of an
+// area's equipment; no listing changes with the day.
+constexpr TitleWindowText kTitleWindowText{
+    "VESKAR", 20, 22, {"Spare parts", "inventory", "management"}, kProgramVersion};
+const ListingView::Setup kSetup{
+    kTitleWindowText,
+    FlagsOf(ListingKind::kEquipmentOfArea) | FlagsOf(ListingKind::kAllSpareParts),
+    &ListingState::parameters,
+    false,
+    DrawHeader,
+    LayOut,
+    DrawLine};
 
-int ListingView::BodyHeight() {
-    return BodyContentHeight(Layout().size());
-}
+}  // namespace
 
-void ListingView::HeaderClosed() {
-    state_.header_mark = false;
-    state_.kinds.reset(FlagOf(ListingKind::kEquipmentOfArea));
-    state_.kinds.reset(FlagOf(ListingKind::kAllSpareParts));
-}
-
-void ListingView::BodyClosed() {
-    state_.body_mark = false;
-    state_.kinds.reset();
-}
+ListingView::ListingView(ListingModel& model, ListingState& state, std::string& current_area)
+    : ListingViewBase(model, state, current_area, kSetup) {}
 
 }  // namespace zore::spare

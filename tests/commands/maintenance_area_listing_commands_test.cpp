@@ -214,7 +214,6 @@ TEST_F(MaintListingCommands, EachCommandListsItsKindForTheChosenArea) {
         }
         // A produced listing leaves the next area box empty.
         EXPECT_EQ(program.current_area().empty(), c.output != ListingCommand::kDisplay);
-        EXPECT_FALSE(program.listing().to_file_flag);
     }
 }
 

@@ -50,7 +50,11 @@ TEST_F(SpareListingCommandsTest, AllSparesDisplayPrintAndFile) {
     EXPECT_EQ(port.events.back().kind, "save-file");
     EXPECT_EQ(port.events.back().text, "*.spl");
     EXPECT_NE(ReadFileBytes(report).find("Bearing"), std::string::npos);
-    EXPECT_FALSE(program.listing().to_file_flag);
+    // Output leaves the displayed listing as it was, and a filing does not
+    // carry over to the next printout.
+    EXPECT_TRUE(program.listing().Has(ListingKind::kAllSpareParts));
+    program.Dispatch(kCmdAllSparesPrint);
+    EXPECT_EQ(port.printed.size(), 2u);
     EXPECT_FALSE(program.data().changed_flag());
     EXPECT_EQ(program.data().data_set_path(), dir.File("plant.zo1"));
 }
@@ -100,6 +104,20 @@ TEST_F(SpareListingCommandsTest, SparesOfEquipmentUnusedItemRefusesOnScreenButPr
     port.Dialog(TypeArea("Office")).Dialog(ChooseEntry("Saw")).ChooseFile(report);
     program.Dispatch(kCmdListSparesFile);
     EXPECT_NE(ReadFileBytes(report).find("Spare parts listing for Saw"), std::string::npos);
+}
+
+TEST_F(SpareListingCommandsTest, PrintingAnItemsSparesLeavesTheDisplayedListingAsItWas) {
+    OpenWith({Equipment("Office", "Lathe", "1")}, {Spare("S1", "Seal", "1")});
+    port.Dialog(TypeArea("Office"));
+    program.Dispatch(kCmdAllEquipment);
+    ShowListing();
+    const ListingParameters shown = program.listing().parameters;
+    port.Dialog(TypeArea("Office")).Dialog(ChooseEntry("Lathe"));
+    program.Dispatch(kCmdListSparesPrint);
+    ASSERT_EQ(port.printed.size(), 1u);
+    EXPECT_EQ(program.listing().kinds, FlagsOf(ListingKind::kEquipmentOfArea));
+    EXPECT_EQ(program.listing().parameters, shown);
+    EXPECT_EQ(shown.area, "Office");
 }
 
 TEST_F(SpareListingCommandsTest, SparesOfEquipmentRefusalsInOrder) {

@@ -256,37 +256,28 @@ TEST(ToDoRuleTest, DueWithinThreeDaysOverdueWhenPast) {
 
 // --- Text output ---------------------------------------------------------------------
 
-TEST_F(MaintenanceListingTest, PrintingSendsTheTextsLinesAndLeavesTheDisplayedListingAlone) {
+TEST_F(MaintenanceListingTest, PrintingSendsTheTextsLinesAndDeletesTheTemporaryFile) {
     ScopedToday today(FixtureDay());
-    ListingState state;
-    state.kinds = FlagsOf(ListingKind::kInventory);  // shown in the report windows
-    std::string current_area = "Office";
-    ReportOutcome outcome = ProduceReportText(port, model, state, ListingKind::kToDo, current_area,
-                                              current_area, dir.File("temp.dta"));
+    ReportOutcome outcome = PrintOrFileListing(port, model, ListingKind::kToDo, "Office",
+                                               ReportTarget::kPrinter, dir.File("temp.dta"));
     EXPECT_EQ(outcome, ReportOutcome::kPrinted);
     ASSERT_EQ(port.printed.size(), 1u);
     EXPECT_EQ(port.printed[0],
               SplitReportLines(Joined(listing_test::ToDoHeading(), listing_test::ToDoRows()), 255));
     EXPECT_EQ(port.events.back().text, "temp.dta");
     EXPECT_FALSE(std::filesystem::exists(dir.File("temp.dta")));
-    EXPECT_EQ(state.kinds, FlagsOf(ListingKind::kInventory));
-    EXPECT_EQ(current_area, "");
 }
 
-TEST_F(MaintenanceListingTest, FilingOffersTheKindsPatternAndClearsTheFileFlag) {
+TEST_F(MaintenanceListingTest, FilingOffersTheKindsPattern) {
     port.ChooseFile(dir.File("office.rep"));
     ScopedToday today(FixtureDay());
-    ListingState state;
-    state.to_file_flag = true;
-    std::string current_area = "Office";
-    EXPECT_EQ(ProduceReportText(port, model, state, ListingKind::kRepairs, "Office", current_area,
-                                dir.File("temp.dta")),
+    EXPECT_EQ(PrintOrFileListing(port, model, ListingKind::kRepairs, "Office", ReportTarget::kFile,
+                                 dir.File("temp.dta")),
               ReportOutcome::kStored);
     EXPECT_EQ(port.events[0].kind, "save-file");
     EXPECT_EQ(port.events[0].text, "*.rep");
     EXPECT_EQ(test::ReadFileBytes(dir.File("office.rep")),
               Joined(listing_test::RepairHeading(), listing_test::RepairRows()));
-    EXPECT_FALSE(state.to_file_flag);
     EXPECT_TRUE(port.printed.empty());
 }
 

@@ -30,8 +30,8 @@ const std::string kText = "\r\nReport - Area: Office\r\n\r\nPump\r\n";
 
 class ReportFileTest : public ::testing::Test {
   protected:
-    ReportOutcome Deliver(bool to_file, const std::string& text = kText) {
-        return DeliverReport(port, text, {to_file, "*.inv", overwrite, temp});
+    ReportOutcome Deliver(ReportTarget target, const std::string& text = kText) {
+        return PrintOrFileListing(port, text, {target, "*.inv", overwrite, temp});
     }
 
     test::TempDir dir;
@@ -45,7 +45,7 @@ class ReportFileTest : public ::testing::Test {
 TEST_F(ReportFileTest, CancellingTheDialogDeletesTheTemporaryFile) {
     WriteFileBytes(temp, "an older listing, much longer than the new one");
     port.ChooseFile(std::nullopt);
-    EXPECT_EQ(Deliver(true), ReportOutcome::kLeftInTemp);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kLeftInTemp);
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"save-file"}));
     EXPECT_EQ(port.events[0].text, "*.inv");
@@ -54,7 +54,7 @@ TEST_F(ReportFileTest, CancellingTheDialogDeletesTheTemporaryFile) {
 TEST_F(ReportFileTest, RefusingToOverwriteAsksAgainAndStoresTheTextOnceUnderTheNewName) {
     WriteFileBytes(old_report, "old");
     port.ChooseFile(old_report).Press(kIdNo).ChooseFile(dir.File("new.inv"));
-    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
     EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"save-file", "message", "save-file"}));
     EXPECT_EQ(port.MessageIds(), std::vector<int>{32});
     EXPECT_EQ(ReadFileBytes(old_report), "old");
@@ -65,7 +65,7 @@ TEST_F(ReportFileTest, RefusingToOverwriteAsksAgainAndStoresTheTextOnceUnderTheN
 TEST_F(ReportFileTest, AgreeingToOverwriteReplacesTheOldFile) {
     WriteFileBytes(old_report, "old");
     port.ChooseFile(old_report).Press(kIdYes);
-    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
     EXPECT_EQ(ReadFileBytes(old_report), kText);
     EXPECT_FALSE(fs::exists(temp));
 }
@@ -79,7 +79,7 @@ TEST_F(ReportFileTest, AFailedMoveIsReportedAndKeepsBothTheOldFileAndTheText) {
         test::FakePort user;
         user.ChooseFile(target);
         if (target == old_report) user.Press(kIdYes);
-        EXPECT_EQ(DeliverReport(user, kText, {true, "*.inv", overwrite, temp}),
+        EXPECT_EQ(PrintOrFileListing(user, kText, {ReportTarget::kFile, "*.inv", overwrite, temp}),
                   ReportOutcome::kFailed);
         ASSERT_FALSE(user.messages.empty());
         EXPECT_EQ(user.messages.back().caption, "Error");
@@ -104,7 +104,7 @@ TEST_F(ReportFileTest, AReportOnAnotherFileSystemIsCopiedThere) {
     const std::string target = pattern + "/report.inv";
     WriteFileBytes(target, "old");
     port.ChooseFile(target).Press(kIdYes);
-    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
     EXPECT_EQ(ReadFileBytes(target), kText);
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(std::distance(fs::directory_iterator(pattern), fs::directory_iterator{}), 1);
@@ -113,7 +113,8 @@ TEST_F(ReportFileTest, AReportOnAnotherFileSystemIsCopiedThere) {
 
 TEST_F(ReportFileTest, PrintingReadsTheLinesBackAndDeletesTheTemporaryFile) {
     const std::string long_line(300, 'x');
-    EXPECT_EQ(Deliver(false, "Heading\r\n\r\n" + long_line + "\r\nlast"), ReportOutcome::kPrinted);
+    EXPECT_EQ(Deliver(ReportTarget::kPrinter, "Heading\r\n\r\n" + long_line + "\r\nlast"),
+              ReportOutcome::kPrinted);
     ASSERT_EQ(port.printed.size(), 1u);
     EXPECT_EQ(port.printed[0],
               (std::vector<std::string>{"Heading", "", std::string(255, 'x'), "last"}));
@@ -124,9 +125,9 @@ TEST_F(ReportFileTest, PrintingReadsTheLinesBackAndDeletesTheTemporaryFile) {
 
 TEST_F(ReportFileTest, ATemporaryFileThatCannotBeWrittenIsReportedAndNothingIsOutput) {
     const std::string unwritable = dir.File("missing/temp.dta");
-    for (bool to_file : {false, true}) {
+    for (ReportTarget target : {ReportTarget::kPrinter, ReportTarget::kFile}) {
         test::FakePort user;
-        EXPECT_EQ(DeliverReport(user, kText, {to_file, "*.inv", overwrite, unwritable}),
+        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, unwritable}),
                   ReportOutcome::kFailed);
         EXPECT_EQ(user.Kinds(), std::vector<std::string>{"message"});
         EXPECT_NE(user.messages[0].text.find(unwritable), std::string::npos);
@@ -149,8 +150,8 @@ class PrivateReportFileTest : public ::testing::Test {
         else
             ::unsetenv("TMPDIR");
     }
-    ReportOutcome Deliver(bool to_file) {
-        return DeliverReport(port, kText, {to_file, "*.inv", overwrite, {}});
+    ReportOutcome Deliver(ReportTarget target) {
+        return PrintOrFileListing(port, kText, {target, "*.inv", overwrite, {}});
     }
 
     test::TempDir tmp, out;
@@ -185,18 +186,18 @@ TEST_F(PrivateReportFileTest, EachFileIsNewAndOnlyItsOwnerMayReadIt) {
 TEST_F(PrivateReportFileTest, TheFileIsGoneAfterPrintingStoringAndCancelling) {
     const struct {
         const char* name;
-        bool to_file;
+        ReportTarget target;
         std::optional<std::string> chosen;
         ReportOutcome outcome;
     } cases[] = {
-        {"print", false, std::nullopt, ReportOutcome::kPrinted},
-        {"store", true, out.File("r.inv"), ReportOutcome::kStored},
-        {"cancel", true, std::nullopt, ReportOutcome::kLeftInTemp},
+        {"print", ReportTarget::kPrinter, std::nullopt, ReportOutcome::kPrinted},
+        {"store", ReportTarget::kFile, out.File("r.inv"), ReportOutcome::kStored},
+        {"cancel", ReportTarget::kFile, std::nullopt, ReportOutcome::kLeftInTemp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.to_file) port.ChooseFile(c.chosen);
-        EXPECT_EQ(Deliver(c.to_file), c.outcome);
+        if (c.target == ReportTarget::kFile) port.ChooseFile(c.chosen);
+        EXPECT_EQ(Deliver(c.target), c.outcome);
         EXPECT_TRUE(tmp.FileNames().empty());
         if (c.chosen) {
             EXPECT_EQ(ReadFileBytes(*c.chosen), kText);
@@ -210,7 +211,7 @@ TEST_F(PrivateReportFileTest, TheFileIsGoneAfterPrintingStoringAndCancelling) {
 
 TEST_F(PrivateReportFileTest, AFailedMoveKeepsTheTextInThePrivateFileAndNamesIt) {
     port.ChooseFile(out.File("missing/r.inv"));
-    EXPECT_EQ(Deliver(true), ReportOutcome::kFailed);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kFailed);
     const std::vector<std::string> left = tmp.FileNames();
     ASSERT_EQ(left.size(), 1u);
     const std::string kept = tmp.File(left[0]);
@@ -223,9 +224,9 @@ TEST_F(PrivateReportFileTest, AFailedMoveKeepsTheTextInThePrivateFileAndNamesIt)
 
 TEST_F(PrivateReportFileTest, ATemporaryDirectoryThatCannotBeWrittenIsReported) {
     ::setenv("TMPDIR", out.File("missing").c_str(), 1);
-    for (bool to_file : {false, true}) {
+    for (ReportTarget target : {ReportTarget::kPrinter, ReportTarget::kFile}) {
         test::FakePort user;
-        EXPECT_EQ(DeliverReport(user, kText, {to_file, "*.inv", overwrite, {}}),
+        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, {}}),
                   ReportOutcome::kFailed);
         ASSERT_EQ(user.Kinds(), std::vector<std::string>{"message"});
         EXPECT_EQ(user.messages[0].text, "The report text cannot be written to " +
@@ -245,14 +246,14 @@ TEST_F(PrivateReportFileTest, AcrossFileSystemsTheTextIsSavedBesideTheTarget) {
     const std::string target = out.File("r.inv");
     WriteFileBytes(target, "old");
     port.ChooseFile(target).Press(kIdYes);
-    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
     EXPECT_EQ(ReadFileBytes(target), kText);
     EXPECT_EQ(out.FileNames(), std::vector<std::string>{"r.inv"});
     EXPECT_TRUE(tmp.FileNames().empty());
 
     // A copy that fails keeps the text in the private file.
     port.ChooseFile(out.File("missing/r.inv"));
-    EXPECT_EQ(Deliver(true), ReportOutcome::kFailed);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kFailed);
     EXPECT_EQ(tmp.FileNames().size(), 1u);
     EXPECT_EQ(ReadFileBytes(target), kText);
 }
@@ -261,12 +262,12 @@ TEST_F(PrivateReportFileTest, AChosenLinkOrDeviceIsWrittenThroughNotReplaced) {
     fs::create_directory(out.File("real"));
     fs::create_symlink("real/r.inv", out.File("link.inv"));
     port.ChooseFile(out.File("link.inv"));
-    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
     EXPECT_TRUE(fs::is_symlink(out.File("link.inv")));
     EXPECT_EQ(ReadFileBytes(out.File("real/r.inv")), kText);
 
     port.ChooseFile(std::string("/dev/null")).Press(kIdYes);
-    EXPECT_EQ(Deliver(true), ReportOutcome::kStored);
+    EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(tmp.FileNames().empty());
 }

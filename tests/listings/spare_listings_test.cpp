@@ -123,24 +123,17 @@ TEST(OrderDueTest, NumbersCompareByValueOtherTextsMustBeEqual) {
     }
 }
 
-TEST_F(SpareListingTest, FilingOffersTheSparePatternAndLeavesTheDisplayedListingAlone) {
+TEST_F(SpareListingTest, FilingOffersTheSparePattern) {
     const std::string stored = dir.File("pump.spl");
     port.ChooseFile(stored);
-    ListingState state;
-    state.kinds = FlagsOf(ListingKind::kEquipmentOfArea);
-    state.parameters.area = "Office";
-    state.to_file_flag = true;
     const std::string temp = dir.File("temp.dta");
-    EXPECT_EQ(OutputSpareListing(port, model, state, ListingKind::kSparesOfEquipment,
-                                 SparesOf("P-2", "Pump 2"), temp),
+    EXPECT_EQ(PrintOrFileListing(port, model, ListingKind::kSparesOfEquipment,
+                                 SparesOf("P-2", "Pump 2"), ReportTarget::kFile, temp),
               ReportOutcome::kStored);
     EXPECT_EQ(port.events[0].text, "*.spl");
     EXPECT_EQ(test::ReadFileBytes(stored), listing_test::SparesOfPump2Heading() +
                                                listing_test::SealLine() +
                                                listing_test::VBeltALine());
-    EXPECT_FALSE(state.to_file_flag);
-    EXPECT_EQ(state.kinds, FlagsOf(ListingKind::kEquipmentOfArea));
-    EXPECT_EQ(state.parameters.area, "Office");
 }
 
 // --- Report windows -----------------------------------------------------------------
