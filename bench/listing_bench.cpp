@@ -358,8 +358,7 @@ template <class Program>
 void BM_Scroll(benchmark::State& state) {
     typename Program::Model model(Program::Data(kMaxListItems));
     typename Program::State listing = Program::Scrolled();
-    std::string current_area;
-    typename Program::View view(model, listing, current_area);
+    typename Program::View view(model, listing);
     const int height = view.BodyHeight();
     int top = 0;
     for (auto _ : state) {

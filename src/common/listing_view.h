@@ -46,8 +46,8 @@ class ListingViewBase : public ReportView {
         void (*draw_line)(Canvas& canvas, const Model& model, const Line& line, int y);
     };
 
-    ListingViewBase(Model& model, State& state, std::string& area_box_text, const Setup& setup)
-        : model_(model), state_(state), area_box_text_(area_box_text), setup_(setup) {}
+    ListingViewBase(Model& model, State& state, const Setup& setup)
+        : model_(model), state_(state), setup_(setup) {}
 
     void PaintTitle(Canvas& canvas) override { PaintTitleWindow(canvas, setup_.title); }
 
@@ -56,14 +56,11 @@ class ListingViewBase : public ReportView {
         setup_.draw_header(canvas, state_, DayNumberToText(model_.data().date_mask(), Today()));
     }
 
-    // Painting the body empties the program's area-box text, so that the
-    // next area box opens empty.
     void PaintBody(Canvas& canvas, int top, int bottom) override {
         state_.body_mark = true;
         PaintVisibleLines(
             canvas, Layout(), top, bottom,
             [this](Canvas& c, const Line& line, int y) { setup_.draw_line(c, model_, line, y); });
-        area_box_text_.clear();
     }
 
     int BodyHeight() override { return BodyContentHeight(Layout().size()); }
@@ -94,7 +91,6 @@ class ListingViewBase : public ReportView {
 
     Model& model_;
     State& state_;
-    std::string& area_box_text_;
     Setup setup_;
     std::optional<LayoutKey> layout_key_;
     std::vector<Line> layout_;

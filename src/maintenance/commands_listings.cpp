@@ -45,6 +45,8 @@ void MaintenanceProgram::ShowForArea(const std::string& area, ListingKind kind) 
     }
     listing_.kinds = FlagsOf(kind);
     port_.OpenReportWindows();
+    // Once a listing shows, the next area box opens empty.
+    current_area_.clear();
 }
 
 void MaintenanceProgram::PrintOrFile(ListingKind kind, ReportTarget target) {

@@ -106,7 +106,10 @@ void MaintenanceProgram::RunCommand(int command_id) {
     const std::uint64_t version = data_.version();
     DispatchCommand(*this, CommandTable::kCommands, command_id);
     // A listing on screen shows the data as they are now.
-    if (data_.version() != version && listing_.listing_open()) port_.RepaintReportWindows();
+    if (data_.version() != version && listing_.listing_open()) {
+        port_.RepaintReportWindows();
+        current_area_.clear();
+    }
 }
 
 ReportView& MaintenanceProgram::Reports() {

@@ -133,7 +133,7 @@ class MaintenanceProgram : public ProgramBase {
     std::string current_area_;  // the text of the area box last closed with OK
     ListingModel listings_{data_};
     ListingState listing_;
-    ListingView view_{listings_, listing_, current_area_};
+    ListingView view_{listings_, listing_};
     std::string new_area_name_;  // the name last typed into Add area
     int last_item_choice_ = -1;  // the item list entry last chosen
     bool new_set_ = false;       // Inventory New is entering a card set

@@ -13,9 +13,7 @@ namespace zore::maint {
 class ListingView final
     : public ListingViewBase<ListingModel, ListingState, ScreenLine, std::string> {
   public:
-    // `current_area` is the program's area-box text (owned with the card
-    // commands' state).
-    ListingView(ListingModel& model, ListingState& state, std::string& current_area);
+    ListingView(ListingModel& model, ListingState& state);
 };
 
 }  // namespace zore::maint

@@ -24,6 +24,8 @@ void SparePartsProgram::DisplayListing(ListingKind kind) {
     listing_.kinds.set(FlagOf(kind));
     WaitCursor wait(port_);
     port_.OpenReportWindows();
+    // Once a listing shows, the next area box opens empty.
+    current_area_.clear();
 }
 
 // A listing shown in the report windows meanwhile keeps its flags and

@@ -92,7 +92,7 @@ void SparePartsProgram::ClearData() {
     if (!OfferToSave()) return;
     LeaveDataSetFile();
     data_.ClearData();
-    if (ListingOpen()) port_.RepaintReportWindows();
+    RepaintListing();
 }
 
 LoadReport SparePartsProgram::ReadDataSet(const std::string& path) {
@@ -101,7 +101,15 @@ LoadReport SparePartsProgram::ReadDataSet(const std::string& path) {
 }
 
 void SparePartsProgram::AfterLoad() {
-    if (ListingOpen()) port_.RepaintReportWindows();
+    RepaintListing();
+}
+
+// A listing on screen shows the data as they are now; once it shows, the
+// next area box opens empty.
+void SparePartsProgram::RepaintListing() {
+    if (!ListingOpen()) return;
+    port_.RepaintReportWindows();
+    current_area_.clear();
 }
 
 SaveOutcome SparePartsProgram::WriteDataSet() {

@@ -143,6 +143,7 @@ class SparePartsProgram : public ProgramBase {
     bool ChooseEquipmentOfArea(bool display, ListingParameters& parameters);
     bool ChooseEquipmentUsingPart(bool display, ListingParameters& parameters);
     bool ListingOpen() const;
+    void RepaintListing();
 
     DataSet data_;
     std::ptrdiff_t current_row_ = 0;
@@ -157,7 +158,7 @@ class SparePartsProgram : public ProgramBase {
 
     ListingModel listings_{data_};
     ListingState listing_;
-    ListingView view_{listings_, listing_, current_area_};
+    ListingView view_{listings_, listing_};
     std::string temp_report_path_;  // empty: a private temporary file
 };
 

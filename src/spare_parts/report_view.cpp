@@ -109,7 +109,7 @@ const ListingView::Setup kSetup{
 
 }  // namespace
 
-ListingView::ListingView(ListingModel& model, ListingState& state, std::string& current_area)
-    : ListingViewBase(model, state, current_area, kSetup) {}
+ListingView::ListingView(ListingModel& model, ListingState& state)
+    : ListingViewBase(model, state, kSetup) {}
 
 }  // namespace zore::spare

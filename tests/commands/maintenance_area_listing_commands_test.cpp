@@ -212,8 +212,8 @@ TEST_F(MaintListingCommands, EachCommandListsItsKindForTheChosenArea) {
                 std::filesystem::remove(dir_.File("out"));
                 break;
         }
-        // A produced listing leaves the next area box empty.
-        EXPECT_EQ(program.current_area().empty(), c.output != ListingCommand::kDisplay);
+        // A listing shown, printed or filed leaves the next area box empty.
+        EXPECT_TRUE(program.current_area().empty());
     }
 }
 

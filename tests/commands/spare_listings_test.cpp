@@ -209,6 +209,8 @@ TEST_F(SpareListingCommandsTest, AllEquipmentOfAnArea) {
     EXPECT_TRUE(WindowsOpened());
     EXPECT_TRUE(program.listing().Has(ListingKind::kEquipmentOfArea));
     EXPECT_EQ(program.listing().parameters.area, "Office");
+    // Once the listing shows, the next area box opens empty.
+    EXPECT_EQ(program.current_area(), "");
 
     ShowListing();
     port.messages.clear();

@@ -42,8 +42,7 @@ class MaintenanceViewTest : public ::testing::Test {
     DataSet data;
     ListingModel model{data};
     ListingState state;
-    std::string current_area = "Office";
-    ListingView view{model, state, current_area};
+    ListingView view{model, state};
 };
 
 TEST_F(MaintenanceViewTest, HeaderDrawsTitleAreaDateAndColumnHeadsOfTheKindShown) {
@@ -142,7 +141,6 @@ TEST_F(MaintenanceViewTest, ClosingEitherWindowEndsTheListingTheOtherThenPaintsN
     Show(ListingKind::kInventory);
     Header();
     Body();
-    EXPECT_EQ(current_area, "");  // the next area box opens empty
 
     view.HeaderClosed();
     EXPECT_TRUE(state.kinds.none());

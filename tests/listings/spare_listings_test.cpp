@@ -152,8 +152,7 @@ class SpareViewTest : public SpareListingTest {
     }
 
     ListingState state;
-    std::string current_area = "Office";
-    ListingView view{model, state, current_area};
+    ListingView view{model, state};
 };
 
 TEST_F(SpareViewTest, SparePartRowsAlignRightWithTheDueStarAt560) {
@@ -171,7 +170,6 @@ TEST_F(SpareViewTest, SparePartRowsAlignRightWithTheDueStarAt560) {
                           Text(550, 18, "0", r), Text(610, 18, "2", r), Text(560, 18, "*", r),
                           Text(3, 36, "V-belt A"), Text(390, 36, "S-4", r),
                           Text(490, 36, "VB-A", r), Text(550, 36, "3", r), Text(610, 36, "2", r)}));
-    EXPECT_EQ(current_area, "");
 }
 
 TEST_F(SpareViewTest, EquipmentRowsFollowTheSparePartRowsAndEachKindHasItsHeader) {
