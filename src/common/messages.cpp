@@ -1,5 +1,7 @@
 #include "common/messages.h"
 
+#include "common/shared_strings.h"
+
 namespace zore {
 
 Message FixedMessage(const MessageEntry& entry) {
@@ -11,13 +13,23 @@ Message FixedMessage(const MessageEntry& entry) {
     return m;
 }
 
+namespace {
+
+const MessageEntry* FindEntry(std::span<const MessageEntry> table, int id) {
+    for (const auto& s : table)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
 Message MessageFromTable(std::span<const MessageEntry> table, int id) {
-    for (const auto& s : table) {
-        if (s.id == id) {
-            Message m = FixedMessage(s);
-            m.string_id = id;
-            return m;
-        }
+    const MessageEntry* entry = FindEntry(table, id);
+    if (!entry) entry = FindEntry(kSharedStrings, id);
+    if (entry) {
+        Message m = FixedMessage(*entry);
+        m.string_id = id;
+        return m;
     }
     Message m;
     m.string_id = id;

@@ -10,6 +10,8 @@
 
 namespace zore {
 
+// An entry without icon and buttons is shown with the exclamation icon and
+// OK, as most messages are.
 struct MessageEntry {
     int id;
     std::string_view text;  // UTF-8, exactly as the program words it
@@ -18,7 +20,8 @@ struct MessageEntry {
     MessageButtons buttons = MessageButtons::kOk;
 };
 
-// The message of string `id` in `table`; an id that is not in the table is a
+// The message of string `id` in `table`, or else among the messages both
+// programs share (common/shared_strings.h); an id in neither is a
 // programming error and gives a visible "missing string" message.
 Message MessageFromTable(std::span<const MessageEntry> table, int id);
 

@@ -4,6 +4,7 @@
 
 #include "common/file_commands.h"
 #include "common/files.h"
+#include "common/shared_strings.h"
 
 namespace zore {
 
@@ -102,7 +103,7 @@ bool ProgramBase::Save() {
 
 bool ProgramBase::SaveAs() {
     std::optional<std::string> chosen =
-        ChooseFileToReplace(port_, info_.strings, info_.file_exists_question, info_.save_as_pattern,
+        ChooseFileToReplace(port_, info_.strings, kFileExists, info_.save_as_pattern,
                             FileDialogPath(), [this](const std::string& path) {
                                 const auto names = FilesWritten(path);
                                 return std::any_of(names.begin(), names.end(),
@@ -187,7 +188,7 @@ bool ProgramBase::OfferToSave(int question) {
 }
 
 void ProgramBase::FileExit() {
-    if (!OfferToSave(info_.data_changed_question)) return;
+    if (!OfferToSave(kDataChanged)) return;
     exiting_ = true;
     ReleaseLock();
     port_.CloseMainWindow();
@@ -196,7 +197,7 @@ void ProgramBase::FileExit() {
 bool ProgramBase::CloseRequested() {
     // File Exit has asked its questions already when it closes the window.
     if (exiting_) return true;
-    if (!OfferToSave(info_.data_changed_question)) return false;
+    if (!OfferToSave(kDataChanged)) return false;
     ReleaseLock();
     return true;
 }

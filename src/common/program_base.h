@@ -20,6 +20,7 @@
 #include "common/port.h"
 #include "common/program.h"
 #include "common/set_lock.h"
+#include "common/shared_strings.h"
 
 namespace zore {
 
@@ -33,8 +34,6 @@ struct ProgramInfo {
     std::string_view about_caption;
     std::string_view about_full_name;
     std::span<const MessageEntry> strings;
-    int data_changed_question = 0;  // save the changed data before the program ends?
-    int file_exists_question = 0;   // Save as: overwrite the existing file?
     std::string_view save_as_pattern;
     MessageIcon saving_icon = MessageIcon::kQuestion;  // of the "Saving file " question
     std::string_view lock_name;  // the program as its locks name it to other programs
@@ -112,9 +111,9 @@ class ProgramBase : public Program {
     // user cancelled the question or Save as, or the save failed: the caller
     // then changes nothing, so no unsaved work is dropped.
     bool OfferToSave(int question);
-    // The same with the program's own data-changed question, before a
+    // The same with the data-changed question both programs ask, before a
     // command replaces the data held.
-    bool OfferToSave() { return OfferToSave(info_.data_changed_question); }
+    bool OfferToSave() { return OfferToSave(kDataChanged); }
     // The application error box of a load that found faults or of a failed
     // save, with a line for each file that failed.
     void ShowLoadError(const LoadReport& report) { port_.ShowMessage(LoadErrorMessage(report)); }

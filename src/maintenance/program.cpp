@@ -23,8 +23,6 @@ constexpr ProgramInfo kInfo = {
     .about_caption = "About ZOR",
     .about_full_name = "ZOR for Windows: maintenance management of plant and equipment",
     .strings = kStrings,
-    .data_changed_question = kDataChanged,
-    .file_exists_question = kFileExists,
     .save_as_pattern = kDataSetPattern,
     .lock_name = "zore",
 };

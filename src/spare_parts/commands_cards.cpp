@@ -107,7 +107,7 @@ void SparePartsProgram::NewSparePart() {
         return;
     }
     if (CodeInUse(card.inventory_code)) {
-        ShowString(port_, kCodeExists);
+        ShowString(port_, kExistingInventoryCode);
         return;
     }
     if (card.item.empty()) {
@@ -230,7 +230,7 @@ void SparePartsProgram::RunSpareCardDialog() {
 }
 
 void SparePartsProgram::DeleteSparePart() {
-    if (ShowString(port_, kDeleteQuestion) != kIdYes) return;
+    if (ShowString(port_, kDeleteSetQuestion) != kIdYes) return;
     data_.DeleteSparePart(current_row_);
 }
 

@@ -92,7 +92,7 @@ bool SparePartsProgram::ChooseEquipmentOfArea(bool, ListingParameters& parameter
     if (RunAreaBox() != kIdOk) return false;
     if (current_area_.empty()) {
         port_.Beep();
-        ShowString(port_, kNoAreaToList);
+        ShowString(port_, kNoListingArea);
         return false;
     }
     if (listings_.EquipmentOfArea(current_area_).empty()) {

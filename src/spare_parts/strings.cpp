@@ -2,7 +2,7 @@
 
 namespace zore::spare {
 
-int ShowString(Port& port, StringId id) {
+int ShowString(Port& port, int id) {
     return zore::ShowString(port, kStrings, id);
 }
 

@@ -153,8 +153,8 @@ std::unique_ptr<ChangedProgram> ProgramFor(Command command) {
 // The question each command asks.
 int QuestionOf(Command command) {
     if (command == Command::kSiblingStart) return maint::kDataChangedBeforeSwitch;
-    if (InVeskar(command)) return spare::kDataChanged;
-    return maint::kDataChanged;
+    if (InVeskar(command)) return kDataChanged;
+    return kDataChanged;
 }
 
 // Runs the command; true when what follows the question happened.

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewCase{"OnlyPartCode", {{kSparePartCode, "P1"}}, {kNoCodeGiven}, false},
         NewCase{"ExistingCode",
                 {{kSpareCode, "B1"}, {kSparePartCode, "P1"}, {kSpareItem, "Belt"}},
-                {kCodeExists},
+                {kExistingInventoryCode},
                 false},
         NewCase{"CodeContainingAnExistingOneIsNew",
                 {{kSpareCode, "B10"}, {kSparePartCode, "P1"}, {kSpareItem, "Belt"}},
@@ -231,7 +231,7 @@ TEST_P(SpareDeleteCommandTest, AsksOnceAndRemovesTheOpenedCard) {
     port.Press(kIdDelete);
     port.Press(c.answer);
     program.Dispatch(kCmdSearchByItem);
-    EXPECT_EQ(port.MessageIds(), std::vector<int>{kDeleteQuestion});
+    EXPECT_EQ(port.MessageIds(), std::vector<int>{kDeleteSetQuestion});
     EXPECT_EQ(Items(), c.items_left);
     EXPECT_EQ(program.data().spare_columns()[kSpareCode].size(), c.items_left.size());
     EXPECT_FALSE(program.via_equipment_flag());

@@ -192,7 +192,7 @@ TEST_F(SpareListingCommandsTest, AllEquipmentOfAnArea) {
     port.Dialog(TypeArea(""));
     program.Dispatch(kCmdAllEquipment);
     EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"dialog", "beep", "message"}));
-    EXPECT_EQ(port.MessageIds(), std::vector<int>{kNoAreaToList});
+    EXPECT_EQ(port.MessageIds(), std::vector<int>{kNoListingArea});
 
     port.messages.clear();
     port.Dialog(TypeArea("Offic"));

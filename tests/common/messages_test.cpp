@@ -49,6 +49,14 @@ TEST(MessagesTest, TableStringsAndFixedTextsKeepTheirEntries) {
         {"spare-parts fixed text", Shown([](Port& port) { ShowFixed(port, spare::kNoPartCode); }),
          0, "You did not specify a spare part code.  Please try again.", "Error",
          MessageIcon::kExclamation, MessageButtons::kOk},
+        // Shared strings are found through either program's table.
+        {"shared string, maintenance", maint::StringMessage(kDataChanged), 16,
+         "Data appear to have been changed.  Do you want to save?", "Warning!",
+         MessageIcon::kQuestion, MessageButtons::kYesNoCancel},
+        {"shared string, spare parts",
+         Shown([](Port& port) { spare::ShowString(port, spare::kNoCodeGiven); }), 41,
+         "You did not specify an inventory area for the record.  Please try again.", "Error",
+         MessageIcon::kExclamation, MessageButtons::kOk},
         {"number not in the table", MessageFromTable(spare::kStrings, 17), 17, "Missing message 17",
          "Application error", MessageIcon::kNone, MessageButtons::kOk},
     };
