@@ -209,9 +209,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The shortcut of an entry that is grayed still reaches the menu, not the
-// window, which would close on it.
+// The menu keys never close a window they are pressed in: Ctrl, pressed
+// first, goes nowhere, and the shortcut of an entry that is grayed still
+// reaches the menu, not the window.
 bool MainWindow::HandleShortcutInChild(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Control) return true;
     const QKeySequence pressed(key.keyCombination());
     for (const auto& [id, action] : actions_) {
         if (action->shortcut().isEmpty() || action->shortcut() != pressed) continue;
