@@ -55,4 +55,13 @@ Message ChangedOnDiskMessage(std::string_view file) {
     return m;
 }
 
+Message RecentDataSetMissingMessage(std::string_view path) {
+    Message m;
+    m.text =
+        std::string(path) + " cannot be found.  It is removed from the list of recent data sets.";
+    m.caption = "Error";
+    m.icon = MessageIcon::kExclamation;
+    return m;
+}
+
 }  // namespace zore

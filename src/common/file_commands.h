@@ -40,4 +40,8 @@ Message LockHeldMessage(std::string_view set_name, const LockHolder& holder);
 // with your version?", with Replace, Save as... and Cancel.
 Message ChangedOnDiskMessage(std::string_view file);
 
+// "<path> cannot be found.  It is removed from the list of recent data
+// sets.", with OK.
+Message RecentDataSetMissingMessage(std::string_view path);
+
 }  // namespace zore

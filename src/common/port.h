@@ -181,6 +181,14 @@ class Port {
     virtual bool StartProgram(std::string_view name, const std::vector<std::string>& args) = 0;
     // Closes the main window, which ends the program.
     virtual void CloseMainWindow() = 0;
+    // The data set's name, its unsaved-changes mark or the data sets opened
+    // last may have changed: the main window's title and File menu follow.
+    virtual void RefreshMainWindow() = 0;
+
+    // --- The user's settings, kept between runs ---------------------------------
+    // The data sets opened last, most recent first.
+    virtual std::vector<std::string> RecentDataSets() = 0;
+    virtual void SetRecentDataSets(const std::vector<std::string>& paths) = 0;
 };
 
 // Shows the wait cursor for as long as it lives.

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/port.h"
 
@@ -30,6 +31,12 @@ struct MenuEntry {
     InitialState initial = InitialState::kAvailable;
     int help_context = 0;  // 0: the command has no help context
     bool separator_before = false;
+    // The key that chooses the entry from anywhere in the main window, in
+    // Qt's portable form ("Ctrl+O"); empty for none. The menu shows it.
+    std::string_view shortcut = {};
+    // The data sets opened last stand before this entry, numbered, with a
+    // separator before them.
+    bool recent_before = false;
 };
 
 enum class HelpKey {
@@ -42,7 +49,9 @@ enum class HelpKey {
 class Program {
   public:
     virtual ~Program() = default;
-    virtual std::string_view WindowTitle() const = 0;
+    // The main window's title: the data set's name and its unsaved-changes
+    // mark before the program's own title.
+    virtual std::string WindowTitle() const = 0;
     virtual std::span<const MenuEntry> Commands() const = 0;
     // A chosen menu command; in context-help mode it opens the command's
     // help instead.
@@ -54,6 +63,10 @@ class Program {
     virtual bool CloseRequested() = 0;
     // Opens a data set named on the command line, as File Open would.
     virtual void OpenFromCommandLine(const std::string& path) = 0;
+    // The data sets opened last, most recent first.
+    virtual std::vector<std::string> RecentDataSets() const = 0;
+    // One of them chosen in the File menu: opened as File Open would.
+    virtual void OpenRecent(const std::string& path) = 0;
     virtual ReportView& Reports() = 0;
     // Help file and context of the Help button (998) of the program's dialogs.
     virtual std::string_view HelpFile() const = 0;

@@ -1,9 +1,11 @@
 #include "common/program_base.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "common/file_commands.h"
 #include "common/files.h"
+#include "common/recent_data_sets.h"
 #include "common/shared_strings.h"
 
 namespace zore {
@@ -26,12 +28,32 @@ bool SameFile(const std::string& a, const std::string& b) {
     return first.exists() && first == IdentityOf(b);
 }
 
+// An en dash with a space on either side, in UTF-8.
+constexpr std::string_view kTitleDash = " \xE2\x80\x93 ";
+
 }  // namespace
 
 void ProgramBase::Dispatch(int command_id) {
     if (!host_.IsEnabled(command_id)) return;
     if (!host_.ShouldRun(command_id)) return;
     RunCommand(command_id);
+    port_.RefreshMainWindow();
+}
+
+// "*plant.zo1 – Main ZOR Menu": the set's file name, marked while it has
+// unsaved changes; the plain title before any data set was started or
+// opened.
+std::string ProgramBase::WindowTitle() const {
+    const DataSetFile& file = FileState();
+    std::string name;
+    if (file.untitled_flag())
+        name = "Untitled";
+    else if (!file.data_set_path().empty())
+        name = std::filesystem::path(file.data_set_path()).filename().string();
+    else
+        return std::string(info_.window_title);
+    const char* mark = file.changed_flag() ? "*" : "";
+    return mark + name + std::string(kTitleDash) + std::string(info_.window_title);
 }
 
 void ProgramBase::HandleHelpKey(HelpKey key) {
@@ -48,13 +70,15 @@ void ProgramBase::FirstActivation() {
     port_.OpenTitleWindow();
 }
 
-// The About box names the release that was built; the title window keeps
-// the program's historic version text.
+// The About box names the release that was built and, beside it, the
+// version the title window shows, saying what each stands for.
 void ProgramBase::About() {
     AboutBox about;
     about.caption = info_.about_caption;
     about.full_name = info_.about_full_name;
-    about.version = "Version " ZORE_VERSION;
+    about.version = "Version " ZORE_VERSION " (file format and screens of " +
+                    std::string(info_.short_name) + " for Windows " +
+                    std::string(info_.title_window_version) + ")";
     about.rights = "All rights reserved.";
     port_.ShowAbout(about);
 }
@@ -71,6 +95,27 @@ void ProgramBase::FileOpen() {
 void ProgramBase::OpenFromCommandLine(const std::string& path) {
     host_.EnableAfterNewOrOpen();
     LoadDataSet(path);
+    port_.RefreshMainWindow();
+}
+
+// Grayed or in help mode, the entry is File Open's.
+void ProgramBase::OpenRecent(const std::string& path) {
+    if (!host_.IsEnabled(info_.open_command) || !host_.ShouldRun(info_.open_command)) return;
+    if (!FileExists(path)) {
+        port_.ShowMessage(RecentDataSetMissingMessage(path));
+        port_.SetRecentDataSets(WithoutDataSet(port_.RecentDataSets(), path));
+    } else if (OfferToSave()) {
+        host_.EnableAfterNewOrOpen();
+        LoadDataSet(path);
+    }
+    port_.RefreshMainWindow();
+}
+
+void ProgramBase::RememberRecent(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    const std::string entry = error ? path : full.lexically_normal().string();
+    port_.SetRecentDataSets(WithRecentDataSet(port_.RecentDataSets(), entry));
 }
 
 // One error box after the whole load; what was read stays loaded.
@@ -92,6 +137,8 @@ void ProgramBase::LoadDataSet(const std::string& path) {
     if (report.not_a_data_set) {
         FileState().set_untitled_flag(true);
         LeaveDataSetFile();
+    } else if (!report.not_read && FileExists(path)) {
+        RememberRecent(path);
     }
     AfterLoad();
 }

@@ -27,6 +27,11 @@ namespace zore {
 // What tells the programs apart in the shared commands.
 struct ProgramInfo {
     std::string_view window_title;
+    std::string_view short_name;  // "ZOR"
+    // The version text of the title window: that of the program whose
+    // screens and files this one keeps.
+    std::string_view title_window_version;
+    int open_command = 0;  // File Open, which the recent data sets stand for
     std::string_view help_file;
     std::string_view f1_help_file;  // what F1 in the main window opens
     int help_on_help_context = 0;
@@ -48,13 +53,17 @@ class ProgramBase : public Program {
     ProgramBase& operator=(const ProgramBase&) = delete;
 
     // --- Program ---------------------------------------------------------------
-    std::string_view WindowTitle() const override { return info_.window_title; }
+    std::string WindowTitle() const override;
     std::span<const MenuEntry> Commands() const override { return menu_entries_; }
     void Dispatch(int command_id) override;
     void HandleHelpKey(HelpKey key) override;
     void FirstActivation() override;
     bool CloseRequested() override;
     void OpenFromCommandLine(const std::string& path) override;
+    std::vector<std::string> RecentDataSets() const override { return port_.RecentDataSets(); }
+    // A data set that is gone is said and taken off the list; otherwise the
+    // same as File Open on that path.
+    void OpenRecent(const std::string& path) override;
     std::string_view HelpFile() const override { return info_.help_file; }
     int DialogHelpContext() const override { return info_.dialog_help_context; }
 
@@ -71,6 +80,7 @@ class ProgramBase : public Program {
     // dealt with before.
     virtual void RunCommand(int command_id) = 0;
     virtual DataSetFile& FileState() = 0;
+    virtual const DataSetFile& FileState() const = 0;
     // Reads the data set of `path`, replacing what is held.
     virtual LoadReport ReadDataSet(const std::string& path) = 0;
     // Writes the program's files of the data set to its path.
@@ -127,6 +137,8 @@ class ProgramBase : public Program {
 
   private:
     void LoadDataSet(const std::string& path);
+    // Puts the data set of `path` first in the list of recent data sets.
+    void RememberRecent(const std::string& path);
     // Checks the files on disk, then writes.
     bool Write();
     // Writes the data set; `previous_path` is set for Save as of a set that

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -35,6 +37,7 @@ MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port
     client->setObjectName(QStringLiteral("client-area"));
     setCentralWidget(client);
     BuildMenus();
+    RefreshRecentDataSets();
     port_.Attach(this);
 }
 
@@ -68,11 +71,58 @@ void MainWindow::BuildMenus() {
             menus_[key] = menu;
         }
         if (separator_pending && !menu->actions().isEmpty()) menu->addSeparator();
-        QAction* action = menu->addAction(FromUtf8(command.entry));
-        int id = command.id;
-        connect(action, &QAction::triggered, this, [this, id] { program_.Dispatch(id); });
-        actions_[id] = action;
+        AddAction(*menu, command);
     }
+}
+
+void MainWindow::AddAction(QMenu& menu, const MenuEntry& command) {
+    QAction* action = menu.addAction(FromUtf8(command.entry));
+    if (!command.shortcut.empty())
+        action->setShortcut(QKeySequence(FromUtf8(command.shortcut), QKeySequence::PortableText));
+    int id = command.id;
+    connect(action, &QAction::triggered, this, [this, id] {
+        program_.Dispatch(id);
+        Refresh();
+    });
+    actions_[id] = action;
+    if (command.recent_before) {
+        recent_menu_ = &menu;
+        recent_anchor_ = action;
+    }
+}
+
+void MainWindow::Refresh() {
+    setWindowTitle(FromUtf8(program_.WindowTitle()));
+    RefreshRecentDataSets();
+}
+
+// "&1 plant.zo1" and so on, then a separator. The old entries go later:
+// one of them may be the entry being chosen.
+void MainWindow::RefreshRecentDataSets() {
+    if (!recent_anchor_) return;
+    std::vector<std::string> paths = program_.RecentDataSets();
+    if (paths == recent_paths_) return;
+    recent_paths_ = paths;
+    if (recent_separator_) recent_actions_.push_back(recent_separator_);
+    for (QAction* old : recent_actions_) {
+        recent_menu_->removeAction(old);
+        old->deleteLater();
+    }
+    recent_actions_.clear();
+    recent_separator_ = nullptr;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        QString name = QFileInfo(FromPath(paths[i])).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), recent_menu_);
+        action->setData(FromPath(paths[i]));
+        recent_menu_->insertAction(recent_anchor_, action);
+        connect(action, &QAction::triggered, this, [this, path = paths[i]] {
+            program_.OpenRecent(path);
+            Refresh();
+        });
+        recent_actions_.push_back(action);
+    }
+    if (!recent_actions_.empty()) recent_separator_ = recent_menu_->insertSeparator(recent_anchor_);
 }
 
 QAction* MainWindow::Action(int command_id) const {
@@ -92,6 +142,7 @@ void MainWindow::OpenTitleWindow() {
         title_->setObjectName(QStringLiteral("title-window"));
         title_->setFrameStyle(QFrame::NoFrame);
         title_->setGeometry(kTitleWindowRect);
+        WatchKeysOf(*title_);
         title_->show();
     }
     title_->raise();
@@ -105,6 +156,7 @@ void MainWindow::OpenReportWindows() {
                               [this] { program_.Reports().HeaderClosed(); }, centralWidget());
         header_->setObjectName(QStringLiteral("report-header"));
         header_->setGeometry(kHeaderWindowRect);
+        WatchKeysOf(*header_);
         header_->show();
     }
     header_->raise();
@@ -113,6 +165,7 @@ void MainWindow::OpenReportWindows() {
         body_ = new ReportBodyWindow(program_.Reports(), centralWidget());
         body_->setObjectName(QStringLiteral("report-body"));
         body_->setGeometry(kBodyWindowRect);
+        WatchKeysOf(*body_);
         body_->show();
     }
     body_->UpdateScrollRange();
@@ -143,12 +196,31 @@ bool MainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void MainWindow::WatchKeysOf(QWidget& window) {
+    window.installEventFilter(this);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    auto* menu = qobject_cast<QMenu*>(watched);
-    if (menu && event->type() == QEvent::KeyPress &&
-        HandleMenuKey(*menu, *static_cast<QKeyEvent*>(event)))
-        return true;
+    if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (auto* menu = qobject_cast<QMenu*>(watched); menu && HandleMenuKey(*menu, key)) return true;
+    const bool child_window = watched == title_ || watched == header_ || watched == body_;
+    if (child_window && HandleShortcutInChild(key)) return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The menu keys never close a window they are pressed in: Ctrl, pressed
+// first, goes nowhere, and the shortcut of an entry that is grayed still
+// reaches the menu, not the window.
+bool MainWindow::HandleShortcutInChild(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Control) return true;
+    const QKeySequence pressed(key.keyCombination());
+    for (const auto& [id, action] : actions_) {
+        if (action->shortcut().isEmpty() || action->shortcut() != pressed) continue;
+        if (action->isEnabled()) action->trigger();
+        return true;
+    }
+    return false;
 }
 
 bool MainWindow::HandleMenuKey(QMenu& menu, const QKeyEvent& key) {

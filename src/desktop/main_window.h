@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -35,6 +36,10 @@ class MainWindow : public QMainWindow {
     void RepaintReportWindows();
     // Closes the window without asking the program again.
     void CloseFromProgram();
+    // Takes the title and the File menu's recent data sets from the program.
+    void Refresh();
+    // The entries of the recent data sets, in menu order.
+    const std::vector<QAction*>& recent_actions() const { return recent_actions_; }
 
     // The open windows, or nullptr.
     PaintedWindow* title_window() const { return title_; }
@@ -49,13 +54,25 @@ class MainWindow : public QMainWindow {
 
   private:
     void BuildMenus();
+    void AddAction(QMenu& menu, const MenuEntry& command);
+    void RefreshRecentDataSets();
     bool HandleMenuKey(QMenu& menu, const QKeyEvent& key);
+    // A key of a menu entry pressed in a title or report window: it goes to
+    // the entry, never closes the window.
+    bool HandleShortcutInChild(const QKeyEvent& key);
+    void WatchKeysOf(QWidget& window);
     void CloseOwnedWindows();
 
     Program& program_;
     QtPort& port_;
     std::map<std::string, QMenu*> menus_;
     std::map<int, QAction*> actions_;
+    // Where the recent data sets go: before this entry, in its menu.
+    QMenu* recent_menu_ = nullptr;
+    QAction* recent_anchor_ = nullptr;
+    std::vector<std::string> recent_paths_;
+    std::vector<QAction*> recent_actions_;
+    QAction* recent_separator_ = nullptr;
     QPointer<PaintedWindow> title_;
     QPointer<PaintedWindow> header_;
     QPointer<ReportBodyWindow> body_;

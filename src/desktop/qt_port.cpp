@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -344,6 +345,43 @@ bool QtPort::StartProgram(std::string_view name, const std::vector<std::string>&
 
 void QtPort::CloseMainWindow() {
     if (window_) window_->CloseFromProgram();
+}
+
+void QtPort::RefreshMainWindow() {
+    if (window_) window_->Refresh();
+}
+
+// --- The user's settings ----------------------------------------------------------
+
+namespace {
+
+const QString kRecentDataSetsKey = QStringLiteral("recentDataSets");
+
+}  // namespace
+
+QSettings& QtPort::settings() {
+    if (!settings_)
+        settings_ = std::make_unique<QSettings>(QStringLiteral("zore"),
+                                                QCoreApplication::applicationName());
+    return *settings_;
+}
+
+void QtPort::UseSettings(std::unique_ptr<QSettings> settings) {
+    settings_ = std::move(settings);
+}
+
+std::vector<std::string> QtPort::RecentDataSets() {
+    std::vector<std::string> paths;
+    for (const QString& path : settings().value(kRecentDataSetsKey).toStringList())
+        paths.push_back(ToPath(path));
+    return paths;
+}
+
+void QtPort::SetRecentDataSets(const std::vector<std::string>& paths) {
+    QStringList list;
+    for (const std::string& path : paths) list << FromPath(path);
+    settings().setValue(kRecentDataSetsKey, list);
+    settings().sync();
 }
 
 }  // namespace zore::desktop

@@ -14,6 +14,7 @@
 #include "desktop/help_window.h"
 
 class QPrinter;
+class QSettings;
 class QWidget;
 
 namespace zore::desktop {
@@ -39,6 +40,10 @@ class QtPort : public Port {
     using PrintDialog = std::function<bool(QPrinter&, int page_count)>;
     void SetPrintDialog(PrintDialog dialog) { print_dialog_ = std::move(dialog); }
     HelpWindow* help_window() const { return help_; }
+    // Where the user's settings are kept; by default the program's own
+    // settings of the suite, made on first use. Tests give a file of their own.
+    QSettings& settings();
+    void UseSettings(std::unique_ptr<QSettings> settings);
 
     int ShowMessage(const Message& message) override;
     int RunDialog(const DialogLayout& dialog, DialogForm& form) override;
@@ -58,6 +63,9 @@ class QtPort : public Port {
     void OpenHelp(std::string_view help_file, std::optional<int> context) override;
     bool StartProgram(std::string_view name, const std::vector<std::string>& args) override;
     void CloseMainWindow() override;
+    void RefreshMainWindow() override;
+    std::vector<std::string> RecentDataSets() override;
+    void SetRecentDataSets(const std::vector<std::string>& paths) override;
 
   private:
     QWidget* Owner() const;
@@ -69,6 +77,7 @@ class QtPort : public Port {
     std::unique_ptr<QPrinter> printer_;
     PrintDialog print_dialog_;
     QPointer<HelpWindow> help_;
+    std::unique_ptr<QSettings> settings_;
     int wait_depth_ = 0;
 };
 

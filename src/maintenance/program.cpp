@@ -16,6 +16,9 @@ namespace {
 
 constexpr ProgramInfo kInfo = {
     .window_title = "Main ZOR Menu",
+    .short_name = "ZOR",
+    .title_window_version = kProgramVersion,
+    .open_command = kCmdOpen,
     .help_file = kHelpFile,
     .f1_help_file = kHelpFile,
     .help_on_help_context = kHelpOnHelpContext,
@@ -29,21 +32,22 @@ constexpr ProgramInfo kInfo = {
 
 }  // namespace
 
-// The menu bar.
+// The menu bar. Each popup of the bar has its own underlined letter: More
+// takes its second, Maintenance has the M.
 struct CommandTable : CommandTableBase<MaintenanceProgram> {
     static constexpr ReportTarget kPrinter = ReportTarget::kPrinter;
     static constexpr ReportTarget kFile = ReportTarget::kFile;
 
     static constexpr Command<P> kCommands[] = {
         {{kCmdNew, "&File", "&New", kOn, 2006}, [](P& p) { p.FileNew(); }},
-        {{kCmdOpen, "&File", "&Open...", kOn, 2008, true}, [](P& p) { p.FileOpen(); }},
-        {{kCmdSave, "&File", "&Save", kData, 2012}, [](P& p) { p.Save(); }},
+        {{kCmdOpen, "&File", "&Open...", kOn, 2008, true, "Ctrl+O"}, [](P& p) { p.FileOpen(); }},
+        {{kCmdSave, "&File", "&Save", kData, 2012, false, "Ctrl+S"}, [](P& p) { p.Save(); }},
         {{kCmdSaveAs, "&File", "Save &as...", kData, 2012}, [](P& p) { p.SaveAs(); }},
         {{kCmdPreferences, "&File", "&Preferences", kOn, 2017, true},
          [](P& p) { p.Preferences(); }},
         {{kCmdPrinterSetup, "&File", "P&rinter setup", kOn, 0, true},
          [](P& p) { p.PrinterSetup(); }},
-        {{kCmdExit, "&File", "E&xit", kOn, 0, true}, [](P& p) { p.FileExit(); }},
+        {{kCmdExit, "&File", "E&xit", kOn, 0, true, "Ctrl+Q", true}, [](P& p) { p.FileExit(); }},
 
         {{kCmdListAreas, "&Area", "&List areas", kData}, [](P& p) { p.ListAreas(); }},
         {{kCmdAddArea, "&Area", "&Add area", kData, 2018}, [](P& p) { p.AddArea(); }},
@@ -84,9 +88,9 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
         {{kCmdToDoFile, "&To do ...", "&File", kData, 2013},
          [](P& p) { p.PrintOrFile(ListingKind::kToDo, kFile); }},
 
-        {{kCmdSpareParts, "&More", "Spare &parts inventory", kOn},
+        {{kCmdSpareParts, "M&ore", "Spare &parts inventory", kOn},
          [](P& p) { p.StartSibling(kSparePartsProgram, true); }},
-        {{kCmdSuppliers, "&More", "Supplier's &database", kOn},
+        {{kCmdSuppliers, "M&ore", "Supplier's &database", kOn},
          [](P& p) { p.StartSibling(kSuppliersProgram, false); }},
 
         {{kCmdHelpContents, "&Help", "&Help on ZOR", kOn}, [](P& p) { p.HelpContents(); }},

@@ -81,6 +81,7 @@ class MaintenanceProgram : public ProgramBase {
     // --- The skeleton's hooks ------------------------------------------------------
     void RunCommand(int command_id) override;
     DataSetFile& FileState() override { return data_; }
+    const DataSetFile& FileState() const override { return data_; }
     LoadReport ReadDataSet(const std::string& path) override { return data_.Load(path); }
     SaveOutcome WriteDataSet() override { return data_.Write(); }
     SaveOutcome WriteDataSetAs(const std::string& previous_path) override;

@@ -12,6 +12,9 @@ constexpr std::string_view kSparePartPattern = "*.sps";
 
 constexpr ProgramInfo kInfo = {
     .window_title = "Main VESKAR Menu",
+    .short_name = "VESKAR",
+    .title_window_version = kProgramVersion,
+    .open_command = kCmdOpen,
     .help_file = kHelpFile,
     .f1_help_file = kHelpFileForF1,
     .help_on_help_context = kHelpOnHelpContext,
@@ -34,11 +37,11 @@ struct CommandTable : CommandTableBase<SparePartsProgram> {
 
     static constexpr Command<P> kCommands[] = {
         {{kCmdClearData, "&File", "&Clear data", kOn, 114}, [](P& p) { p.ClearData(); }},
-        {{kCmdOpen, "&File", "&Open...", kOn, 109}, [](P& p) { p.FileOpen(); }},
-        {{kCmdSave, "&File", "&Save", kData, 112}, [](P& p) { p.Save(); }},
+        {{kCmdOpen, "&File", "&Open...", kOn, 109, false, "Ctrl+O"}, [](P& p) { p.FileOpen(); }},
+        {{kCmdSave, "&File", "&Save", kData, 112, false, "Ctrl+S"}, [](P& p) { p.Save(); }},
         {{kCmdPrinterSetup, "&File", "P&rinter setup...", kOn, 0, true},
          [](P& p) { p.PrinterSetup(); }},
-        {{kCmdExit, "&File", "E&xit", kOn, 0, true}, [](P& p) { p.FileExit(); }},
+        {{kCmdExit, "&File", "E&xit", kOn, 0, true, "Ctrl+Q", true}, [](P& p) { p.FileExit(); }},
 
         {{kCmdListSparesDisplay, "&Equipment/&List spares", "&Display", kData, 108},
          [](P& p) { p.DisplayListing(ListingKind::kSparesOfEquipment); }},

@@ -79,6 +79,7 @@ class SparePartsProgram : public ProgramBase {
     // --- The skeleton's hooks ------------------------------------------------------
     void RunCommand(int command_id) override;
     DataSetFile& FileState() override { return data_; }
+    const DataSetFile& FileState() const override { return data_; }
     LoadReport ReadDataSet(const std::string& path) override;
     SaveOutcome WriteDataSet() override;
     void AfterLoad() override;

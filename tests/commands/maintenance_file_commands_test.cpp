@@ -127,7 +127,7 @@ TEST_F(MaintFileCommands, MenuHasItsPopupsInOrderWithTheirSeparators) {
     }
     EXPECT_EQ(popups,
               (std::vector<std::string>{"&File", "&Area", "&Inventory", "&Maintenance",
-                                        "&Repairs/Downtime", "&To do ...", "&More", "&Help"}));
+                                        "&Repairs/Downtime", "&To do ...", "M&ore", "&Help"}));
     std::vector<int> separated;
     for (const MenuEntry& c : program.Commands())
         if (c.separator_before) separated.push_back(c.id);
@@ -534,9 +534,10 @@ TEST_F(MaintFileCommands, AboutNamesTheProgramAndItsVersion) {
     EXPECT_EQ(about.resource, 500);
     EXPECT_EQ(about.caption, "About ZOR");
     EXPECT_NE(about.full_name.find("ZOR"), std::string::npos);
-    // The release that was built, not the title window's historic text.
-    EXPECT_EQ(about.version.rfind("Version ", 0), 0u);
-    EXPECT_EQ(about.version.find("1.2E"), std::string::npos);
+    // The release that was built first, then what the title window's
+    // historic version text stands for.
+    EXPECT_EQ(about.version,
+              "Version " ZORE_VERSION " (file format and screens of ZOR for Windows Version 1.2E)");
     EXPECT_NE(about.rights.find("rights"), std::string::npos);
 }
 

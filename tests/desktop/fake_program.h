@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,8 @@ class FakeReportView : public ReportView {
 
 inline constexpr MenuEntry kFakeCommands[] = {
     {1, "&File", "&New"},
-    {2, "&File", "&Open...", InitialState::kAfterNewOrOpen, 0, true},
-    {3, "&File", "E&xit", InitialState::kAvailable, 0, true},
+    {2, "&File", "&Open...", InitialState::kAfterNewOrOpen, 0, true, "Ctrl+O"},
+    {3, "&File", "E&xit", InitialState::kAvailable, 0, true, "Ctrl+Q", true},
     {10, "&Lists", "&Plain"},
     {11, "&Lists/&Report", "&Display", InitialState::kAvailable, 0, true},
     {12, "&Lists/&Report", "&Print"},
@@ -57,8 +58,11 @@ class FakeProgram : public Program {
     int close_requests = 0;
     bool allow_close = true;
     FakeReportView reports;
+    std::string title = "Main Fake Menu";
+    std::vector<std::string> recent;  // the data sets opened last
+    std::vector<std::string> opened_recent;
 
-    std::string_view WindowTitle() const override { return "Main Fake Menu"; }
+    std::string WindowTitle() const override { return title; }
     std::span<const MenuEntry> Commands() const override { return kFakeCommands; }
     void Dispatch(int id) override { dispatched.push_back(id); }
     void HandleHelpKey(HelpKey key) override { help_keys.push_back(key); }
@@ -68,6 +72,8 @@ class FakeProgram : public Program {
         return allow_close;
     }
     void OpenFromCommandLine(const std::string&) override {}
+    std::vector<std::string> RecentDataSets() const override { return recent; }
+    void OpenRecent(const std::string& path) override { opened_recent.push_back(path); }
     ReportView& Reports() override { return reports; }
     std::string_view HelpFile() const override { return "ZORE.HLP"; }
     int DialogHelpContext() const override { return 2015; }

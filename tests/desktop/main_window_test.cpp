@@ -3,18 +3,33 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 #include "desktop/main_window.h"
 #include "desktop/qt_port.h"
+#include "desktop/qt_text.h"
+#include "maintenance/data_set.h"
+#include "maintenance/program.h"
+#include "spare_parts/program.h"
 #include "tests/desktop/fake_program.h"
 
 using zore::HelpKey;
 using zore::desktop::MainWindow;
 using zore::desktop::QtPort;
 using zore::test::FakeProgram;
+
+// The programs whose real menus the tests look at.
+using ProgramMaker = std::function<std::unique_ptr<zore::Program>(zore::Port&)>;
+Q_DECLARE_METATYPE(ProgramMaker)
 
 namespace {
 
@@ -39,6 +54,61 @@ QMenu* Popup(MainWindow& window, const QString& title) {
     return nullptr;
 }
 
+template <class P>
+ProgramMaker Maker() {
+    return [](zore::Port& port) { return std::make_unique<P>(port); };
+}
+
+void AddBothPrograms() {
+    QTest::addColumn<ProgramMaker>("make");
+    QTest::addColumn<QString>("menu_title");
+    QTest::addColumn<int>("leave_command");  // New or Clear data
+    QTest::newRow("zore") << Maker<zore::maint::MaintenanceProgram>()
+                          << QStringLiteral("Main ZOR Menu") << int(zore::maint::kCmdNew);
+    QTest::newRow("veskar") << Maker<zore::spare::SparePartsProgram>()
+                            << QStringLiteral("Main VESKAR Menu")
+                            << int(zore::spare::kCmdClearData);
+}
+
+// The underlined letters of a menu's entries, by letter.
+QMultiMap<QString, QString> Mnemonics(const QList<QAction*>& actions) {
+    QMultiMap<QString, QString> letters;
+    for (QAction* action : actions)
+        if (!action->isSeparator())
+            letters.insert(QKeySequence::mnemonic(action->text()).toString(), action->text());
+    return letters;
+}
+
+// Runs `act` on the message box once it is up.
+void WhenMessageBox(std::function<void(QMessageBox&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        act(*box);
+    });
+}
+
+// Writes an empty data set; returns its .zo1.
+std::string WriteSet(const QTemporaryDir& dir, const QString& name) {
+    const std::string zo1 = zore::desktop::ToPath(dir.filePath(name));
+    zore::maint::DataSet data;
+    data.StartNew();
+    data.set_data_set_path(zo1);
+    data.Write();
+    return zo1;
+}
+
+std::unique_ptr<QSettings> SettingsIn(const QTemporaryDir& dir) {
+    return std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")),
+                                       QSettings::IniFormat);
+}
+
+QStringList RecentTexts(const MainWindow& window) {
+    QStringList texts;
+    for (QAction* action : window.recent_actions()) texts << action->text();
+    return texts;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -54,6 +124,18 @@ class MainWindowTest : public QObject {
     void closingFromTheProgramAsksNothingAndClosesTheOtherWindows();
     void helpOpensAtTheContextsSection();
     void everyHelpContextHasASection();
+    void everyPopupOfTheBarHasItsOwnLetter_data() { AddBothPrograms(); }
+    void everyPopupOfTheBarHasItsOwnLetter();
+    void openSaveAndExitShowTheirKeys_data() { AddBothPrograms(); }
+    void openSaveAndExitShowTheirKeys();
+    void menuKeysChooseTheirEntriesAndLeaveTheWindowsOpen_data();
+    void menuKeysChooseTheirEntriesAndLeaveTheWindowsOpen();
+    void theTitleFollowsTheProgram();
+    void theTitleNamesTheSetOpened_data() { AddBothPrograms(); }
+    void theTitleNamesTheSetOpened();
+    void recentDataSetsStandBeforeExit();
+    void recentDataSetsAreKeptInTheUsersSettings_data() { AddBothPrograms(); }
+    void recentDataSetsAreKeptInTheUsersSettings();
 };
 
 void MainWindowTest::menuBarFollowsTheCommandTable() {
@@ -217,6 +299,169 @@ void MainWindowTest::everyHelpContextHasASection() {
             QVERIFY2(text.contains(QStringLiteral("id=\"ctx%1\"").arg(context)),
                      qPrintable(QStringLiteral("%1: context %2").arg(file.name).arg(context)));
     }
+}
+
+void MainWindowTest::everyPopupOfTheBarHasItsOwnLetter() {
+    QFETCH(ProgramMaker, make);
+    QtPort port;
+    auto program = make(port);
+    MainWindow window(*program, port);
+    const auto bar = Mnemonics(window.menuBar()->actions());
+    for (const QString& letter : bar.uniqueKeys()) {
+        QVERIFY2(!letter.isEmpty(), qPrintable(bar.values(letter).join(u',')));
+        QVERIFY2(bar.count(letter) == 1, qPrintable(bar.values(letter).join(u',')));
+    }
+    // The entries of each popup as well.
+    for (QMenu* menu : window.findChildren<QMenu*>()) {
+        const auto entries = Mnemonics(menu->actions());
+        for (const QString& letter : entries.uniqueKeys())
+            QVERIFY2(entries.count(letter) == 1, qPrintable(entries.values(letter).join(u',')));
+    }
+}
+
+void MainWindowTest::openSaveAndExitShowTheirKeys() {
+    QFETCH(ProgramMaker, make);
+    QtPort port;
+    auto program = make(port);
+    MainWindow window(*program, port);
+    QCOMPARE(window.Action(zore::maint::kCmdOpen)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(window.Action(zore::maint::kCmdSave)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(window.Action(zore::maint::kCmdExit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    int with_keys = 0;
+    for (const auto& command : program->Commands())
+        if (!window.Action(command.id)->shortcut().isEmpty()) ++with_keys;
+    QCOMPARE(with_keys, 3);
+}
+
+void MainWindowTest::menuKeysChooseTheirEntriesAndLeaveTheWindowsOpen_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("grayed");
+    QTest::addColumn<int>("chosen");  // 0: none
+    for (const char* focus : {"main", "title", "header", "body"}) {
+        QTest::addRow("%s Ctrl+O", focus) << focus << int(Qt::Key_O) << false << 2;
+        QTest::addRow("%s Ctrl+Q", focus) << focus << int(Qt::Key_Q) << false << 3;
+        QTest::addRow("%s Ctrl+O grayed", focus) << focus << int(Qt::Key_O) << true << 0;
+    }
+}
+
+void MainWindowTest::menuKeysChooseTheirEntriesAndLeaveTheWindowsOpen() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, grayed);
+    QFETCH(int, chosen);
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (grayed) port.SetCommandEnabled(2, false);
+    port.OpenReportWindows();
+    port.OpenTitleWindow();
+    const std::map<QString, QWidget*> targets = {{"main", &window},
+                                                 {"title", window.title_window()},
+                                                 {"header", window.header_window()},
+                                                 {"body", window.body_window()}};
+    QWidget* target = targets.at(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(program.dispatched, chosen ? std::vector<int>{chosen} : std::vector<int>{});
+    QTest::qWait(10);
+    QVERIFY(window.title_window() && window.title_window()->isVisible());
+    QVERIFY(window.header_window() && window.header_window()->isVisible());
+    QVERIFY(window.body_window() && window.body_window()->isVisible());
+    QCOMPARE(program.reports.header_closed + program.reports.body_closed, 0);
+}
+
+void MainWindowTest::theTitleFollowsTheProgram() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    const QString dash = QString(QChar(0x2013));
+    // The program's words, passed on as they are, whenever it says so and
+    // after every command.
+    program.title = "*plant.zo1 \xE2\x80\x93 Main Fake Menu";
+    port.RefreshMainWindow();
+    QCOMPARE(window.windowTitle(), QStringLiteral("*plant.zo1 ") + dash + " Main Fake Menu");
+    program.title = "Untitled \xE2\x80\x93 Main Fake Menu";
+    window.Action(1)->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Untitled ") + dash + " Main Fake Menu");
+}
+
+void MainWindowTest::theTitleNamesTheSetOpened() {
+    QFETCH(ProgramMaker, make);
+    QFETCH(QString, menu_title);
+    QFETCH(int, leave_command);
+    QTemporaryDir dir;
+    const std::string plant = WriteSet(dir, QStringLiteral("plant.zo1"));
+    QtPort port;
+    port.UseSettings(SettingsIn(dir));
+    auto program = make(port);
+    MainWindow window(*program, port);
+    const QString dash = QStringLiteral(" ") + QChar(0x2013) + QStringLiteral(" ");
+    QCOMPARE(window.windowTitle(), menu_title);
+    program->OpenFromCommandLine(plant);
+    QCOMPARE(window.windowTitle(), QStringLiteral("plant.zo1") + dash + menu_title);
+    // New (Clear data) starts a changed set without a name.
+    window.Action(leave_command)->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("*Untitled") + dash + menu_title);
+}
+
+void MainWindowTest::recentDataSetsStandBeforeExit() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    QMenu& file = *Popup(window, "&File");
+    const QStringList plain{"&New", "-", "&Open...", "-", "E&xit"};
+    QCOMPARE(Describe(file), plain);
+    program.recent = {"/sets/plant.zo1", "/old/R&D.zo1"};
+    port.RefreshMainWindow();
+    QCOMPARE(Describe(file), (QStringList{"&New", "-", "&Open...", "-", "&1 plant.zo1",
+                                          "&2 R&&D.zo1", "-", "E&xit"}));
+    window.recent_actions()[1]->trigger();
+    QCOMPARE(program.opened_recent, std::vector<std::string>{"/old/R&D.zo1"});
+    program.recent.clear();
+    port.RefreshMainWindow();
+    QCOMPARE(Describe(file), plain);
+}
+
+void MainWindowTest::recentDataSetsAreKeptInTheUsersSettings() {
+    QFETCH(ProgramMaker, make);
+    QTemporaryDir dir;
+    std::map<QString, std::string> sets;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        sets[name] = WriteSet(dir, QString::fromLatin1(name) + ".zo1");
+    {
+        QtPort port;
+        port.UseSettings(SettingsIn(dir));
+        auto program = make(port);
+        MainWindow window(*program, port);
+        for (const char* name : {"a", "b", "c", "d", "e"}) program->OpenFromCommandLine(sets[name]);
+        QCOMPARE(RecentTexts(window),
+                 (QStringList{"&1 e.zo1", "&2 d.zo1", "&3 c.zo1", "&4 b.zo1"}));
+    }
+    // The next run finds them; one that is gone is said and taken off.
+    QFile::remove(zore::desktop::FromPath(sets["d"]));
+    QtPort port;
+    port.UseSettings(SettingsIn(dir));
+    auto program = make(port);
+    MainWindow window(*program, port);
+    QCOMPARE(RecentTexts(window), (QStringList{"&1 e.zo1", "&2 d.zo1", "&3 c.zo1", "&4 b.zo1"}));
+    window.show();
+    QString said;
+    WhenMessageBox([&said](QMessageBox& box) {
+        said = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    window.recent_actions()[1]->trigger();
+    QCOMPARE(said, zore::desktop::FromPath(sets["d"]) +
+                       " cannot be found.  It is removed from the list of recent data sets.");
+    QCOMPARE(RecentTexts(window), (QStringList{"&1 e.zo1", "&2 c.zo1", "&3 b.zo1"}));
+    // An entry chosen opens its set.
+    window.recent_actions()[2]->trigger();
+    QVERIFY(window.windowTitle().startsWith(QStringLiteral("b.zo1 ")));
+    QCOMPARE(RecentTexts(window), (QStringList{"&1 b.zo1", "&2 e.zo1", "&3 c.zo1"}));
 }
 
 QTEST_MAIN(MainWindowTest)

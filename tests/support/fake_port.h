@@ -48,6 +48,9 @@ class FakePort : public Port {
     int wait_depth = 0;
     int max_wait_depth = 0;
     bool start_program_result = true;
+    // The user's settings: the data sets opened last, most recent first.
+    std::vector<std::string> recent_data_sets;
+    int main_window_refreshes = 0;
 
     // Message string ids in the order shown (0 for fixed texts).
     std::vector<int> MessageIds() const;
@@ -73,6 +76,11 @@ class FakePort : public Port {
     void OpenHelp(std::string_view help_file, std::optional<int> context) override;
     bool StartProgram(std::string_view name, const std::vector<std::string>& args) override;
     void CloseMainWindow() override;
+    void RefreshMainWindow() override { ++main_window_refreshes; }
+    std::vector<std::string> RecentDataSets() override { return recent_data_sets; }
+    void SetRecentDataSets(const std::vector<std::string>& paths) override {
+        recent_data_sets = paths;
+    }
 
   private:
     Answer NextAnswer(const std::string& what);
