@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -148,6 +149,13 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
     notice_->hide();
     layout->addWidget(notice_);
     AddButtons(form_layout);
+    // Modal for the main window only, so that the help window, made a
+    // window of the dialog's own, still takes input.
+    if (parent) setWindowModality(Qt::WindowModal);
+    auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help_key, &QShortcut::activated, this, [this] {
+        if (actions_.help) actions_.help();
+    });
 }
 
 QWidget* AppDialog::AddControl(const ControlLayout& control, const DialogForm& form) {

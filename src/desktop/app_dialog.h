@@ -22,7 +22,7 @@ class QPlainTextEdit;
 
 namespace zore::desktop {
 
-// What the Help button (998) does; it leaves the dialog open. The Delete
+// What the Help button (998) and F1 do; they leave the dialog open. The Delete
 // button (110) closes the dialog with its id, and the program then runs its
 // delete operation.
 struct DialogActions {

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "desktop/qt_text.h"
 
@@ -28,6 +30,9 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
+    // Keys scroll the page from the start, before any click into it.
+    setFocusProxy(browser_);
+    browser_->setFocus();
     resize(640, 560);
     connect(browser_, &QTextBrowser::sourceChanged, this,
             [this] { setWindowTitle(browser_->documentTitle()); });
@@ -39,6 +44,27 @@ void HelpWindow::ShowPage(const QUrl& page, std::optional<int> context) {
         browser_->scrollToAnchor(HelpAnchor(*context));
     else
         browser_->verticalScrollBar()->setValue(0);
+}
+
+void HelpWindow::ShowOver(QWidget* window) {
+    QWindow* over = window ? window->window()->windowHandle() : nullptr;
+    winId();  // the native window, to be made transient before it is mapped
+    QWindow* own = windowHandle();
+    // The window system learns the owner only when the window is mapped.
+    if (own->transientParent() != over) {
+        if (isVisible()) hide();
+        own->setTransientParent(over);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 }  // namespace zore::desktop
