@@ -23,7 +23,11 @@ QString HelpAnchor(int context) {
     return QStringLiteral("ctx%1").arg(context);
 }
 
-HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+// A dialog-type window: window managers keep it in front of the window it
+// belongs to, which a plain window is not.
+HelpWindow::HelpWindow(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     browser_ = new QTextBrowser(this);
     browser_->setOpenExternalLinks(true);
