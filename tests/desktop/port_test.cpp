@@ -77,6 +77,7 @@ class PortTest : public QObject {
     void eachButtonOfAQuestionReachesTheProgram();
     void theErrorBoxIsWideEnoughForItsCaption();
     void replaceSaveAsCancelAnswerWithTheirIds();
+    void threeButtonQuestionsAnswerTheKeyboard();
     void dialogButtonsReachTheProgram();
     void helpFromADialogTakesInputWhileTheDialogIsOpen();
     void printsPagesToAPdf();
@@ -215,6 +216,51 @@ void PortTest::replaceSaveAsCancelAnswerWithTheirIds() {
         QVERIFY(texts.contains(QStringLiteral("Replace")));
         QVERIFY(texts.contains(QStringLiteral("Save as...")));
         QVERIFY(texts.contains(QStringLiteral("Cancel")));
+    }
+}
+
+// The save question and the changed-on-disk question answered from the
+// keyboard, through the window system as typed keys arrive: Enter presses
+// the default button (Yes; Cancel where Enter must not replace a file),
+// Escape cancels, and each named button has its Alt+letter.
+void PortTest::threeButtonQuestionsAnswerTheKeyboard() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    struct Case {
+        MessageButtons buttons;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    const Case cases[] = {
+        {MessageButtons::kYesNoCancel, Qt::Key_Return, Qt::NoModifier, kIdYes},
+        {MessageButtons::kYesNoCancel, Qt::Key_Enter, Qt::KeypadModifier, kIdYes},
+        {MessageButtons::kYesNoCancel, Qt::Key_Escape, Qt::NoModifier, kIdCancel},
+        {MessageButtons::kYesNoCancel, Qt::Key_Y, Qt::AltModifier, kIdYes},
+        {MessageButtons::kYesNoCancel, Qt::Key_N, Qt::AltModifier, kIdNo},
+        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_Return, Qt::NoModifier, kIdCancel},
+        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_Escape, Qt::NoModifier, kIdCancel},
+        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_R, Qt::AltModifier, kIdReplace},
+        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_S, Qt::AltModifier, kIdSaveAs},
+    };
+    for (const Case& c : cases) {
+        const QString what = QKeySequence(c.key | c.modifiers).toString();
+        Message question{16, "Do you want to save?", "Warning!", MessageIcon::kQuestion, c.buttons};
+        bool unanswered = false;
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            // A key that reaches nothing must not leave the test waiting.
+            QTimer::singleShot(3000, &box, [&] {
+                unanswered = true;
+                box.done(-1);
+            });
+            QTRY_COMPARE(QApplication::activeWindow(), &box);
+            QTest::keyClick(box.windowHandle(), c.key, c.modifiers);
+        });
+        QCOMPARE_EQ(port.ShowMessage(question), c.expected);
+        QVERIFY2(!unanswered, qPrintable(what));
     }
 }
 
