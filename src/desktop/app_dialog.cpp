@@ -9,13 +9,16 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolTip>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -69,8 +72,65 @@ int WidthFor(const QWidget& widget, std::size_t chars) {
     return widget.fontMetrics().averageCharWidth() * shown + 16;
 }
 
+// Wide enough to show `chars` of the widest letter, M, whole: the text, the
+// margins QLineEdit keeps on either side of it and the caret after it, within
+// the frame its style draws.
+int LineEditWidthFor(const QLineEdit& edit, std::size_t chars) {
+    if (chars == 0) return WidthFor(edit, chars);
+    constexpr int kSideMargin = 2;  // QLineEdit's own, inside the text margins
+    constexpr int kCaret = 1;
+    const QMargins text = edit.textMargins();
+    const QMargins contents = edit.contentsMargins();
+    const int width = edit.fontMetrics().horizontalAdvance(QString(static_cast<int>(chars), u'M')) +
+                      2 * kSideMargin + kCaret + text.left() + text.right() + contents.left() +
+                      contents.right();
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.contentsRect();
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    return edit.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, edit.fontMetrics().height()),
+                           &edit)
+        .width();
+}
+
 void SelectRow(QListWidget& list, int row) {
     if (row >= 0 && row < list.count()) list.setCurrentRow(row);
+}
+
+QString LengthNotice(std::size_t width) {
+    return QObject::tr("This field holds at most %n character(s).", nullptr,
+                       static_cast<int>(width));
+}
+
+QString LinesLengthNotice(std::size_t width) {
+    return QObject::tr("This field holds at most %n character(s); a line break counts as two.",
+                       nullptr, static_cast<int>(width));
+}
+
+// Lines the notice under the fields always takes, so that a notice never
+// moves the buttons below it.
+constexpr int kNoticeLines = 3;
+
+// The narrowest width at which every notice the dialog can show fits in
+// kNoticeLines lines of `metrics`.
+int NoticeWidth(const QFontMetrics& metrics, std::size_t widest_field) {
+    // A wide character in the refusal, the widest field in the others.
+    const QString notices[] = {RefusedCharacterNotice(U'\u4E2D'), LengthNotice(widest_field),
+                               LinesLengthNotice(widest_field)};
+    int width = 0;
+    for (const QString& notice : notices) {
+        int fits = metrics.horizontalAdvance(notice) / kNoticeLines;
+        while (metrics.boundingRect(QRect(0, 0, fits, 1 << 16), Qt::TextWordWrap, notice).height() >
+               kNoticeLines * metrics.lineSpacing())
+            ++fits;
+        width = std::max(width, fits);
+    }
+    return width;
 }
 
 }  // namespace
@@ -141,13 +201,16 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
             }
         }
     }
-    notice_ = new QLabel(this);
-    notice_->setObjectName(QStringLiteral("notice"));
-    notice_->setWordWrap(true);
-    notice_->setStyleSheet(QStringLiteral("color: #a00000"));
-    notice_->hide();
-    layout->addWidget(notice_);
+    AddNoticeLine(form_layout);
     AddButtons(form_layout);
+    SettleFocus();
+    // Modal for the main window only, so that the help window, made a
+    // window of the dialog's own, still takes input.
+    if (parent) setWindowModality(Qt::WindowModal);
+    auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help_key, &QShortcut::activated, this, [this] {
+        if (actions_.help) actions_.help();
+    });
 }
 
 QWidget* AppDialog::AddControl(const ControlLayout& control, const DialogForm& form) {
@@ -187,6 +250,7 @@ QWidget* AppDialog::MakeControl(const ControlLayout& form_layout, const FormValu
             for (const auto& choice : value.choices) field.list->addItem(FromCp1252(choice));
             SelectRow(*field.list, value.selected);
             field.list->setMinimumWidth(WidthFor(*field.list, form_layout.width));
+            WatchList(*field.list);
             widget = field.list;
             break;
         }
@@ -206,16 +270,15 @@ QLineEdit* AppDialog::MakeLineEdit(const ControlLayout& form_layout, const FormV
     if (form_layout.width > 0) edit->setMaxLength(static_cast<int>(form_layout.width));
     edit->setAlignment(form_layout.align == FieldAlign::kRight ? Qt::AlignRight : Qt::AlignLeft);
     edit->setReadOnly(form_layout.read_only || value.read_only);
-    edit->setMinimumWidth(WidthFor(*edit, form_layout.width));
+    edit->setMinimumWidth(LineEditWidthFor(*edit, form_layout.width));
     auto* validator = new Cp1252Validator(edit);
     edit->setValidator(validator);
     connect(edit, &QLineEdit::inputRejected, this,
             [this, edit, validator, width = form_layout.width] {
                 if (validator->refused)
-                    ShowNotice(edit, RefusedCharacterNotice(*validator->refused));
+                    ShowNotice(RefusedCharacterNotice(*validator->refused));
                 else if (width > 0)
-                    ShowNotice(edit, tr("This field holds at most %n character(s).", nullptr,
-                                        static_cast<int>(width)));
+                    ShowNotice(LengthNotice(width));
             });
     return edit;
 }
@@ -237,9 +300,7 @@ QPlainTextEdit* AppDialog::MakeTextEdit(const ControlLayout& form_layout, const 
                 if (auto bad = FirstUnencodable(now))
                     notice = RefusedCharacterNotice(*bad);
                 else if (limit > 0 && ToStoredLines(now)->size() > limit)
-                    notice =
-                        tr("This field holds at most %n character(s); a line break counts as two.",
-                           nullptr, static_cast<int>(limit));
+                    notice = LinesLengthNotice(limit);
                 if (notice.isEmpty()) {
                     *accepted = now;
                     return;
@@ -251,7 +312,7 @@ QPlainTextEdit* AppDialog::MakeTextEdit(const ControlLayout& form_layout, const 
                 QTextCursor cursor = text->textCursor();
                 cursor.setPosition(std::clamp(position, 0, static_cast<int>(accepted->size())));
                 text->setTextCursor(cursor);
-                ShowNotice(text, notice);
+                ShowNotice(notice);
             });
     return text;
 }
@@ -275,9 +336,16 @@ QWidget* AppDialog::MakeComboEdit(const ControlLayout& form_layout, const FormVa
     layout->addWidget(field.list);
     box->setFocusProxy(field.edit);
     QLineEdit* edit = field.edit;
+    // The picked entry replaces the edit line, selected, so that typing
+    // replaces it in turn.
     connect(field.list, &QListWidget::currentTextChanged, edit, [edit](const QString& text) {
-        if (!edit->isReadOnly() && !text.isEmpty()) edit->setText(text);
+        if (edit->isReadOnly() || text.isEmpty()) return;
+        edit->setText(text);
+        edit->selectAll();
     });
+    WatchList(*field.list);
+    // Up and Down in the edit line move through the list.
+    edit->installEventFilter(this);
     field.edit->setObjectName(FieldName(form_layout.id) + QStringLiteral("-edit"));
     field.list->setObjectName(FieldName(form_layout.id) + QStringLiteral("-list"));
     return box;
@@ -355,11 +423,94 @@ QString AppDialog::Notice() const {
     return notice_->text();
 }
 
-void AppDialog::ShowNotice(QWidget* field, const QString& text) {
+void AppDialog::ShowNotice(const QString& text) {
     notice_->setText(text);
-    notice_->show();
-    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
     QApplication::beep();
+}
+
+void AppDialog::AddNoticeLine(const DialogLayout& form_layout) {
+    std::size_t widest = 0;
+    for (const ControlLayout& control : form_layout.controls)
+        widest = std::max(widest, control.width);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setWordWrap(true);
+    notice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notice_->setStyleSheet(QStringLiteral("color: #a00000"));
+    const QFontMetrics metrics = notice_->fontMetrics();
+    notice_->setMinimumWidth(NoticeWidth(metrics, widest));
+    notice_->setFixedHeight(kNoticeLines * metrics.lineSpacing());
+    layout()->addWidget(notice_);
+}
+
+void AppDialog::WatchList(QListWidget& list) {
+    list.installEventFilter(this);
+    // A double-click chooses the entry, as OK does.
+    connect(&list, &QListWidget::itemDoubleClicked, this, [this] { done(kIdOk); });
+}
+
+bool AppDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool step = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
+        for (const Field& field : fields_) {
+            if (!step || !field.list || field.list->count() == 0) continue;
+            const bool none = field.list->selectedItems().isEmpty();
+            // The first step into a list without a choice lands on its
+            // first entry; the list had already made that entry its current
+            // one, so a plain step would skip it.
+            if (watched == field.list && none) {
+                PickRow(field, 0);
+                return true;
+            }
+            if (watched == field.edit && !field.edit->isReadOnly()) {
+                const int row = field.list->currentRow() + (key->key() == Qt::Key_Down ? 1 : -1);
+                PickRow(field, none ? 0 : std::clamp(row, 0, field.list->count() - 1));
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AppDialog::PickRow(const Field& field, int row) {
+    field.list->setCurrentRow(row);
+    field.list->item(row)->setSelected(true);
+    // An entry that was current before did not reach the edit line.
+    if (field.edit && !field.edit->isReadOnly()) {
+        field.edit->setText(field.list->item(row)->text());
+        field.edit->selectAll();
+    }
+}
+
+// Read-only fields look it, with the window's background, and Tab passes
+// them by when anything else in the dialog takes input; the first field that
+// does has the focus when the dialog opens, its text selected.
+void AppDialog::SettleFocus() {
+    QWidget* first = nullptr;
+    std::vector<QWidget*> read_only;
+    for (const Field& field : fields_) {
+        QWidget* input = field.edit    ? static_cast<QWidget*>(field.edit)
+                         : field.text  ? static_cast<QWidget*>(field.text)
+                         : field.combo ? static_cast<QWidget*>(field.combo)
+                         : field.list  ? static_cast<QWidget*>(field.list)
+                                       : nullptr;
+        if (!input || !input->isEnabled()) continue;
+        const bool fixed =
+            (field.edit && field.edit->isReadOnly()) || (field.text && field.text->isReadOnly());
+        if (fixed) {
+            QPalette palette = input->palette();
+            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+            input->setPalette(palette);
+            read_only.push_back(input);
+        } else if (!first) {
+            first = input;
+        }
+    }
+    if (!first) return;
+    for (QWidget* input : read_only) input->setFocusPolicy(Qt::NoFocus);
+    first->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
 }
 
 void AppDialog::showEvent(QShowEvent* event) {

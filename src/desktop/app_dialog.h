@@ -22,7 +22,7 @@ class QPlainTextEdit;
 
 namespace zore::desktop {
 
-// What the Help button (998) does; it leaves the dialog open. The Delete
+// What the Help button (998) and F1 do; they leave the dialog open. The Delete
 // button (110) closes the dialog with its id, and the program then runs its
 // delete operation.
 struct DialogActions {
@@ -47,6 +47,7 @@ class AppDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Field {
@@ -64,7 +65,11 @@ class AppDialog : public QDialog {
     QPlainTextEdit* MakeTextEdit(const ControlLayout& form_layout, const FormValue& value);
     QWidget* MakeComboEdit(const ControlLayout& form_layout, const FormValue& value, Field& field);
     void AddButtons(const DialogLayout& form_layout);
-    void ShowNotice(QWidget* field, const QString& text);
+    void PickRow(const Field& field, int row);
+    void AddNoticeLine(const DialogLayout& form_layout);
+    void ShowNotice(const QString& text);
+    void WatchList(QListWidget& list);
+    void SettleFocus();
     void Place();
 
     DialogActions actions_;

@@ -24,7 +24,15 @@ class HelpWindow : public QWidget {
     explicit HelpWindow(QWidget* owner);
     // Shows `page` at the section of `context`, or at its contents.
     void ShowPage(const QUrl& page, std::optional<int> context);
+    // Shows the window in front of `window` (the open dialog or the main
+    // window) and gives it the keyboard. A window manager keeps a window in
+    // front of the one it is transient for, and a modal dialog leaves input
+    // to the windows transient for it.
+    void ShowOver(QWidget* window);
     QTextBrowser& browser() const { return *browser_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QTextBrowser* browser_;

@@ -329,10 +329,11 @@ void QtPort::OpenHelp(std::string_view help_file, std::optional<int> context) {
         return;
     }
     if (!help_) help_ = new HelpWindow(Owner());
+    // Asked from a dialog, the help stands in front of that dialog and takes
+    // input while it stays open.
+    QWidget* over = QApplication::activeModalWidget();
+    help_->ShowOver(over ? over : Owner());
     help_->ShowPage(*page, context);
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
 }
 
 bool QtPort::StartProgram(std::string_view name, const std::vector<std::string>& args) {

@@ -1,14 +1,21 @@
 // The port's promises beyond the windows: message boxes, dialogs run over
 // the main window, printing, file patterns, the wait cursor and starting
 // sibling programs.
+#include <functional>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QWindow>
 #include <QtTest>
 
 #include "common/messages.h"
@@ -49,6 +56,15 @@ std::vector<std::string> Lines(int count) {
     return lines;
 }
 
+// The text of the help page's block that carries anchor `name`; empty when
+// none does.
+QString AnchoredBlock(const QTextDocument& page, const QString& name) {
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(name)) return block.text();
+    return {};
+}
+
 constexpr ControlLayout kOneField[] = {{101, "&Item", 10}};
 constexpr DialogLayout kCard{300, "Card", kOneField, true};
 
@@ -61,7 +77,9 @@ class PortTest : public QObject {
     void eachButtonOfAQuestionReachesTheProgram();
     void theErrorBoxIsWideEnoughForItsCaption();
     void replaceSaveAsCancelAnswerWithTheirIds();
+    void threeButtonQuestionsAnswerTheKeyboard();
     void dialogButtonsReachTheProgram();
+    void helpFromADialogTakesInputWhileTheDialogIsOpen();
     void printsPagesToAPdf();
     void printsOnlyTheChosenRange();
     void cancelledPrintDialogPrintsNothing();
@@ -201,6 +219,51 @@ void PortTest::replaceSaveAsCancelAnswerWithTheirIds() {
     }
 }
 
+// The save question and the changed-on-disk question answered from the
+// keyboard, through the window system as typed keys arrive: Enter presses
+// the default button (Yes; Cancel where Enter must not replace a file),
+// Escape cancels, and each named button has its Alt+letter.
+void PortTest::threeButtonQuestionsAnswerTheKeyboard() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    struct Case {
+        MessageButtons buttons;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    const Case cases[] = {
+        {MessageButtons::kYesNoCancel, Qt::Key_Return, Qt::NoModifier, kIdYes},
+        {MessageButtons::kYesNoCancel, Qt::Key_Enter, Qt::KeypadModifier, kIdYes},
+        {MessageButtons::kYesNoCancel, Qt::Key_Escape, Qt::NoModifier, kIdCancel},
+        {MessageButtons::kYesNoCancel, Qt::Key_Y, Qt::AltModifier, kIdYes},
+        {MessageButtons::kYesNoCancel, Qt::Key_N, Qt::AltModifier, kIdNo},
+        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_Return, Qt::NoModifier, kIdCancel},
+        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_Escape, Qt::NoModifier, kIdCancel},
+        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_R, Qt::AltModifier, kIdReplace},
+        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_S, Qt::AltModifier, kIdSaveAs},
+    };
+    for (const Case& c : cases) {
+        const QString what = QKeySequence(c.key | c.modifiers).toString();
+        Message question{16, "Do you want to save?", "Warning!", MessageIcon::kQuestion, c.buttons};
+        bool unanswered = false;
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            // A key that reaches nothing must not leave the test waiting.
+            QTimer::singleShot(3000, &box, [&] {
+                unanswered = true;
+                box.done(-1);
+            });
+            QTRY_COMPARE(QApplication::activeWindow(), &box);
+            QTest::keyClick(box.windowHandle(), c.key, c.modifiers);
+        });
+        QCOMPARE_EQ(port.ShowMessage(question), c.expected);
+        QVERIFY2(!unanswered, qPrintable(what));
+    }
+}
+
 void PortTest::dialogButtonsReachTheProgram() {
     QtPort port;
     FakeProgram program;
@@ -224,6 +287,62 @@ void PortTest::dialogButtonsReachTheProgram() {
     // The help window belongs to the main window and outlives the dialog.
     QVERIFY(port.help_window());
     QCOMPARE(port.help_window()->browser().source().path(), QStringLiteral("/help/zore.html"));
+}
+
+// The help asked from an open dialog, by its Help button or by F1, comes up
+// at the dialog's section and takes keys (scrolling, Escape) through the
+// window system while the dialog stays open; input to a window that a modal
+// dialog blocks would be dropped there.
+void PortTest::helpFromADialogTakesInputWhileTheDialogIsOpen() {
+    struct Case {
+        const char* name;
+        std::function<void(AppDialog&)> ask;
+    };
+    const Case cases[] = {
+        {"Help button",
+         [](AppDialog& dialog) {
+             QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(kIdHelp)), Qt::LeftButton);
+         }},
+        {"F1 in the dialog",
+         [](AppDialog& dialog) {
+             // A window counts as active while its owner is; the key goes to the
+             // dialog once the dialog itself is.
+             QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+             QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
+         }},
+    };
+    for (const Case& c : cases) {
+        QtPort port;
+        FakeProgram program;
+        MainWindow window(program, port);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        DialogForm form;
+        bool checked = false;
+        WhenModal<AppDialog>([&](AppDialog& dialog) {
+            // A failed check leaves the dialog, not the test, hanging otherwise.
+            auto close = qScopeGuard([&dialog] { dialog.done(kIdCancel); });
+            c.ask(dialog);
+            QPointer<HelpWindow> help = port.help_window();
+            QVERIFY2(help && help->isVisible(), c.name);
+            QVERIFY(QTest::qWaitForWindowExposed(help));
+            QTextBrowser& page = help->browser();
+            QCOMPARE(page.source().path(), QStringLiteral("/help/zore.html"));
+            const QString section = AnchoredBlock(*page.document(), QStringLiteral("ctx2015"));
+            QVERIFY(!section.isEmpty());
+            QCOMPARE(page.cursorForPosition(QPoint(8, 8)).block().text(), section);
+
+            const int before = page.verticalScrollBar()->value();
+            QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+            QVERIFY2(page.verticalScrollBar()->value() > before, c.name);
+            QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY2(!help, c.name);
+            QVERIFY(dialog.isVisible());
+            checked = true;
+        });
+        QCOMPARE(port.RunDialog(kCard, form), kIdCancel);
+        QVERIFY2(checked, c.name);
+    }
 }
 
 void PortTest::printsPagesToAPdf() {

@@ -4,6 +4,8 @@
 // become available with New or Open, also when Open is cancelled.
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "desktop/app_dialog.h"
@@ -44,7 +47,65 @@ class DialogChecks : public QObject {
     void zoreMenuStateGrowsWithNewAndOpen();
     void programDialogsFollowTheirTables();
     void itemListOpensAtTheLastChosenEntry();
+    void fieldsShowTheirWholeWidthOfMs();
+    void focusStartsOnTheFirstFieldThatTakesInput();
+    void areaBoxOpensWithItsTextSelected();
+    void firstDownInAListPicksTheFirstEntry();
+    void doubleClickOnAnEntryChoosesIt();
+    void noticesMoveNoButton();
 };
+
+namespace {
+
+const DialogLayout* const kAllDialogs[] = {
+    &maint::kInventoryAreaDialog, &maint::kSelectAreaDialog,      &maint::kAreaListDialog,
+    &maint::kItemListDialog,      &maint::kInputBoxDialog,        &maint::kNewInventoryDialog,
+    &maint::kInventoryCardDialog, &maint::kMaintenanceCardDialog, &maint::kRepairCardDialog,
+    &maint::kDateFormatDialog,    &spare::kSelectionDialog,       &spare::kInventoryListDialog,
+    &spare::kAreaDialog,          &spare::kSparePartsCardDialog,  &spare::kSpareCardDialog,
+};
+
+QString Where(const DialogLayout& layout) {
+    return QString::number(layout.resource) + QLatin1Char(' ') +
+           QString::fromUtf8(layout.caption.data(), static_cast<qsizetype>(layout.caption.size()));
+}
+
+// The dialog shown and active, as the user meets it.
+bool ShowActive(AppDialog& dialog) {
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+    dialog.activateWindow();
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; });
+}
+
+// The line a control types into: the edit itself or a combined box's line.
+QLineEdit* EditLine(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit;
+    return control ? control->findChild<QLineEdit*>() : nullptr;
+}
+
+// Where a line edit draws its caret.
+QRect Caret(const QLineEdit& edit) {
+    return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+}
+
+// The list of a list box or of a combined box.
+QListWidget* ListOf(QWidget* control) {
+    if (auto* list = qobject_cast<QListWidget*>(control)) return list;
+    return control ? control->findChild<QListWidget*>() : nullptr;
+}
+
+// Every control with a list and entries to choose from.
+DialogForm FormWithChoices(const DialogLayout& layout) {
+    DialogForm form;
+    for (const ControlLayout& control : layout.controls)
+        if (control.kind == ControlKind::kListBox || control.kind == ControlKind::kComboEdit ||
+            control.kind == ControlKind::kDropDownList)
+            form[control.id].choices = {"Hall", "Process", "Yard"};
+    return form;
+}
+
+}  // namespace
 
 void DialogChecks::aboutBoxNamesTheRelease_data() {
     QTest::addColumn<ProgramFactory>("make");
@@ -207,6 +268,226 @@ void DialogChecks::itemListOpensAtTheLastChosenEntry() {
     QVERIFY(widget);
     QCOMPARE(widget->count(), 3);
     QCOMPARE(widget->currentRow(), 2);
+}
+
+// Each line shows its whole width of M's, the widest letter: with the caret
+// at the end, nothing has scrolled out on the left.
+void DialogChecks::fieldsShowTheirWholeWidthOfMs() {
+    for (const DialogLayout* layout : kAllDialogs) {
+        AppDialog dialog(*layout, DialogForm{}, {}, nullptr);
+        QVERIFY(ShowActive(dialog));
+        for (const ControlLayout& control : layout->controls) {
+            if (control.kind != ControlKind::kEdit && control.kind != ControlKind::kComboEdit)
+                continue;
+            const QString what = Where(*layout) + QStringLiteral(" control %1").arg(control.id);
+            QLineEdit* edit = EditLine(dialog.Control(control.id));
+            QVERIFY2(edit, qPrintable(what));
+            const QString full(static_cast<qsizetype>(control.width), u'M');
+            edit->setText(full);
+            // The line scrolls its text as it paints.
+            edit->setCursorPosition(0);
+            edit->repaint();
+            const int start = Caret(*edit).center().x();
+            edit->setCursorPosition(static_cast<int>(full.size()));
+            edit->repaint();
+            const int end = Caret(*edit).center().x();
+            const int advance = edit->fontMetrics().horizontalAdvance(full);
+            QVERIFY2(
+                end - start >= advance - 1,
+                qPrintable(what +
+                           QStringLiteral(": %1 of %2 px shown").arg(end - start).arg(advance)));
+        }
+    }
+}
+
+// The first field that takes input has the focus when a dialog opens;
+// read-only fields look it and Tab passes them by.
+void DialogChecks::focusStartsOnTheFirstFieldThatTakesInput() {
+    struct Case {
+        const DialogLayout& layout;
+        int first_input;
+        bool spare_code_read_only = false;  // the spare card of a found part
+    };
+    const Case cases[] = {
+        {maint::kInventoryAreaDialog, maint::kAreaBoxControl},
+        {maint::kSelectAreaDialog, maint::kAreaBoxControl},
+        {maint::kAreaListDialog, maint::kAreaBoxControl},
+        {maint::kItemListDialog, maint::kItemListControl},
+        {maint::kInputBoxDialog, maint::kNewAreaControl},
+        {maint::kNewInventoryDialog, 1002},
+        {maint::kInventoryCardDialog, 601},
+        {maint::kMaintenanceCardDialog, 631},
+        {maint::kRepairCardDialog, 621},
+        {maint::kDateFormatDialog, maint::kDateFormatControl},
+        {spare::kSelectionDialog, spare::kItemListBox},
+        {spare::kInventoryListDialog, spare::kItemListBox},
+        {spare::kAreaDialog, spare::kAreaBox},
+        {spare::kSparePartsCardDialog, spare::CardControl(spare::kSpareCode)},
+        {spare::kSpareCardDialog, spare::CardControl(spare::kSpareCode)},
+        {spare::kSparePartsCardDialog, spare::CardControl(spare::kSparePartCode), true},
+    };
+    for (const Case& c : cases) {
+        DialogForm form = FormWithChoices(c.layout);
+        if (c.spare_code_read_only) spare::FillCardForm(form, spare::SparePartCard{}, true);
+        AppDialog dialog(c.layout, form, {}, nullptr);
+        const QString where = Where(c.layout);
+        QVERIFY(ShowActive(dialog));
+        QWidget* first = dialog.Control(c.first_input);
+        QVERIFY2(first, qPrintable(where));
+        QWidget* expected = first->focusProxy() ? first->focusProxy() : first;
+        QCOMPARE(QApplication::focusWidget(), expected);
+
+        std::vector<QWidget*> read_only;
+        for (const ControlLayout& control : c.layout.controls) {
+            QLineEdit* edit = qobject_cast<QLineEdit*>(dialog.Control(control.id));
+            if (!edit || !edit->isReadOnly()) continue;
+            read_only.push_back(edit);
+            QCOMPARE(edit->palette().color(QPalette::Base),
+                     edit->palette().color(QPalette::Window));
+        }
+        QCOMPARE(!read_only.empty(), c.layout.resource == 301 || c.layout.resource == 311 ||
+                                         c.layout.resource == 375 || c.layout.resource == 320 ||
+                                         c.spare_code_read_only);
+        // Once round the Tab chain, from the first field back to it.
+        const int stops = static_cast<int>(dialog.findChildren<QWidget*>().size());
+        for (int i = 0; i < stops; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (QWidget* fixed : read_only) QVERIFY2(!fixed->hasFocus(), qPrintable(where));
+        }
+    }
+}
+
+// Typing into an area box that opens on the last area replaces it.
+void DialogChecks::areaBoxOpensWithItsTextSelected() {
+    for (const DialogLayout* layout : {&maint::kInventoryAreaDialog, &maint::kSelectAreaDialog,
+                                       &maint::kAreaListDialog, &spare::kAreaDialog}) {
+        DialogForm form = FormWithChoices(*layout);
+        FormValue& area = form[layout->controls[0].id];
+        area.text = "Pro";
+        area.selected = 1;
+        AppDialog dialog(*layout, form, {}, nullptr);
+        QVERIFY(ShowActive(dialog));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Yard"));
+        QCOMPARE(EditLine(dialog.Control(layout->controls[0].id))->text(), QStringLiteral("Yard"));
+    }
+}
+
+// A list without a chosen entry: the first Down picks entry 1, the next one
+// entry 2, from the list itself or from a combined box's edit line.
+void DialogChecks::firstDownInAListPicksTheFirstEntry() {
+    struct Case {
+        const DialogLayout& layout;
+        int control;
+        bool from_edit_line;
+    };
+    const Case cases[] = {
+        {maint::kItemListDialog, maint::kItemListControl, false},
+        {maint::kInventoryAreaDialog, maint::kAreaBoxControl, false},
+        {maint::kInventoryAreaDialog, maint::kAreaBoxControl, true},
+        {spare::kSelectionDialog, spare::kItemListBox, false},
+        {spare::kInventoryListDialog, spare::kItemListBox, false},
+        {spare::kAreaDialog, spare::kAreaBox, true},
+    };
+    for (const Case& c : cases) {
+        const QString where = Where(c.layout);
+        AppDialog dialog(c.layout, FormWithChoices(c.layout), {}, nullptr);
+        QVERIFY(ShowActive(dialog));
+        QListWidget* list = ListOf(dialog.Control(c.control));
+        QWidget* keys =
+            c.from_edit_line ? static_cast<QWidget*>(EditLine(dialog.Control(c.control))) : list;
+        QVERIFY2(list && keys, qPrintable(where));
+        keys->setFocus(Qt::TabFocusReason);
+        QVERIFY2(list->selectedItems().isEmpty(), qPrintable(where));
+        const char* expected[] = {"Hall", "Process"};
+        for (const char* entry : expected) {
+            QTest::keyClick(keys, Qt::Key_Down);
+            DialogForm back;
+            dialog.WriteBack(back);
+            QCOMPARE(back.Text(c.control), std::string(entry));
+            QCOMPARE(back.Find(c.control)->selected, entry == expected[0] ? 0 : 1);
+        }
+    }
+}
+
+// A double-click on an entry closes the dialog as OK, with that entry.
+void DialogChecks::doubleClickOnAnEntryChoosesIt() {
+    struct Case {
+        const DialogLayout& layout;
+        int control;
+    };
+    const Case cases[] = {
+        {maint::kItemListDialog, maint::kItemListControl},
+        {maint::kInventoryAreaDialog, maint::kAreaBoxControl},
+        {maint::kAreaListDialog, maint::kAreaBoxControl},
+        {spare::kSelectionDialog, spare::kItemListBox},
+        {spare::kInventoryListDialog, spare::kItemListBox},
+        {spare::kAreaDialog, spare::kAreaBox},
+    };
+    for (const Case& c : cases) {
+        DialogForm form = FormWithChoices(c.layout);
+        AppDialog dialog(c.layout, form, {}, nullptr);
+        QTimer::singleShot(0, &dialog, [&] {
+            auto close = qScopeGuard([&] {
+                if (dialog.isVisible()) dialog.done(kIdCancel);
+            });
+            QListWidget* list = ListOf(dialog.Control(c.control));
+            QVERIFY(list);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const QPoint at = list->visualItemRect(list->item(2)).center();
+            // As a mouse sends it: the first click, then the second as a
+            // double-click.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        });
+        QCOMPARE(dialog.Run(form), kIdOk);
+        QCOMPARE(form.Find(c.control)->selected, 2);
+        QCOMPARE(form.Text(c.control), std::string("Yard"));
+    }
+}
+
+// A refused character or a full field is said on the line kept for it under
+// the fields, whole, while every button stays where it was.
+void DialogChecks::noticesMoveNoButton() {
+    for (const DialogLayout* layout : kAllDialogs) {
+        const QString where = Where(*layout);
+        AppDialog dialog(*layout, DialogForm{}, {}, nullptr);
+        QVERIFY(ShowActive(dialog));
+        QLineEdit* edit = nullptr;
+        for (const ControlLayout& control : layout->controls) {
+            QLineEdit* line = EditLine(dialog.Control(control.id));
+            if (line && !line->isReadOnly() && control.width > 0) {
+                edit = line;
+                break;
+            }
+        }
+        if (!edit) continue;  // nothing to type into: no notice to show
+        std::vector<std::pair<QPushButton*, QRect>> buttons;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            buttons.emplace_back(button, button->geometry());
+        QVERIFY2(!buttons.empty(), qPrintable(where));
+        const QSize size = dialog.size();
+        auto* notice = dialog.findChild<QLabel*>(QStringLiteral("notice"));
+        QVERIFY2(notice, qPrintable(where));
+
+        const QString overlong(edit->maxLength() + 1, u'x');
+        for (const QString& typed : {QString::fromUtf8("Ω"), overlong}) {
+            edit->clear();
+            for (QChar ch : typed) QTest::keyClick(edit, ch.toLatin1() ? ch.toLatin1() : 'x');
+            if (typed != overlong) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+                QApplication::sendEvent(edit, &press);
+            }
+            QApplication::processEvents();
+            QVERIFY2(!dialog.Notice().isEmpty(), qPrintable(where));
+            QCOMPARE(dialog.size(), size);
+            for (const auto& [button, geometry] : buttons) {
+                QCOMPARE(button->geometry(), geometry);
+                QVERIFY2(!notice->geometry().intersects(geometry), qPrintable(where));
+            }
+            QVERIFY2(notice->heightForWidth(notice->width()) <= notice->height(),
+                     qPrintable(where + QStringLiteral(": ") + dialog.Notice()));
+        }
+    }
 }
 
 QTEST_MAIN(DialogChecks)
