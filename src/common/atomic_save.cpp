@@ -87,8 +87,10 @@ void TakeOwnerAndMode(const FileDescriptor& fd, const std::string& target) {
 
 class SetSave {
   public:
-    SetSave(const std::vector<FileToWrite>& files, const SaveHooks& hooks)
+    SetSave(const std::vector<FileToWrite>& files, const std::optional<FileAppend>& append,
+            const SaveHooks& hooks)
         : files_(files),
+          append_(append),
           hooks_(hooks),
           record_path_(SaveRecordPath(files.front().path)),
           deadline_(Clock::now() + SaveWait()) {}
@@ -100,6 +102,7 @@ class SetSave {
             targets.push_back(f.path);
         }
         record_ = PlanSave(targets);
+        if (append_) record_.append = PlanAppend();
         if (SaveOutcome out = TakeRecord(); !out.ok()) return out;
         After("recorded", 0);
         RemoveLeftovers(record_path_, record_);
@@ -119,6 +122,18 @@ class SetSave {
     }
     void After(std::string_view step, std::size_t i) const {
         if (hooks_.after_step) hooks_.after_step(step, i);
+    }
+
+    // The size the file appended to has once the new files are in place:
+    // that of its new bytes when the save writes it too.
+    SaveRecordAppend PlanAppend() const {
+        SaveRecordAppend planned{append_->path, 0, append_->bytes};
+        struct stat st;
+        if (::stat(append_->path.c_str(), &st) == 0)
+            planned.size_before = static_cast<std::uint64_t>(st.st_size);
+        for (const auto& f : files_)
+            if (f.path == append_->path) planned.size_before = f.bytes.size();
+        return planned;
     }
 
     // Creates the record; one left by a process that is gone is settled
@@ -212,8 +227,20 @@ class SetSave {
             }
             After("renamed", i);
         }
+        SaveOutcome out;
+        if (record_.append) {
+            std::error_code error{Injected("append", 0), std::generic_category()};
+            if (!error) error = ApplyAppend(*record_.append);
+            if (error) {
+                out.append_error = {StreamStatus::kOsError, error.value(), std::nullopt};
+                out.append_path = record_.append->target;
+            } else {
+                After("appended", 0);
+            }
+            record_.append.reset();  // done or given up: not again on settling
+        }
         Settle();  // every new file in place: the kept old ones go
-        return {};
+        return out;
     }
 
     // Puts every old file back. Where that fails the record stays, marked
@@ -234,6 +261,7 @@ class SetSave {
     }
 
     const std::vector<FileToWrite>& files_;
+    const std::optional<FileAppend>& append_;
     const SaveHooks& hooks_;
     const std::string record_path_;
     const Clock::time_point deadline_;
@@ -247,8 +275,13 @@ class SetSave {
 }  // namespace
 
 SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files, const SaveHooks& hooks) {
+    return SaveFilesAtomically(files, std::nullopt, hooks);
+}
+
+SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files,
+                                const std::optional<FileAppend>& append, const SaveHooks& hooks) {
     if (files.empty()) return {};
-    return SetSave(files, hooks).Run();
+    return SetSave(files, append, hooks).Run();
 }
 
 SaveOutcome SaveFileAtomically(const std::string& path, std::string bytes, const SaveHooks& hooks) {

@@ -35,14 +35,25 @@ struct SaveHooks {
     // once the save is bound to finish, ("renamed", i) once file i has
     // replaced its target.
     std::function<void(std::string_view step, std::size_t index)> after_step;
-    // Asked before each system step ("write", "keep" or "rename", file i);
+    // Asked before each system step ("write", "keep", "rename" or "append", file i);
     // an error number returned makes that step fail with it.
     std::function<int(std::string_view step, std::size_t index)> fail_step;
+};
+
+// Bytes added to the end of a file (a log beside the files) once the save
+// is bound to finish. They are part of the record of the save, so whoever
+// finishes a save that was killed adds them too.
+struct FileAppend {
+    std::string path;
+    std::string bytes;
 };
 
 struct SaveOutcome {
     StreamError error;
     std::string failed_path;  // the file the error concerns
+    // The bytes to append could not be: the files were saved all the same.
+    StreamError append_error;
+    std::string append_path;
     bool ok() const { return error.ok(); }
 };
 
@@ -51,6 +62,11 @@ struct SaveOutcome {
 // replaced even for root. A replaced file keeps its owner (where the system
 // lets) and mode.
 SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files, const SaveHooks& hooks = {});
+// The same, adding `append` after the files are in place. The hooks name
+// the step "append" (asked before, file 0) and "appended" (after).
+SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files,
+                                const std::optional<FileAppend>& append,
+                                const SaveHooks& hooks = {});
 
 // Writes one file atomically; convenience for single-file outputs.
 SaveOutcome SaveFileAtomically(const std::string& path, std::string bytes,

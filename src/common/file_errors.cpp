@@ -70,4 +70,14 @@ Message SaveErrorMessage(const SaveOutcome& outcome) {
     return ErrorBoxWithLines(kErrorSavingFile, lines);
 }
 
+Message HistoryErrorMessage(const SaveOutcome& outcome) {
+    Message m;
+    m.text = std::string(kHistoryNotWritten) + "\n" +
+             DescribeFileProblem(outcome.append_path, outcome.append_error);
+    m.caption = "Error";
+    m.icon = MessageIcon::kExclamation;
+    m.buttons = MessageButtons::kOk;
+    return m;
+}
+
 }  // namespace zore

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/atomic_save.h"
@@ -30,5 +31,11 @@ std::vector<std::string> DescribeLoadProblems(const LoadReport& report);
 // failed save: its first line says which, the lines below name each file.
 Message LoadErrorMessage(const LoadReport& report);
 Message SaveErrorMessage(const SaveOutcome& outcome);
+
+// What a save that stored the data but could not add to the set's history
+// says; the line names the history file and the reason.
+inline constexpr std::string_view kHistoryNotWritten =
+    "The data were saved, but the history file could not be written.";
+Message HistoryErrorMessage(const SaveOutcome& outcome);
 
 }  // namespace zore

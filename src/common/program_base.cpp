@@ -189,6 +189,7 @@ bool ProgramBase::WriteFiles(const std::optional<std::string>& previous_path) {
         return false;
     }
     remembered_.Remember(FilesWritten(FileState().data_set_path()));
+    if (!outcome.append_error.ok()) port_.ShowMessage(HistoryErrorMessage(outcome));
     std::vector<std::string> copies = damaged_.TakeCopiesAfterSave();
     if (!copies.empty()) port_.ShowMessage(KeptCopiesMessage(copies));
     return true;

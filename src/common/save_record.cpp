@@ -40,8 +40,9 @@ constexpr PhaseName kPhaseNames[] = {
     {SavePhase::kAbandoned, "abandoned"},
 };
 
-// A record larger than this was not written by a save.
-constexpr std::size_t kMaxRecordBytes = 1 << 20;
+// A record larger than this was not written by a save (the bytes to append
+// of a save that adds many card sets make the largest).
+constexpr std::size_t kMaxRecordBytes = std::size_t{256} << 20;
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 std::atomic<long long> save_wait_ms{10'000};
@@ -124,6 +125,10 @@ std::string Serialize(const SaveRecord& record, const std::string& record_dir) {
                Escape(StoredName(record_dir, e.temp)) + "\t" +
                Escape(StoredName(record_dir, e.kept)) + "\t" + (e.had_old ? "1" : "0") + "\n";
     }
+    if (const auto& a = record.append) {
+        out += "append=" + Escape(StoredName(record_dir, a->target)) + "\t" +
+               std::to_string(a->size_before) + "\t" + Escape(a->bytes) + "\n";
+    }
     return out;
 }
 
@@ -153,6 +158,14 @@ bool ParseEntry(std::string_view value, const std::string& record_dir, SaveRecor
     return !entry.target.empty() && !entry.temp.empty() && !entry.kept.empty();
 }
 
+bool ParseAppend(std::string_view value, const std::string& record_dir, SaveRecordAppend& append) {
+    std::vector<std::string_view> fields = Split(value, '\t');
+    if (fields.size() != 3 || !ParseNumber(fields[1], append.size_before)) return false;
+    append.target = ResolvedName(record_dir, Unescape(fields[0]));
+    append.bytes = Unescape(fields[2]);
+    return !append.target.empty();
+}
+
 std::optional<SaveRecord> Parse(std::string_view text, const std::string& record_dir) {
     SaveRecord record;
     bool has_phase = false, has_pid = false;
@@ -175,6 +188,10 @@ std::optional<SaveRecord> Parse(std::string_view text, const std::string& record
             SaveRecordEntry entry;
             good = ParseEntry(value, record_dir, entry);
             record.entries.push_back(std::move(entry));
+        } else if (key == "append") {
+            SaveRecordAppend append;
+            good = ParseAppend(value, record_dir, append);
+            record.append = std::move(append);
         }
         if (!good) return std::nullopt;
     }
@@ -326,7 +343,11 @@ std::error_code SetSavePhase(const FileDescriptor& file, SavePhase phase) {
 
 std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file,
                                          const std::string& record_path) {
-    std::string text(kMaxRecordBytes, '\0');
+    // Room for the record as it is now and a little more, within the limit.
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0) return std::nullopt;
+    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    std::string text(std::min(size + 4096, kMaxRecordBytes), '\0');
     std::size_t used = 0;
     while (used < text.size()) {
         ssize_t n =
@@ -372,11 +393,32 @@ RecordOwner OwnerOf(const SaveRecord& record) {
     return HolderAlive(holder) ? RecordOwner::kLive : RecordOwner::kDead;
 }
 
+std::error_code ApplyAppend(const SaveRecordAppend& append) {
+    FileDescriptor fd;
+    if (std::error_code error = OpenFile(append.target, O_RDWR | O_CREAT | O_APPEND, fd))
+        return error;
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return LastSystemError();
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    // The save that wrote them may have been killed before its record went.
+    if (size >= append.size_before + append.bytes.size() && !append.bytes.empty()) {
+        std::string there(append.bytes.size(), '\0');
+        const ssize_t n =
+            ::pread(fd.get(), there.data(), there.size(), static_cast<off_t>(append.size_before));
+        if (n == static_cast<ssize_t>(there.size()) && there == append.bytes) return {};
+    }
+    if (std::error_code error = WriteAll(fd, append.bytes)) return error;
+    if (::fdatasync(fd.get()) != 0) return LastSystemError();
+    return fd.Close();
+}
+
 std::error_code RecoverSave(const std::string& record_path, const FileDescriptor& file,
                             const SaveRecord& record) {
     std::error_code error;
     if (record.phase == SavePhase::kRenaming) {
         error = FinishRenames(record);
+        // Bytes that cannot be added do not keep the set from being read.
+        if (!error && record.append) ApplyAppend(*record.append);
     } else if (record.phase != SavePhase::kWriting) {
         error = PutOldFilesBack(record);
         // From here on the targets are the old files: what is left goes.

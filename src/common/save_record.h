@@ -21,6 +21,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -40,12 +41,22 @@ struct SaveRecordEntry {
     bool had_old = false;
 };
 
+// Bytes to add to the end of a file once the new files are in place. The
+// size the file has before them tells whoever finishes the save whether
+// they are there already.
+struct SaveRecordAppend {
+    std::string target;
+    std::uint64_t size_before = 0;
+    std::string bytes;
+};
+
 struct SaveRecord {
     std::string host;
     long pid = 0;
     unsigned long long start_ticks = 0;
     SavePhase phase = SavePhase::kWriting;
     std::vector<SaveRecordEntry> entries;
+    std::optional<SaveRecordAppend> append;
 };
 
 // The record of a save whose first file is `first_target`. The files of a
@@ -83,9 +94,13 @@ bool StillNamed(const FileDescriptor& file, const std::string& path);
 enum class RecordOwner { kLive, kDead, kOtherHost };
 RecordOwner OwnerOf(const SaveRecord& record);
 
-// Finishes (phase renaming) or undoes (every other phase) the save of a
-// process that is gone, then removes its temporary files, kept copies and
-// the record itself. The caller holds `file` locked exclusively.
+// Adds the record's bytes to the end of its file unless they are there
+// already, and flushes them to disk.
+std::error_code ApplyAppend(const SaveRecordAppend& append);
+
+// Finishes (phase renaming, with the bytes to append) or undoes (every
+// other phase) the save of a process that is gone, then removes its temporary files, kept copies
+// and the record itself. The caller holds `file` locked exclusively.
 std::error_code RecoverSave(const std::string& record_path, const FileDescriptor& file,
                             const SaveRecord& record);
 

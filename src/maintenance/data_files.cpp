@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/file_identity.h"
 #include "common/file_naming.h"
 #include "common/output_file.h"
 #include "common/set_reading.h"
 #include "maintenance/data_set.h"
+#include "maintenance/history.h"
 
 namespace zore::maint {
 
@@ -110,6 +112,7 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetR
     set_changed_flag(false);
     set_untitled_flag(false);
     set_data_set_path(path);
+    history_base_ = CardSetStates();
     Touch();
     return report;
 }
@@ -133,21 +136,38 @@ SaveOutcome DataSet::Write(const SaveHooks& hooks) {
     return WriteWith({}, hooks);
 }
 
+std::optional<FileAppend> DataSet::HistoryAppend(const std::vector<CardSetState>& now,
+                                                 const std::vector<FileToWrite>& more) const {
+    const std::vector<HistoryEvent> events = HistoryChanges(history_base_, now);
+    if (events.empty()) return std::nullopt;
+    const std::string path = ResolveOutputPath(HistoryPath(data_set_path()));
+    // A history the save brings along (Save as) has its header already.
+    bool is_new = !FileExists(path) || IdentityOf(path).size == 0;
+    for (const FileToWrite& file : more)
+        if (file.path == path) is_new = file.bytes.empty();
+    return FileAppend{path, HistoryLines(events, StampNow(history_program_), is_new)};
+}
+
 SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& hooks) {
     StreamError encode_error;
     auto files = Encode(data_set_path(), &encode_error);
     std::move(more.begin(), more.end(), std::back_inserter(files));
     SaveOutcome outcome;
+    std::vector<CardSetState> now;
     if (encode_error.ok()) {
         // A file of the set that is a link is written where the link points.
         for (auto& file : files) file.path = ResolveOutputPath(file.path);
-        outcome = SaveFilesAtomically(files, hooks);
+        now = CardSetStates();
+        outcome = SaveFilesAtomically(files, HistoryAppend(now, files), hooks);
     } else {
         outcome.error = encode_error;
         outcome.failed_path = data_set_path();
     }
     set_untitled_flag(false);
-    if (outcome.ok()) set_changed_flag(false);
+    if (outcome.ok()) {
+        set_changed_flag(false);
+        history_base_ = std::move(now);
+    }
     return outcome;
 }
 

@@ -33,6 +33,8 @@ void DataSet::Clear() {
     inventory_ = StreamList<InventoryCard>(kCardListLimit, kCardListDelta);
     maintenance_ = StreamList<MaintenanceCard>(kCardListLimit, kCardListDelta);
     repairs_ = StreamList<RepairCard>(kCardListLimit, kCardListDelta);
+    set_ids_.clear();
+    history_base_.clear();
     Touch();
 }
 
@@ -62,8 +64,9 @@ bool DataSet::RowValid(std::ptrdiff_t row) const {
 }
 
 AddResult DataSet::AddInventoryCard(InventoryCard card) {
+    NumberCardSets();
     AddResult r = inventory_.Add(std::move(card));
-    if (r == AddResult::kAdded) set_changed_flag(true), Touch();
+    if (r == AddResult::kAdded) set_ids_.push_back(next_set_id_++), set_changed_flag(true), Touch();
     return r;
 }
 
@@ -116,6 +119,8 @@ bool DataSet::ReplaceRepairCard(std::ptrdiff_t row, RepairCard card) {
 bool DataSet::DeleteCardSet(std::ptrdiff_t row) {
     if (!RowValid(row)) return false;
     auto at = static_cast<std::size_t>(row);
+    NumberCardSets();
+    set_ids_.erase(set_ids_.begin() + row);
     inventory_.RemoveAt(at);
     maintenance_.RemoveAt(at);
     repairs_.RemoveAt(at);
@@ -148,29 +153,55 @@ void RewriteDate(FieldText& text, std::string_view old_mask, std::string_view ne
     text = DayNumberToText(new_mask, day);
 }
 
+void RewriteDates(MaintenanceCard& card, std::string_view old_mask, std::string_view mask) {
+    for (MaintenanceAction& row : card.rows) {
+        if (row.action.empty()) continue;
+        RewriteDate(row.last_date, old_mask, mask);
+        RewriteDate(row.next_date, old_mask, mask);
+    }
+}
+
+void RewriteDates(RepairCard& card, std::string_view old_mask, std::string_view mask) {
+    for (RepairRow& row : card.rows)
+        if (!row.date.empty()) RewriteDate(row.date, old_mask, mask);
+}
+
 }  // namespace
 
 void DataSet::ChangeDateFormat(std::string_view new_mask) {
     std::string old_mask = areas_.date_mask;
     areas_.date_mask = std::string(new_mask.substr(0, kMaskWidth));
     const std::string& mask = areas_.date_mask;
-    for (std::size_t i = 0; i < maintenance_.size(); ++i) {
-        for (std::size_t k = 0; k < kCardRows; ++k) {
-            MaintenanceAction& row = maintenance_[i].rows[k];
-            if (row.action.empty()) continue;
-            RewriteDate(row.last_date, old_mask, mask);
-            RewriteDate(row.next_date, old_mask, mask);
-        }
-    }
-    for (std::size_t i = 0; i < repairs_.size(); ++i) {
-        for (std::size_t k = 0; k < kCardRows; ++k) {
-            RepairRow& row = repairs_[i].rows[k];
-            if (row.date.empty()) continue;
-            RewriteDate(row.date, old_mask, mask);
-        }
+    for (std::size_t i = 0; i < maintenance_.size(); ++i)
+        RewriteDates(maintenance_[i], old_mask, mask);
+    for (std::size_t i = 0; i < repairs_.size(); ++i) RewriteDates(repairs_[i], old_mask, mask);
+    // The history compares with the state as it would read now: a change
+    // of format alone is no change of a date.
+    for (CardSetState& set : history_base_) {
+        RewriteDates(set.maintenance, old_mask, mask);
+        RewriteDates(set.repair, old_mask, mask);
     }
     set_changed_flag(true);
     Touch();
+}
+
+void DataSet::NumberCardSets() const {
+    if (set_ids_.size() > inventory_.size()) set_ids_.clear();
+    while (set_ids_.size() < inventory_.size()) set_ids_.push_back(next_set_id_++);
+}
+
+std::vector<CardSetState> DataSet::CardSetStates() const {
+    NumberCardSets();
+    std::vector<CardSetState> states;
+    states.reserve(inventory_.size());
+    for (std::size_t i = 0; i < inventory_.size(); ++i) {
+        CardSetState& s = states.emplace_back();
+        s.id = set_ids_[i];
+        s.inventory = inventory_[i];
+        if (i < maintenance_.size()) s.maintenance = maintenance_[i];
+        if (i < repairs_.size()) s.repair = repairs_[i];
+    }
+    return states;
 }
 
 }  // namespace zore::maint

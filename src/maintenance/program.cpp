@@ -8,6 +8,7 @@
 #include "common/command_host.h"
 #include "common/file_naming.h"
 #include "maintenance/dialogs.h"
+#include "maintenance/history.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
@@ -135,24 +136,39 @@ void MaintenanceProgram::ForgetSelectedSet() {
     last_item_choice_ = -1;
 }
 
+namespace {
+
+// Adds a copy of the previous set's file with extension `ext` under the new
+// name to the save; a failure to read it is the save's.
+std::optional<SaveOutcome> CopyAlong(const std::string& previous_path, const std::string& path,
+                                     std::string_view ext, bool over_existing,
+                                     std::vector<FileToWrite>& more) {
+    const std::string old_file = SiblingPath(previous_path, ext);
+    const std::string new_file = SiblingPath(path, ext);
+    if (!FileExists(old_file) || (!over_existing && FileExists(new_file))) return std::nullopt;
+    FileToWrite copy{new_file, {}};
+    if (std::error_code error = ReadWholeFile(old_file, copy.bytes)) {
+        SaveOutcome outcome;
+        outcome.error = {StreamStatus::kOpenFailed, error.value(), std::nullopt};
+        outcome.failed_path = old_file;
+        return outcome;
+    }
+    more.push_back(std::move(copy));
+    return std::nullopt;
+}
+
+}  // namespace
+
 // Save as replaces the whole set, so any of its four files counts.
 // The spare parts go along to the new name, in the same save as the four
 // files, so that the spare-parts program finds them there. A .sps the new
-// name has already is the user's and stays.
+// name has already is the user's and stays. The history belongs to the data
+// and goes along over whatever the new name had.
 SaveOutcome MaintenanceProgram::WriteDataSetAs(const std::string& previous_path) {
-    const std::string old_sps = SiblingPath(previous_path, ".sps");
-    const std::string new_sps = SiblingPath(data_.data_set_path(), ".sps");
+    const std::string& path = data_.data_set_path();
     std::vector<FileToWrite> more;
-    if (FileExists(old_sps) && !FileExists(new_sps)) {
-        FileToWrite sps{new_sps, {}};
-        if (std::error_code error = ReadWholeFile(old_sps, sps.bytes)) {
-            SaveOutcome outcome;
-            outcome.error = {StreamStatus::kOpenFailed, error.value(), std::nullopt};
-            outcome.failed_path = old_sps;
-            return outcome;
-        }
-        more.push_back(std::move(sps));
-    }
+    if (auto failed = CopyAlong(previous_path, path, ".sps", false, more)) return *failed;
+    if (auto failed = CopyAlong(previous_path, path, kHistoryExtension, true, more)) return *failed;
     return data_.WriteWith(std::move(more));
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/shared_records.h"
@@ -42,6 +43,15 @@ struct RepairCard {
     FieldText area{};
     FieldText item{};
     std::array<RepairRow, kCardRows> rows{};
+};
+
+// The three cards of a card set with the identity the set keeps in memory
+// from the moment it is read or added, whatever its position or texts.
+struct CardSetState {
+    std::uint64_t id = 0;
+    InventoryCard inventory;
+    MaintenanceCard maintenance;
+    RepairCard repair;
 };
 
 inline constexpr TextField<MaintenanceAction> kMaintenanceActionFields[] = {

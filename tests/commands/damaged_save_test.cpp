@@ -189,7 +189,7 @@ TEST_F(MaintDamagedSaveSteps, AMissingFileHasNothingToKeep) {
     program.Dispatch(maint::kCmdSave);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"plant.zo1", "plant.zo1.lock", "plant.zo2",
-                                                         "plant.zo3", "plant.zo4"}));
+                                                         "plant.zo3", "plant.zo4", "plant.zoh"}));
 }
 
 TEST_F(MaintDamagedSaveSteps, SaveAsToAnotherNameLeavesTheDamagedFileAndKeepsNoCopy) {

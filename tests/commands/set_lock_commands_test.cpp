@@ -463,7 +463,7 @@ TEST(SetLockSiblings, ZoreAndVeskarOnOneSetNeverAskEachOther) {
     EXPECT_TRUE(Exists(dir.File("plant.sps.lock")));
     veskar.Dispatch(spare::kCmdExit);
     EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"plant.sps", "plant.zo1", "plant.zo2",
-                                                         "plant.zo3", "plant.zo4"}));
+                                                         "plant.zo3", "plant.zo4", "plant.zoh"}));
 }
 
 TEST(SetLockSaveAs, ANameHeldByAnotherProgramIsAskedForAndNoWritesNothing) {

@@ -64,8 +64,10 @@ TEST_F(SpareFileCommandsTest, OpenLoadsTheSetAndNoCommandEverWritesItsMaintenanc
 
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(ReadFileBytes(dir.File("plant.zo" + std::to_string(i + 1))), before[i]);
-    EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"other.sps", "plant.sps", "plant.zo1",
-                                                         "plant.zo2", "plant.zo3", "plant.zo4"}));
+    // The history is the one writing the set for the test began.
+    EXPECT_EQ(dir.FileNames(),
+              (std::vector<std::string>{"other.sps", "plant.sps", "plant.zo1", "plant.zo2",
+                                        "plant.zo3", "plant.zo4", "plant.zoh"}));
 }
 
 TEST_F(SpareFileCommandsTest, OpenWithoutSparePartFileThenSaveCreatesItBeside) {

@@ -21,6 +21,7 @@
 #include "common/atomic_save.h"
 #include "common/save_record.h"
 #include "maintenance/data_set.h"
+#include "maintenance/history.h"
 #include "sample_data.h"
 #include "spare_parts/data_set.h"
 #include "support/test_support.h"
@@ -87,6 +88,9 @@ class SaveFaults : public ::testing::Test {
         old_set_ = fuzz::SampleMaintenanceSet(3, "old");
         old_set_.set_data_set_path(Path(0));
         ASSERT_TRUE(old_set_.Write().ok());
+        // Writing the old set recorded its card sets as added; the history
+        // is no file of the saves these tests cut short.
+        fs::remove(dir_.File("plant.zoh"));
         old_spare_ = fuzz::SampleSpareSet(2, "old");
         old_spare_.set_data_set_path(Path(0));
         ASSERT_TRUE(old_spare_.WriteSparePartFile().ok());
@@ -113,10 +117,29 @@ class SaveFaults : public ::testing::Test {
             WriteFileBytes(Path(i), old_bytes_[i]);
     }
 
-    void ExpectOnlySetFiles() const {
+    // `with_history`: a save that went through began the set's history.
+    void ExpectOnlySetFiles(bool with_history = false) const {
         std::vector<std::string> names(std::begin(kSetNames), std::end(kSetNames));
+        if (with_history) names.push_back("plant.zoh");
         std::sort(names.begin(), names.end());
         EXPECT_EQ(DirectoryEntries(dir_.path()), names);
+    }
+
+    // The event of each line of the history, after its header.
+    std::vector<std::string> HistoryEvents() const {
+        std::vector<std::string> events;
+        const std::string text = ReadFileBytes(dir_.File("plant.zoh"));
+        EXPECT_TRUE(text.starts_with(std::string(maint::kHistoryHeader) + "\n"));
+        std::size_t start = text.find('\n');
+        for (std::size_t end;
+             start != std::string::npos && (end = text.find('\n', start + 1)) != std::string::npos;
+             start = end) {
+            const std::string line = text.substr(start + 1, end - start - 1);
+            std::size_t field = 0;
+            for (int comma = 0; comma < 3; ++comma) field = line.find(',', field) + 1;
+            events.push_back(line.substr(field, line.find(',', field) - field));
+        }
+        return events;
     }
 
     void ExpectOld(std::size_t file) const {
@@ -179,7 +202,7 @@ TEST_F(SaveFaults, DiskFullAnywhereInTheSetKeepsEveryOldFile) {
     EXPECT_TRUE(outcome.ok());
     EXPECT_FALSE(new_set_.changed_flag());
     for (std::size_t i = 0; i < kMaintenanceFiles; ++i) ExpectNew(i);
-    ExpectOnlySetFiles();
+    ExpectOnlySetFiles(/*with_history=*/true);
 }
 
 TEST_F(SaveFaults, SpareDiskFullKeepsTheOldFile) {
@@ -305,12 +328,18 @@ int SaveKilledAfterStep(std::size_t stop,
 }
 
 TEST_F(SaveFaults, MaintenanceSaveKilledAtEveryStepIsFinishedOrUndoneByTheNextOpen) {
-    auto save = [&](const SaveHooks& hooks) { return new_set_.Write(hooks); };
+    // Every run saves the set as built, never written: its 5 card sets are
+    // new to the history each time.
+    const maint::DataSet built = new_set_;
+    auto save = [&](const SaveHooks& hooks) {
+        maint::DataSet set = built;
+        return set.Write(hooks);
+    };
     std::vector<std::string> steps = SaveSteps(save);
     ASSERT_EQ(steps, (std::vector<std::string>{"recorded 0", "written 0", "written 1", "written 2",
                                                "written 3", "kept 0", "kept 1", "kept 2", "kept 3",
                                                "committed 0", "renamed 0", "renamed 1", "renamed 2",
-                                               "renamed 3"}));
+                                               "renamed 3", "appended 0"}));
     for (std::size_t stop = 0; stop < steps.size(); ++stop) {
         SCOPED_TRACE("killed after " + steps[stop]);
         RestoreOldSet();
@@ -325,7 +354,11 @@ TEST_F(SaveFaults, MaintenanceSaveKilledAtEveryStepIsFinishedOrUndoneByTheNextOp
         EXPECT_EQ(loaded.inventory().size(), committed ? 5u : 3u);
         EXPECT_EQ(Whole(kMaintenanceFiles), committed ? WholeSet::kNew : WholeSet::kOld);
         ExpectOld(kSpareFile);
-        ExpectOnlySetFiles();
+        ExpectOnlySetFiles(committed);
+        // The save's history lines come with the finished save, once.
+        if (committed) {
+            EXPECT_EQ(HistoryEvents(), std::vector<std::string>(5, "added"));
+        }
     }
 }
 

@@ -421,8 +421,8 @@ TEST_F(MaintenanceFilesTest, FilesAreNamedAfterTheFirstFile) {
     DataSet set = ThreeCardSets();
     set.set_data_set_path(Path("plant.dat"));
     ASSERT_TRUE(set.Write().ok());
-    EXPECT_EQ(dir_.FileNames(),
-              (std::vector<std::string>{"plant.dat", "plant.zo2", "plant.zo3", "plant.zo4"}));
+    EXPECT_EQ(dir_.FileNames(), (std::vector<std::string>{"plant.dat", "plant.zo2", "plant.zo3",
+                                                          "plant.zo4", "plant.zoh"}));
 
     DataSet loaded;
     LoadReport report = loaded.Load(Path("plant.dat"));
@@ -443,7 +443,10 @@ TEST_F(MaintenanceFilesTest, UpperCaseSetIsWrittenBackUnderItsOwnNames) {
     EXPECT_EQ(set.card_set_count(), 3u);
     set.AddCardSet(Inventory("New"), Maintenance("New"), Repair("New"));
     ASSERT_TRUE(set.Write().ok());
-    EXPECT_EQ(dir_.FileNames(), (std::vector<std::string>(std::begin(names), std::end(names))));
+    // The history the save began, beside the set, under the set's base name.
+    std::vector<std::string> with_history(std::begin(names), std::end(names));
+    with_history.push_back("PLANT.zoh");
+    EXPECT_EQ(dir_.FileNames(), with_history);
     DataSet reloaded;
     ASSERT_TRUE(reloaded.Load(Path("PLANT.ZO1")).ok());
     EXPECT_EQ(reloaded.card_set_count(), 4u);
@@ -452,8 +455,8 @@ TEST_F(MaintenanceFilesTest, UpperCaseSetIsWrittenBackUnderItsOwnNames) {
     std::filesystem::remove(Path("PLANT.ZO3"));
     std::filesystem::remove(Path("PLANT.ZO4"));
     ASSERT_TRUE(set.Write().ok());
-    EXPECT_EQ(dir_.FileNames(),
-              (std::vector<std::string>{"PLANT.ZO1", "PLANT.ZO2", "PLANT.zo3", "PLANT.zo4"}));
+    EXPECT_EQ(dir_.FileNames(), (std::vector<std::string>{"PLANT.ZO1", "PLANT.ZO2", "PLANT.zo3",
+                                                          "PLANT.zo4", "PLANT.zoh"}));
 }
 
 struct DamagedSet {
