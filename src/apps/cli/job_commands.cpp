@@ -1,0 +1,330 @@
+// The subcommands of jobs done and their history:
+//
+//   zore-cli done PATH --area A --item I (--action TEXT | --row N) [--code C]
+//                 [--date YYYY-MM-DD]
+//   zore-cli history PATH [--area A] [--item I] [--from YYYY-MM-DD] [--to YYYY-MM-DD]
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/load_set.h"
+#include "cli/output.h"
+#include "common/cp1252.h"
+#include "common/csv.h"
+#include "common/dates.h"
+#include "common/file_errors.h"
+#include "common/file_identity.h"
+#include "common/files.h"
+#include "common/set_lock.h"
+#include "maintenance/data_set.h"
+#include "maintenance/history.h"
+#include "maintenance/jobs_done.h"
+
+namespace zore::cli {
+
+namespace {
+
+[[noreturn]] void UsageError(const std::string& what) {
+    throw CLI::ValidationError(what);
+}
+
+int Fail(Io& io, const std::string& message) {
+    io.err << "zore-cli: " << message << '\n';
+    return 1;
+}
+
+// Command-line texts are UTF-8; the data hold Windows-1252.
+std::string ToDataText(const std::string& utf8, std::string_view option) {
+    std::optional<std::string> text = Utf8ToCp1252(utf8);
+    if (!text)
+        UsageError(std::string(option) + ": \"" + utf8 +
+                   "\" holds a character that the data cannot hold (Windows-1252)");
+    return *text;
+}
+
+bool ReadDigits(std::string_view text, int& value) {
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return !text.empty();
+}
+
+// YYYY-MM-DD, a real day from 1600 to 3999; four digits taken as they stand.
+DayNumber ParseIsoDate(const std::string& text, std::string_view option) {
+    int year = 0, month = 0, day = 0;
+    const std::string_view t(text);
+    const bool shaped = t.size() == 10 && t[4] == '-' && t[7] == '-' &&
+                        ReadDigits(t.substr(0, 4), year) && ReadDigits(t.substr(5, 2), month) &&
+                        ReadDigits(t.substr(8, 2), day);
+    const DayNumber n = shaped && year >= 1600 ? ToDayNumber(day, month, year) : kNoDate;
+    if (n == kNoDate)
+        UsageError(std::string(option) + ": \"" + text + "\" is not a real day written YYYY-MM-DD");
+    return n;
+}
+
+std::string Quoted(std::string_view data_text) {
+    return "\"" + Cp1252ToUtf8(data_text) + "\"";
+}
+
+std::string JoinNumbers(const std::vector<std::size_t>& numbers) {
+    std::string text;
+    for (std::size_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
+// --- done -------------------------------------------------------------------
+
+struct DoneOptions {
+    std::string path;
+    std::string area, item;
+    std::optional<std::string> action;
+    std::optional<int> row;
+    std::optional<std::string> code;
+    std::optional<std::string> date;
+};
+
+// The card set whose inventory card has exactly that area and item (and
+// code, when given); nothing, with the message said, when there is no one.
+std::optional<std::size_t> FindCardSet(const maint::DataSet& data, const std::string& area,
+                                       const std::string& item,
+                                       const std::optional<std::string>& code, Io& io) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < data.inventory().size(); ++i) {
+        const InventoryCard& card = data.inventory()[i];
+        if (card.area == area && card.item == item && (!code || card.inventory_code == *code))
+            found.push_back(i);
+    }
+    const std::string named = "area " + Quoted(area) + " and item " + Quoted(item);
+    if (found.empty()) {
+        Fail(io, "no inventory card has " + named + (code ? " and code " + Quoted(*code) : ""));
+        return std::nullopt;
+    }
+    if (found.size() > 1) {
+        std::string codes;
+        for (std::size_t i : found)
+            codes += (codes.empty() ? "" : ", ") + Quoted(data.inventory()[i].inventory_code);
+        UsageError("several inventory cards have " + named + "; choose one with --code: " + codes);
+    }
+    return found.front();
+}
+
+// The row (0-4) of the job: the one named by number, which must have an
+// action, or the one whose action is the text.
+std::optional<std::size_t> FindRow(const maint::MaintenanceCard& card, const std::string& item,
+                                   const DoneOptions& options,
+                                   const std::optional<std::string>& action, Io& io) {
+    const std::string of = "the maintenance card of " + Quoted(item);
+    if (options.row) {
+        const auto k = static_cast<std::size_t>(*options.row - 1);
+        if (card.rows[k].action.empty()) {
+            Fail(io, "row " + std::to_string(*options.row) + " of " + of + " has no action");
+            return std::nullopt;
+        }
+        return k;
+    }
+    std::vector<std::size_t> rows;
+    for (std::size_t k = 0; k < maint::kCardRows; ++k)
+        if (card.rows[k].action == *action) rows.push_back(k + 1);
+    if (rows.empty()) {
+        Fail(io, of + " has no action " + Quoted(*action));
+        return std::nullopt;
+    }
+    if (rows.size() > 1)
+        UsageError(of + " has the action " + Quoted(*action) + " in rows " + JoinNumbers(rows) +
+                   "; choose one with --row");
+    return rows.front() - 1;
+}
+
+// The set's date format must give the day back as it was: two-digit years
+// hold 1969 to 2068 only.
+void RequireWritable(DayNumber day, const std::string& mask, const std::string& option_text) {
+    if (TextToDayNumber(mask, DayNumberToText(mask, day)) != day)
+        UsageError("--date: \"" + option_text +
+                   "\" cannot be written in the data set's date format \"" + Cp1252ToUtf8(mask) +
+                   "\"");
+}
+
+int RunDone(const DoneOptions& options, Io& io) {
+    if (options.action.has_value() == options.row.has_value())
+        UsageError("give either --action TEXT or --row N");
+    const std::string area = ToDataText(options.area, "--area");
+    const std::string item = ToDataText(options.item, "--item");
+    std::optional<std::string> action, code;
+    if (options.action) action = ToDataText(*options.action, "--action");
+    if (options.code) code = ToDataText(*options.code, "--code");
+    const DayNumber day = options.date ? ParseIsoDate(*options.date, "--date") : Today();
+
+    // zore's lock: a set open in zore is zore's to save.
+    SetLock lock;
+    if (lock.Acquire(MaintenanceLockPath(options.path), "zore-cli") == SetLock::Outcome::kHeld)
+        return Fail(io, DescribeHolder(options.path, lock.holder()) + "  Nothing written.");
+    const auto names = maint::DataSetFileNames(options.path);
+    const std::vector<std::string> files(names.begin(), names.end());
+    RememberedFiles remembered;
+    remembered.Remember(files);
+
+    auto data = std::make_unique<maint::DataSet>();
+    const LoadReport report = data->Load(options.path);
+    if (!report.ok()) {
+        WarnAboutLoad(report, io.err);
+        return Fail(io, "the data set did not read cleanly; nothing written");
+    }
+    if (options.date) RequireWritable(day, data->date_mask(), *options.date);
+    const std::optional<std::size_t> set = FindCardSet(*data, area, item, code, io);
+    if (!set) return 1;
+    const std::optional<std::size_t> row =
+        FindRow(data->maintenance()[*set], item, options, action, io);
+    if (!row) return 1;
+    const std::optional<maint::JobDone> done = maint::MarkJobDone(*data, *set, *row, day);
+    if (!done) return Fail(io, "the job could not be marked done");
+
+    if (const std::optional<std::string> changed = remembered.FirstChanged(files))
+        return Fail(
+            io, *changed + " was changed by another program after it was read; nothing written");
+    data->set_history_program("zore-cli");
+    const SaveOutcome outcome = data->Write();
+    if (ReportSaveOutcome(outcome, io) != 0) return 1;
+    io.out << "Done: " << Cp1252ToUtf8(item) << " - "
+           << Cp1252ToUtf8(data->maintenance()[*set].rows[*row].action) << ": last "
+           << Cp1252ToUtf8(done->new_last) << ", next " << Cp1252ToUtf8(done->new_next) << '\n';
+    if (!outcome.append_error.ok())
+        return Fail(io, "the data set was saved, but its history could not be written: " +
+                            DescribeFileProblem(outcome.append_path, outcome.append_error));
+    return 0;
+}
+
+// --- history ----------------------------------------------------------------
+
+struct HistoryOptions {
+    std::string path;
+    std::optional<std::string> area, item, from, to;
+};
+
+// The records of a CSV text as they stand, line ends included: a record
+// ends at a line feed outside quotes.
+std::vector<std::string_view> RecordTexts(std::string_view text) {
+    std::vector<std::string_view> records;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') quoted = !quoted;
+        if (text[i] == '\n' && !quoted) {
+            records.push_back(text.substr(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) records.push_back(text.substr(start));
+    return records;
+}
+
+// The date range's ends, and the date format they are compared in.
+struct DateRange {
+    std::optional<DayNumber> from, to;
+    std::string mask;
+    bool Holds(const std::string& utf8_date) const {
+        if (!from && !to) return true;
+        const std::optional<std::string> text = Utf8ToCp1252(utf8_date);
+        const DayNumber day = text ? TextToDayNumber(mask, *text) : kNoDate;
+        return day != kNoDate && (!from || day >= *from) && (!to || day <= *to);
+    }
+};
+
+int RunHistory(const HistoryOptions& options, Io& io) {
+    DateRange range;
+    if (options.from) range.from = ParseIsoDate(*options.from, "--from");
+    if (options.to) range.to = ParseIsoDate(*options.to, "--to");
+    if (range.from && range.to && *range.from > *range.to) UsageError("--from is after --to");
+    if (range.from || range.to) {
+        auto data = std::make_unique<maint::DataSet>();
+        const LoadReport report = data->Load(options.path);
+        if (!report.files.empty() && !report.files.front().ok()) {
+            WarnAboutLoad(report, io.err);
+            return Fail(io, "the date format of the data set could not be read");
+        }
+        range.mask = data->date_mask();
+    }
+    const std::string path = maint::HistoryPath(options.path);
+    std::string text;
+    if (!FileExists(path)) {
+        io.out << maint::kHistoryHeader << '\n';
+        return 0;
+    }
+    if (std::error_code error = ReadWholeFile(path, text))
+        return Fail(io, DescribeFileProblem(
+                            path, {StreamStatus::kOpenFailed, error.value(), std::nullopt}));
+    const std::vector<std::string_view> records = RecordTexts(text);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto fields = ReadCsvRecords(records[i]);
+        if (!fields || fields->size() != 1 || (*fields)[0].size() != maint::kHistoryColumnCount)
+            return Fail(io,
+                        path + ": record " + std::to_string(i + 1) + " is not a history record");
+        const std::vector<std::string>& r = (*fields)[0];
+        const bool wanted = i == 0 || ((!options.area || r[maint::kHisArea] == *options.area) &&
+                                       (!options.item || r[maint::kHisItem] == *options.item) &&
+                                       range.Holds(r[maint::kHisDate]));
+        if (wanted) io.out << records[i];
+    }
+    return 0;
+}
+
+}  // namespace
+
+void RegisterDone(CLI::App& root, Io& io) {
+    auto options = std::make_shared<DoneOptions>();
+    CLI::App* command = root.add_subcommand("done", "Mark a maintenance job done and save the set");
+    command->footer(
+        "Sets the job's last date to DATE (default: today) in the data set's date format and its\n"
+        "next date to the last date plus the job's interval, as the maintenance card does, then\n"
+        "saves the four files at once. The card set is the one whose inventory card has exactly\n"
+        "AREA and ITEM (--code chooses among several); the job is the row whose action is TEXT,\n"
+        "or row N (1-5). Prints \"Done: ITEM - ACTION: last LAST, next NEXT\".\n"
+        "Exit status 1 when the card or job is not found, the set did not read cleanly, is open\n"
+        "in zore, changed on disk or cannot be saved, or the history could not be written (the\n"
+        "set is saved all the same); 2 for usage errors, among them a date the set's date\n"
+        "format cannot hold (two-digit years are 1969 to 2068).");
+    command->add_option("PATH", options->path, "The data set's .zo1 file")->required();
+    command->add_option("--area", options->area, "The area of the inventory card")
+        ->type_name("AREA")
+        ->required();
+    command->add_option("--item", options->item, "The item of the inventory card")
+        ->type_name("ITEM")
+        ->required();
+    auto* action =
+        command->add_option("--action", options->action, "The job: the row whose action is TEXT")
+            ->type_name("TEXT");
+    command->add_option("--row", options->row, "The job: row N of the maintenance card")
+        ->type_name("N")
+        ->check(CLI::Range(1, 5))
+        ->excludes(action);
+    command->add_option("--code", options->code, "The inventory code, among cards of one name")
+        ->type_name("CODE");
+    command->add_option("--date", options->date, "The day the job was done (default: today)")
+        ->type_name("YYYY-MM-DD");
+    command->callback([options, &io] { Guarded(io, [&] { return RunDone(*options, io); }); });
+}
+
+void RegisterHistory(CLI::App& root, Io& io) {
+    auto options = std::make_shared<HistoryOptions>();
+    CLI::App* command = root.add_subcommand("history", "Print the kept history of a data set");
+    command->footer(
+        "Prints the records of the set's history file (NAME.zoh) as they are stored, the header\n"
+        "first, keeping those of AREA and ITEM when given and those whose date, read in the\n"
+        "set's date format, lies from --from to --to (both included). A set without history\n"
+        "prints the header alone.");
+    command->add_option("PATH", options->path, "The data set's .zo1 file")->required();
+    command->add_option("--area", options->area, "Only records of this area")->type_name("AREA");
+    command->add_option("--item", options->item, "Only records of this item")->type_name("ITEM");
+    command->add_option("--from", options->from, "Only records dated this day or later")
+        ->type_name("YYYY-MM-DD");
+    command->add_option("--to", options->to, "Only records dated this day or earlier")
+        ->type_name("YYYY-MM-DD");
+    command->callback([options, &io] { Guarded(io, [&] { return RunHistory(*options, io); }); });
+}
+
+}  // namespace zore::cli
