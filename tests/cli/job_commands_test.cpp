@@ -1,0 +1,262 @@
+// zore-cli done and zore-cli history, on data sets written to disk.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/dates.h"
+#include "common/files.h"
+#include "common/set_lock.h"
+#include "maintenance/data_set.h"
+#include "maintenance/history.h"
+#include "support/run_cli.h"
+#include "support/test_support.h"
+
+namespace zore::cli {
+namespace {
+
+using test::CliResult;
+using test::ReadFileBytes;
+using test::RunCli;
+using test::TempDir;
+using test::WriteFileBytes;
+
+const std::string kHeader = std::string(maint::kHistoryHeader) + "\n";
+
+// Office: two pumps of one name (P-1, P-2) and a lift whose first and third
+// rows have the same action; row 4 of the lift has none.
+void AddSet(maint::DataSet& data, const std::string& item, const std::string& code,
+            const std::vector<std::string>& actions) {
+    maint::MaintenanceCard card{.area = "Office", .item = item};
+    for (std::size_t k = 0; k < actions.size(); ++k)
+        if (!actions[k].empty())
+            card.rows[k] = {.action = actions[k],
+                            .interval_days = k == 1 ? "x" : "10",
+                            .last_date = "01/12/26",
+                            .next_date = "11/12/26"};
+    data.AddCardSet({.area = "Office", .item = item, .inventory_code = code}, card,
+                    {.area = "Office", .item = item});
+}
+
+class JobCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        maint::DataSet data;
+        data.StartNew();
+        AddSet(data, "Pump", "P-1", {"Oil"});
+        AddSet(data, "Lift", "L-1", {"Check", "Ropes", "Check"});
+        AddSet(data, "Pump", "P-2", {"Oil", "Seal"});
+        data.set_data_set_path(path);
+        ASSERT_TRUE(data.Write().ok());
+        std::filesystem::remove(maint::HistoryPath(path));
+    }
+
+    // Row `row` (0-4) of card set `set` as stored: last and next date.
+    std::pair<std::string, std::string> Stored(std::size_t set, std::size_t row) const {
+        maint::DataSet data;
+        EXPECT_TRUE(data.Load(path).ok());
+        const auto& r = data.maintenance()[set].rows[row];
+        return {r.last_date.str(), r.next_date.str()};
+    }
+
+    CliResult Done(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"done", path, "--area", "Office"});
+        return RunCli(args);
+    }
+
+    TempDir dir;
+    const std::string path = dir.File("plant.zo1");
+};
+
+struct DoneCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // on success; on failure the text stderr holds
+    std::size_t set = 0, row = 0;
+    std::string last{}, next{};
+};
+
+TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
+    const DoneCase cases[] = {
+        {"by action",
+         {"--item", "Lift", "--action", "Ropes", "--date", "2026-12-17"},
+         0,
+         "Done: Lift - Ropes: last 17/12/26, next 17/12/26\n",
+         1,
+         1,
+         "17/12/26",
+         "17/12/26"},
+        {"by row",
+         {"--item", "Lift", "--row", "3", "--date", "2026-12-31"},
+         0,
+         "Done: Lift - Check: last 31/12/26, next 10/01/27\n",
+         1,
+         2,
+         "31/12/26",
+         "10/01/27"},
+        {"code chooses",
+         {"--item", "Pump", "--code", "P-2", "--row", "2", "--date", "2026-12-20"},
+         0,
+         "Done: Pump - Seal: last 20/12/26, next 20/12/26\n",
+         2,
+         1,
+         "20/12/26",
+         "20/12/26"},
+        {"two-digit year 2068",
+         {"--item", "Lift", "--row", "1", "--date", "2068-12-31"},
+         0,
+         "Done: Lift - Check: last 31/12/68, next 10/01/69\n",
+         1,
+         0,
+         "31/12/68",
+         "10/01/69"},
+        {"same name without code",
+         {"--item", "Pump", "--row", "1"},
+         2,
+         "several inventory cards have area \"Office\" and item \"Pump\"; choose one with --code: "
+         "\"P-1\", \"P-2\""},
+        {"code of another item",
+         {"--item", "Lift", "--code", "P-1", "--row", "1"},
+         1,
+         "no inventory card has area \"Office\" and item \"Lift\" and code \"P-1\""},
+        {"no such item",
+         {"--item", "Crane", "--row", "1"},
+         1,
+         "no inventory card has area \"Office\" and item \"Crane\""},
+        {"action twice",
+         {"--item", "Lift", "--action", "Check"},
+         2,
+         "the maintenance card of \"Lift\" has the action \"Check\" in rows 1, 3; choose one with "
+         "--row"},
+        {"no such action",
+         {"--item", "Lift", "--action", "Paint"},
+         1,
+         "the maintenance card of \"Lift\" has no action \"Paint\""},
+        {"row without action",
+         {"--item", "Lift", "--row", "4"},
+         1,
+         "row 4 of the maintenance card of \"Lift\" has no action"},
+        {"row 6", {"--item", "Lift", "--row", "6"}, 2, "--row"},
+        {"neither action nor row", {"--item", "Lift"}, 2, "give either --action TEXT or --row N"},
+        {"year 2069 under yy",
+         {"--item", "Lift", "--row", "1", "--date", "2069-01-01"},
+         2,
+         "--date: \"2069-01-01\" cannot be written in the data set's date format \"dd/mm/yy\""},
+        {"year 1968 under yy",
+         {"--item", "Lift", "--row", "1", "--date", "1968-12-31"},
+         2,
+         "cannot be written"},
+        {"not a day",
+         {"--item", "Lift", "--row", "1", "--date", "2026-02-30"},
+         2,
+         "--date: \"2026-02-30\" is not a real day written YYYY-MM-DD"},
+    };
+    for (const DoneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const std::string before = ReadFileBytes(dir.File("plant.zo3"));
+        const CliResult r = Done(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, c.out);
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(Stored(c.set, c.row), std::make_pair(c.last, c.next));
+        } else {
+            EXPECT_NE(r.err.find(c.out), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(ReadFileBytes(dir.File("plant.zo3")), before);
+            EXPECT_FALSE(FileExists(maint::HistoryPath(path)));
+        }
+    }
+}
+
+TEST_F(JobCommandTest, DoneRecordsTheJobInTheHistory) {
+    ASSERT_EQ(
+        Done({"--item", "Pump", "--code", "P-1", "--action", "Oil", "--date", "2026-12-17"}).status,
+        0);
+    const std::string history = ReadFileBytes(maint::HistoryPath(path));
+    ASSERT_TRUE(history.starts_with(kHeader));
+    const std::string line = history.substr(kHeader.size());
+    EXPECT_NE(line.find(",zore-cli," + ThisProcess("zore").user +
+                        ",done,Office,Pump,P-1,Oil,17/12/26,01/12/26\n"),
+              std::string::npos)
+        << line;
+}
+
+TEST_F(JobCommandTest, DoneRefusesASetOpenInZore) {
+    WriteFileBytes(dir.File("plant.zo1.lock"),
+                   "user=ann\nhost=another-computer.example\nprogram=zore\npid=1\nstart=1\n"
+                   "since=2026-12-17 07:00\n");
+    const std::string before = ReadFileBytes(dir.File("plant.zo3"));
+    const CliResult r = Done({"--item", "Lift", "--row", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is open in zore by ann on another-computer.example"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("plant.zo3")), before);
+}
+
+TEST_F(JobCommandTest, DoneSavesTheSetWhenItsHistoryCannotBeWritten) {
+    std::filesystem::create_directory(maint::HistoryPath(path));
+    const CliResult r = Done({"--item", "Lift", "--row", "1", "--date", "2026-12-17"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Done: Lift - Check: last 17/12/26, next 27/12/26\n");
+    EXPECT_NE(r.err.find("the data set was saved, but its history could not be written: " +
+                         maint::HistoryPath(path)),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Stored(1, 0).first, "17/12/26");
+}
+
+TEST_F(JobCommandTest, DoneRefusesASetThatDidNotReadCleanly) {
+    WriteFileBytes(dir.File("plant.zo4"), "broken");
+    const std::string before = ReadFileBytes(dir.File("plant.zo3"));
+    const CliResult r = Done({"--item", "Lift", "--row", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the data set did not read cleanly; nothing written"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir.File("plant.zo3")), before);
+}
+
+TEST_F(JobCommandTest, HistoryPrintsTheMatchingRecordsAsStored) {
+    const std::string lines[] = {
+        "2026-12-01T08:00:00+01:00,zore,ann,done,Office,Lift,L-1,Check,01/12/26,01/11/26\n",
+        "2026-12-02T08:00:00+01:00,zore,ann,repair,Office,Pump,P-1,\"Leak,\nbig\",15/12/26,2\n",
+        "2026-12-02T08:00:00+01:00,zore,ann,added,Yard,Pump,P-9,,,\n",
+        "2026-12-03T08:00:00+01:00,zore,ann,done,Office,Lift,L-1,Check,xx/12/26,01/12/26\n",
+    };
+    std::string all = kHeader;
+    for (const auto& line : lines) all += line;
+    WriteFileBytes(maint::HistoryPath(path), all);
+    const struct {
+        std::vector<std::string> args;
+        std::vector<int> shown;
+    } cases[] = {
+        {{}, {0, 1, 2, 3}},
+        {{"--area", "Office"}, {0, 1, 3}},
+        {{"--item", "Pump"}, {1, 2}},
+        {{"--area", "Office", "--item", "Pump"}, {1}},
+        {{"--from", "2026-12-01", "--to", "2026-12-15"}, {0, 1}},
+        {{"--from", "2026-12-02"}, {1}},
+        {{"--to", "2026-12-14"}, {0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"history", path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string expected = kHeader;
+        for (int i : c.shown) expected += lines[i];
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected) << testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(RunCli({"history", path, "--from", "2026-12-02", "--to", "2026-12-01"}).status, 2);
+}
+
+TEST_F(JobCommandTest, HistoryOfASetWithoutOneIsTheHeaderAlone) {
+    const CliResult r = RunCli({"history", path, "--area", "Office"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kHeader);
+}
+
+}  // namespace
+}  // namespace zore::cli
