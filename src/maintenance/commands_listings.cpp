@@ -1,5 +1,6 @@
-// The twelve listing commands: Display, Print and File of the inventory
-// listing, the maintenance report, the repair report and the jobs to do now.
+// The listing commands: Display, Print and File of the inventory listing,
+// the maintenance report, the repair report and the jobs to do now, and of
+// the chosen item's history.
 #include "maintenance/dialogs.h"
 #include "maintenance/program.h"
 #include "maintenance/strings.h"
@@ -69,6 +70,47 @@ void MaintenanceProgram::PrintOrFile(ListingKind kind, ReportTarget target) {
     // windows meanwhile keeps its flags and goes on showing.
     PrintOrFileListing(port_, listings_, kind, current_area_, target);
     current_area_.clear();
+}
+
+// --- History of the chosen item -----------------------------------------------------
+
+std::optional<std::vector<ItemHistoryLine>> MaintenanceProgram::ChosenItemHistory() {
+    if (current_row_ < 0 || static_cast<std::size_t>(current_row_) >= data_.card_set_count()) {
+        ShowString(port_, kStrings, kNoCardSetSelected);
+        return std::nullopt;
+    }
+    if (!data_.HasFileName()) return std::vector<ItemHistoryLine>{};
+    const InventoryCard& card = data_.inventory()[static_cast<std::size_t>(current_row_)];
+    std::optional<std::vector<ItemHistoryLine>> lines;
+    {
+        WaitCursor wait(port_);
+        lines = ReadItemHistory(data_.data_set_path(), card);
+    }
+    if (!lines) port_.ShowMessage(HistoryUnreadableMessage(HistoryPath(data_.data_set_path())));
+    return lines;
+}
+
+void MaintenanceProgram::DisplayHistory() {
+    if (ListingOpen()) {
+        ShowString(port_, kStrings, kListingsDisplayed);
+        return;
+    }
+    std::optional<std::vector<ItemHistoryLine>> lines = ChosenItemHistory();
+    if (!lines) return;
+    const InventoryCard& card = data_.inventory()[static_cast<std::size_t>(current_row_)];
+    history_view_.Show(card.item.str(), std::move(*lines),
+                       DayNumberToText(data_.date_mask(), Today()));
+    port_.OpenReportWindows();
+}
+
+void MaintenanceProgram::PrintOrFileHistory(ReportTarget target) {
+    std::optional<std::vector<ItemHistoryLine>> lines = ChosenItemHistory();
+    if (!lines) return;
+    const InventoryCard& card = data_.inventory()[static_cast<std::size_t>(current_row_)];
+    const std::string text =
+        ItemHistoryText(card.item, *lines, DayNumberToText(data_.date_mask(), Today()));
+    zore::PrintOrFileListing(port_, text,
+                             {target, kHistoryPattern, StringMessage(kFileExists), {}});
 }
 
 }  // namespace zore::maint

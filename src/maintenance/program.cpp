@@ -64,6 +64,13 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
         {{kCmdInventoryFile, "&Inventory/&Inventory listing", "&File", kData, 2014},
          [](P& p) { p.PrintOrFile(ListingKind::kInventory, kFile); }},
 
+        {{kCmdHistoryDisplay, "&Inventory/&History", "&Display", kData, 2033, true},
+         [](P& p) { p.DisplayHistory(); }},
+        {{kCmdHistoryPrint, "&Inventory/&History", "&Print", kData, 2033},
+         [](P& p) { p.PrintOrFileHistory(kPrinter); }},
+        {{kCmdHistoryFile, "&Inventory/&History", "&File", kData, 2033},
+         [](P& p) { p.PrintOrFileHistory(kFile); }},
+
         {{kCmdMaintenanceCard, "&Maintenance", "&Card", kCard, 2009},
          [](P& p) { p.MaintenanceCardStep(); }},
         {{kCmdMaintenanceDisplay, "&Maintenance/&Report", "&Display", kData, 2004, true},
@@ -116,6 +123,7 @@ void MaintenanceProgram::RunCommand(int command_id) {
 }
 
 ReportView& MaintenanceProgram::Reports() {
+    if (history_view_.shown()) return history_view_;
     return view_;
 }
 

@@ -4,6 +4,7 @@
 // it through a scripted port.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/program_base.h"
 #include "common/set_lock.h"
 #include "maintenance/data_set.h"
+#include "maintenance/item_history.h"
 #include "maintenance/listings.h"
 #include "maintenance/report_view.h"
 
@@ -33,6 +35,9 @@ enum CommandId : int {
     kCmdInventoryDisplay = 142,
     kCmdInventoryPrint = 143,
     kCmdInventoryFile = 144,
+    kCmdHistoryDisplay = 145,
+    kCmdHistoryPrint = 146,
+    kCmdHistoryFile = 147,
     kCmdMaintenanceCard = 116,
     kCmdMaintenanceDisplay = 117,
     kCmdMaintenancePrint = 118,
@@ -129,12 +134,18 @@ class MaintenanceProgram : public ProgramBase {
     // a report file; the next area box opens empty.
     void PrintOrFile(ListingKind kind, ReportTarget target);
     bool ListingOpen() const;
+    // The history of the card set chosen last (Select/Edit or New).
+    void DisplayHistory();
+    void PrintOrFileHistory(ReportTarget target);
+    // The chosen card set's history; nothing after a message said why not.
+    std::optional<std::vector<ItemHistoryLine>> ChosenItemHistory();
 
     DataSet data_;
     std::string current_area_;  // the text of the area box last closed with OK
     ListingModel listings_{data_};
     ListingState listing_;
     ListingView view_{listings_, listing_};
+    ItemHistoryView history_view_{listing_};
     std::string new_area_name_;  // the name last typed into Add area
     int last_item_choice_ = -1;  // the item list entry last chosen
     bool new_set_ = false;       // Inventory New is entering a card set

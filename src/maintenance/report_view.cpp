@@ -128,4 +128,8 @@ const ListingView::Setup kSetup{
 ListingView::ListingView(ListingModel& model, ListingState& state)
     : ListingViewBase(model, state, kSetup) {}
 
+const TitleWindowText& MaintenanceTitleWindow() {
+    return kTitleWindowText;
+}
+
 }  // namespace zore::maint

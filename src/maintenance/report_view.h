@@ -16,4 +16,7 @@ class ListingView final
     ListingView(ListingModel& model, ListingState& state);
 };
 
+// The words of the program's title window, for every view of the report windows.
+const TitleWindowText& MaintenanceTitleWindow();
+
 }  // namespace zore::maint

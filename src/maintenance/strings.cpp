@@ -22,4 +22,10 @@ Message ProgramNotStartedMessage(std::string_view program) {
     return m;
 }
 
+Message HistoryUnreadableMessage(std::string_view path) {
+    Message m = FixedMessage(kHistoryUnreadable);
+    m.text += path;
+    return m;
+}
+
 }  // namespace zore::maint
