@@ -35,8 +35,6 @@ const RepairCard& RepairsOf(const DataSet& data, std::size_t i) {
 
 namespace {
 
-constexpr DayNumber kDaysAhead = 3;
-
 template <class Row, std::size_t N>
 std::size_t RowsUpToLast(const std::array<Row, N>& rows, FieldText Row::*field) {
     for (std::size_t k = N; k > 0; --k)
@@ -46,17 +44,19 @@ std::size_t RowsUpToLast(const std::array<Row, N>& rows, FieldText Row::*field) 
 
 }  // namespace
 
-Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today) {
+Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
+             int days_ahead) {
     if (row.next_date.empty()) return Due::kNo;
     // An unreadable date gives kNoDate, which lies before every real day.
     const DayNumber due_day = TextToDayNumber(date_mask, row.next_date);
-    if (due_day > today + kDaysAhead) return Due::kNo;
+    if (due_day > today + days_ahead) return Due::kNo;
     return due_day < today ? Due::kOverdue : Due::kDue;
 }
 
-bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today) {
+bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today,
+               int days_ahead) {
     return std::any_of(card.rows.begin(), card.rows.end(), [&](const MaintenanceAction& row) {
-        return DueState(row, date_mask, today) != Due::kNo;
+        return DueState(row, date_mask, today, days_ahead) != Due::kNo;
     });
 }
 
@@ -149,9 +149,10 @@ void AppendRepairLines(std::string& out, std::string_view item, const RepairCard
 }
 
 void AppendToDoLines(std::string& out, std::string_view item, const MaintenanceCard& card,
-                     std::string_view mask, DayNumber today) {
+                     std::string_view mask, DayNumber today, int days_ahead) {
     std::array<Due, kCardRows> due{};
-    for (std::size_t k = 0; k < kCardRows; ++k) due[k] = DueState(card.rows[k], mask, today);
+    for (std::size_t k = 0; k < kCardRows; ++k)
+        due[k] = DueState(card.rows[k], mask, today, days_ahead);
     if (std::all_of(due.begin(), due.end(), [](Due d) { return d == Due::kNo; })) return;
     AppendLine(out, item);
     for (std::size_t k = 0; k < kCardRows; ++k)
@@ -159,7 +160,7 @@ void AppendToDoLines(std::string& out, std::string_view item, const MaintenanceC
 }
 
 void AppendCardLines(std::string& out, ListingKind kind, const DataSet& data, std::size_t i,
-                     DayNumber today) {
+                     DayNumber today, int days_ahead) {
     const InventoryCard& card = data.inventory()[i];
     switch (kind) {
         case ListingKind::kInventory:
@@ -172,20 +173,21 @@ void AppendCardLines(std::string& out, ListingKind kind, const DataSet& data, st
             AppendRepairLines(out, card.item, RepairsOf(data, i));
             break;
         case ListingKind::kToDo:
-            AppendToDoLines(out, card.item, MaintenanceOf(data, i), data.date_mask(), today);
+            AppendToDoLines(out, card.item, MaintenanceOf(data, i), data.date_mask(), today,
+                            days_ahead);
             break;
     }
 }
 
 }  // namespace
 
-std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area,
-                       DayNumber today) {
-    return ReportTextOfRows(model.data(), kinds, area, model.Rows(area), today);
+std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area, DayNumber today,
+                       int days_ahead) {
+    return ReportTextOfRows(model.data(), kinds, area, model.Rows(area), today, days_ahead);
 }
 
 std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_view area,
-                             const RowList& rows, DayNumber today) {
+                             const RowList& rows, DayNumber today, int days_ahead) {
     const std::string date = DayNumberToText(data.date_mask(), today);
     std::string out;
     std::size_t expected = 0;
@@ -197,15 +199,16 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
         if (kinds.test(FlagOf(info.kind))) AppendKindHeading(out, info, area, date);
     AppendCardsInListOrder(out, rows, [&](std::string& lines, std::uint32_t i) {
         for (const auto& info : kListingKinds)
-            if (kinds.test(FlagOf(info.kind))) AppendCardLines(lines, info.kind, data, i, today);
+            if (kinds.test(FlagOf(info.kind)))
+                AppendCardLines(lines, info.kind, data, i, today, days_ahead);
     });
     return out;
 }
 
 ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind kind,
                                  std::string_view area, ReportTarget target,
-                                 const std::string& temp_path) {
-    const std::string text = ReportText(model, FlagsOf(kind), area, Today());
+                                 const std::string& temp_path, int days_ahead) {
+    const std::string text = ReportText(model, FlagsOf(kind), area, Today(), days_ahead);
     return zore::PrintOrFileListing(
         port, text, {target, InfoOf(kind).pattern, StringMessage(kFileExists), temp_path});
 }
@@ -221,7 +224,7 @@ void AddRowLines(std::vector<ScreenLine>& lines, std::uint32_t card, ListingKind
 }
 
 void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const DataSet& data,
-                    std::uint32_t i, DayNumber today) {
+                    std::uint32_t i, DayNumber today, int days_ahead) {
     switch (kind) {
         case ListingKind::kInventory:
             lines.push_back({i, kind});
@@ -239,10 +242,10 @@ void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const Data
         }
         case ListingKind::kToDo: {
             const MaintenanceCard& card = MaintenanceOf(data, i);
-            if (!HasDueRow(card, data.date_mask(), today)) break;
+            if (!HasDueRow(card, data.date_mask(), today, days_ahead)) break;
             lines.push_back({i, kind});
             for (std::size_t k = 0; k < kCardRows; ++k) {
-                const Due due = DueState(card.rows[k], data.date_mask(), today);
+                const Due due = DueState(card.rows[k], data.date_mask(), today, days_ahead);
                 if (due != Due::kNo)
                     lines.push_back({i, kind, static_cast<std::int8_t>(k), due == Due::kOverdue});
             }
@@ -254,13 +257,13 @@ void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const Data
 }  // namespace
 
 std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::string_view area,
-                                    DayNumber today) {
+                                    DayNumber today, int days_ahead) {
     std::vector<ScreenLine> lines;
     if (kinds.none()) return lines;
     for (std::uint32_t i : model.Rows(area))
         for (const auto& info : kListingKinds)
             if (kinds.test(FlagOf(info.kind)))
-                AddScreenLines(lines, info.kind, model.data(), i, today);
+                AddScreenLines(lines, info.kind, model.data(), i, today, days_ahead);
     return lines;
 }
 

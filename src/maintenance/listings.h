@@ -135,11 +135,19 @@ const RepairCard& RepairsOf(const DataSet& data, std::size_t i);
 
 enum class Due { kNo, kDue, kOverdue };
 
-// A job is due when its next date falls within the next three days, today
-// included, or has passed; overdue when it has passed. A next date that the
-// date format cannot read is overdue; an empty one is never due.
-Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today);
-bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today);
+// How many days ahead the jobs to do look: three unless the user chose
+// another horizon, from none (today only) to about ten years.
+inline constexpr int kDefaultDaysAhead = 3;
+inline constexpr int kMinDaysAhead = 0;
+inline constexpr int kMaxDaysAhead = 3650;
+
+// A job is due when its next date falls within the next `days_ahead` days,
+// today included, or has passed; overdue when it has passed. A next date
+// that the date format cannot read is overdue; an empty one is never due.
+Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
+             int days_ahead = kDefaultDaysAhead);
+bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today,
+               int days_ahead = kDefaultDaysAhead);
 
 // How many rows (from the first) a card shows: up to the last row whose
 // named field is present.
@@ -151,18 +159,20 @@ std::size_t RowsUpToLastRepairDate(const RepairCard& card);
 
 // The report text of the kinds in `kinds` for `area`: every heading first,
 // then for each card set the lines of each kind. The date is `today` under
-// the data set's date format.
-std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area,
-                       DayNumber today);
+// the data set's date format; the jobs to do look `days_ahead` days ahead.
+std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area, DayNumber today,
+                       int days_ahead = kDefaultDaysAhead);
 // The same for card sets given in listing order.
 std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_view area,
-                             const RowList& rows, DayNumber today);
+                             const RowList& rows, DayNumber today,
+                             int days_ahead = kDefaultDaysAhead);
 
 // Writes the report text of `kind` for `area` to the temporary file, then
 // prints it or stores it as a report file of the kind's pattern.
 ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind kind,
                                  std::string_view area, ReportTarget target,
-                                 const std::string& temp_path = {});
+                                 const std::string& temp_path = {},
+                                 int days_ahead = kDefaultDaysAhead);
 
 // --- Report window lines -------------------------------------------------------
 
@@ -182,6 +192,6 @@ struct ScreenLine {
 
 // The lines of the body window, in order; line i lies at BodyLineY(i).
 std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::string_view area,
-                                    DayNumber today);
+                                    DayNumber today, int days_ahead = kDefaultDaysAhead);
 
 }  // namespace zore::maint
