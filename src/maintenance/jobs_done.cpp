@@ -14,24 +14,13 @@ DayNumber AddDays(DayNumber day, long days) {
         std::clamp<std::int64_t>(sum, 0, std::numeric_limits<DayNumber>::max()));
 }
 
-// The to-do rule with its horizon: due when the next date is at most
-// `today` + `days_ahead`, overdue when it has passed. An unreadable next
-// date is overdue, an empty one never due.
-Due DueWithin(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
-              int days_ahead) {
-    if (row.next_date.empty()) return Due::kNo;
-    const DayNumber due_day = TextToDayNumber(date_mask, row.next_date);
-    if (std::int64_t{due_day} > std::int64_t{today} + days_ahead) return Due::kNo;
-    return due_day < today ? Due::kOverdue : Due::kDue;
-}
-
 void AppendDueJobs(std::vector<DueJob>& jobs, const ListingModel& model, std::string_view area,
                    DayNumber today, int days_ahead) {
     const DataSet& data = model.data();
     for (std::size_t i : model.Rows(area)) {
         const MaintenanceCard& card = MaintenanceOf(data, i);
         for (std::size_t k = 0; k < kCardRows; ++k) {
-            const Due due = DueWithin(card.rows[k], data.date_mask(), today, days_ahead);
+            const Due due = DueState(card.rows[k], data.date_mask(), today, days_ahead);
             if (due != Due::kNo) jobs.push_back({i, k, due == Due::kOverdue});
         }
     }
