@@ -204,6 +204,20 @@ TEST(SaveAsCommandTest, SetWithoutSparePartsGetsNoSparePartFile) {
     EXPECT_FALSE(FileExists(dir.File("copy.sps")));
 }
 
+// The history goes along as it is: copying the set changes nothing in it.
+TEST(SaveAsCommandTest, TakesTheHistoryAlong) {
+    TempDir dir;
+    const std::string path = WriteFixtureSet(dir);
+    const std::string history = ReadFileBytes(dir.File("plant.zoh"));
+    ASSERT_NE(history.find(",added,Office,"), std::string::npos);
+    ASSERT_EQ(RunCli({"save-as", path, dir.File("copy.zo1")}).status, 0);
+    EXPECT_EQ(ReadFileBytes(dir.File("copy.zoh")), history);
+
+    std::filesystem::remove(dir.File("plant.zoh"));
+    ASSERT_EQ(RunCli({"save-as", path, dir.File("bare.zo1")}).status, 0);
+    EXPECT_FALSE(FileExists(dir.File("bare.zoh")));
+}
+
 TEST(SaveAsCommandTest, FailuresExitWithOneAndSayWhy) {
     TempDir dir;
     std::string path = WriteFixtureSet(dir);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,8 +15,10 @@
 #include "cli/load_set.h"
 #include "cli/output.h"
 #include "common/cp1252.h"
+#include "common/files.h"
 #include "common/set_lock.h"
 #include "common/shared_records.h"
+#include "maintenance/history.h"
 #include "maintenance/records.h"
 #include "spare_parts/records.h"
 
@@ -143,8 +146,20 @@ int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
                << " could be opened; nothing written\n";
         return 1;
     }
+    // The set's history goes along with it, in the same save.
+    std::vector<FileToWrite> more;
+    const std::string history = maint::HistoryPath(path);
+    if (FileExists(history)) {
+        FileToWrite copy{maint::HistoryPath(new_path), {}};
+        if (std::error_code error = ReadWholeFile(history, copy.bytes)) {
+            io.err << "zore-cli: " << history << ": " << std::strerror(error.value())
+                   << "; nothing written\n";
+            return 1;
+        }
+        more.push_back(std::move(copy));
+    }
     set->maintenance.set_data_set_path(new_path);
-    if (ReportSaveOutcome(set->maintenance.Write(), io) != 0) return 1;
+    if (ReportSaveOutcome(set->maintenance.WriteWith(std::move(more)), io) != 0) return 1;
     if (set->spare_file()) {
         set->spare_parts.set_data_set_path(new_path);
         if (ReportSaveOutcome(set->spare_parts.WriteSparePartFile(), io) != 0) return 1;
@@ -199,7 +214,8 @@ void RegisterDump(CLI::App& root, Io& io) {
 void RegisterSaveAs(CLI::App& root, Io& io) {
     CLI::App* command = root.add_subcommand("save-as", "Write a data set under a new name");
     command->footer(
-        "Writes the four maintenance files, and the .sps when the set has one, under NEWPATH.\n"
+        "Writes the four maintenance files, and the .sps and the history (.zoh) when the set\n"
+        "has them, under NEWPATH.\n"
         "NEWPATH ends in .zo1 (in any letter case); a name without extension gets .zo1.\n"
         "No file of the new set may be a file of the set being read.\n"
         "A set that did not read cleanly is still written as it was read (what could be read,\n"
