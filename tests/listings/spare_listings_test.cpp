@@ -102,20 +102,56 @@ TEST(SpareRowSelectionTest, ANameContainedInAnotherShowsEachCardOnce) {
     }
 }
 
-TEST(OrderDueTest, NumbersCompareByValueOtherTextsMustBeEqual) {
+TEST(OrderDueTest, OnlyNumbersMarkAPartAndTheyCompareByValue) {
     const struct {
         const char* in_stock;
         const char* order_at;
         bool due;
     } cases[] = {
-        {"0", "2", true},       {"2", "2", true},
-        {"02", "2", true},      {"3", "2", false},
-        {" 1 ", "+1", true},    {"-5", "-3", true},
-        {"-3", "-5", false},    {"-0", "0", true},
-        {"N.A.", "N.A.", true}, {"", "", true},
-        {"abc", "abd", false},  {"N.A.", "2", false},
-        {"1.5", "2", false},    {"99999999999999999999", "100000000000000000000", true},
-        {"+", "+", true},       {"1 2", "12", false},
+        // Whole numbers.
+        {"0", "2", true},
+        {"2", "2", true},
+        {"02", "2", true},
+        {"3", "2", false},
+        {" 1 ", "+1", true},
+        {"\t4\t", " 4", true},
+        {"-5", "-3", true},
+        {"-3", "-5", false},
+        {"-0", "0", true},
+        {"99999999999999999999", "100000000000000000000", true},
+        {"100000000000000000000", "99999999999999999999", false},
+        // Decimals, with a point or a comma.
+        {"1.5", "2", true},
+        {"2", "1.5", false},
+        {"1,5", "1.5", true},
+        {"2.50", "2.5", true},
+        {"2.51", "2.5", false},
+        {"2.05", "2.5", true},
+        {"0.1", "0.12", true},
+        {"0.12", "0.1", false},
+        {".5", "0.5", true},
+        {"5.", "5", true},
+        {"-1,5", "-1.4", true},
+        {"-1.4", "-1,5", false},
+        {"0.0", "-0", true},
+        {"-0.5", "0", true},
+        // Texts that are not numbers never mark a part, equal or not.
+        {"N.A.", "N.A.", false},
+        {"", "", false},
+        {"  ", "  ", false},
+        {"abc", "abc", false},
+        {"abc", "abd", false},
+        {"N.A.", "2", false},
+        {"0", "N.A.", false},
+        {"+", "+", false},
+        {".", "1", false},
+        {"1.2.3", "5", false},
+        {"1,2.3", "5", false},
+        {"1 2", "12", false},
+        {"1 .5", "2", false},
+        {"--1", "2", false},
+        {"1e3", "5000", false},
+        {"0x10", "20", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.in_stock) + " / " + c.order_at);
