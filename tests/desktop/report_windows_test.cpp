@@ -53,6 +53,10 @@ class ReportWindowsTest : public QObject {
     void openingAnOpenWindowFocusesIt();
     void aKeyOrTheRightButtonClosesAWindow_data();
     void aKeyOrTheRightButtonClosesAWindow();
+    void modifierAndMenuKeysLeaveTheWindowsOpen_data();
+    void modifierAndMenuKeysLeaveTheWindowsOpen();
+    void theNextListingOpensAfterEitherReportWindowClosed_data();
+    void theNextListingOpensAfterEitherReportWindowClosed();
     void scrollRangeReachesTheLastRow();
     void bodyPaintsOnlyTheVisibleBand();
     void canvasDrawsWhereItIsTold();
@@ -127,14 +131,106 @@ void ReportWindowsTest::aKeyOrTheRightButtonClosesAWindow() {
     }
     QTRY_VERIFY(!watched);
     const auto& reports = shown.program.reports;
-    QCOMPARE(reports.header_closed, window == "header" ? 1 : 0);
-    QCOMPARE(reports.body_closed, window == "body" ? 1 : 0);
-    // The other windows stay.
-    QCOMPARE(shown.window.header_window() != nullptr, window != "header");
-    QCOMPARE(shown.window.body_window() != nullptr, window != "body");
-    QCOMPARE(shown.window.title_window() != nullptr, window != "title");
+    // The header and the body close together; the title window on its own.
+    const bool report = window != "title";
+    QTRY_COMPARE(shown.window.header_window() == nullptr, report);
+    QTRY_COMPARE(shown.window.body_window() == nullptr, report);
+    QCOMPARE(shown.window.title_window() == nullptr, !report);
+    QCOMPARE(reports.header_closed, report ? 1 : 0);
+    QCOMPARE(reports.body_closed, report ? 1 : 0);
     // The main window's own keys are not touched.
     QVERIFY(shown.program.help_keys.empty());
+}
+
+void ReportWindowsTest::modifierAndMenuKeysLeaveTheWindowsOpen_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Alt", Qt::Key_Alt, Qt::AltModifier},
+        {"Alt+letter of a menu", Qt::Key_F, Qt::AltModifier},
+        {"Alt+letter of no menu", Qt::Key_Z, Qt::AltModifier},
+        {"Alt+Shift+letter", Qt::Key_Z, Qt::AltModifier | Qt::ShiftModifier},
+        {"F10", Qt::Key_F10, Qt::NoModifier},
+        {"Shift", Qt::Key_Shift, Qt::ShiftModifier},
+        {"Ctrl", Qt::Key_Control, Qt::ControlModifier},
+        {"AltGr", Qt::Key_AltGr, Qt::GroupSwitchModifier},
+        {"Meta", Qt::Key_Meta, Qt::MetaModifier},
+        {"Super", Qt::Key_Super_L, Qt::MetaModifier},
+    };
+    for (const char* window : {"header", "body", "title"})
+        for (const auto& k : keys)
+            QTest::addRow("%s, %s", window, k.name) << window << int(k.key) << int(k.modifiers);
+}
+
+void ReportWindowsTest::modifierAndMenuKeysLeaveTheWindowsOpen() {
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    shown.port.OpenTitleWindow();
+    shown.port.OpenReportWindows();
+    QWidget* target = window == "header" ? static_cast<QWidget*>(shown.window.header_window())
+                      : window == "body" ? static_cast<QWidget*>(shown.window.body_window())
+                                         : shown.window.title_window();
+    target->setFocus();
+    // No text: QTest knows no character for AltGr or Super.
+    for (auto action : {QTest::Press, QTest::Release})
+        QTest::sendKeyEvent(action, target, Qt::Key(key), QString(),
+                            Qt::KeyboardModifiers(modifiers));
+    // Alt+F opens the File menu: it goes as the user would leave it.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QTest::qWait(10);
+    QVERIFY(shown.window.header_window() && shown.window.header_window()->isVisible());
+    QVERIFY(shown.window.body_window() && shown.window.body_window()->isVisible());
+    QVERIFY(shown.window.title_window() && shown.window.title_window()->isVisible());
+    QCOMPARE(shown.program.reports.header_closed + shown.program.reports.body_closed, 0);
+}
+
+void ReportWindowsTest::theNextListingOpensAfterEitherReportWindowClosed_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");  // 0: the right mouse button
+    for (const char* window : {"header", "body"}) {
+        QTest::addRow("%s, Escape", window) << window << int(Qt::Key_Escape);
+        QTest::addRow("%s, a letter", window) << window << int(Qt::Key_Q);
+        QTest::addRow("%s, right button", window) << window << 0;
+    }
+}
+
+void ReportWindowsTest::theNextListingOpensAfterEitherReportWindowClosed() {
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    Shown shown;
+    shown.port.OpenReportWindows();
+    QPointer<QWidget> header(shown.window.header_window());
+    QPointer<QWidget> body(shown.window.body_window());
+    QWidget* target = window == "header" ? header.data() : body.data();
+    if (key == 0) {
+        QWidget* receiver = window == "body" ? shown.window.body_window()->viewport() : target;
+        QTest::mouseClick(receiver, Qt::RightButton, {}, QPoint(20, 20));
+    } else {
+        QTest::keyClick(target, Qt::Key(key));
+    }
+    QTRY_VERIFY(!header && !body);
+    QCOMPARE(shown.program.reports.header_closed, 1);
+    QCOMPARE(shown.program.reports.body_closed, 1);
+    // Closing them is over: the next listing gets a new pair, which stays.
+    shown.port.OpenReportWindows();
+    QVERIFY(shown.window.header_window() && shown.window.header_window()->isVisible());
+    QVERIFY(shown.window.body_window() && shown.window.body_window()->isVisible());
+    QTest::qWait(10);
+    QVERIFY(shown.window.header_window() && shown.window.body_window());
+    QCOMPARE(shown.program.reports.header_closed + shown.program.reports.body_closed, 2);
+    // And a key in the new body closes the new pair, once.
+    QTest::keyClick(shown.window.body_window(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown.window.header_window() && !shown.window.body_window());
+    QCOMPARE(shown.program.reports.header_closed, 2);
+    QCOMPARE(shown.program.reports.body_closed, 2);
 }
 
 void ReportWindowsTest::scrollRangeReachesTheLastRow() {
