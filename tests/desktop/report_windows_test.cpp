@@ -60,6 +60,7 @@ class ReportWindowsTest : public QObject {
     void scrollRangeReachesTheLastRow();
     void bodyPaintsOnlyTheVisibleBand();
     void canvasDrawsWhereItIsTold();
+    void canvasClipsATextToItsWidth();
 };
 
 void ReportWindowsTest::windowsLieOverTheClientArea() {
@@ -312,6 +313,41 @@ void ReportWindowsTest::canvasDrawsWhereItIsTold() {
     QVERIFY(centred.height() >= 30);
     QVERIFY(HasColour(image, QColor(192, 192, 192), centred));
     QCOMPARE(image.pixelColor(250, 5), QColor(50, 50, 50));
+}
+
+// A text, its background included, shows only within its clip width, on
+// the side its alignment says; the same text unclipped runs further.
+void ReportWindowsTest::canvasClipsATextToItsWidth() {
+    QImage image(400, 160, QImage::Format_RGB32);
+    const QColor white(Qt::white);
+    image.fill(white);
+    QFont font;
+    font.setPixelSize(14);
+    const char* long_text = "MMMMMMMMMMMMMMMMMMMM";
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter, font, white);
+        canvas.SetTextBackground(kLightGrey);
+        canvas.DrawText(10, 5, long_text, TextAlign::kLeft);
+        canvas.DrawText(10, 35, long_text, TextAlign::kLeft, 60);
+        canvas.DrawText(390, 65, long_text, TextAlign::kRight, 60);
+        canvas.DrawText(200, 95, long_text, TextAlign::kCenter, 60);
+        canvas.DrawText(10, 125, "M", TextAlign::kLeft, 60);  // narrower than its room
+    }
+    const QRect whole = Ink(image, white, QRect(0, 0, 400, 30));
+    QVERIFY2(whole.right() > 100, qPrintable(QString::number(whole.right())));
+    const QRect left = Ink(image, white, QRect(0, 30, 400, 30));
+    QCOMPARE(left.left(), 10);
+    QCOMPARE(left.right(), 10 + 60 - 1);
+    const QRect right = Ink(image, white, QRect(0, 60, 400, 30));
+    QCOMPARE(right.left(), 390 - 60);
+    QCOMPARE(right.right(), 390 - 1);
+    const QRect centred = Ink(image, white, QRect(0, 90, 400, 30));
+    QCOMPARE(centred.left(), 200 - 30);
+    QCOMPARE(centred.right(), 200 + 30 - 1);
+    QVERIFY(HasColour(image, QColor(Qt::black), left));
+    const QRect narrow = Ink(image, white, QRect(0, 120, 400, 30));
+    QVERIFY(!narrow.isEmpty() && narrow.right() < 10 + 30);
 }
 
 QTEST_MAIN(ReportWindowsTest)

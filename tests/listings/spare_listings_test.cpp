@@ -226,6 +226,60 @@ TEST_F(SpareViewTest, EquipmentRowsFollowTheSparePartRowsAndEachKindHasItsHeader
     EXPECT_EQ(view.BodyHeight(), 18 * 9);
 }
 
+// Each text stops where the next column starts: the item at the head of the
+// code, a right-aligned figure at the x of the column before it; the due
+// mark and the last column run on. The header's parameter stops at "Date:".
+TEST_F(SpareViewTest, EveryColumnOfEveryListingClipsItsTexts) {
+    SparePartCard bolt = data.spare_parts()[3];
+    bolt.in_stock = "0";
+    bolt.order_at = "1";
+    ASSERT_TRUE(data.ReplaceSparePart(3, bolt));
+    const struct {
+        ListingKind kind;
+        std::vector<int> body;  // the clip widths of the first line
+        int parameter;          // of the header's parameter; 0: none
+    } cases[] = {
+        // Bolt, first of all spare parts, with figures that mark it.
+        {ListingKind::kAllSpareParts, {354 - 3, 390 - 3, 100, 60, 60, kNoClip}, 0},
+        {ListingKind::kSparesOfEquipment, {351, 387, 100, 60, 60, kNoClip}, 524 - 150},
+        {ListingKind::kEquipmentOfArea, {324 - 3, 360 - 3, 42, 66, 64, 68}, 524 - 190},
+        {ListingKind::kEquipmentUsingPart, {321, 357, 42, 66, 64, 68}, 524 - 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        state.kinds = FlagsOf(c.kind);
+        // Lists whose first line is a due part with every field, or Boiler
+        // with every figure.
+        state.parameters = SparesOf("P-2", "Pump 2");
+        state.parameters.area = "Office";
+        state.parameters.part_use = "B-1";
+        state.parameters.part_item = "Bolt";
+        RecordingCanvas body;
+        view.PaintBody(body, 0, 100000);
+        ASSERT_GE(body.clip_widths.size(), c.body.size());
+        EXPECT_EQ(std::vector<int>(body.clip_widths.begin(),
+                                   body.clip_widths.begin() + std::ssize(c.body)),
+                  c.body);
+        RecordingCanvas header;
+        view.PaintHeader(header);
+        if (c.parameter != 0) {
+            EXPECT_EQ(header.clip_widths[1], c.parameter);
+        }
+    }
+}
+
+TEST_F(SpareViewTest, ALineBreakInATextShowsAsASpaceOnScreenOnly) {
+    data.AddSparePart({.inventory_code = "S-9", .item = "Gasket\r\nset", .use = "P-2"});
+    state.kinds = FlagsOf(ListingKind::kSparesOfEquipment);
+    state.parameters = SparesOf("P-2", "Pump\n2");
+    std::vector<DrawCall> body = Body();
+    EXPECT_EQ(body[0], Text(3, 18, "Gasket set"));
+    EXPECT_EQ(Header()[1], Text(150, 9, "Pump 2"));
+    const std::string text =
+        ReportText(model, state.kinds, state.parameters, listing_test::FixtureDay());
+    EXPECT_NE(text.find("Gasket\r\nset"), std::string::npos);
+}
+
 TEST_F(SpareViewTest, ClosingTheHeaderEndsTwoListingsClosingTheBodyAll) {
     state.kinds.set();
     Header();
