@@ -20,6 +20,8 @@ constexpr PlacedText kOverdueLegend{524, kLegendY, "* = Overdue"};
 constexpr int kItemX = 3;
 constexpr const auto& kInventoryHeads = kListingKinds[0].screen_heads;
 constexpr const auto& kRepairHeads = kListingKinds[2].screen_heads;
+static_assert(kListingKinds[0].kind == ListingKind::kInventory &&
+              kListingKinds[2].kind == ListingKind::kRepairs);
 constexpr ScreenColumn kInventoryColumns[] = {
     LeftColumn(kItemX),
     RightColumn(360, kInventoryHeads[1].x),
