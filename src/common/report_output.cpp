@@ -154,8 +154,29 @@ void DrawPlacedTexts(Canvas& canvas, std::span<const PlacedText> texts) {
     for (const auto& t : texts) canvas.DrawText(t.x, t.y, t.text, TextAlign::kLeft);
 }
 
-void DrawField(Canvas& canvas, int x, int y, std::string_view text, TextAlign align) {
-    if (!text.empty()) canvas.DrawText(x, y, text, align);
+std::string OnOneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        line += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return line;
+}
+
+void DrawField(Canvas& canvas, int x, int y, std::string_view text, TextAlign align,
+               int clip_width) {
+    if (text.empty()) return;
+    if (text.find_first_of("\r\n") == std::string_view::npos)
+        canvas.DrawText(x, y, text, align, clip_width);
+    else
+        canvas.DrawText(x, y, OnOneLine(text), align, clip_width);
+}
+
+void DrawInColumn(Canvas& canvas, std::span<const ScreenColumn> columns, std::size_t i, int y,
+                  std::string_view text) {
+    DrawField(canvas, columns[i].x, y, text, columns[i].align, ColumnRoom(columns, i));
 }
 
 namespace {

@@ -14,25 +14,36 @@ constexpr int kDateX = 564;
 constexpr std::string_view kDateLabel = "Date:";
 constexpr PlacedText kOverdueLegend{524, kLegendY, "* = Overdue"};
 
-// Body window: the item at the left; amounts right aligned at their x.
+// Body window: the item at the left, on a line of its own except in the
+// inventory listing; amounts right aligned at their x, each under its head.
+// Every text is clipped to its column (see ColumnRoom).
 constexpr int kItemX = 3;
-struct RightColumn {
-    int right;
-    FieldText InventoryCard::*field;
+constexpr const auto& kInventoryHeads = kListingKinds[0].screen_heads;
+constexpr const auto& kRepairHeads = kListingKinds[2].screen_heads;
+static_assert(kListingKinds[0].kind == ListingKind::kInventory &&
+              kListingKinds[2].kind == ListingKind::kRepairs);
+constexpr ScreenColumn kInventoryColumns[] = {
+    LeftColumn(kItemX),
+    RightColumn(360, kInventoryHeads[1].x),
+    RightColumn(402, kInventoryHeads[2].x),
+    RightColumn(468, kInventoryHeads[3].x),
+    RightColumn(532, kInventoryHeads[4].x),
+    RightColumn(600, kInventoryHeads[5].x),
 };
-constexpr RightColumn kInventoryColumns[] = {
-    {360, &InventoryCard::inventory_code}, {402, &InventoryCard::year_purchased},
-    {468, &InventoryCard::price},          {532, &InventoryCard::annual_depreciation},
-    {600, &InventoryCard::present_value},
+constexpr FieldText InventoryCard::*kInventoryShown[] = {
+    &InventoryCard::item,  &InventoryCard::inventory_code,      &InventoryCard::year_purchased,
+    &InventoryCard::price, &InventoryCard::annual_depreciation, &InventoryCard::present_value,
 };
-constexpr int kActionX = 90;
-constexpr int kOverdueMarkX = 472;
-constexpr int kLastDateX = 482;
-constexpr int kNextDateX = 548;
-constexpr int kRepairDateX = 3;
-constexpr int kProblemX = 65;
-constexpr int kActionTakenX = 340;
-constexpr int kDownHoursRight = 605;
+static_assert(std::size(kInventoryShown) == std::size(kInventoryColumns));
+// Action, last date, next date; the jobs to do have the overdue mark
+// before the last date.
+constexpr ScreenColumn kActionColumns[] = {LeftColumn(90), LeftColumn(482), LeftColumn(548)};
+constexpr ScreenColumn kToDoColumns[] = {LeftColumn(90), LeftColumn(472), LeftColumn(482),
+                                         LeftColumn(548)};
+constexpr std::size_t kOverdueMarkColumn = 1;
+// Date, problem, action taken, hours down.
+constexpr ScreenColumn kRepairColumns[] = {LeftColumn(3), LeftColumn(65), LeftColumn(340),
+                                           RightColumn(605, kRepairHeads[3].x)};
 constexpr PlacedText kNoProblems{70, 0, "No problems on record"};
 // The body shows dates of at most this many characters.
 constexpr std::size_t kScreenDateWidth = 8;
@@ -46,31 +57,35 @@ void DrawLeft(Canvas& canvas, int x, int y, std::string_view text) {
 }
 
 void DrawInventoryLine(Canvas& canvas, const InventoryCard& card, int y) {
-    DrawLeft(canvas, kItemX, y, card.item);
-    for (const auto& column : kInventoryColumns)
-        DrawField(canvas, column.right, y, card.*column.field, TextAlign::kRight);
+    for (std::size_t i = 0; i < std::size(kInventoryColumns); ++i)
+        DrawInColumn(canvas, kInventoryColumns, i, y, card.*kInventoryShown[i]);
 }
 
-void DrawActionLine(Canvas& canvas, const MaintenanceAction& row, int y, bool shorten_dates) {
-    DrawLeft(canvas, kActionX, y, row.action);
-    DrawLeft(canvas, kLastDateX, y,
-             shorten_dates ? ScreenDate(row.last_date) : row.last_date.view());
-    DrawLeft(canvas, kNextDateX, y,
-             shorten_dates ? ScreenDate(row.next_date) : row.next_date.view());
+// The action in the first of `columns`, the dates in the last two.
+void DrawActionLine(Canvas& canvas, std::span<const ScreenColumn> columns,
+                    const MaintenanceAction& row, int y, bool shorten_dates) {
+    const std::size_t last = columns.size() - 2;
+    DrawInColumn(canvas, columns, 0, y, row.action);
+    DrawInColumn(canvas, columns, last, y,
+                 shorten_dates ? ScreenDate(row.last_date) : row.last_date.view());
+    DrawInColumn(canvas, columns, last + 1, y,
+                 shorten_dates ? ScreenDate(row.next_date) : row.next_date.view());
 }
 
 void DrawRepairLine(Canvas& canvas, const RepairRow& row, int y) {
-    DrawLeft(canvas, kRepairDateX, y, ScreenDate(row.date));
-    DrawLeft(canvas, kProblemX, y, row.problem);
-    DrawLeft(canvas, kActionTakenX, y, row.action_taken);
-    DrawField(canvas, kDownHoursRight, y, row.down_hours, TextAlign::kRight);
+    DrawInColumn(canvas, kRepairColumns, 0, y, ScreenDate(row.date));
+    DrawInColumn(canvas, kRepairColumns, 1, y, row.problem);
+    DrawInColumn(canvas, kRepairColumns, 2, y, row.action_taken);
+    DrawInColumn(canvas, kRepairColumns, 3, y, row.down_hours);
 }
 
 void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date) {
     for (const auto& info : kListingKinds) {
         if (!state.Has(info.kind)) continue;
         DrawLeft(canvas, kTitleX, kTitleY, info.screen_title);
-        DrawLeft(canvas, info.screen_area_x, kTitleY, state.listing_area);
+        // The area runs up to the date, however long it is.
+        DrawField(canvas, info.screen_area_x, kTitleY, state.listing_area, TextAlign::kLeft,
+                  kDateLabelX - info.screen_area_x);
         DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
         DrawLeft(canvas, kDateX, kTitleY, date);
         if (info.kind == ListingKind::kToDo)
@@ -101,11 +116,11 @@ void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line,
     const auto k = static_cast<std::size_t>(line.row);
     switch (line.kind) {
         case ListingKind::kMaintenance:
-            DrawActionLine(canvas, MaintenanceOf(data, line.card).rows[k], y, true);
+            DrawActionLine(canvas, kActionColumns, MaintenanceOf(data, line.card).rows[k], y, true);
             break;
         case ListingKind::kToDo:
-            if (line.overdue) DrawLeft(canvas, kOverdueMarkX, y, "*");
-            DrawActionLine(canvas, MaintenanceOf(data, line.card).rows[k], y, false);
+            if (line.overdue) DrawInColumn(canvas, kToDoColumns, kOverdueMarkColumn, y, "*");
+            DrawActionLine(canvas, kToDoColumns, MaintenanceOf(data, line.card).rows[k], y, false);
             break;
         case ListingKind::kRepairs:
             DrawRepairLine(canvas, RepairsOf(data, line.card).rows[k], y);

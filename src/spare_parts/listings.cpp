@@ -63,10 +63,13 @@ const RowList& ListingModel::Rows(ListingKind kind, const ListingParameters& par
 
 namespace {
 
-// A whole number as its sign and its digits without leading zeros.
-struct WholeNumber {
+// A decimal number as its sign, its whole digits without leading zeros and
+// its fraction digits without trailing zeros, so that equal values read
+// alike and compare digit by digit, however many digits there are.
+struct Decimal {
     bool negative = false;
-    std::string_view digits;
+    std::string_view whole;
+    std::string_view fraction;
 };
 
 bool IsBlank(char c) {
@@ -75,41 +78,62 @@ bool IsBlank(char c) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+bool IsDecimalPoint(char c) {
+    return c == '.' || c == ',';
+}
 
-std::optional<WholeNumber> ReadWholeNumber(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    WholeNumber number;
+    return text;
+}
+
+// Blanks around, an optional sign, then decimal digits with at most one
+// point or comma; at least one digit.
+std::optional<Decimal> ReadDecimal(std::string_view text) {
+    text = TrimBlanks(text);
+    Decimal number;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         number.negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit)) return std::nullopt;
-    while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
-    number.digits = text;
-    if (text == "0") number.negative = false;
+    const auto point = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(), IsDecimalPoint) - text.begin());
+    number.whole = text.substr(0, point);
+    number.fraction = point < text.size() ? text.substr(point + 1) : std::string_view{};
+    const auto all_digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), IsDigit);
+    };
+    if (number.whole.empty() && number.fraction.empty()) return std::nullopt;
+    if (!all_digits(number.whole) || !all_digits(number.fraction)) return std::nullopt;
+    while (!number.whole.empty() && number.whole.front() == '0') number.whole.remove_prefix(1);
+    while (!number.fraction.empty() && number.fraction.back() == '0')
+        number.fraction.remove_suffix(1);
+    if (number.whole.empty() && number.fraction.empty()) number.negative = false;
     return number;
 }
 
-// Compares without converting, so that no length of digits can overflow.
-bool AtMost(const WholeNumber& a, const WholeNumber& b) {
+// -1, 0 or 1 as the magnitude of a is below, equal to or above that of b.
+int CompareMagnitude(const Decimal& a, const Decimal& b) {
+    if (a.whole.size() != b.whole.size()) return a.whole.size() < b.whole.size() ? -1 : 1;
+    if (int c = a.whole.compare(b.whole); c != 0) return c < 0 ? -1 : 1;
+    // Without trailing zeros, fractions compare as texts.
+    if (int c = a.fraction.compare(b.fraction); c != 0) return c < 0 ? -1 : 1;
+    return 0;
+}
+
+bool AtMost(const Decimal& a, const Decimal& b) {
     if (a.negative != b.negative) return a.negative;
-    const bool magnitude_at_most = a.digits.size() != b.digits.size()
-                                       ? a.digits.size() < b.digits.size()
-                                       : a.digits <= b.digits;
-    const bool magnitude_at_least = a.digits.size() != b.digits.size()
-                                        ? a.digits.size() > b.digits.size()
-                                        : a.digits >= b.digits;
-    return a.negative ? magnitude_at_least : magnitude_at_most;
+    const int magnitude = CompareMagnitude(a, b);
+    return a.negative ? magnitude >= 0 : magnitude <= 0;
 }
 
 }  // namespace
 
 bool OrderDue(std::string_view in_stock, std::string_view order_at) {
-    const std::optional<WholeNumber> stock = ReadWholeNumber(in_stock);
-    const std::optional<WholeNumber> level = ReadWholeNumber(order_at);
-    if (stock && level) return AtMost(*stock, *level);
-    return in_stock == order_at;
+    const std::optional<Decimal> stock = ReadDecimal(in_stock);
+    const std::optional<Decimal> level = ReadDecimal(order_at);
+    return stock && level && AtMost(*stock, *level);
 }
 
 // --- Report text -------------------------------------------------------------
