@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -33,11 +34,30 @@ std::vector<std::string> MenuPath(std::string_view menu) {
     return titles;
 }
 
+namespace {
+
+// Alt pressed and released alone does not take the keyboard to the menu
+// bar: the report windows keep it, so a key pressed after it (Escape)
+// closes the listing the user sees. Alt+letter still opens the menus.
+class MenuBarStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+}  // namespace
+
 MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port_(port) {
     setWindowTitle(FromUtf8(program_.WindowTitle()));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client-area"));
     setCentralWidget(client);
+    auto* menu_style = new MenuBarStyle;
+    menu_style->setParent(menuBar());
+    menuBar()->setStyle(menu_style);
     BuildMenus();
     RefreshRecentDataSets();
     port_.Attach(this);

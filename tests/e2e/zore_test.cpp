@@ -276,19 +276,14 @@ void ZoreEndToEnd::altLeavesTheListingAndEscapeClosesBothWindows() {
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTRY_VERIFY(body->hasFocus());
 
-        // Alt alone takes the keyboard to the menu bar, as on every desktop;
-        // Escape there gives it back to the listing, which is still whole.
+        // Alt alone leaves the listing whole and the keyboard with it.
         press(Qt::Key_Alt, Qt::AltModifier);
         QTest::qWait(10);
         QVERIFY2(header && header->isVisible(), "Alt closed the header");
         QVERIFY2(body && body->isVisible(), "Alt closed the body");
-        QCOMPARE(QApplication::focusWidget(), window.menuBar());
-        press(Qt::Key_Escape, Qt::NoModifier);
-        QTest::qWait(10);
-        QVERIFY2(header && body, "Escape in the menu bar closed the listing");
-        QTRY_COMPARE(QApplication::focusWidget(), body.data());
+        QCOMPARE(QApplication::focusWidget(), body.data());
 
-        // Escape in the listing closes the header and the body together.
+        // Escape then closes the header and the body together.
         press(Qt::Key_Escape, Qt::NoModifier);
         QTRY_VERIFY(!header && !body);
     }
