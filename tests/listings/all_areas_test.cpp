@@ -97,7 +97,9 @@ TEST_F(AllAreasListingTest, OnScreenEachAreaLineIsFollowedByThatAreasLines) {
     const std::vector<ScreenLine> shown = AllAreasScreenLines(data, FixtureDay(), 9);
     EXPECT_EQ(shown, expected);
     for (const ScreenLine& line : shown) {
-        if (line.row == ScreenLine::kArea) EXPECT_NE(data.inventory()[line.card].area, "");
+        if (line.row == ScreenLine::kArea) {
+            EXPECT_NE(data.inventory()[line.card].area, "");
+        }
     }
 }
 
