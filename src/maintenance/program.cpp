@@ -192,7 +192,7 @@ void MaintenanceProgram::Preferences() {
         if (days) break;
         ShowFixed(port_, kInvalidDaysAhead);
     }
-    if (*days != DaysAhead()) port_.SetDaysAhead(*days);
+    if (port_.DaysAhead() != days) port_.SetDaysAhead(*days);
     const FormValue* picked = form.Find(kDateFormatControl);
     if (!picked || picked->selected < 0 || picked->selected >= std::ssize(kDateFormats)) return;
     data_.ChangeDateFormat(kDateFormats[static_cast<std::size_t>(picked->selected)]);
