@@ -1,5 +1,7 @@
 // The To do ... menu's All areas entries, Mark done and the days ahead of
 // Preferences, through the scripted port.
+#include <tuple>
+
 #include "commands/maintenance_fixture.h"
 #include "common/dates.h"
 #include "common/listing_text.h"
@@ -74,6 +76,23 @@ class MaintToDoCommands : public MaintProgramTest {
 };
 
 // --- All areas -------------------------------------------------------------------
+
+TEST_F(MaintToDoCommands, TheToDoMenuHasAllAreasAfterASeparatorThenMarkDone) {
+    std::vector<std::tuple<int, std::string, std::string, bool, int>> entries;
+    for (const MenuEntry& c : program.Commands())
+        if (c.menu.starts_with("&To do ..."))
+            entries.emplace_back(c.id, c.menu, c.entry, c.separator_before, c.help_context);
+    using E = std::tuple<int, std::string, std::string, bool, int>;
+    EXPECT_EQ(entries, (std::vector<E>{
+                           {kCmdToDoDisplay, "&To do ...", "&Display", false, 2004},
+                           {kCmdToDoPrint, "&To do ...", "&Print", false, 2013},
+                           {kCmdToDoFile, "&To do ...", "&File", false, 2013},
+                           {kCmdToDoAllDisplay, "&To do .../&All areas", "&Display", true, 2031},
+                           {kCmdToDoAllPrint, "&To do .../&All areas", "&Print", false, 2031},
+                           {kCmdToDoAllFile, "&To do .../&All areas", "&File", false, 2031},
+                           {kCmdMarkDone, "&To do ...", "&Mark done ...", false, 2032},
+                       }));
+}
 
 TEST_F(MaintToDoCommands, AllAreasDisplayShowsEachAreaWithAJobUnderOneHeading) {
     Run(kCmdToDoAllDisplay);
