@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/selection_list.h"
 #include "maintenance/dialogs.h"
+#include "maintenance/jobs_done.h"
 #include "maintenance/program.h"
 #include "maintenance/strings.h"
 
@@ -66,12 +67,6 @@ void LoadStoredRows(std::array<Row, kCardRows>& rows, const Columns& columns, st
         for (std::size_t f = 0; f < kRowFieldCount; ++f)
             rows[k].*fields[f].member = columns[RowColumn(k, f)][row];
     }
-}
-
-DayNumber AddDays(DayNumber day, long days) {
-    const std::int64_t sum = std::int64_t{day} + days;
-    return static_cast<DayNumber>(
-        std::clamp<std::int64_t>(sum, 0, std::numeric_limits<DayNumber>::max()));
 }
 
 }  // namespace
@@ -229,9 +224,7 @@ bool MaintenanceProgram::DerivedNextDates() {
     for (MaintenanceAction& row : entries_.maintenance.rows) {
         if (row.last_date.empty()) continue;
         if (!ParseDateText(mask, row.last_date).valid) return false;
-        const DayNumber next =
-            AddDays(TextToDayNumber(mask, row.last_date), ParseFieldNumber(row.interval_days));
-        row.next_date = DayNumberToText(mask, next);
+        row.next_date = NextDateText(mask, row.last_date, row.interval_days);
     }
     return true;
 }

@@ -37,6 +37,8 @@ void MaintenanceProgram::ShowForArea(const std::string& area, ListingKind kind) 
     {
         WaitCursor wait(port_);
         listing_.listing_area = area;
+        listing_.all_areas = false;
+        listing_.days_ahead = DaysAhead();
         has_area = listings_.HasArea(area);
     }
     if (!has_area) {
@@ -67,7 +69,7 @@ void MaintenanceProgram::PrintOrFile(ListingKind kind, ReportTarget target) {
     }
     // Only the kind asked for is output: a listing shown in the report
     // windows meanwhile keeps its flags and goes on showing.
-    PrintOrFileListing(port_, listings_, kind, current_area_, target);
+    PrintOrFileListing(port_, listings_, kind, current_area_, target, {}, DaysAhead());
     current_area_.clear();
 }
 

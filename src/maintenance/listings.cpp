@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 
 #include "maintenance/strings.h"
 
@@ -12,6 +14,19 @@ static_assert(std::size(kListingKinds) == kListingKindCount);
 const ListingKindInfo& InfoOf(ListingKind kind) {
     // The table lists the kinds in the order of the enumeration.
     return kListingKinds[FlagOf(kind)];
+}
+
+std::optional<int> ReadDaysAhead(std::string_view text) {
+    // Four digits hold the largest horizon; more would only be leading zeros.
+    constexpr std::size_t kMostDigits = 4;
+    if (text.empty() || text.size() > kMostDigits) return std::nullopt;
+    int days = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        days = days * 10 + (c - '0');
+    }
+    if (days < kMinDaysAhead || days > kMaxDaysAhead) return std::nullopt;
+    return days;
 }
 
 const RowList& ListingModel::Rows(std::string_view area) const {
@@ -35,8 +50,6 @@ const RepairCard& RepairsOf(const DataSet& data, std::size_t i) {
 
 namespace {
 
-constexpr DayNumber kDaysAhead = 3;
-
 template <class Row, std::size_t N>
 std::size_t RowsUpToLast(const std::array<Row, N>& rows, FieldText Row::*field) {
     for (std::size_t k = N; k > 0; --k)
@@ -46,17 +59,19 @@ std::size_t RowsUpToLast(const std::array<Row, N>& rows, FieldText Row::*field) 
 
 }  // namespace
 
-Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today) {
+Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
+             int days_ahead) {
     if (row.next_date.empty()) return Due::kNo;
     // An unreadable date gives kNoDate, which lies before every real day.
     const DayNumber due_day = TextToDayNumber(date_mask, row.next_date);
-    if (due_day > today + kDaysAhead) return Due::kNo;
+    if (due_day > today + days_ahead) return Due::kNo;
     return due_day < today ? Due::kOverdue : Due::kDue;
 }
 
-bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today) {
+bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today,
+               int days_ahead) {
     return std::any_of(card.rows.begin(), card.rows.end(), [&](const MaintenanceAction& row) {
-        return DueState(row, date_mask, today) != Due::kNo;
+        return DueState(row, date_mask, today, days_ahead) != Due::kNo;
     });
 }
 
@@ -149,9 +164,10 @@ void AppendRepairLines(std::string& out, std::string_view item, const RepairCard
 }
 
 void AppendToDoLines(std::string& out, std::string_view item, const MaintenanceCard& card,
-                     std::string_view mask, DayNumber today) {
+                     std::string_view mask, DayNumber today, int days_ahead) {
     std::array<Due, kCardRows> due{};
-    for (std::size_t k = 0; k < kCardRows; ++k) due[k] = DueState(card.rows[k], mask, today);
+    for (std::size_t k = 0; k < kCardRows; ++k)
+        due[k] = DueState(card.rows[k], mask, today, days_ahead);
     if (std::all_of(due.begin(), due.end(), [](Due d) { return d == Due::kNo; })) return;
     AppendLine(out, item);
     for (std::size_t k = 0; k < kCardRows; ++k)
@@ -159,7 +175,7 @@ void AppendToDoLines(std::string& out, std::string_view item, const MaintenanceC
 }
 
 void AppendCardLines(std::string& out, ListingKind kind, const DataSet& data, std::size_t i,
-                     DayNumber today) {
+                     DayNumber today, int days_ahead) {
     const InventoryCard& card = data.inventory()[i];
     switch (kind) {
         case ListingKind::kInventory:
@@ -172,20 +188,21 @@ void AppendCardLines(std::string& out, ListingKind kind, const DataSet& data, st
             AppendRepairLines(out, card.item, RepairsOf(data, i));
             break;
         case ListingKind::kToDo:
-            AppendToDoLines(out, card.item, MaintenanceOf(data, i), data.date_mask(), today);
+            AppendToDoLines(out, card.item, MaintenanceOf(data, i), data.date_mask(), today,
+                            days_ahead);
             break;
     }
 }
 
 }  // namespace
 
-std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area,
-                       DayNumber today) {
-    return ReportTextOfRows(model.data(), kinds, area, model.Rows(area), today);
+std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area, DayNumber today,
+                       int days_ahead) {
+    return ReportTextOfRows(model.data(), kinds, area, model.Rows(area), today, days_ahead);
 }
 
 std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_view area,
-                             const RowList& rows, DayNumber today) {
+                             const RowList& rows, DayNumber today, int days_ahead) {
     const std::string date = DayNumberToText(data.date_mask(), today);
     std::string out;
     std::size_t expected = 0;
@@ -197,17 +214,87 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
         if (kinds.test(FlagOf(info.kind))) AppendKindHeading(out, info, area, date);
     AppendCardsInListOrder(out, rows, [&](std::string& lines, std::uint32_t i) {
         for (const auto& info : kListingKinds)
-            if (kinds.test(FlagOf(info.kind))) AppendCardLines(lines, info.kind, data, i, today);
+            if (kinds.test(FlagOf(info.kind)))
+                AppendCardLines(lines, info.kind, data, i, today, days_ahead);
     });
     return out;
 }
 
 ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind kind,
                                  std::string_view area, ReportTarget target,
-                                 const std::string& temp_path) {
-    const std::string text = ReportText(model, FlagsOf(kind), area, Today());
+                                 const std::string& temp_path, int days_ahead) {
+    const std::string text = ReportText(model, FlagsOf(kind), area, Today(), days_ahead);
     return zore::PrintOrFileListing(
         port, text, {target, InfoOf(kind).pattern, StringMessage(kFileExists), temp_path});
+}
+
+// --- All areas ---------------------------------------------------------------------
+
+std::vector<std::string> AllAreas(const DataSet& data) {
+    std::vector<std::string> areas;
+    std::set<std::string, std::less<>> listed;
+    for (const std::string& name : data.areas().names.texts)
+        if (listed.insert(name).second) areas.push_back(name);
+    // std::string orders by unsigned bytes, as the card-only areas must be.
+    std::set<std::string, std::less<>> card_only;
+    for (const InventoryCard& card : data.inventory())
+        if (!card.area.empty() && !listed.contains(card.area.view()))
+            card_only.emplace(card.area.view());
+    areas.insert(areas.end(), card_only.begin(), card_only.end());
+    return areas;
+}
+
+std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int days_ahead) {
+    // One sort by name for all cards; taking them by area in that order keeps
+    // each area's listing order.
+    const RowList by_name = OrderByName(data.inventory(), &InventoryCard::item,
+                                        [](const InventoryCard&) { return true; });
+    std::map<std::string_view, RowList, std::less<>> by_area;
+    for (std::uint32_t i : by_name)
+        if (HasDueRow(MaintenanceOf(data, i), data.date_mask(), today, days_ahead))
+            by_area[data.inventory()[i].area.view()].push_back(i);
+    std::vector<AreaRows> due;
+    for (const std::string& area : AllAreas(data)) {
+        auto found = by_area.find(area);
+        if (found != by_area.end()) due.push_back({found->first, std::move(found->second)});
+    }
+    return due;
+}
+
+std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead) {
+    const std::vector<AreaRows> due = DueRowsByArea(data, today, days_ahead);
+    if (due.empty()) return {};
+    // Each card's lines are made in list order, as the cards lie in memory,
+    // and put in place afterwards (see AppendCardsInListOrder).
+    const std::size_t count = data.card_set_count();
+    std::vector<bool> listed(count, false);
+    for (const AreaRows& area : due)
+        for (std::uint32_t i : area.rows) listed[i] = true;
+    std::string lines;
+    std::vector<std::size_t> start(count + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        start[i] = lines.size();
+        if (listed[i])
+            AppendToDoLines(lines, data.inventory()[i].item, MaintenanceOf(data, i),
+                            data.date_mask(), today, days_ahead);
+    }
+    start[count] = lines.size();
+    const std::string date = DayNumberToText(data.date_mask(), today);
+    std::string out;
+    out.reserve(lines.size() + due.size() * kHeadingBytes);
+    for (const AreaRows& area : due) {
+        AppendKindHeading(out, InfoOf(ListingKind::kToDo), area.area, date);
+        for (std::uint32_t i : area.rows) out.append(lines, start[i], start[i + 1] - start[i]);
+    }
+    return out;
+}
+
+ReportOutcome PrintOrFileAllAreas(Port& port, const DataSet& data, ReportTarget target,
+                                  int days_ahead, const std::string& temp_path) {
+    const std::string text = AllAreasToDoText(data, Today(), days_ahead);
+    return zore::PrintOrFileListing(
+        port, text,
+        {target, InfoOf(ListingKind::kToDo).pattern, StringMessage(kFileExists), temp_path});
 }
 
 // --- Report window lines -------------------------------------------------------
@@ -220,8 +307,21 @@ void AddRowLines(std::vector<ScreenLine>& lines, std::uint32_t card, ListingKind
         lines.push_back({card, kind, static_cast<std::int8_t>(k)});
 }
 
+void AddToDoLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
+                  DayNumber today, int days_ahead) {
+    const MaintenanceCard& card = MaintenanceOf(data, i);
+    if (!HasDueRow(card, data.date_mask(), today, days_ahead)) return;
+    lines.push_back({i, ListingKind::kToDo});
+    for (std::size_t k = 0; k < kCardRows; ++k) {
+        const Due due = DueState(card.rows[k], data.date_mask(), today, days_ahead);
+        if (due != Due::kNo)
+            lines.push_back(
+                {i, ListingKind::kToDo, static_cast<std::int8_t>(k), due == Due::kOverdue});
+    }
+}
+
 void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const DataSet& data,
-                    std::uint32_t i, DayNumber today) {
+                    std::uint32_t i, DayNumber today, int days_ahead) {
     switch (kind) {
         case ListingKind::kInventory:
             lines.push_back({i, kind});
@@ -237,30 +337,31 @@ void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const Data
             lines.push_back({i, kind, shown == 0 ? ScreenLine::kNoProblems : ScreenLine::kBlank});
             break;
         }
-        case ListingKind::kToDo: {
-            const MaintenanceCard& card = MaintenanceOf(data, i);
-            if (!HasDueRow(card, data.date_mask(), today)) break;
-            lines.push_back({i, kind});
-            for (std::size_t k = 0; k < kCardRows; ++k) {
-                const Due due = DueState(card.rows[k], data.date_mask(), today);
-                if (due != Due::kNo)
-                    lines.push_back({i, kind, static_cast<std::int8_t>(k), due == Due::kOverdue});
-            }
+        case ListingKind::kToDo:
+            AddToDoLines(lines, data, i, today, days_ahead);
             break;
-        }
     }
 }
 
 }  // namespace
 
 std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::string_view area,
-                                    DayNumber today) {
+                                    DayNumber today, int days_ahead) {
     std::vector<ScreenLine> lines;
     if (kinds.none()) return lines;
     for (std::uint32_t i : model.Rows(area))
         for (const auto& info : kListingKinds)
             if (kinds.test(FlagOf(info.kind)))
-                AddScreenLines(lines, info.kind, model.data(), i, today);
+                AddScreenLines(lines, info.kind, model.data(), i, today, days_ahead);
+    return lines;
+}
+
+std::vector<ScreenLine> AllAreasScreenLines(const DataSet& data, DayNumber today, int days_ahead) {
+    std::vector<ScreenLine> lines;
+    for (const AreaRows& area : DueRowsByArea(data, today, days_ahead)) {
+        lines.push_back({area.rows.front(), ListingKind::kToDo, ScreenLine::kArea});
+        for (std::uint32_t i : area.rows) AddToDoLines(lines, data, i, today, days_ahead);
+    }
     return lines;
 }
 

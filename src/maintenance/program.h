@@ -4,6 +4,7 @@
 // it through a scripted port.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ enum CommandId : int {
     kCmdToDoDisplay = 701,
     kCmdToDoPrint = 702,
     kCmdToDoFile = 703,
+    kCmdToDoAllDisplay = 704,
+    kCmdToDoAllPrint = 705,
+    kCmdToDoAllFile = 706,
+    kCmdMarkDone = 707,
     kCmdSpareParts = 501,
     kCmdSuppliers = 502,
     kCmdHelpContents = 901,
@@ -129,6 +134,17 @@ class MaintenanceProgram : public ProgramBase {
     // a report file; the next area box opens empty.
     void PrintOrFile(ListingKind kind, ReportTarget target);
     bool ListingOpen() const;
+
+    // --- To do: all areas and marking jobs done ----------------------------------
+    // How many days ahead the jobs to do look, from the user's settings.
+    int DaysAhead() const;
+    void DisplayAllAreas();
+    void PrintOrFileAll(ReportTarget target);
+    // False, with the reason shown, when there is nothing to list.
+    bool AllAreasHaveJobs();
+    void MarkDone();
+    // The area chosen for Mark done, empty for all areas; nullopt when cancelled.
+    std::optional<std::string> ChooseMarkDoneArea();
 
     DataSet data_;
     std::string current_area_;  // the text of the area box last closed with OK

@@ -45,6 +45,9 @@ constexpr std::size_t kOverdueMarkColumn = 1;
 constexpr ScreenColumn kRepairColumns[] = {LeftColumn(3), LeftColumn(65), LeftColumn(340),
                                            RightColumn(605, kRepairHeads[3].x)};
 constexpr PlacedText kNoProblems{70, 0, "No problems on record"};
+// All areas: each area's lines follow a line naming it.
+constexpr std::string_view kAreaLabel = "Area:";
+constexpr int kAreaNameX = 45;
 // The body shows dates of at most this many characters.
 constexpr std::size_t kScreenDateWidth = 8;
 
@@ -84,8 +87,9 @@ void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date
         if (!state.Has(info.kind)) continue;
         DrawLeft(canvas, kTitleX, kTitleY, info.screen_title);
         // The area runs up to the date, however long it is.
-        DrawField(canvas, info.screen_area_x, kTitleY, state.listing_area, TextAlign::kLeft,
-                  kDateLabelX - info.screen_area_x);
+        DrawField(canvas, info.screen_area_x, kTitleY,
+                  state.all_areas ? kAllAreasName : std::string_view(state.listing_area),
+                  TextAlign::kLeft, kDateLabelX - info.screen_area_x);
         DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
         DrawLeft(canvas, kDateX, kTitleY, date);
         if (info.kind == ListingKind::kToDo)
@@ -95,7 +99,10 @@ void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date
 }
 
 std::vector<ScreenLine> LayOut(ListingModel& model, const ListingView::LayoutKey& key) {
-    return ScreenLines(model, key.kinds, key.listed, key.today);
+    const ListedAreas& listed = key.listed;
+    if (listed.all_areas && key.kinds == FlagsOf(ListingKind::kToDo))
+        return AllAreasScreenLines(model.data(), key.today, listed.days_ahead);
+    return ScreenLines(model, key.kinds, listed.area, key.today, listed.days_ahead);
 }
 
 void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line, int y) {
@@ -113,6 +120,11 @@ void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line,
         return;
     }
     if (line.row == ScreenLine::kBlank) return;
+    if (line.row == ScreenLine::kArea) {
+        DrawLeft(canvas, kItemX, y, kAreaLabel);
+        DrawLeft(canvas, kAreaNameX, y, data.inventory()[line.card].area);
+        return;
+    }
     const auto k = static_cast<std::size_t>(line.row);
     switch (line.kind) {
         case ListingKind::kMaintenance:
@@ -134,9 +146,13 @@ void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line,
 // with the day.
 constexpr TitleWindowText kTitleWindowText{
     "Z O R", 33, 20, {"Maintenance", "management", "system"}, kProgramVersion};
-const ListingView::Setup kSetup{
-    kTitleWindowText, KindFlags{}.set(), &ListingState::listing_area, true, DrawHeader,
-    LayOut,           DrawLine};
+const ListingView::Setup kSetup{kTitleWindowText,
+                                KindFlags{}.set(),
+                                [](const ListingState& state) { return state.Listed(); },
+                                true,
+                                DrawHeader,
+                                LayOut,
+                                DrawLine};
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 namespace zore::maint {
 
 class ListingView final
-    : public ListingViewBase<ListingModel, ListingState, ScreenLine, std::string> {
+    : public ListingViewBase<ListingModel, ListingState, ScreenLine, ListedAreas> {
   public:
     ListingView(ListingModel& model, ListingState& state);
 };

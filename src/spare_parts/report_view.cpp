@@ -112,7 +112,7 @@ constexpr TitleWindowText kTitleWindowText{
 const ListingView::Setup kSetup{
     kTitleWindowText,
     FlagsOf(ListingKind::kEquipmentOfArea) | FlagsOf(ListingKind::kAllSpareParts),
-    &ListingState::parameters,
+    [](const ListingState& state) { return state.parameters; },
     false,
     DrawHeader,
     LayOut,

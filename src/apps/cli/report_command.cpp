@@ -4,6 +4,8 @@
 //
 //   zore-cli report KIND --area AREA [--today YYYY-MM-DD] [--output FILE] PATH
 //       KIND: inventory, maintenance, repairs or todo
+//   zore-cli report todo (--area AREA | --all-areas) [--days N] [--today YYYY-MM-DD]
+//       [--output FILE] PATH
 //   zore-cli report spares [--equipment NAME] [--today YYYY-MM-DD] [--output FILE] PATH
 #include <cstddef>
 #include <memory>
@@ -42,6 +44,8 @@ constexpr std::string_view kSparesKind = "spares";
 struct ReportOptions {
     std::string kind;
     std::optional<std::string> area;
+    bool all_areas = false;
+    std::optional<std::string> days;
     std::optional<std::string> equipment;
     std::optional<std::string> today;
     std::optional<std::string> output;
@@ -91,6 +95,15 @@ DayNumber ParseIsoDate(const std::string& text) {
     return n;
 }
 
+int ParseDays(const std::string& text) {
+    const std::optional<int> days = maint::ReadDaysAhead(text);
+    if (!days)
+        UsageError("--days: \"" + text + "\" is not a whole number of days from " +
+                   std::to_string(maint::kMinDaysAhead) + " to " +
+                   std::to_string(maint::kMaxDaysAhead));
+    return *days;
+}
+
 // --- Output ---------------------------------------------------------------------------
 
 int Fail(Io& io, std::string_view message) {
@@ -118,19 +131,30 @@ std::string NothingToList(std::string_view what, const std::string& path,
 
 // --- The listings --------------------------------------------------------------------
 
-int MaintenanceReport(maint::ListingKind kind, const std::string& area, const LoadedSet& set,
-                      const ReportOptions& options, Io& io) {
+// Why a listing of the data set cannot be made; nullopt when it can.
+std::optional<int> RefuseWithoutCards(const LoadedSet& set, Io& io) {
+    if (set.maintenance.card_set_count() != 0) return std::nullopt;
+    // The .zo2 holds the inventory cards.
+    const FileReadResult& cards = set.maintenance_report.files[1];
+    return Fail(io, NothingToList("inventory cards", cards.path, &cards));
+}
+
+int MaintenanceReport(maint::ListingKind kind, const std::string& area, int days_ahead,
+                      const LoadedSet& set, const ReportOptions& options, Io& io) {
     WarnAboutLoad(set.maintenance_report, io.err);
-    const maint::DataSet& data = set.maintenance;
-    if (data.card_set_count() == 0) {
-        // The .zo2 holds the inventory cards.
-        const FileReadResult& cards = set.maintenance_report.files[1];
-        return Fail(io, NothingToList("inventory cards", cards.path, &cards));
-    }
-    maint::ListingModel model(data);
+    if (std::optional<int> refused = RefuseWithoutCards(set, io)) return *refused;
+    maint::ListingModel model(set.maintenance);
     if (!model.HasArea(area))
         return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataInArea).text);
-    return WriteListing(maint::ReportText(model, maint::FlagsOf(kind), area, Today()),
+    return WriteListing(maint::ReportText(model, maint::FlagsOf(kind), area, Today(), days_ahead),
+                        set.maintenance_report, options, io);
+}
+
+// The jobs to do of every area with one; nothing at all when none has.
+int AllAreasReport(int days_ahead, const LoadedSet& set, const ReportOptions& options, Io& io) {
+    WarnAboutLoad(set.maintenance_report, io.err);
+    if (std::optional<int> refused = RefuseWithoutCards(set, io)) return *refused;
+    return WriteListing(maint::AllAreasToDoText(set.maintenance, Today(), days_ahead),
                         set.maintenance_report, options, io);
 }
 
@@ -165,10 +189,16 @@ int RunReport(const ReportOptions& options, Io& io) {
     if (!kind && options.kind != kSparesKind)
         UsageError("KIND: \"" + options.kind +
                    "\" is none of inventory, maintenance, repairs, todo, spares");
+    const bool todo = kind == maint::ListingKind::kToDo;
     if (kind && options.equipment) UsageError("--equipment belongs to the spares listing");
     if (!kind && options.area) UsageError("--area belongs to the maintenance listings");
-    if (kind && (!options.area || options.area->empty()))
-        UsageError("the " + options.kind + " listing needs --area AREA");
+    if (!todo && options.all_areas) UsageError("--all-areas belongs to the todo listing");
+    if (!todo && options.days) UsageError("--days belongs to the todo listing");
+    if (options.all_areas && options.area) UsageError("--area and --all-areas exclude each other");
+    if (kind && !options.all_areas && (!options.area || options.area->empty()))
+        UsageError("the " + options.kind + " listing needs --area AREA" +
+                   (todo ? " or --all-areas" : ""));
+    const int days_ahead = options.days ? ParseDays(*options.days) : maint::kDefaultDaysAhead;
 
     std::optional<ScopedToday> today;
     if (options.today) today.emplace(ParseIsoDate(*options.today));
@@ -184,7 +214,8 @@ int RunReport(const ReportOptions& options, Io& io) {
 
     auto set = std::make_unique<LoadedSet>();
     LoadSet(options.path, *set);
-    if (kind) return MaintenanceReport(*kind, *area, *set, options, io);
+    if (options.all_areas) return AllAreasReport(days_ahead, *set, options, io);
+    if (kind) return MaintenanceReport(*kind, *area, days_ahead, *set, options, io);
     return SparesReport(equipment, *set, options, io);
 }
 
@@ -199,6 +230,12 @@ void RegisterReport(CLI::App& root, Io& io) {
     report->add_option("PATH", options->path, "The data set's .zo1 file")->required();
     report->add_option("--area", options->area, "The inventory area to list (maintenance listings)")
         ->type_name("AREA");
+    report->add_flag("--all-areas", options->all_areas,
+                     "List the jobs to do of every area that has one (todo listing)");
+    report
+        ->add_option("--days", options->days,
+                     "How many days ahead the jobs to do look, 0 to 3650 (default: 3)")
+        ->type_name("N");
     report
         ->add_option("--equipment", options->equipment,
                      "List the spare parts of the first equipment item whose name contains NAME")
