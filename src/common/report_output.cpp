@@ -168,7 +168,11 @@ std::string OnOneLine(std::string_view text) {
 void DrawField(Canvas& canvas, int x, int y, std::string_view text, TextAlign align,
                int clip_width) {
     if (text.empty()) return;
-    if (text.find_first_of("\r\n") == std::string_view::npos)
+    // One pass over the bytes: find_first_of would search the set of two
+    // characters once per byte, and this runs for every text of a repaint.
+    const bool one_line =
+        std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    if (one_line)
         canvas.DrawText(x, y, text, align, clip_width);
     else
         canvas.DrawText(x, y, OnOneLine(text), align, clip_width);
