@@ -1,6 +1,8 @@
-// The twelve listing commands: Display, Print and File of the inventory
-// listing, the maintenance report, the repair report and the jobs to do now.
+// The listing commands: Display, Print and File of the inventory listing,
+// the maintenance report, the repair report and the jobs to do now, and the
+// downtime summary.
 #include "maintenance/dialogs.h"
+#include "maintenance/downtime.h"
 #include "maintenance/program.h"
 #include "maintenance/strings.h"
 
@@ -49,25 +51,36 @@ void MaintenanceProgram::ShowForArea(const std::string& area, ListingKind kind) 
     current_area_.clear();
 }
 
-void MaintenanceProgram::PrintOrFile(ListingKind kind, ReportTarget target) {
+bool MaintenanceProgram::AreaToOutput() {
     if (data_.card_set_count() == 0) {
         ShowString(port_, kStrings, kNoDataForListing);
-        return;
+        return false;
     }
     const int result = RunAreaBox(kSelectAreaDialog);
     port_.Beep();
-    if (result != kIdOk) return;
+    if (result != kIdOk) return false;
     if (current_area_.empty()) {
         ShowString(port_, kStrings, kNoListingArea);
-        return;
+        return false;
     }
     if (!listings_.HasArea(current_area_)) {
         ShowString(port_, kStrings, kNoDataInArea);
-        return;
+        return false;
     }
+    return true;
+}
+
+void MaintenanceProgram::PrintOrFile(ListingKind kind, ReportTarget target) {
+    if (!AreaToOutput()) return;
     // Only the kind asked for is output: a listing shown in the report
     // windows meanwhile keeps its flags and goes on showing.
     PrintOrFileListing(port_, listings_, kind, current_area_, target);
+    current_area_.clear();
+}
+
+void MaintenanceProgram::PrintOrFileDowntimeSummary(ReportTarget target) {
+    if (!AreaToOutput()) return;
+    PrintOrFileDowntime(port_, listings_, current_area_, target);
     current_area_.clear();
 }
 

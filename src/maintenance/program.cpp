@@ -80,6 +80,10 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kPrinter); }},
         {{kCmdRepairFile, "&Repairs//Downtime/&Report", "&File", kData, 2014},
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kFile); }},
+        {{kCmdDowntimePrint, "&Repairs//Downtime/Downtime &summary", "&Print", kData, 2030, true},
+         [](P& p) { p.PrintOrFileDowntimeSummary(kPrinter); }},
+        {{kCmdDowntimeFile, "&Repairs//Downtime/Downtime &summary", "&File", kData, 2030},
+         [](P& p) { p.PrintOrFileDowntimeSummary(kFile); }},
 
         {{kCmdToDoDisplay, "&To do ...", "&Display", kData, 2004},
          [](P& p) { p.DisplayListing(ListingKind::kToDo); }},

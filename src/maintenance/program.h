@@ -41,6 +41,9 @@ enum CommandId : int {
     kCmdRepairDisplay = 120,
     kCmdRepairPrint = 121,
     kCmdRepairFile = 122,
+    kCmdDowntimeDisplay = 123,
+    kCmdDowntimePrint = 124,
+    kCmdDowntimeFile = 125,
     kCmdToDoDisplay = 701,
     kCmdToDoPrint = 702,
     kCmdToDoFile = 703,
@@ -128,6 +131,9 @@ class MaintenanceProgram : public ProgramBase {
     // Prints the listing of an area chosen in the area box, or stores it as
     // a report file; the next area box opens empty.
     void PrintOrFile(ListingKind kind, ReportTarget target);
+    // The area box of Print and File; true when it named an area with cards.
+    bool AreaToOutput();
+    void PrintOrFileDowntimeSummary(ReportTarget target);
     bool ListingOpen() const;
 
     DataSet data_;
