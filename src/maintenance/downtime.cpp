@@ -1,5 +1,7 @@
 #include "maintenance/downtime.h"
 
+#include "common/cp1252.h"
+#include "common/csv.h"
 #include "common/listing_text.h"
 #include "maintenance/strings.h"
 
@@ -67,6 +69,33 @@ std::string NoticeText(const DowntimeNotice& notice, std::string_view date_mask)
     if (notice.kind == DowntimeNotice::Kind::kDateUnread)
         return "date " + quoted + " is not a date (" + std::string(date_mask) + ")";
     return "down hours " + quoted + " are not a number";
+}
+
+// --- CSV ---------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kCsvLineEnd = "\r\n";
+const std::vector<std::string> kCsvHeader{"item", "inventory_code", "repairs", "down_hours",
+                                          "mean_hours"};
+
+std::vector<std::string> CsvFields(std::string item, std::string code, const DowntimeLine& line) {
+    const std::optional<Decimal> mean = line.mean_hours();
+    return {std::move(item), std::move(code), std::to_string(line.repairs), ToText(line.down_hours),
+            mean ? ToText(*mean) : std::string()};
+}
+
+}  // namespace
+
+std::string DowntimeCsv(const DataSet& data, const DowntimeFigures& figures) {
+    std::string out = CsvLine(kCsvHeader, kCsvLineEnd);
+    for (const ItemDowntime& item : figures.items) {
+        const InventoryCard& card = data.inventory()[item.card];
+        out += CsvLine(
+            CsvFields(Cp1252ToUtf8(card.item), Cp1252ToUtf8(card.inventory_code), item.figures),
+            kCsvLineEnd);
+    }
+    return out + CsvLine(CsvFields("TOTAL", "", figures.total), kCsvLineEnd);
 }
 
 // --- Report text -------------------------------------------------------------

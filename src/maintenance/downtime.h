@@ -66,6 +66,10 @@ DowntimeFigures Downtime(ListingModel& model, std::string_view area, const DayRa
 // number`. The texts are the set's bytes (Windows-1252).
 std::string NoticeText(const DowntimeNotice& notice, std::string_view date_mask);
 
+// The figures as CSV (UTF-8, CR LF): a header, a line per item with its
+// name and code, a TOTAL line; mean_hours empty where nothing was repaired.
+std::string DowntimeCsv(const DataSet& data, const DowntimeFigures& figures);
+
 // The figures as a listing's report text: the heading with the area and
 // the date, one line per item and a total line.
 std::string DowntimeText(const DataSet& data, const DowntimeFigures& figures, std::string_view area,

@@ -21,7 +21,6 @@
 #include "cli/load_set.h"
 #include "cli/output.h"
 #include "common/cp1252.h"
-#include "common/csv.h"
 #include "common/dates.h"
 #include "maintenance/downtime.h"
 #include "maintenance/listings.h"
@@ -172,28 +171,6 @@ int SparesReport(const std::optional<std::string>& equipment, const LoadedSet& s
 
 // --- Downtime figures -----------------------------------------------------------
 
-constexpr std::string_view kCsvLineEnd = "\r\n";
-const std::vector<std::string> kDowntimeHeader{"item", "inventory_code", "repairs", "down_hours",
-                                               "mean_hours"};
-
-std::vector<std::string> DowntimeFields(std::string item, std::string code,
-                                        const maint::DowntimeLine& line) {
-    const std::optional<Decimal> mean = line.mean_hours();
-    return {std::move(item), std::move(code), std::to_string(line.repairs), ToText(line.down_hours),
-            mean ? ToText(*mean) : std::string()};
-}
-
-std::string DowntimeCsv(const maint::DataSet& data, const maint::DowntimeFigures& figures) {
-    std::string out = CsvLine(kDowntimeHeader, kCsvLineEnd);
-    for (const maint::ItemDowntime& item : figures.items) {
-        const InventoryCard& card = data.inventory()[item.card];
-        out += CsvLine(DowntimeFields(Cp1252ToUtf8(card.item), Cp1252ToUtf8(card.inventory_code),
-                                      item.figures),
-                       kCsvLineEnd);
-    }
-    return out + CsvLine(DowntimeFields("TOTAL", "", figures.total), kCsvLineEnd);
-}
-
 // The repairs left out and the hours counted as 0, each on a line of its own.
 void WarnAboutRepairs(const maint::DataSet& data, const maint::DowntimeFigures& figures,
                       std::ostream& err) {
@@ -218,7 +195,7 @@ int DowntimeReport(const std::string& area, const maint::DayRange& range, const 
     maint::ListingModel model(data);
     const maint::DowntimeFigures figures = maint::Downtime(model, area, range);
     WarnAboutRepairs(data, figures, io.err);
-    return WriteListing(DowntimeCsv(data, figures), set.maintenance_report, options, io);
+    return WriteListing(maint::DowntimeCsv(data, figures), set.maintenance_report, options, io);
 }
 
 maint::DayRange DowntimeRange(const ReportOptions& options) {
