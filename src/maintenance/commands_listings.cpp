@@ -46,6 +46,7 @@ void MaintenanceProgram::ShowForArea(const std::string& area, ListingKind kind) 
         return;
     }
     listing_.kinds = FlagsOf(kind);
+    downtime_view_.Show(false);
     port_.OpenReportWindows();
     // Once a listing shows, the next area box opens empty.
     current_area_.clear();
@@ -75,6 +76,21 @@ void MaintenanceProgram::PrintOrFile(ListingKind kind, ReportTarget target) {
     // Only the kind asked for is output: a listing shown in the report
     // windows meanwhile keeps its flags and goes on showing.
     PrintOrFileListing(port_, listings_, kind, current_area_, target);
+    current_area_.clear();
+}
+
+// Shows the summary in the report windows, refused as the listings' Display
+// is; the area box's beep comes as with the other listings but the inventory.
+void MaintenanceProgram::DisplayDowntimeSummary() {
+    if (ListingOpen()) {
+        ShowString(port_, kStrings, kListingsDisplayed);
+        return;
+    }
+    if (!AreaToOutput()) return;
+    listing_.listing_area = current_area_;
+    listing_.kinds.reset();
+    downtime_view_.Show();
+    port_.OpenReportWindows();
     current_area_.clear();
 }
 

@@ -80,7 +80,10 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kPrinter); }},
         {{kCmdRepairFile, "&Repairs//Downtime/&Report", "&File", kData, 2014},
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kFile); }},
-        {{kCmdDowntimePrint, "&Repairs//Downtime/Downtime &summary", "&Print", kData, 2030, true},
+        {{kCmdDowntimeDisplay, "&Repairs//Downtime/Downtime &summary", "&Display", kData, 2030,
+          true},
+         [](P& p) { p.DisplayDowntimeSummary(); }},
+        {{kCmdDowntimePrint, "&Repairs//Downtime/Downtime &summary", "&Print", kData, 2030},
          [](P& p) { p.PrintOrFileDowntimeSummary(kPrinter); }},
         {{kCmdDowntimeFile, "&Repairs//Downtime/Downtime &summary", "&File", kData, 2030},
          [](P& p) { p.PrintOrFileDowntimeSummary(kFile); }},
@@ -119,6 +122,7 @@ void MaintenanceProgram::RunCommand(int command_id) {
 }
 
 ReportView& MaintenanceProgram::Reports() {
+    if (downtime_view_.shown()) return downtime_view_;
     return view_;
 }
 

@@ -134,6 +134,7 @@ class MaintenanceProgram : public ProgramBase {
     // The area box of Print and File; true when it named an area with cards.
     bool AreaToOutput();
     void PrintOrFileDowntimeSummary(ReportTarget target);
+    void DisplayDowntimeSummary();
     bool ListingOpen() const;
 
     DataSet data_;
@@ -141,6 +142,7 @@ class MaintenanceProgram : public ProgramBase {
     ListingModel listings_{data_};
     ListingState listing_;
     ListingView view_{listings_, listing_};
+    DowntimeView downtime_view_{listings_, listing_};
     std::string new_area_name_;  // the name last typed into Add area
     int last_item_choice_ = -1;  // the item list entry last chosen
     bool new_set_ = false;       // Inventory New is entering a card set

@@ -1,11 +1,13 @@
-// Repairs/Downtime, Downtime summary: the figures of an area as a listing's
-// text, printed or stored as a report file, through the scripted port.
+// Repairs/Downtime, Downtime summary: the figures of an area in the report
+// windows, or as a listing's text printed or stored as a report file,
+// through the scripted port.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "commands/maintenance_fixture.h"
 #include "common/dates.h"
+#include "support/recording_canvas.h"
 
 namespace zore::maint::testing {
 namespace {
@@ -73,6 +75,61 @@ TEST_F(DowntimeSummaryCommands, PrintSendsTheSameTextToThePrinter) {
     EXPECT_EQ(lines[7].rfind("TOTAL", 0), 0u) << lines[7];
 }
 
+// The texts a window drew, each as "x:text", in drawing order.
+std::vector<std::string> Drawn(const test::RecordingCanvas& canvas) {
+    std::vector<std::string> texts;
+    for (const auto& call : canvas.Texts())
+        texts.push_back(std::to_string(call.x) + ":" + call.text);
+    return texts;
+}
+
+TEST_F(DowntimeSummaryCommands, DisplayShowsTheFiguresInTheReportWindowsUntilTheyClose) {
+    AddCards();
+    port.Dialog(Type({{kAreaBoxControl, "Shop"}}));
+    Run(kCmdDowntimeDisplay);
+    EXPECT_EQ(port.Kinds(), (std::vector<std::string>{"dialog", "beep", "report-windows"}));
+    EXPECT_TRUE(program.current_area().empty());
+
+    test::RecordingCanvas header, body;
+    program.Reports().PaintHeader(header);
+    program.Reports().PaintBody(body, 0, 1000);
+    const std::string date = DayNumberToText("dd/mm/yy", Today());
+    EXPECT_EQ(Drawn(header),
+              (std::vector<std::string>{"3:Downtime summary - Area:", "170:Shop",
+                                        "524:Date:", "564:" + date, "3:Item", "324:Code",
+                                        "382:Repairs", "452:Down hours", "560:Mean"}));
+    EXPECT_EQ(Drawn(body),
+              (std::vector<std::string>{"3:Lathe", "360:LA-1", "430:0", "525:0", "3:Press",
+                                        "360:PR-1", "430:2", "525:3.75", "600:1.88", "3:TOTAL",
+                                        "430:2", "525:3.75", "600:1.88"}));
+    EXPECT_EQ(program.Reports().BodyHeight(), BodyContentHeight(4));
+
+    // While it shows, the displays are refused; printing goes on.
+    Forget();
+    Run(kCmdRepairDisplay);
+    Run(kCmdDowntimeDisplay);
+    EXPECT_EQ(port.MessageIds(), (std::vector<int>{44, 44}));
+
+    // A card changed meanwhile shows at the next paint.
+    RepairCard lathe;
+    lathe.rows[0] = {.date = "03/01/24", .problem = "Chuck", .down_hours = "1"};
+    data().ReplaceRepairCard(1, lathe);
+    test::RecordingCanvas again;
+    program.Reports().PaintBody(again, 0, 1000);
+    EXPECT_EQ(Drawn(again)[2], "430:1");
+
+    program.Reports().HeaderClosed();
+    program.Reports().BodyClosed();
+    Forget();
+    port.Dialog(Type({{kAreaBoxControl, "Yard"}}));
+    Run(kCmdRepairDisplay);
+    EXPECT_EQ(port.events.back().kind, "report-windows");
+    EXPECT_EQ(program.listing().kinds, FlagsOf(ListingKind::kRepairs));
+    test::RecordingCanvas listing;
+    program.Reports().PaintHeader(listing);
+    EXPECT_EQ(Drawn(listing)[0], "3:Report on repairs - Area: ");
+}
+
 TEST_F(DowntimeSummaryCommands, RefusesAsTheOtherListingsDo) {
     struct Case {
         bool cards;
@@ -91,7 +148,7 @@ TEST_F(DowntimeSummaryCommands, RefusesAsTheOtherListingsDo) {
         SCOPED_TRACE(c.area + (c.cards ? " with cards" : " without cards"));
         if (c.cards && data().card_set_count() == 0) AddCards();
         Forget();
-        for (const int command : {kCmdDowntimePrint, kCmdDowntimeFile}) {
+        for (const int command : {kCmdDowntimeDisplay, kCmdDowntimePrint, kCmdDowntimeFile}) {
             port.events.clear();
             port.messages.clear();
             // Without cards no area box opens.
@@ -100,6 +157,7 @@ TEST_F(DowntimeSummaryCommands, RefusesAsTheOtherListingsDo) {
             EXPECT_EQ(port.Kinds(), c.kinds);
             EXPECT_EQ(port.MessageIds(), c.shown);
             EXPECT_TRUE(port.printed.empty());
+            EXPECT_FALSE(program.listing().listing_open());
         }
     }
 }
