@@ -86,6 +86,13 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kPrinter); }},
         {{kCmdRepairFile, "&Repairs//Downtime/&Report", "&File", kData, 2014},
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kFile); }},
+        {{kCmdDowntimeDisplay, "&Repairs//Downtime/Downtime &summary", "&Display", kData, 2030,
+          true},
+         [](P& p) { p.DisplayDowntimeSummary(); }},
+        {{kCmdDowntimePrint, "&Repairs//Downtime/Downtime &summary", "&Print", kData, 2030},
+         [](P& p) { p.PrintOrFileDowntimeSummary(kPrinter); }},
+        {{kCmdDowntimeFile, "&Repairs//Downtime/Downtime &summary", "&File", kData, 2030},
+         [](P& p) { p.PrintOrFileDowntimeSummary(kFile); }},
 
         {{kCmdToDoDisplay, "&To do ...", "&Display", kData, 2004},
          [](P& p) { p.DisplayListing(ListingKind::kToDo); }},
@@ -128,6 +135,7 @@ void MaintenanceProgram::RunCommand(int command_id) {
 }
 
 ReportView& MaintenanceProgram::Reports() {
+    if (downtime_view_.shown()) return downtime_view_;
     return view_;
 }
 

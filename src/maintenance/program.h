@@ -42,6 +42,9 @@ enum CommandId : int {
     kCmdRepairDisplay = 120,
     kCmdRepairPrint = 121,
     kCmdRepairFile = 122,
+    kCmdDowntimeDisplay = 123,
+    kCmdDowntimePrint = 124,
+    kCmdDowntimeFile = 125,
     kCmdToDoDisplay = 701,
     kCmdToDoPrint = 702,
     kCmdToDoFile = 703,
@@ -133,6 +136,10 @@ class MaintenanceProgram : public ProgramBase {
     // Prints the listing of an area chosen in the area box, or stores it as
     // a report file; the next area box opens empty.
     void PrintOrFile(ListingKind kind, ReportTarget target);
+    // The area box of Print and File; true when it named an area with cards.
+    bool AreaToOutput();
+    void PrintOrFileDowntimeSummary(ReportTarget target);
+    void DisplayDowntimeSummary();
     bool ListingOpen() const;
 
     // --- To do: all areas and marking jobs done ----------------------------------
@@ -151,6 +158,7 @@ class MaintenanceProgram : public ProgramBase {
     ListingModel listings_{data_};
     ListingState listing_;
     ListingView view_{listings_, listing_};
+    DowntimeView downtime_view_{listings_, listing_};
     std::string new_area_name_;  // the name last typed into Add area
     int last_item_choice_ = -1;  // the item list entry last chosen
     bool new_set_ = false;       // Inventory New is entering a card set

@@ -159,4 +159,85 @@ const ListingView::Setup kSetup{kTitleWindowText,
 ListingView::ListingView(ListingModel& model, ListingState& state)
     : ListingViewBase(model, state, kSetup) {}
 
+// --- Downtime summary ----------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kDowntimeTitle = "Downtime summary - Area:";
+constexpr int kDowntimeAreaX = 170;
+constexpr ColumnHead kDowntimeHeads[] = {
+    {3, "Item"}, {324, "Code"}, {382, "Repairs"}, {452, "Down hours"}, {560, "Mean"}};
+// The code right aligned as in the inventory listing, then the figures.
+constexpr int kCodeRight = 360;
+constexpr int kRepairsRight = 430;
+constexpr int kHoursSumRight = 525;
+constexpr int kMeanRight = 600;
+constexpr std::string_view kTotalName = "TOTAL";
+
+void DrawFigures(Canvas& canvas, const DowntimeLine& line, int y) {
+    DrawField(canvas, kRepairsRight, y, std::to_string(line.repairs), TextAlign::kRight);
+    DrawField(canvas, kHoursSumRight, y, ToText(line.down_hours), TextAlign::kRight);
+    if (const std::optional<Decimal> mean = line.mean_hours())
+        DrawField(canvas, kMeanRight, y, ToText(*mean), TextAlign::kRight);
+}
+
+}  // namespace
+
+void DowntimeView::PaintTitle(Canvas& canvas) {
+    PaintTitleWindow(canvas, kTitleWindowText);
+}
+
+void DowntimeView::PaintHeader(Canvas& canvas) {
+    state_.header_mark = true;
+    DrawLeft(canvas, kTitleX, kTitleY, kDowntimeTitle);
+    DrawLeft(canvas, kDowntimeAreaX, kTitleY, state_.listing_area);
+    DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
+    DrawLeft(canvas, kDateX, kTitleY, DayNumberToText(model_.data().date_mask(), Today()));
+    for (const auto& head : kDowntimeHeads) DrawLeft(canvas, head.x, kHeadsY, head.text);
+}
+
+// Lines: one per item, an empty one, then the total.
+void DowntimeView::PaintBody(Canvas& canvas, int top, int bottom) {
+    state_.body_mark = true;
+    const DowntimeFigures& figures = Figures();
+    const std::size_t count = figures.items.size() + 2;
+    const LineRange visible = VisibleLines(count, top, bottom);
+    for (std::size_t i = visible.first; i < visible.end; ++i) {
+        const int y = BodyLineY(i);
+        if (i < figures.items.size()) {
+            const ItemDowntime& item = figures.items[i];
+            const InventoryCard& card = model_.data().inventory()[item.card];
+            DrawLeft(canvas, kItemX, y, card.item);
+            DrawField(canvas, kCodeRight, y, card.inventory_code, TextAlign::kRight);
+            DrawFigures(canvas, item.figures, y);
+        } else if (i == count - 1) {
+            DrawLeft(canvas, kItemX, y, kTotalName);
+            DrawFigures(canvas, figures.total, y);
+        }
+    }
+}
+
+int DowntimeView::BodyHeight() {
+    return BodyContentHeight(Figures().items.size() + 2);
+}
+
+void DowntimeView::HeaderClosed() {
+    state_.header_mark = false;
+    shown_ = state_.listing_open();
+}
+
+void DowntimeView::BodyClosed() {
+    state_.body_mark = false;
+    shown_ = state_.listing_open();
+}
+
+const DowntimeFigures& DowntimeView::Figures() {
+    std::pair<std::uint64_t, std::string> key{model_.data().version(), state_.listing_area};
+    if (figures_key_ != key) {
+        figures_ = Downtime(model_, state_.listing_area, DayRange{});
+        figures_key_ = std::move(key);
+    }
+    return figures_;
+}
+
 }  // namespace zore::maint

@@ -7,6 +7,10 @@
 //   zore-cli report todo (--area AREA | --all-areas) [--days N] [--today YYYY-MM-DD]
 //       [--output FILE] PATH
 //   zore-cli report spares [--equipment NAME] [--today YYYY-MM-DD] [--output FILE] PATH
+//   zore-cli report downtime --area AREA [--from YYYY-MM-DD] [--to YYYY-MM-DD]
+//                            [--output FILE] PATH
+//       CSV in UTF-8 with CR LF line ends, one line per item of the area
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -20,6 +24,7 @@
 #include "cli/output.h"
 #include "common/cp1252.h"
 #include "common/dates.h"
+#include "maintenance/downtime.h"
 #include "maintenance/listings.h"
 #include "maintenance/strings.h"
 #include "spare_parts/listings.h"
@@ -40,6 +45,7 @@ constexpr KindName kMaintenanceKinds[] = {
     {"todo", maint::ListingKind::kToDo},
 };
 constexpr std::string_view kSparesKind = "spares";
+constexpr std::string_view kDowntimeKind = "downtime";
 
 struct ReportOptions {
     std::string kind;
@@ -48,6 +54,8 @@ struct ReportOptions {
     std::optional<std::string> days;
     std::optional<std::string> equipment;
     std::optional<std::string> today;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
     std::optional<std::string> output;
     std::string path;
 };
@@ -83,7 +91,7 @@ bool ReadDigits(std::string_view text, int& value) {
 }
 
 // YYYY-MM-DD, a real day from 1600 to 3999.
-DayNumber ParseIsoDate(const std::string& text) {
+DayNumber ParseIsoDate(const std::string& text, std::string_view option = "--today") {
     int year = 0, month = 0, day = 0;
     const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
                         ReadDigits(std::string_view(text).substr(0, 4), year) &&
@@ -91,7 +99,8 @@ DayNumber ParseIsoDate(const std::string& text) {
                         ReadDigits(std::string_view(text).substr(8, 2), day);
     // Four digits are taken as they stand: no two-digit expansion.
     const DayNumber n = shaped && year >= 1600 ? ToDayNumber(day, month, year) : kNoDate;
-    if (n == kNoDate) UsageError("--today: \"" + text + "\" is not a real day written YYYY-MM-DD");
+    if (n == kNoDate)
+        UsageError(std::string(option) + ": \"" + text + "\" is not a real day written YYYY-MM-DD");
     return n;
 }
 
@@ -184,21 +193,64 @@ int SparesReport(const std::optional<std::string>& equipment, const LoadedSet& s
                         set.spare_report, options, io);
 }
 
+// --- Downtime figures -----------------------------------------------------------
+
+// The repairs left out and the hours counted as 0, each on a line of its own.
+void WarnAboutRepairs(const maint::DataSet& data, const maint::DowntimeFigures& figures,
+                      std::ostream& err) {
+    for (const maint::DowntimeNotice& notice : figures.notices)
+        err << "zore-cli: " << Cp1252ToUtf8(data.inventory()[notice.card].item) << ", repair "
+            << notice.row + 1 << ": " << Cp1252ToUtf8(maint::NoticeText(notice, data.date_mask()))
+            << '\n';
+}
+
+bool AreaKnown(const maint::DataSet& data, std::string_view area) {
+    return data.areas().names.Contains(area) ||
+           std::any_of(data.inventory().begin(), data.inventory().end(),
+                       [&](const InventoryCard& card) { return card.area == area; });
+}
+
+int DowntimeReport(const std::string& area, const maint::DayRange& range, const LoadedSet& set,
+                   const ReportOptions& options, Io& io) {
+    WarnAboutLoad(set.maintenance_report, io.err);
+    const maint::DataSet& data = set.maintenance;
+    if (!AreaKnown(data, area))
+        return Fail(io, "no area \"" + options.area.value() + "\" in the area list or on any card");
+    maint::ListingModel model(data);
+    const maint::DowntimeFigures figures = maint::Downtime(model, area, range);
+    WarnAboutRepairs(data, figures, io.err);
+    return WriteListing(maint::DowntimeCsv(data, figures), set.maintenance_report, options, io);
+}
+
+maint::DayRange DowntimeRange(const ReportOptions& options) {
+    maint::DayRange range;
+    if (options.from) range.from = ParseIsoDate(*options.from, "--from");
+    if (options.to) range.to = ParseIsoDate(*options.to, "--to");
+    if (range.from && range.to && *range.from > *range.to)
+        UsageError("--from " + *options.from + " lies after --to " + *options.to);
+    return range;
+}
+
 int RunReport(const ReportOptions& options, Io& io) {
+    const bool downtime = options.kind == kDowntimeKind;
+    if (!downtime && (options.from || options.to))
+        UsageError("--from and --to belong to the downtime report");
     const std::optional<maint::ListingKind> kind = MaintenanceKind(options.kind);
-    if (!kind && options.kind != kSparesKind)
+    if (!kind && options.kind != kSparesKind && !downtime)
         UsageError("KIND: \"" + options.kind +
-                   "\" is none of inventory, maintenance, repairs, todo, spares");
+                   "\" is none of inventory, maintenance, repairs, todo, spares, downtime");
     const bool todo = kind == maint::ListingKind::kToDo;
-    if (kind && options.equipment) UsageError("--equipment belongs to the spares listing");
-    if (!kind && options.area) UsageError("--area belongs to the maintenance listings");
+    const bool by_area = kind || downtime;
+    if (by_area && options.equipment) UsageError("--equipment belongs to the spares listing");
+    if (!by_area && options.area) UsageError("--area belongs to the maintenance listings");
     if (!todo && options.all_areas) UsageError("--all-areas belongs to the todo listing");
     if (!todo && options.days) UsageError("--days belongs to the todo listing");
     if (options.all_areas && options.area) UsageError("--area and --all-areas exclude each other");
-    if (kind && !options.all_areas && (!options.area || options.area->empty()))
+    if (by_area && !options.all_areas && (!options.area || options.area->empty()))
         UsageError("the " + options.kind + " listing needs --area AREA" +
                    (todo ? " or --all-areas" : ""));
     const int days_ahead = options.days ? ParseDays(*options.days) : maint::kDefaultDaysAhead;
+    const maint::DayRange range = DowntimeRange(options);
 
     std::optional<ScopedToday> today;
     if (options.today) today.emplace(ParseIsoDate(*options.today));
@@ -216,6 +268,7 @@ int RunReport(const ReportOptions& options, Io& io) {
     LoadSet(options.path, *set);
     if (options.all_areas) return AllAreasReport(days_ahead, *set, options, io);
     if (kind) return MaintenanceReport(*kind, *area, days_ahead, *set, options, io);
+    if (downtime) return DowntimeReport(*area, range, *set, options, io);
     return SparesReport(equipment, *set, options, io);
 }
 
@@ -225,7 +278,9 @@ void RegisterReport(CLI::App& root, Io& io) {
     auto options = std::make_shared<ReportOptions>();
     CLI::App* report = root.add_subcommand(
         "report", "Write the report text of a listing, as the programs print or file it");
-    report->add_option("KIND", options->kind, "inventory, maintenance, repairs, todo or spares")
+    report
+        ->add_option("KIND", options->kind,
+                     "inventory, maintenance, repairs, todo, spares or downtime")
         ->required();
     report->add_option("PATH", options->path, "The data set's .zo1 file")->required();
     report->add_option("--area", options->area, "The inventory area to list (maintenance listings)")
@@ -241,6 +296,14 @@ void RegisterReport(CLI::App& root, Io& io) {
                      "List the spare parts of the first equipment item whose name contains NAME")
         ->type_name("NAME");
     report->add_option("--today", options->today, "The day to list for (default: the system date)")
+        ->type_name("YYYY-MM-DD");
+    report
+        ->add_option("--from", options->from,
+                     "Downtime report: count the repairs from this day on (default: all)")
+        ->type_name("YYYY-MM-DD");
+    report
+        ->add_option("--to", options->to,
+                     "Downtime report: count the repairs up to this day (default: all)")
         ->type_name("YYYY-MM-DD");
     report
         ->add_option("--output", options->output,

@@ -1,0 +1,86 @@
+#include "common/csv.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace zore {
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+struct FieldCase {
+    const char* text;
+    const char* written;
+};
+
+class CsvFieldTest : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
+    EXPECT_EQ(CsvField(GetParam().text), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, CsvFieldTest,
+                         testing::Values(FieldCase{"Pump", "Pump"}, FieldCase{"", ""},
+                                         FieldCase{" lead and trail ", " lead and trail "},
+                                         FieldCase{"Pump, feed", "\"Pump, feed\""},
+                                         FieldCase{"12\" valve", "\"12\"\" valve\""},
+                                         FieldCase{"\"", "\"\"\"\""},
+                                         FieldCase{"two\nlines", "\"two\nlines\""},
+                                         FieldCase{"cr\r", "\"cr\r\""},
+                                         FieldCase{"caf\xC3\xA9;x'y", "caf\xC3\xA9;x'y"}));
+
+TEST(CsvLineTest, JoinsFieldsAndEndsTheLineAsAsked) {
+    const std::vector<std::string> fields{"Pump, feed", "P-1", "", "2.5"};
+    EXPECT_EQ(CsvLine(fields, "\r\n"), "\"Pump, feed\",P-1,,2.5\r\n");
+    EXPECT_EQ(CsvLine(fields, "\n"), "\"Pump, feed\",P-1,,2.5\n");
+    EXPECT_EQ(CsvLine(std::vector<std::string>{""}, "\n"), "\n");
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    std::optional<Records> records;
+};
+
+class CsvReadTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(CsvReadTest, ReadsRecordsOrNothing) {
+    EXPECT_EQ(ReadCsvRecords(GetParam().text), GetParam().records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CsvReadTest,
+    testing::Values(ReadCase{"Empty", "", Records{}},
+                    ReadCase{"LfLines", "a,b\nc,d\n", Records{{"a", "b"}, {"c", "d"}}},
+                    ReadCase{"CrLfLines", "a,b\r\nc,d\r\n", Records{{"a", "b"}, {"c", "d"}}},
+                    ReadCase{"NoLastLineEnd", "a,b\nc", Records{{"a", "b"}, {"c"}}},
+                    ReadCase{"EmptyFields", ",x,\n,\n", Records{{"", "x", ""}, {"", ""}}},
+                    ReadCase{"TrailingCommaAtEnd", "a,", Records{{"a", ""}}},
+                    ReadCase{"EmptyLineIsOneEmptyField", "a\n\nb\n", Records{{"a"}, {""}, {"b"}}},
+                    ReadCase{"QuotedSpecials", "\"x, \"\"y\"\"\r\nz\",w\n",
+                             Records{{"x, \"y\"\r\nz", "w"}}},
+                    ReadCase{"QuotedEmpty", "\"\",\"\"\n", Records{{"", ""}}},
+                    ReadCase{"LoneCrIsData", "a\rb,c\n", Records{{"a\rb", "c"}}},
+                    ReadCase{"QuoteInsidePlainField", "ab\"c\n", std::nullopt},
+                    ReadCase{"UnendedQuote", "\"abc\nd\n", std::nullopt},
+                    ReadCase{"TextAfterClosingQuote", "\"ab\"c,d\n", std::nullopt},
+                    ReadCase{"BlankAfterClosingQuote", "\"ab\" ,d\n", std::nullopt}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(CsvReadTest, ReadsBackWhatTheWriterWrote) {
+    const std::vector<std::vector<std::string>> records{
+        {"time", "detail", "value"},
+        {"2024-05-01T10:00:00+02:00", "Check \"A\", then B\nand C", ""},
+        {"", "\r\n", ","}};
+    for (const char* line_end : {"\n", "\r\n"}) {
+        std::string text;
+        for (const auto& record : records) text += CsvLine(record, line_end);
+        EXPECT_EQ(ReadCsvRecords(text), records) << "line end " << (line_end[1] ? "CR LF" : "LF");
+    }
+}
+
+}  // namespace
+}  // namespace zore
