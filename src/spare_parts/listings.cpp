@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/decimal.h"
 #include "spare_parts/strings.h"
 
 namespace zore::spare {
@@ -61,79 +62,10 @@ const RowList& ListingModel::Rows(ListingKind kind, const ListingParameters& par
 
 // --- Rules -------------------------------------------------------------------
 
-namespace {
-
-// A decimal number as its sign, its whole digits without leading zeros and
-// its fraction digits without trailing zeros, so that equal values read
-// alike and compare digit by digit, however many digits there are.
-struct Decimal {
-    bool negative = false;
-    std::string_view whole;
-    std::string_view fraction;
-};
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsDecimalPoint(char c) {
-    return c == '.' || c == ',';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// Blanks around, an optional sign, then decimal digits with at most one
-// point or comma; at least one digit.
-std::optional<Decimal> ReadDecimal(std::string_view text) {
-    text = TrimBlanks(text);
-    Decimal number;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        number.negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    const auto point = static_cast<std::size_t>(
-        std::find_if(text.begin(), text.end(), IsDecimalPoint) - text.begin());
-    number.whole = text.substr(0, point);
-    number.fraction = point < text.size() ? text.substr(point + 1) : std::string_view{};
-    const auto all_digits = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), IsDigit);
-    };
-    if (number.whole.empty() && number.fraction.empty()) return std::nullopt;
-    if (!all_digits(number.whole) || !all_digits(number.fraction)) return std::nullopt;
-    while (!number.whole.empty() && number.whole.front() == '0') number.whole.remove_prefix(1);
-    while (!number.fraction.empty() && number.fraction.back() == '0')
-        number.fraction.remove_suffix(1);
-    if (number.whole.empty() && number.fraction.empty()) number.negative = false;
-    return number;
-}
-
-// -1, 0 or 1 as the magnitude of a is below, equal to or above that of b.
-int CompareMagnitude(const Decimal& a, const Decimal& b) {
-    if (a.whole.size() != b.whole.size()) return a.whole.size() < b.whole.size() ? -1 : 1;
-    if (int c = a.whole.compare(b.whole); c != 0) return c < 0 ? -1 : 1;
-    // Without trailing zeros, fractions compare as texts.
-    if (int c = a.fraction.compare(b.fraction); c != 0) return c < 0 ? -1 : 1;
-    return 0;
-}
-
-bool AtMost(const Decimal& a, const Decimal& b) {
-    if (a.negative != b.negative) return a.negative;
-    const int magnitude = CompareMagnitude(a, b);
-    return a.negative ? magnitude >= 0 : magnitude <= 0;
-}
-
-}  // namespace
-
 bool OrderDue(std::string_view in_stock, std::string_view order_at) {
     const std::optional<Decimal> stock = ReadDecimal(in_stock);
     const std::optional<Decimal> level = ReadDecimal(order_at);
-    return stock && level && AtMost(*stock, *level);
+    return stock && level && Compare(*stock, *level) <= 0;
 }
 
 // --- Report text -------------------------------------------------------------
