@@ -178,7 +178,7 @@ void WriteTemp(benchmark::State& state, const std::string& text) {
 class CountingCanvas : public Canvas {
   public:
     std::size_t texts = 0;
-    void DrawText(int, int, std::string_view, TextAlign) override { ++texts; }
+    void DrawText(int, int, std::string_view, TextAlign, int) override { ++texts; }
     void DrawLine(int, int, int, int) override {}
     void DrawRect(int, int, int, int) override {}
     void SetPen(Color, int) override {}

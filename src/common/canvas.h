@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace zore {
@@ -21,6 +22,9 @@ inline constexpr Color kLightGrey{192, 192, 192};
 inline constexpr Color kDarkGrey{50, 50, 50};
 inline constexpr Color kRed{255, 0, 0};
 
+// The clip width of a text drawn whole.
+inline constexpr int kNoClip = std::numeric_limits<int>::max();
+
 // A font by family, pixel height and weight; an empty family is the
 // window's default font.
 struct FontChoice {
@@ -33,8 +37,10 @@ class Canvas {
   public:
     virtual ~Canvas() = default;
     // Draws Windows-1252 text with its top edge at y; x is the left edge,
-    // the right edge or the centre, as `align` says.
-    virtual void DrawText(int x, int y, std::string_view text, TextAlign align) = 0;
+    // the right edge or the centre, as `align` says. Only `clip_width`
+    // pixels of it show: from x on, up to x, or around x.
+    virtual void DrawText(int x, int y, std::string_view text, TextAlign align,
+                          int clip_width = kNoClip) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // A rectangle outlined with the pen and filled with the brush.
     virtual void DrawRect(int left, int top, int right, int bottom) = 0;

@@ -39,7 +39,7 @@ class ListingViewBase : public ReportView {
     struct Setup {
         TitleWindowText title;
         Kinds ended_by_header;  // the kinds that closing the header window ends
-        Listed State::*listed;
+        Listed (*listed)(const State& state);
         bool by_day;  // the body's lines change with the day
         void (*draw_header)(Canvas& canvas, const State& state, std::string_view date);
         std::vector<Line> (*lay_out)(Model& model, const LayoutKey& key);
@@ -80,7 +80,7 @@ class ListingViewBase : public ReportView {
     // The body's lines, worked out again only when what they depend on
     // changed; a repaint or a scroll reuses them.
     const std::vector<Line>& Layout() {
-        LayoutKey key{model_.data().version(), state_.kinds, state_.*setup_.listed,
+        LayoutKey key{model_.data().version(), state_.kinds, setup_.listed(state_),
                       setup_.by_day ? Today() : kNoDate};
         if (layout_key_ != key) {
             layout_ = setup_.lay_out(model_, key);

@@ -57,7 +57,13 @@ enum class ControlKind {
     kComboEdit,      // list always visible, typing allowed
     kListBox,        // a list to pick one entry from
     kLabel,          // static text
+    // Entries with a check box each, laid out in columns: the label holds
+    // the column heads and each entry its cells, separated by tabs.
+    kCheckList,
 };
+
+// Separates the columns of a check list's heads and entries.
+inline constexpr char kColumnSeparator = '\t';
 
 struct ControlLayout {
     int id;
@@ -96,6 +102,7 @@ struct FormValue {
     std::string text;                  // Windows-1252
     std::vector<std::string> choices;  // list entries, Windows-1252
     int selected = -1;                 // chosen entry, -1 for none
+    std::vector<bool> checked;         // check lists: the entries checked, by entry
     bool read_only = false;
     bool enabled = true;
 };
@@ -189,6 +196,9 @@ class Port {
     // The data sets opened last, most recent first.
     virtual std::vector<std::string> RecentDataSets() = 0;
     virtual void SetRecentDataSets(const std::vector<std::string>& paths) = 0;
+    // How many days ahead the jobs to do look; nothing when never chosen.
+    virtual std::optional<int> DaysAhead() = 0;
+    virtual void SetDaysAhead(int days) = 0;
 };
 
 // Shows the wait cursor for as long as it lives.

@@ -154,8 +154,33 @@ void DrawPlacedTexts(Canvas& canvas, std::span<const PlacedText> texts) {
     for (const auto& t : texts) canvas.DrawText(t.x, t.y, t.text, TextAlign::kLeft);
 }
 
-void DrawField(Canvas& canvas, int x, int y, std::string_view text, TextAlign align) {
-    if (!text.empty()) canvas.DrawText(x, y, text, align);
+std::string OnOneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        line += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return line;
+}
+
+void DrawField(Canvas& canvas, int x, int y, std::string_view text, TextAlign align,
+               int clip_width) {
+    if (text.empty()) return;
+    // One pass over the bytes: find_first_of would search the set of two
+    // characters once per byte, and this runs for every text of a repaint.
+    const bool one_line =
+        std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    if (one_line)
+        canvas.DrawText(x, y, text, align, clip_width);
+    else
+        canvas.DrawText(x, y, OnOneLine(text), align, clip_width);
+}
+
+void DrawInColumn(Canvas& canvas, std::span<const ScreenColumn> columns, std::size_t i, int y,
+                  std::string_view text) {
+    DrawField(canvas, columns[i].x, y, text, columns[i].align, ColumnRoom(columns, i));
 }
 
 namespace {

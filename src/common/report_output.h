@@ -142,8 +142,41 @@ struct PlacedText {
     std::string_view text;
 };
 void DrawPlacedTexts(Canvas& canvas, std::span<const PlacedText> texts);
-// Draws `text` unless it is empty: an absent text draws nothing.
-void DrawField(Canvas& canvas, int x, int y, std::string_view text, TextAlign align);
+// Draws `text` unless it is empty: an absent text draws nothing. A line
+// break in it (CR, LF or both) shows as one space, as the window has one
+// line for it; `clip_width` as for Canvas::DrawText.
+void DrawField(Canvas& canvas, int x, int y, std::string_view text, TextAlign align,
+               int clip_width = kNoClip);
+// `text` with each line break (CR LF, CR or LF) made one space.
+std::string OnOneLine(std::string_view text);
+
+// A column of the lines of a report window: its texts begin at x (left
+// aligned) or end at x (right aligned); `start` is where the column begins
+// for the texts before it, under its head.
+struct ScreenColumn {
+    int x;
+    TextAlign align;
+    int start;
+};
+constexpr ScreenColumn LeftColumn(int x) {
+    return {x, TextAlign::kLeft, x};
+}
+constexpr ScreenColumn RightColumn(int right, int head_x) {
+    return {right, TextAlign::kRight, head_x};
+}
+
+// How wide column i of `columns` (ordered left to right) lets its texts
+// run: a left-aligned text up to the start of the next column, a
+// right-aligned one back to the x of the column before it. Nothing limits
+// a text without a neighbour on that side.
+constexpr int ColumnRoom(std::span<const ScreenColumn> columns, std::size_t i) {
+    const ScreenColumn& column = columns[i];
+    if (column.align == TextAlign::kRight) return i == 0 ? kNoClip : column.x - columns[i - 1].x;
+    return i + 1 == columns.size() ? kNoClip : columns[i + 1].start - column.x;
+}
+// Draws `text` in column i of a line at y, clipped to the column's room.
+void DrawInColumn(Canvas& canvas, std::span<const ScreenColumn> columns, std::size_t i, int y,
+                  std::string_view text);
 
 // The words of a program's title window.
 struct TitleWindowText {

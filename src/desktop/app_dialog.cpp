@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -177,7 +178,10 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
     for (std::size_t i = 0; i < table_start; ++i) {
         const ControlLayout& control = form_layout.controls[i];
         QWidget* widget = AddControl(control, form);
-        if (control.kind == ControlKind::kLabel || control.label.empty()) {
+        // A check list's label holds its column heads.
+        const bool own_label = control.kind == ControlKind::kLabel ||
+                               control.kind == ControlKind::kCheckList || control.label.empty();
+        if (own_label) {
             fields->addRow(widget);
         } else {
             auto* label = new QLabel(FromUtf8(control.label), this);
@@ -260,6 +264,9 @@ QWidget* AppDialog::MakeControl(const ControlLayout& form_layout, const FormValu
             widget = field.label = new QLabel(text, this);
             break;
         }
+        case ControlKind::kCheckList:
+            widget = field.checks = MakeCheckList(form_layout, value);
+            break;
     }
     widget->setObjectName(FieldName(form_layout.id));
     return widget;
@@ -351,6 +358,27 @@ QWidget* AppDialog::MakeComboEdit(const ControlLayout& form_layout, const FormVa
     return box;
 }
 
+QTreeWidget* AppDialog::MakeCheckList(const ControlLayout& form_layout, const FormValue& value) {
+    auto* tree = new QTreeWidget(this);
+    const QStringList heads = FromUtf8(form_layout.label).split(QChar(kColumnSeparator));
+    tree->setColumnCount(static_cast<int>(heads.size()));
+    tree->setHeaderLabels(heads);
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    for (std::size_t i = 0; i < value.choices.size(); ++i) {
+        auto* item =
+            new QTreeWidgetItem(tree, FromCp1252(value.choices[i]).split(QChar(kColumnSeparator)));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        const bool checked = i < value.checked.size() && value.checked[i];
+        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    }
+    for (int column = 0; column < tree->columnCount(); ++column)
+        tree->resizeColumnToContents(column);
+    if (tree->topLevelItemCount() > 0) tree->setCurrentItem(tree->topLevelItem(0));
+    tree->setMinimumWidth(WidthFor(*tree, 48));
+    return tree;
+}
+
 void AppDialog::AddButtons(const DialogLayout& form_layout) {
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -392,6 +420,13 @@ void AppDialog::WriteBack(DialogForm& form) const {
         if (field.combo) {
             value.selected = field.combo->currentIndex();
             value.text = Stored(field.combo->currentText());
+        }
+        if (field.checks) {
+            value.checked.assign(static_cast<std::size_t>(field.checks->topLevelItemCount()),
+                                 false);
+            for (std::size_t i = 0; i < value.checked.size(); ++i)
+                value.checked[i] =
+                    field.checks->topLevelItem(static_cast<int>(i))->checkState(0) == Qt::Checked;
         }
         if (field.list && !field.edit) {
             QListWidgetItem* item = field.list->currentItem();
@@ -490,11 +525,12 @@ void AppDialog::SettleFocus() {
     QWidget* first = nullptr;
     std::vector<QWidget*> read_only;
     for (const Field& field : fields_) {
-        QWidget* input = field.edit    ? static_cast<QWidget*>(field.edit)
-                         : field.text  ? static_cast<QWidget*>(field.text)
-                         : field.combo ? static_cast<QWidget*>(field.combo)
-                         : field.list  ? static_cast<QWidget*>(field.list)
-                                       : nullptr;
+        QWidget* input = field.edit     ? static_cast<QWidget*>(field.edit)
+                         : field.text   ? static_cast<QWidget*>(field.text)
+                         : field.combo  ? static_cast<QWidget*>(field.combo)
+                         : field.list   ? static_cast<QWidget*>(field.list)
+                         : field.checks ? static_cast<QWidget*>(field.checks)
+                                        : nullptr;
         if (!input || !input->isEnabled()) continue;
         const bool fixed =
             (field.edit && field.edit->isReadOnly()) || (field.text && field.text->isReadOnly());

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QTreeWidget;
 
 namespace zore::desktop {
 
@@ -57,6 +58,7 @@ class AppDialog : public QDialog {
         QComboBox* combo = nullptr;
         QListWidget* list = nullptr;
         QLabel* label = nullptr;
+        QTreeWidget* checks = nullptr;
     };
 
     QWidget* AddControl(const ControlLayout& control, const DialogForm& form);
@@ -64,6 +66,7 @@ class AppDialog : public QDialog {
     QLineEdit* MakeLineEdit(const ControlLayout& form_layout, const FormValue& value);
     QPlainTextEdit* MakeTextEdit(const ControlLayout& form_layout, const FormValue& value);
     QWidget* MakeComboEdit(const ControlLayout& form_layout, const FormValue& value, Field& field);
+    QTreeWidget* MakeCheckList(const ControlLayout& form_layout, const FormValue& value);
     void AddButtons(const DialogLayout& form_layout);
     void PickRow(const Field& field, int row);
     void AddNoticeLine(const DialogLayout& form_layout);

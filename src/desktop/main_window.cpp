@@ -1,5 +1,7 @@
 #include "desktop/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -31,11 +34,30 @@ std::vector<std::string> MenuPath(std::string_view menu) {
     return titles;
 }
 
+namespace {
+
+// Alt pressed and released alone does not take the keyboard to the menu
+// bar: the report windows keep it, so a key pressed after it (Escape)
+// closes the listing the user sees. Alt+letter still opens the menus.
+class MenuBarStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+}  // namespace
+
 MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port_(port) {
     setWindowTitle(FromUtf8(program_.WindowTitle()));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client-area"));
     setCentralWidget(client);
+    auto* menu_style = new MenuBarStyle;
+    menu_style->setParent(menuBar());
+    menuBar()->setStyle(menu_style);
     BuildMenus();
     RefreshRecentDataSets();
     port_.Attach(this);
@@ -149,11 +171,17 @@ void MainWindow::OpenTitleWindow() {
     title_->setFocus();
 }
 
+// The header and the body go together: closing one closes the other, so
+// that no half of a listing stays behind to refuse the next one.
 void MainWindow::OpenReportWindows() {
     if (!header_) {
         header_ =
             new PaintedWindow([this](Canvas& canvas) { program_.Reports().PaintHeader(canvas); },
-                              [this] { program_.Reports().HeaderClosed(); }, centralWidget());
+                              [this] {
+                                  program_.Reports().HeaderClosed();
+                                  if (body_) body_->CloseByUser();
+                              },
+                              centralWidget());
         header_->setObjectName(QStringLiteral("report-header"));
         header_->setGeometry(kHeaderWindowRect);
         WatchKeysOf(*header_);
@@ -162,7 +190,12 @@ void MainWindow::OpenReportWindows() {
     header_->raise();
     header_->setFocus();
     if (!body_) {
-        body_ = new ReportBodyWindow(program_.Reports(), centralWidget());
+        body_ = new ReportBodyWindow(
+            program_.Reports(),
+            [this] {
+                if (header_) header_->CloseByUser();
+            },
+            centralWidget());
         body_->setObjectName(QStringLiteral("report-body"));
         body_->setGeometry(kBodyWindowRect);
         WatchKeysOf(*body_);
@@ -209,11 +242,28 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The menu keys never close a window they are pressed in: Ctrl, pressed
-// first, goes nowhere, and the shortcut of an entry that is grayed still
-// reaches the menu, not the window.
+namespace {
+
+// Keys that only modify the next one, or open the menus, on their own.
+constexpr Qt::Key kModifierAndMenuKeys[] = {
+    Qt::Key_Shift,   Qt::Key_Control, Qt::Key_Alt,     Qt::Key_AltGr,   Qt::Key_Meta,
+    Qt::Key_Super_L, Qt::Key_Super_R, Qt::Key_Hyper_L, Qt::Key_Hyper_R, Qt::Key_F10,
+};
+
+// A modifier alone, or a key on its way to the menus: Alt with a letter
+// goes to a menu title even when no title has that letter.
+bool IsModifierOrMenuKey(const QKeyEvent& key) {
+    if (key.modifiers() & Qt::AltModifier) return true;
+    return std::ranges::find(kModifierAndMenuKeys, key.key()) != std::end(kModifierAndMenuKeys);
+}
+
+}  // namespace
+
+// The menu keys never close a window they are pressed in: a modifier,
+// pressed first, goes nowhere, Alt and F10 are the menus' own, and the
+// shortcut of an entry that is grayed still reaches the menu, not the window.
 bool MainWindow::HandleShortcutInChild(const QKeyEvent& key) {
-    if (key.key() == Qt::Key_Control) return true;
+    if (IsModifierOrMenuKey(key)) return true;
     const QKeySequence pressed(key.keyCombination());
     for (const auto& [id, action] : actions_) {
         if (action->shortcut().isEmpty() || action->shortcut() != pressed) continue;

@@ -48,18 +48,28 @@ QtCanvas::QtCanvas(QPainter& painter, const QFont& default_font, const QColor& b
     painter_.setBrush(Qt::NoBrush);
 }
 
-void QtCanvas::DrawText(int x, int y, std::string_view text, TextAlign align) {
-    if (text.empty()) return;
+void QtCanvas::DrawText(int x, int y, std::string_view text, TextAlign align, int clip_width) {
+    if (text.empty() || clip_width <= 0) return;
     QString shown = FromCp1252(text);
     QFontMetrics metrics(painter_.font(), painter_.device());
     int width = metrics.horizontalAdvance(shown);
-    int left = x;
-    if (align == TextAlign::kRight) left = x - width;
-    if (align == TextAlign::kCenter) left = x - width / 2;
+    const auto left_of = [&](int span) {
+        if (align == TextAlign::kRight) return x - span;
+        if (align == TextAlign::kCenter) return x - span / 2;
+        return x;
+    };
+    int left = left_of(width);
+    const bool clipped = clip_width < width;
+    if (clipped) {
+        painter_.save();
+        painter_.setClipRect(QRect(left_of(clip_width), y, clip_width, metrics.height()),
+                             Qt::IntersectClip);
+    }
     painter_.fillRect(QRect(left, y, width, metrics.height()), text_background_);
     painter_.setPen(text_color_);
     painter_.drawText(left, y + metrics.ascent(), shown);
     painter_.setPen(pen_);
+    if (clipped) painter_.restore();
 }
 
 void QtCanvas::DrawLine(int x1, int y1, int x2, int y2) {

@@ -15,7 +15,8 @@ class QtCanvas : public Canvas {
     // text on `background`, the colour of the window face.
     QtCanvas(QPainter& painter, const QFont& default_font, const QColor& background);
 
-    void DrawText(int x, int y, std::string_view text, TextAlign align) override;
+    void DrawText(int x, int y, std::string_view text, TextAlign align,
+                  int clip_width = kNoClip) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void DrawRect(int left, int top, int right, int bottom) override;
     void SetPen(Color color, int width) override;

@@ -357,6 +357,7 @@ void QtPort::RefreshMainWindow() {
 namespace {
 
 const QString kRecentDataSetsKey = QStringLiteral("recentDataSets");
+const QString kDaysAheadKey = QStringLiteral("toDoDaysAhead");
 
 }  // namespace
 
@@ -382,6 +383,18 @@ void QtPort::SetRecentDataSets(const std::vector<std::string>& paths) {
     QStringList list;
     for (const std::string& path : paths) list << FromPath(path);
     settings().setValue(kRecentDataSetsKey, list);
+    settings().sync();
+}
+
+std::optional<int> QtPort::DaysAhead() {
+    bool read = false;
+    const int days = settings().value(kDaysAheadKey).toInt(&read);
+    if (!read) return std::nullopt;
+    return days;
+}
+
+void QtPort::SetDaysAhead(int days) {
+    settings().setValue(kDaysAheadKey, days);
     settings().sync();
 }
 

@@ -66,6 +66,8 @@ class QtPort : public Port {
     void RefreshMainWindow() override;
     std::vector<std::string> RecentDataSets() override;
     void SetRecentDataSets(const std::vector<std::string>& paths) override;
+    std::optional<int> DaysAhead() override;
+    void SetDaysAhead(int days) override;
 
   private:
     QWidget* Owner() const;

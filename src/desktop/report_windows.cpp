@@ -1,6 +1,7 @@
 #include "desktop/report_windows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -53,8 +54,8 @@ void PaintedWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) CloseByUser();
 }
 
-ReportBodyWindow::ReportBodyWindow(ReportView& view, QWidget* parent)
-    : QAbstractScrollArea(parent), view_(view) {
+ReportBodyWindow::ReportBodyWindow(ReportView& view, std::function<void()> closed, QWidget* parent)
+    : QAbstractScrollArea(parent), view_(view), closed_(std::move(closed)) {
     SetUpPopup(*this);
     viewport()->setBackgroundRole(QPalette::Base);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -71,6 +72,7 @@ void ReportBodyWindow::CloseByUser() {
     closing_ = true;
     close();
     view_.BodyClosed();
+    if (closed_) closed_();
 }
 
 int ReportBodyWindow::ScrollOffset() const {

@@ -1,6 +1,7 @@
 // The title window and the pair of report windows: child windows over the
 // main window's client area that draw through the program's ReportView and
-// close on the right mouse button or any key.
+// close on the right mouse button or a key (the main window keeps the
+// modifier and menu keys from them, and closes the pair together).
 #pragma once
 
 #include <functional>
@@ -41,11 +42,12 @@ class PaintedWindow : public QFrame {
 };
 
 // The body window: paints only the band of rows that is visible, scrolled
-// by whole steps; its scroll range follows the content's height.
+// by whole steps; its scroll range follows the content's height. `closed`
+// runs after the view has been told that the user closed it.
 class ReportBodyWindow : public QAbstractScrollArea {
     Q_OBJECT
   public:
-    ReportBodyWindow(ReportView& view, QWidget* parent);
+    ReportBodyWindow(ReportView& view, std::function<void()> closed, QWidget* parent);
     void CloseByUser();
     // Brings the scroll range in line with the content's height.
     void UpdateScrollRange();
@@ -61,6 +63,7 @@ class ReportBodyWindow : public QAbstractScrollArea {
 
   private:
     ReportView& view_;
+    std::function<void()> closed_;
     bool closing_ = false;
 };
 

@@ -1,7 +1,8 @@
 // The listing commands: Display, Print and File of the inventory listing,
-// the maintenance report, the repair report and the jobs to do now, and of
-// the chosen item's history.
+// the maintenance report, the repair report and the jobs to do now, the
+// downtime summary and the chosen item's history.
 #include "maintenance/dialogs.h"
+#include "maintenance/downtime.h"
 #include "maintenance/program.h"
 #include "maintenance/strings.h"
 
@@ -38,6 +39,8 @@ void MaintenanceProgram::ShowForArea(const std::string& area, ListingKind kind) 
     {
         WaitCursor wait(port_);
         listing_.listing_area = area;
+        listing_.all_areas = false;
+        listing_.days_ahead = DaysAhead();
         has_area = listings_.HasArea(area);
     }
     if (!has_area) {
@@ -45,30 +48,57 @@ void MaintenanceProgram::ShowForArea(const std::string& area, ListingKind kind) 
         return;
     }
     listing_.kinds = FlagsOf(kind);
+    downtime_view_.Show(false);
     port_.OpenReportWindows();
     // Once a listing shows, the next area box opens empty.
     current_area_.clear();
 }
 
-void MaintenanceProgram::PrintOrFile(ListingKind kind, ReportTarget target) {
+bool MaintenanceProgram::AreaToOutput() {
     if (data_.card_set_count() == 0) {
         ShowString(port_, kStrings, kNoDataForListing);
-        return;
+        return false;
     }
     const int result = RunAreaBox(kSelectAreaDialog);
     port_.Beep();
-    if (result != kIdOk) return;
+    if (result != kIdOk) return false;
     if (current_area_.empty()) {
         ShowString(port_, kStrings, kNoListingArea);
-        return;
+        return false;
     }
     if (!listings_.HasArea(current_area_)) {
         ShowString(port_, kStrings, kNoDataInArea);
-        return;
+        return false;
     }
+    return true;
+}
+
+void MaintenanceProgram::PrintOrFile(ListingKind kind, ReportTarget target) {
+    if (!AreaToOutput()) return;
     // Only the kind asked for is output: a listing shown in the report
     // windows meanwhile keeps its flags and goes on showing.
-    PrintOrFileListing(port_, listings_, kind, current_area_, target);
+    PrintOrFileListing(port_, listings_, kind, current_area_, target, {}, DaysAhead());
+    current_area_.clear();
+}
+
+// Shows the summary in the report windows, refused as the listings' Display
+// is; the area box's beep comes as with the other listings but the inventory.
+void MaintenanceProgram::DisplayDowntimeSummary() {
+    if (ListingOpen()) {
+        ShowString(port_, kStrings, kListingsDisplayed);
+        return;
+    }
+    if (!AreaToOutput()) return;
+    listing_.listing_area = current_area_;
+    listing_.kinds.reset();
+    downtime_view_.Show();
+    port_.OpenReportWindows();
+    current_area_.clear();
+}
+
+void MaintenanceProgram::PrintOrFileDowntimeSummary(ReportTarget target) {
+    if (!AreaToOutput()) return;
+    PrintOrFileDowntime(port_, listings_, current_area_, target);
     current_area_.clear();
 }
 

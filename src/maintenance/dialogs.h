@@ -19,6 +19,10 @@ inline constexpr int kItemListAreaControl = 601;  // dialog 301
 inline constexpr int kItemListControl = 599;      // dialog 301
 inline constexpr int kNewAreaControl = 675;       // dialog 305
 inline constexpr int kDateFormatControl = 601;    // dialog 600
+inline constexpr int kDaysAheadControl = 602;     // dialog 600
+inline constexpr int kMarkDoneAreaControl = 701;  // dialog 700
+inline constexpr int kDoneDateControl = 711;      // dialogs 710, 711
+inline constexpr int kDueJobsControl = 712;       // dialogs 710, 711
 
 // The inventory fields in the order the inventory dialogs show them (the
 // code before the item), with each field's control in the New inventory card
@@ -171,6 +175,8 @@ inline constexpr DialogLayout kRepairCardDialog{320, "Repair record card", kRepa
 
 inline constexpr ControlLayout kDateFormatControls[] = {
     {kDateFormatControl, "Select your preferred date format:", 8, ControlKind::kDropDownList},
+    {kDaysAheadControl, "Days ahead for the jobs to do:", 4, ControlKind::kEdit,
+     FieldAlign::kRight},
 };
 inline constexpr DialogLayout kDateFormatDialog{600,
                                                 "Set date format",
@@ -178,6 +184,27 @@ inline constexpr DialogLayout kDateFormatDialog{600,
                                                 /*has_delete=*/false,
                                                 /*has_help=*/false,
                                                 /*has_cancel=*/false};
+// Mark done: first the area (or all areas), then the due jobs to check
+// and the day they were done. The entries of the list are the columns below.
+inline constexpr ControlLayout kMarkDoneAreaControls[] = {
+    {kMarkDoneAreaControl, "Mark the jobs done of:", 10, ControlKind::kDropDownList},
+};
+inline constexpr DialogLayout kMarkDoneAreaDialog{700, "Mark jobs done", kMarkDoneAreaControls,
+                                                  /*has_delete=*/false, /*has_help=*/false};
+inline constexpr ControlLayout kDueJobsControls[] = {
+    {kDoneDateControl, "Done on:", 10},
+    {kDueJobsControl, "Item\tAction\tLast\tNext\tOverdue", 0, ControlKind::kCheckList},
+};
+inline constexpr DialogLayout kDueJobsDialog{710, "Mark jobs done", kDueJobsControls};
+// All areas: the area first in each entry.
+inline constexpr ControlLayout kAllDueJobsControls[] = {
+    {kDoneDateControl, "Done on:", 10},
+    {kDueJobsControl, "Area\tItem\tAction\tLast\tNext\tOverdue", 0, ControlKind::kCheckList},
+};
+inline constexpr DialogLayout kAllDueJobsDialog{711, "Mark jobs done", kAllDueJobsControls};
+// An overdue job's mark in its last column.
+inline constexpr std::string_view kOverdueMark = "*";
+
 // The date formats offered, in this order.
 inline constexpr std::string_view kDateFormats[] = {"dd/mm/yy", "mm-dd-yy", "yy.mm.dd"};
 

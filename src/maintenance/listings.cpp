@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 
 #include "maintenance/strings.h"
 
@@ -12,6 +14,19 @@ static_assert(std::size(kListingKinds) == kListingKindCount);
 const ListingKindInfo& InfoOf(ListingKind kind) {
     // The table lists the kinds in the order of the enumeration.
     return kListingKinds[FlagOf(kind)];
+}
+
+std::optional<int> ReadDaysAhead(std::string_view text) {
+    // Four digits hold the largest horizon; more would only be leading zeros.
+    constexpr std::size_t kMostDigits = 4;
+    if (text.empty() || text.size() > kMostDigits) return std::nullopt;
+    int days = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        days = days * 10 + (c - '0');
+    }
+    if (days < kMinDaysAhead || days > kMaxDaysAhead) return std::nullopt;
+    return days;
 }
 
 const RowList& ListingModel::Rows(std::string_view area) const {
@@ -213,6 +228,75 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
         port, text, {target, InfoOf(kind).pattern, StringMessage(kFileExists), temp_path});
 }
 
+// --- All areas ---------------------------------------------------------------------
+
+std::vector<std::string> AllAreas(const DataSet& data) {
+    std::vector<std::string> areas;
+    std::set<std::string, std::less<>> listed;
+    for (const std::string& name : data.areas().names.texts)
+        if (listed.insert(name).second) areas.push_back(name);
+    // std::string orders by unsigned bytes, as the card-only areas must be.
+    std::set<std::string, std::less<>> card_only;
+    for (const InventoryCard& card : data.inventory())
+        if (!card.area.empty() && !listed.contains(card.area.view()))
+            card_only.emplace(card.area.view());
+    areas.insert(areas.end(), card_only.begin(), card_only.end());
+    return areas;
+}
+
+std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int days_ahead) {
+    // One sort by name for all cards; taking them by area in that order keeps
+    // each area's listing order.
+    const RowList by_name = OrderByName(data.inventory(), &InventoryCard::item,
+                                        [](const InventoryCard&) { return true; });
+    std::map<std::string_view, RowList, std::less<>> by_area;
+    for (std::uint32_t i : by_name)
+        if (HasDueRow(MaintenanceOf(data, i), data.date_mask(), today, days_ahead))
+            by_area[data.inventory()[i].area.view()].push_back(i);
+    std::vector<AreaRows> due;
+    for (const std::string& area : AllAreas(data)) {
+        auto found = by_area.find(area);
+        if (found != by_area.end()) due.push_back({found->first, std::move(found->second)});
+    }
+    return due;
+}
+
+std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead) {
+    const std::vector<AreaRows> due = DueRowsByArea(data, today, days_ahead);
+    if (due.empty()) return {};
+    // Each card's lines are made in list order, as the cards lie in memory,
+    // and put in place afterwards (see AppendCardsInListOrder).
+    const std::size_t count = data.card_set_count();
+    std::vector<bool> listed(count, false);
+    for (const AreaRows& area : due)
+        for (std::uint32_t i : area.rows) listed[i] = true;
+    std::string lines;
+    std::vector<std::size_t> start(count + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        start[i] = lines.size();
+        if (listed[i])
+            AppendToDoLines(lines, data.inventory()[i].item, MaintenanceOf(data, i),
+                            data.date_mask(), today, days_ahead);
+    }
+    start[count] = lines.size();
+    const std::string date = DayNumberToText(data.date_mask(), today);
+    std::string out;
+    out.reserve(lines.size() + due.size() * kHeadingBytes);
+    for (const AreaRows& area : due) {
+        AppendKindHeading(out, InfoOf(ListingKind::kToDo), area.area, date);
+        for (std::uint32_t i : area.rows) out.append(lines, start[i], start[i + 1] - start[i]);
+    }
+    return out;
+}
+
+ReportOutcome PrintOrFileAllAreas(Port& port, const DataSet& data, ReportTarget target,
+                                  int days_ahead, const std::string& temp_path) {
+    const std::string text = AllAreasToDoText(data, Today(), days_ahead);
+    return zore::PrintOrFileListing(
+        port, text,
+        {target, InfoOf(ListingKind::kToDo).pattern, StringMessage(kFileExists), temp_path});
+}
+
 // --- Report window lines -------------------------------------------------------
 
 namespace {
@@ -221,6 +305,19 @@ void AddRowLines(std::vector<ScreenLine>& lines, std::uint32_t card, ListingKind
                  std::size_t count) {
     for (std::size_t k = 0; k < count; ++k)
         lines.push_back({card, kind, static_cast<std::int8_t>(k)});
+}
+
+void AddToDoLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
+                  DayNumber today, int days_ahead) {
+    const MaintenanceCard& card = MaintenanceOf(data, i);
+    if (!HasDueRow(card, data.date_mask(), today, days_ahead)) return;
+    lines.push_back({i, ListingKind::kToDo});
+    for (std::size_t k = 0; k < kCardRows; ++k) {
+        const Due due = DueState(card.rows[k], data.date_mask(), today, days_ahead);
+        if (due != Due::kNo)
+            lines.push_back(
+                {i, ListingKind::kToDo, static_cast<std::int8_t>(k), due == Due::kOverdue});
+    }
 }
 
 void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const DataSet& data,
@@ -240,17 +337,9 @@ void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const Data
             lines.push_back({i, kind, shown == 0 ? ScreenLine::kNoProblems : ScreenLine::kBlank});
             break;
         }
-        case ListingKind::kToDo: {
-            const MaintenanceCard& card = MaintenanceOf(data, i);
-            if (!HasDueRow(card, data.date_mask(), today, days_ahead)) break;
-            lines.push_back({i, kind});
-            for (std::size_t k = 0; k < kCardRows; ++k) {
-                const Due due = DueState(card.rows[k], data.date_mask(), today, days_ahead);
-                if (due != Due::kNo)
-                    lines.push_back({i, kind, static_cast<std::int8_t>(k), due == Due::kOverdue});
-            }
+        case ListingKind::kToDo:
+            AddToDoLines(lines, data, i, today, days_ahead);
             break;
-        }
     }
 }
 
@@ -264,6 +353,15 @@ std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::s
         for (const auto& info : kListingKinds)
             if (kinds.test(FlagOf(info.kind)))
                 AddScreenLines(lines, info.kind, model.data(), i, today, days_ahead);
+    return lines;
+}
+
+std::vector<ScreenLine> AllAreasScreenLines(const DataSet& data, DayNumber today, int days_ahead) {
+    std::vector<ScreenLine> lines;
+    for (const AreaRows& area : DueRowsByArea(data, today, days_ahead)) {
+        lines.push_back({area.rows.front(), ListingKind::kToDo, ScreenLine::kArea});
+        for (std::uint32_t i : area.rows) AddToDoLines(lines, data, i, today, days_ahead);
+    }
     return lines;
 }
 

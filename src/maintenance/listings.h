@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,16 @@ namespace zore::maint {
 
 enum class ListingKind : std::uint8_t { kInventory, kMaintenance, kRepairs, kToDo };
 inline constexpr std::size_t kListingKindCount = 4;
+
+// How many days ahead the jobs to do look: three unless the user chose
+// another horizon, from none (today only) to about ten years.
+inline constexpr int kDefaultDaysAhead = 3;
+inline constexpr int kMinDaysAhead = 0;
+inline constexpr int kMaxDaysAhead = 3650;
+
+// Days ahead written as a whole number of days within those limits;
+// nothing for any other text.
+std::optional<int> ReadDaysAhead(std::string_view text);
 
 // A column head of a report window, left aligned at x on the heads' line.
 struct ColumnHead {
@@ -100,11 +111,23 @@ inline KindFlags FlagsOf(ListingKind kind) {
     return KindFlags{}.set(FlagOf(kind));
 }
 
+// What the report windows list: the kinds' area, or the jobs to do of all
+// areas, and how far ahead those look.
+struct ListedAreas {
+    std::string area;
+    bool all_areas = false;
+    int days_ahead = kDefaultDaysAhead;
+    friend bool operator==(const ListedAreas&, const ListedAreas&) = default;
+};
+
 // The listing state of the program.
 struct ListingState : ListingMarks {
-    KindFlags kinds;           // the listings the report windows show
-    std::string listing_area;  // the area the report windows show
+    KindFlags kinds;                     // the listings the report windows show
+    std::string listing_area;            // the area the report windows show
+    bool all_areas = false;              // the jobs to do of every area instead
+    int days_ahead = kDefaultDaysAhead;  // the horizon of the jobs to do shown
     bool Has(ListingKind kind) const { return kinds.test(FlagOf(kind)); }
+    ListedAreas Listed() const { return {listing_area, all_areas, days_ahead}; }
 };
 
 // --- The model ---------------------------------------------------------------
@@ -134,12 +157,6 @@ const RepairCard& RepairsOf(const DataSet& data, std::size_t i);
 // --- Rules shared by the text and the windows ----------------------------
 
 enum class Due { kNo, kDue, kOverdue };
-
-// How many days ahead the jobs to do look: three unless the user chose
-// another horizon, from none (today only) to about ten years.
-inline constexpr int kDefaultDaysAhead = 3;
-inline constexpr int kMinDaysAhead = 0;
-inline constexpr int kMaxDaysAhead = 3650;
 
 // A job is due when its next date falls within the next `days_ahead` days,
 // today included, or has passed; overdue when it has passed. A next date
@@ -174,6 +191,30 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
                                  const std::string& temp_path = {},
                                  int days_ahead = kDefaultDaysAhead);
 
+// --- All areas ---------------------------------------------------------------------
+
+// The areas a listing of all areas goes through, each once: those of the
+// area list in the list's order, then those that only cards still name (a
+// deleted area keeps its cards) in byte order. A card without an area names
+// none.
+std::vector<std::string> AllAreas(const DataSet& data);
+
+// The card sets of one area that have a due job, in listing order.
+struct AreaRows {
+    std::string_view area;
+    RowList rows;
+};
+// Every area with a due job, in the order of AllAreas.
+std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int days_ahead);
+
+// The jobs-to-do text of each area with a due job, exactly as that area's
+// own listing, one after the other; empty when no area has one.
+std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead);
+
+// Prints AllAreasToDoText or stores it as a report file of the jobs to do.
+ReportOutcome PrintOrFileAllAreas(Port& port, const DataSet& data, ReportTarget target,
+                                  int days_ahead, const std::string& temp_path = {});
+
 // --- Report window lines -------------------------------------------------------
 
 // One line of the body window: the item line of a card set, one of its card
@@ -182,6 +223,7 @@ struct ScreenLine {
     static constexpr std::int8_t kItem = -1;
     static constexpr std::int8_t kNoProblems = -2;  // "No problems on record"
     static constexpr std::int8_t kBlank = -3;       // the empty line after a repair card
+    static constexpr std::int8_t kArea = -4;        // all areas: the area of the card's lines
 
     std::uint32_t card = 0;
     ListingKind kind = ListingKind::kInventory;
@@ -193,5 +235,8 @@ struct ScreenLine {
 // The lines of the body window, in order; line i lies at BodyLineY(i).
 std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::string_view area,
                                     DayNumber today, int days_ahead = kDefaultDaysAhead);
+// The jobs to do of all areas: for each area with a due job, an area line
+// (naming the area of its card) and then that area's lines.
+std::vector<ScreenLine> AllAreasScreenLines(const DataSet& data, DayNumber today, int days_ahead);
 
 }  // namespace zore::maint

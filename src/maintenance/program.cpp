@@ -31,6 +31,12 @@ constexpr ProgramInfo kInfo = {
     .lock_name = "zore",
 };
 
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 // The menu bar. Each popup of the bar has its own underlined letter: More
@@ -88,6 +94,13 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kPrinter); }},
         {{kCmdRepairFile, "&Repairs//Downtime/&Report", "&File", kData, 2014},
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kFile); }},
+        {{kCmdDowntimeDisplay, "&Repairs//Downtime/Downtime &summary", "&Display", kData, 2030,
+          true},
+         [](P& p) { p.DisplayDowntimeSummary(); }},
+        {{kCmdDowntimePrint, "&Repairs//Downtime/Downtime &summary", "&Print", kData, 2030},
+         [](P& p) { p.PrintOrFileDowntimeSummary(kPrinter); }},
+        {{kCmdDowntimeFile, "&Repairs//Downtime/Downtime &summary", "&File", kData, 2030},
+         [](P& p) { p.PrintOrFileDowntimeSummary(kFile); }},
 
         {{kCmdToDoDisplay, "&To do ...", "&Display", kData, 2004},
          [](P& p) { p.DisplayListing(ListingKind::kToDo); }},
@@ -95,6 +108,13 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
          [](P& p) { p.PrintOrFile(ListingKind::kToDo, kPrinter); }},
         {{kCmdToDoFile, "&To do ...", "&File", kData, 2013},
          [](P& p) { p.PrintOrFile(ListingKind::kToDo, kFile); }},
+        {{kCmdToDoAllDisplay, "&To do .../&All areas", "&Display", kData, 2031, true},
+         [](P& p) { p.DisplayAllAreas(); }},
+        {{kCmdToDoAllPrint, "&To do .../&All areas", "&Print", kData, 2031},
+         [](P& p) { p.PrintOrFileAll(kPrinter); }},
+        {{kCmdToDoAllFile, "&To do .../&All areas", "&File", kData, 2031},
+         [](P& p) { p.PrintOrFileAll(kFile); }},
+        {{kCmdMarkDone, "&To do ...", "&Mark done ...", kData, 2032}, [](P& p) { p.MarkDone(); }},
 
         {{kCmdSpareParts, "M&ore", "Spare &parts inventory", kOn},
          [](P& p) { p.StartSibling(kSparePartsProgram, true); }},
@@ -124,6 +144,7 @@ void MaintenanceProgram::RunCommand(int command_id) {
 
 ReportView& MaintenanceProgram::Reports() {
     if (history_view_.shown()) return history_view_;
+    if (downtime_view_.shown()) return downtime_view_;
     return view_;
 }
 
@@ -185,6 +206,8 @@ std::vector<std::string> MaintenanceProgram::FilesWritten(const std::string& pat
     return {names.begin(), names.end()};
 }
 
+// The date format belongs to the data set; how far the jobs to do look
+// ahead is the user's own and kept in the user's settings.
 void MaintenanceProgram::Preferences() {
     DialogForm form;
     FormValue& formats = form[kDateFormatControl];
@@ -192,7 +215,16 @@ void MaintenanceProgram::Preferences() {
     auto current = std::find(std::begin(kDateFormats), std::end(kDateFormats), data_.date_mask());
     if (current != std::end(kDateFormats))
         formats.selected = static_cast<int>(current - std::begin(kDateFormats));
-    if (port_.RunDialog(kDateFormatDialog, form) != kIdOk) return;
+    form[kDaysAheadControl].text = std::to_string(DaysAhead());
+    // Shown again after days ahead that do not read, until they do.
+    std::optional<int> days;
+    for (;;) {
+        if (port_.RunDialog(kDateFormatDialog, form) != kIdOk) return;
+        days = ReadDaysAhead(TrimBlanks(form.Text(kDaysAheadControl)));
+        if (days) break;
+        ShowFixed(port_, kInvalidDaysAhead);
+    }
+    if (port_.DaysAhead() != days) port_.SetDaysAhead(*days);
     const FormValue* picked = form.Find(kDateFormatControl);
     if (!picked || picked->selected < 0 || picked->selected >= std::ssize(kDateFormats)) return;
     data_.ChangeDateFormat(kDateFormats[static_cast<std::size_t>(picked->selected)]);

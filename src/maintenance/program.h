@@ -46,9 +46,16 @@ enum CommandId : int {
     kCmdRepairDisplay = 120,
     kCmdRepairPrint = 121,
     kCmdRepairFile = 122,
+    kCmdDowntimeDisplay = 123,
+    kCmdDowntimePrint = 124,
+    kCmdDowntimeFile = 125,
     kCmdToDoDisplay = 701,
     kCmdToDoPrint = 702,
     kCmdToDoFile = 703,
+    kCmdToDoAllDisplay = 704,
+    kCmdToDoAllPrint = 705,
+    kCmdToDoAllFile = 706,
+    kCmdMarkDone = 707,
     kCmdSpareParts = 501,
     kCmdSuppliers = 502,
     kCmdHelpContents = 901,
@@ -133,6 +140,10 @@ class MaintenanceProgram : public ProgramBase {
     // Prints the listing of an area chosen in the area box, or stores it as
     // a report file; the next area box opens empty.
     void PrintOrFile(ListingKind kind, ReportTarget target);
+    // The area box of Print and File; true when it named an area with cards.
+    bool AreaToOutput();
+    void PrintOrFileDowntimeSummary(ReportTarget target);
+    void DisplayDowntimeSummary();
     bool ListingOpen() const;
     // The history of the card set chosen last (Select/Edit or New).
     void DisplayHistory();
@@ -140,12 +151,24 @@ class MaintenanceProgram : public ProgramBase {
     // The chosen card set's history; nothing after a message said why not.
     std::optional<std::vector<ItemHistoryLine>> ChosenItemHistory();
 
+    // --- To do: all areas and marking jobs done ----------------------------------
+    // How many days ahead the jobs to do look, from the user's settings.
+    int DaysAhead() const;
+    void DisplayAllAreas();
+    void PrintOrFileAll(ReportTarget target);
+    // False, with the reason shown, when there is nothing to list.
+    bool AllAreasHaveJobs();
+    void MarkDone();
+    // The area chosen for Mark done, empty for all areas; nullopt when cancelled.
+    std::optional<std::string> ChooseMarkDoneArea();
+
     DataSet data_;
     std::string current_area_;  // the text of the area box last closed with OK
     ListingModel listings_{data_};
     ListingState listing_;
     ListingView view_{listings_, listing_};
     ItemHistoryView history_view_{listing_};
+    DowntimeView downtime_view_{listings_, listing_};
     std::string new_area_name_;  // the name last typed into Add area
     int last_item_choice_ = -1;  // the item list entry last chosen
     bool new_set_ = false;       // Inventory New is entering a card set

@@ -14,26 +14,40 @@ constexpr int kDateX = 564;
 constexpr std::string_view kDateLabel = "Date:";
 constexpr PlacedText kOverdueLegend{524, kLegendY, "* = Overdue"};
 
-// Body window: the item at the left; amounts right aligned at their x.
+// Body window: the item at the left, on a line of its own except in the
+// inventory listing; amounts right aligned at their x, each under its head.
+// Every text is clipped to its column (see ColumnRoom).
 constexpr int kItemX = 3;
-struct RightColumn {
-    int right;
-    FieldText InventoryCard::*field;
+constexpr const auto& kInventoryHeads = kListingKinds[0].screen_heads;
+constexpr const auto& kRepairHeads = kListingKinds[2].screen_heads;
+static_assert(kListingKinds[0].kind == ListingKind::kInventory &&
+              kListingKinds[2].kind == ListingKind::kRepairs);
+constexpr ScreenColumn kInventoryColumns[] = {
+    LeftColumn(kItemX),
+    RightColumn(360, kInventoryHeads[1].x),
+    RightColumn(402, kInventoryHeads[2].x),
+    RightColumn(468, kInventoryHeads[3].x),
+    RightColumn(532, kInventoryHeads[4].x),
+    RightColumn(600, kInventoryHeads[5].x),
 };
-constexpr RightColumn kInventoryColumns[] = {
-    {360, &InventoryCard::inventory_code}, {402, &InventoryCard::year_purchased},
-    {468, &InventoryCard::price},          {532, &InventoryCard::annual_depreciation},
-    {600, &InventoryCard::present_value},
+constexpr FieldText InventoryCard::*kInventoryShown[] = {
+    &InventoryCard::item,  &InventoryCard::inventory_code,      &InventoryCard::year_purchased,
+    &InventoryCard::price, &InventoryCard::annual_depreciation, &InventoryCard::present_value,
 };
-constexpr int kActionX = 90;
-constexpr int kOverdueMarkX = 472;
-constexpr int kLastDateX = 482;
-constexpr int kNextDateX = 548;
-constexpr int kRepairDateX = 3;
-constexpr int kProblemX = 65;
-constexpr int kActionTakenX = 340;
-constexpr int kDownHoursRight = 605;
+static_assert(std::size(kInventoryShown) == std::size(kInventoryColumns));
+// Action, last date, next date; the jobs to do have the overdue mark
+// before the last date.
+constexpr ScreenColumn kActionColumns[] = {LeftColumn(90), LeftColumn(482), LeftColumn(548)};
+constexpr ScreenColumn kToDoColumns[] = {LeftColumn(90), LeftColumn(472), LeftColumn(482),
+                                         LeftColumn(548)};
+constexpr std::size_t kOverdueMarkColumn = 1;
+// Date, problem, action taken, hours down.
+constexpr ScreenColumn kRepairColumns[] = {LeftColumn(3), LeftColumn(65), LeftColumn(340),
+                                           RightColumn(605, kRepairHeads[3].x)};
 constexpr PlacedText kNoProblems{70, 0, "No problems on record"};
+// All areas: each area's lines follow a line naming it.
+constexpr std::string_view kAreaLabel = "Area:";
+constexpr int kAreaNameX = 45;
 // The body shows dates of at most this many characters.
 constexpr std::size_t kScreenDateWidth = 8;
 
@@ -46,31 +60,36 @@ void DrawLeft(Canvas& canvas, int x, int y, std::string_view text) {
 }
 
 void DrawInventoryLine(Canvas& canvas, const InventoryCard& card, int y) {
-    DrawLeft(canvas, kItemX, y, card.item);
-    for (const auto& column : kInventoryColumns)
-        DrawField(canvas, column.right, y, card.*column.field, TextAlign::kRight);
+    for (std::size_t i = 0; i < std::size(kInventoryColumns); ++i)
+        DrawInColumn(canvas, kInventoryColumns, i, y, card.*kInventoryShown[i]);
 }
 
-void DrawActionLine(Canvas& canvas, const MaintenanceAction& row, int y, bool shorten_dates) {
-    DrawLeft(canvas, kActionX, y, row.action);
-    DrawLeft(canvas, kLastDateX, y,
-             shorten_dates ? ScreenDate(row.last_date) : row.last_date.view());
-    DrawLeft(canvas, kNextDateX, y,
-             shorten_dates ? ScreenDate(row.next_date) : row.next_date.view());
+// The action in the first of `columns`, the dates in the last two.
+void DrawActionLine(Canvas& canvas, std::span<const ScreenColumn> columns,
+                    const MaintenanceAction& row, int y, bool shorten_dates) {
+    const std::size_t last = columns.size() - 2;
+    DrawInColumn(canvas, columns, 0, y, row.action);
+    DrawInColumn(canvas, columns, last, y,
+                 shorten_dates ? ScreenDate(row.last_date) : row.last_date.view());
+    DrawInColumn(canvas, columns, last + 1, y,
+                 shorten_dates ? ScreenDate(row.next_date) : row.next_date.view());
 }
 
 void DrawRepairLine(Canvas& canvas, const RepairRow& row, int y) {
-    DrawLeft(canvas, kRepairDateX, y, ScreenDate(row.date));
-    DrawLeft(canvas, kProblemX, y, row.problem);
-    DrawLeft(canvas, kActionTakenX, y, row.action_taken);
-    DrawField(canvas, kDownHoursRight, y, row.down_hours, TextAlign::kRight);
+    DrawInColumn(canvas, kRepairColumns, 0, y, ScreenDate(row.date));
+    DrawInColumn(canvas, kRepairColumns, 1, y, row.problem);
+    DrawInColumn(canvas, kRepairColumns, 2, y, row.action_taken);
+    DrawInColumn(canvas, kRepairColumns, 3, y, row.down_hours);
 }
 
 void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date) {
     for (const auto& info : kListingKinds) {
         if (!state.Has(info.kind)) continue;
         DrawLeft(canvas, kTitleX, kTitleY, info.screen_title);
-        DrawLeft(canvas, info.screen_area_x, kTitleY, state.listing_area);
+        // The area runs up to the date, however long it is.
+        DrawField(canvas, info.screen_area_x, kTitleY,
+                  state.all_areas ? kAllAreasName : std::string_view(state.listing_area),
+                  TextAlign::kLeft, kDateLabelX - info.screen_area_x);
         DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
         DrawLeft(canvas, kDateX, kTitleY, date);
         if (info.kind == ListingKind::kToDo)
@@ -80,7 +99,10 @@ void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date
 }
 
 std::vector<ScreenLine> LayOut(ListingModel& model, const ListingView::LayoutKey& key) {
-    return ScreenLines(model, key.kinds, key.listed, key.today);
+    const ListedAreas& listed = key.listed;
+    if (listed.all_areas && key.kinds == FlagsOf(ListingKind::kToDo))
+        return AllAreasScreenLines(model.data(), key.today, listed.days_ahead);
+    return ScreenLines(model, key.kinds, listed.area, key.today, listed.days_ahead);
 }
 
 void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line, int y) {
@@ -98,14 +120,19 @@ void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line,
         return;
     }
     if (line.row == ScreenLine::kBlank) return;
+    if (line.row == ScreenLine::kArea) {
+        DrawLeft(canvas, kItemX, y, kAreaLabel);
+        DrawLeft(canvas, kAreaNameX, y, data.inventory()[line.card].area);
+        return;
+    }
     const auto k = static_cast<std::size_t>(line.row);
     switch (line.kind) {
         case ListingKind::kMaintenance:
-            DrawActionLine(canvas, MaintenanceOf(data, line.card).rows[k], y, true);
+            DrawActionLine(canvas, kActionColumns, MaintenanceOf(data, line.card).rows[k], y, true);
             break;
         case ListingKind::kToDo:
-            if (line.overdue) DrawLeft(canvas, kOverdueMarkX, y, "*");
-            DrawActionLine(canvas, MaintenanceOf(data, line.card).rows[k], y, false);
+            if (line.overdue) DrawInColumn(canvas, kToDoColumns, kOverdueMarkColumn, y, "*");
+            DrawActionLine(canvas, kToDoColumns, MaintenanceOf(data, line.card).rows[k], y, false);
             break;
         case ListingKind::kRepairs:
             DrawRepairLine(canvas, RepairsOf(data, line.card).rows[k], y);
@@ -119,9 +146,13 @@ void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line,
 // with the day.
 constexpr TitleWindowText kTitleWindowText{
     "Z O R", 33, 20, {"Maintenance", "management", "system"}, kProgramVersion};
-const ListingView::Setup kSetup{
-    kTitleWindowText, KindFlags{}.set(), &ListingState::listing_area, true, DrawHeader,
-    LayOut,           DrawLine};
+const ListingView::Setup kSetup{kTitleWindowText,
+                                KindFlags{}.set(),
+                                [](const ListingState& state) { return state.Listed(); },
+                                true,
+                                DrawHeader,
+                                LayOut,
+                                DrawLine};
 
 }  // namespace
 
@@ -130,6 +161,87 @@ ListingView::ListingView(ListingModel& model, ListingState& state)
 
 const TitleWindowText& MaintenanceTitleWindow() {
     return kTitleWindowText;
+}
+
+// --- Downtime summary ----------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kDowntimeTitle = "Downtime summary - Area:";
+constexpr int kDowntimeAreaX = 170;
+constexpr ColumnHead kDowntimeHeads[] = {
+    {3, "Item"}, {324, "Code"}, {382, "Repairs"}, {452, "Down hours"}, {560, "Mean"}};
+// The code right aligned as in the inventory listing, then the figures.
+constexpr int kCodeRight = 360;
+constexpr int kRepairsRight = 430;
+constexpr int kHoursSumRight = 525;
+constexpr int kMeanRight = 600;
+constexpr std::string_view kTotalName = "TOTAL";
+
+void DrawFigures(Canvas& canvas, const DowntimeLine& line, int y) {
+    DrawField(canvas, kRepairsRight, y, std::to_string(line.repairs), TextAlign::kRight);
+    DrawField(canvas, kHoursSumRight, y, ToText(line.down_hours), TextAlign::kRight);
+    if (const std::optional<Decimal> mean = line.mean_hours())
+        DrawField(canvas, kMeanRight, y, ToText(*mean), TextAlign::kRight);
+}
+
+}  // namespace
+
+void DowntimeView::PaintTitle(Canvas& canvas) {
+    PaintTitleWindow(canvas, kTitleWindowText);
+}
+
+void DowntimeView::PaintHeader(Canvas& canvas) {
+    state_.header_mark = true;
+    DrawLeft(canvas, kTitleX, kTitleY, kDowntimeTitle);
+    DrawLeft(canvas, kDowntimeAreaX, kTitleY, state_.listing_area);
+    DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
+    DrawLeft(canvas, kDateX, kTitleY, DayNumberToText(model_.data().date_mask(), Today()));
+    for (const auto& head : kDowntimeHeads) DrawLeft(canvas, head.x, kHeadsY, head.text);
+}
+
+// Lines: one per item, an empty one, then the total.
+void DowntimeView::PaintBody(Canvas& canvas, int top, int bottom) {
+    state_.body_mark = true;
+    const DowntimeFigures& figures = Figures();
+    const std::size_t count = figures.items.size() + 2;
+    const LineRange visible = VisibleLines(count, top, bottom);
+    for (std::size_t i = visible.first; i < visible.end; ++i) {
+        const int y = BodyLineY(i);
+        if (i < figures.items.size()) {
+            const ItemDowntime& item = figures.items[i];
+            const InventoryCard& card = model_.data().inventory()[item.card];
+            DrawLeft(canvas, kItemX, y, card.item);
+            DrawField(canvas, kCodeRight, y, card.inventory_code, TextAlign::kRight);
+            DrawFigures(canvas, item.figures, y);
+        } else if (i == count - 1) {
+            DrawLeft(canvas, kItemX, y, kTotalName);
+            DrawFigures(canvas, figures.total, y);
+        }
+    }
+}
+
+int DowntimeView::BodyHeight() {
+    return BodyContentHeight(Figures().items.size() + 2);
+}
+
+void DowntimeView::HeaderClosed() {
+    state_.header_mark = false;
+    shown_ = state_.listing_open();
+}
+
+void DowntimeView::BodyClosed() {
+    state_.body_mark = false;
+    shown_ = state_.listing_open();
+}
+
+const DowntimeFigures& DowntimeView::Figures() {
+    std::pair<std::uint64_t, std::string> key{model_.data().version(), state_.listing_area};
+    if (figures_key_ != key) {
+        figures_ = Downtime(model_, state_.listing_area, DayRange{});
+        figures_key_ = std::move(key);
+    }
+    return figures_;
 }
 
 }  // namespace zore::maint

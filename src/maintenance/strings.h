@@ -61,7 +61,17 @@ inline constexpr MessageEntry kCardListsFull{
     0, "The data set holds as many card sets as it can.  Delete a set before adding another.",
     "Error"};
 
+inline constexpr MessageEntry kNothingDue{0, "There are no maintenance jobs to do now.",
+                                          "Jobs to do"};
+inline constexpr MessageEntry kInvalidDaysAhead{
+    0, "Not a valid number of days ahead.  It should be a whole number from 0 to 3650.  Try again",
+    "Error"};
+
 inline constexpr std::string_view kProgramVersion = "Version 1.2E";
+
+// What the jobs to do of every area are called: in the To do ... menu, the
+// heading of the report windows and the area choice of Mark done.
+inline constexpr std::string_view kAllAreasName = "All areas";
 
 // Message `id` of the string table.
 Message StringMessage(int id);

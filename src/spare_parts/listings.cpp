@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/decimal.h"
 #include "spare_parts/strings.h"
 
 namespace zore::spare {
@@ -61,55 +62,10 @@ const RowList& ListingModel::Rows(ListingKind kind, const ListingParameters& par
 
 // --- Rules -------------------------------------------------------------------
 
-namespace {
-
-// A whole number as its sign and its digits without leading zeros.
-struct WholeNumber {
-    bool negative = false;
-    std::string_view digits;
-};
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::optional<WholeNumber> ReadWholeNumber(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    WholeNumber number;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        number.negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit)) return std::nullopt;
-    while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
-    number.digits = text;
-    if (text == "0") number.negative = false;
-    return number;
-}
-
-// Compares without converting, so that no length of digits can overflow.
-bool AtMost(const WholeNumber& a, const WholeNumber& b) {
-    if (a.negative != b.negative) return a.negative;
-    const bool magnitude_at_most = a.digits.size() != b.digits.size()
-                                       ? a.digits.size() < b.digits.size()
-                                       : a.digits <= b.digits;
-    const bool magnitude_at_least = a.digits.size() != b.digits.size()
-                                        ? a.digits.size() > b.digits.size()
-                                        : a.digits >= b.digits;
-    return a.negative ? magnitude_at_least : magnitude_at_most;
-}
-
-}  // namespace
-
 bool OrderDue(std::string_view in_stock, std::string_view order_at) {
-    const std::optional<WholeNumber> stock = ReadWholeNumber(in_stock);
-    const std::optional<WholeNumber> level = ReadWholeNumber(order_at);
-    if (stock && level) return AtMost(*stock, *level);
-    return in_stock == order_at;
+    const std::optional<Decimal> stock = ReadDecimal(in_stock);
+    const std::optional<Decimal> level = ReadDecimal(order_at);
+    return stock && level && Compare(*stock, *level) <= 0;
 }
 
 // --- Report text -------------------------------------------------------------

@@ -131,9 +131,11 @@ class ListingModel {
 
 // --- Rules -------------------------------------------------------------------
 
-// A part is due for ordering when its stock is at most its order level,
-// where both are whole numbers (blanks around them, an optional sign,
-// decimal digits); otherwise when the two texts are equal byte for byte.
+// A part is due for ordering when its stock and its order level both read
+// as numbers (blanks around them, an optional sign, decimal digits with at
+// most one decimal point or comma) and the stock is at most the level. A
+// text that is not a number ("N.A.", empty, words) never marks a part.
+// Every listing, on screen, on paper and in files, marks by this rule.
 bool OrderDue(std::string_view in_stock, std::string_view order_at);
 
 // --- Report text -------------------------------------------------------------

@@ -20,25 +20,36 @@ constexpr PlacedText kEquipmentHeads[] = {
     {428, kHeadsY, "Price"}, {486, kHeadsY, "Deprec."}, {560, kHeadsY, "Value"},
 };
 
-// Body window: the item at the left, every other column right aligned.
+// Body window: the item at the left, every other column right aligned at
+// its x, under its head; every text is clipped to its column (see
+// ColumnRoom).
 constexpr int kItemX = 3;
-template <class Card>
-struct RightColumn {
-    int right;
-    FieldText Card::*field;
+constexpr ScreenColumn kSpareColumns[] = {
+    LeftColumn(kItemX),
+    RightColumn(390, kSpareHeads[1].x),
+    RightColumn(490, kSpareHeads[2].x),
+    RightColumn(550, kSpareHeads[3].x),
+    RightColumn(610, kSpareHeads[4].x),
 };
-constexpr RightColumn<SparePartCard> kSpareColumns[] = {
-    {390, &SparePartCard::inventory_code},
-    {490, &SparePartCard::part_code},
-    {550, &SparePartCard::in_stock},
-    {610, &SparePartCard::order_at},
+constexpr FieldText SparePartCard::*kSpareShown[] = {
+    &SparePartCard::item,     &SparePartCard::inventory_code, &SparePartCard::part_code,
+    &SparePartCard::in_stock, &SparePartCard::order_at,
 };
 constexpr int kDueMarkRight = 560;
-constexpr RightColumn<InventoryCard> kEquipmentColumns[] = {
-    {360, &InventoryCard::inventory_code}, {402, &InventoryCard::year_purchased},
-    {468, &InventoryCard::price},          {532, &InventoryCard::annual_depreciation},
-    {600, &InventoryCard::present_value},
+constexpr ScreenColumn kEquipmentColumns[] = {
+    LeftColumn(kItemX),
+    RightColumn(360, kEquipmentHeads[1].x),
+    RightColumn(402, kEquipmentHeads[2].x),
+    RightColumn(468, kEquipmentHeads[3].x),
+    RightColumn(532, kEquipmentHeads[4].x),
+    RightColumn(600, kEquipmentHeads[5].x),
 };
+constexpr FieldText InventoryCard::*kEquipmentShown[] = {
+    &InventoryCard::item,  &InventoryCard::inventory_code,      &InventoryCard::year_purchased,
+    &InventoryCard::price, &InventoryCard::annual_depreciation, &InventoryCard::present_value,
+};
+static_assert(std::size(kSpareShown) == std::size(kSpareColumns));
+static_assert(std::size(kEquipmentShown) == std::size(kEquipmentColumns));
 
 std::string_view HeaderParameter(ListingKind kind, const ListingParameters& parameters) {
     switch (kind) {
@@ -55,10 +66,9 @@ std::string_view HeaderParameter(ListingKind kind, const ListingParameters& para
 }
 
 template <class Card, std::size_t N>
-void DrawRow(Canvas& canvas, const Card& card, const RightColumn<Card> (&columns)[N], int y) {
-    DrawField(canvas, kItemX, y, card.item, TextAlign::kLeft);
-    for (const auto& column : columns)
-        DrawField(canvas, column.right, y, card.*column.field, TextAlign::kRight);
+void DrawRow(Canvas& canvas, const Card& card, const ScreenColumn (&columns)[N],
+             FieldText Card::*const (&fields)[N], int y) {
+    for (std::size_t i = 0; i < N; ++i) DrawInColumn(canvas, columns, i, y, card.*fields[i]);
 }
 
 void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date) {
@@ -66,9 +76,10 @@ void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date
         if (!state.Has(kind)) continue;
         const ListingKindInfo& info = InfoOf(kind);
         DrawField(canvas, kTitleX, kTitleY, info.screen_title, TextAlign::kLeft);
+        // The parameter runs up to the date, however long it is.
         if (info.parameter_x != 0)
             DrawField(canvas, info.parameter_x, kTitleY, HeaderParameter(kind, state.parameters),
-                      TextAlign::kLeft);
+                      TextAlign::kLeft, kDateLabel.x - info.parameter_x);
         DrawPlacedTexts(canvas, std::span(&kDateLabel, 1));
         DrawField(canvas, kDateX, kTitleY, date, TextAlign::kLeft);
         if (info.order_legend) DrawPlacedTexts(canvas, std::span(&kOrderLegend, 1));
@@ -85,11 +96,11 @@ std::vector<ScreenLine> LayOut(ListingModel& model, const ListingView::LayoutKey
 
 void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line, int y) {
     if (!InfoOf(line.kind).spare_rows) {
-        DrawRow(canvas, model.data().inventory()[line.card], kEquipmentColumns, y);
+        DrawRow(canvas, model.data().inventory()[line.card], kEquipmentColumns, kEquipmentShown, y);
         return;
     }
     const SparePartCard& card = model.data().spare_parts()[line.card];
-    DrawRow(canvas, card, kSpareColumns, y);
+    DrawRow(canvas, card, kSpareColumns, kSpareShown, y);
     if (OrderDue(card.in_stock, card.order_at))
         canvas.DrawText(kDueMarkRight, y, "*", TextAlign::kRight);
 }
@@ -101,7 +112,7 @@ constexpr TitleWindowText kTitleWindowText{
 const ListingView::Setup kSetup{
     kTitleWindowText,
     FlagsOf(ListingKind::kEquipmentOfArea) | FlagsOf(ListingKind::kAllSpareParts),
-    &ListingState::parameters,
+    [](const ListingState& state) { return state.parameters; },
     false,
     DrawHeader,
     LayOut,

@@ -37,6 +37,18 @@ inline test::DialogAnswer Pick(int control, int index, int button = kIdOk,
                                DialogForm* seen = nullptr) {
     return Fill({}, {{control, index}}, button, seen);
 }
+// Checks the entries `entries` of check list `control`, types `texts`.
+inline test::DialogAnswer Check(int control, std::vector<std::size_t> entries, Texts texts = {},
+                                int button = kIdOk, DialogForm* seen = nullptr) {
+    return [=](const DialogLayout&, DialogForm& form) {
+        if (seen) *seen = form;
+        for (const auto& [id, text] : texts) form[id].text = text;
+        std::vector<bool>& checked = form[control].checked;
+        for (std::size_t entry : entries)
+            if (entry < checked.size()) checked[entry] = true;
+        return button;
+    };
+}
 inline test::DialogAnswer Press(int button, DialogForm* seen = nullptr) {
     return Fill({}, {}, button, seen);
 }

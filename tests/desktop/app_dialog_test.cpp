@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "desktop/app_dialog.h"
@@ -32,6 +33,12 @@ constexpr DialogLayout kCard{300, "Inventory card", kControls, true};
 
 constexpr ControlLayout kOneField[] = {{101, "&Area", 10}};
 constexpr DialogLayout kAreaBox{302, "Area", kOneField, false, false, true};
+
+constexpr ControlLayout kCheckListControls[] = {
+    {201, "Done on:", 10},
+    {202, "Item\tAction\tOverdue", 0, ControlKind::kCheckList},
+};
+constexpr DialogLayout kCheckListDialog{710, "Mark jobs done", kCheckListControls};
 
 DialogForm FilledForm() {
     DialogForm form;
@@ -90,6 +97,7 @@ class AppDialogTest : public QObject {
     void multiLineFieldKeepsItsLimit();
     void buttonsCloseWithTheirIds();
     void opensOverItsParentOrTheScreen();
+    void checkListShowsItsColumnsAndWritesBackTheChecks();
 };
 
 void AppDialogTest::controlsFollowTheTable() {
@@ -259,6 +267,62 @@ void AppDialogTest::opensOverItsParentOrTheScreen() {
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY2(dialog.frameGeometry() == QRect(c.expected, c.dialog), c.name);
     }
+}
+
+void AppDialogTest::checkListShowsItsColumnsAndWritesBackTheChecks() {
+    DialogForm form;
+    form[201].text = "17/12/26";
+    form[202].choices = {"Caf\xe9 machine\tDescale\t*", "Pump\tOil\t", "Press\tBelt\t"};
+    form[202].checked = {false, true, false};
+    AppDialog dialog(kCheckListDialog, form, {}, nullptr);
+    auto* tree = ControlOf<QTreeWidget>(dialog, 202);
+    QVERIFY(tree);
+    QCOMPARE(tree->columnCount(), 3);
+    QTreeWidgetItem* heads = tree->headerItem();
+    QCOMPARE((QStringList{heads->text(0), heads->text(1), heads->text(2)}),
+             (QStringList{"Item", "Action", "Overdue"}));
+    // The heads are not shown again as a label before the list.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        QVERIFY2(!label->text().contains(QStringLiteral("Action")), qPrintable(label->text()));
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    QCOMPARE(first->text(0), QString::fromUtf8("Café machine"));
+    QCOMPARE(first->text(1), QStringLiteral("Descale"));
+    QCOMPARE(first->text(2), QStringLiteral("*"));
+    QCOMPARE(tree->topLevelItem(1)->text(2), QString());
+    QCOMPARE(first->checkState(0), Qt::Unchecked);
+    QCOMPARE(tree->topLevelItem(1)->checkState(0), Qt::Checked);
+    // The date field, first, has the focus when the dialog opens.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.focusWidget(), dialog.Control(201));
+
+    // Space checks the current entry, as in any list of check boxes.
+    tree->setFocus();
+    tree->setCurrentItem(first);
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(first->checkState(0), Qt::Checked);
+    tree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    DialogForm back;
+    dialog.WriteBack(back);
+    QCOMPARE(back.Find(202)->checked, (std::vector<bool>{true, false, false}));
+    QCOMPARE(back.Text(201), std::string("17/12/26"));
+    dialog.hide();
+
+    // Without marks, every entry starts unchecked; Cancel keeps the form.
+    DialogForm unmarked;
+    unmarked[202].choices = {"A\tB\t", "C\tD\t*"};
+    AppDialog plain(kCheckListDialog, unmarked, {}, nullptr);
+    auto* list = ControlOf<QTreeWidget>(plain, 202);
+    QCOMPARE(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    PressLater(plain, kIdCancel);
+    QCOMPARE(plain.Run(unmarked), kIdCancel);
+    QVERIFY(unmarked.Find(202)->checked.empty());
+    PressLater(plain, kIdOk);
+    QCOMPARE(plain.Run(unmarked), kIdOk);
+    QCOMPARE(unmarked.Find(202)->checked, (std::vector<bool>{false, true}));
 }
 
 QTEST_MAIN(AppDialogTest)

@@ -136,6 +136,7 @@ class MainWindowTest : public QObject {
     void recentDataSetsStandBeforeExit();
     void recentDataSetsAreKeptInTheUsersSettings_data() { AddBothPrograms(); }
     void recentDataSetsAreKeptInTheUsersSettings();
+    void daysAheadAreKeptInTheUsersSettings();
 };
 
 void MainWindowTest::menuBarFollowsTheCommandTable() {
@@ -285,7 +286,8 @@ void MainWindowTest::everyHelpContextHasASection() {
     };
     const HelpFile files[] = {
         {"zore.hlp",
-         {2002, 2004, 2006, 2007, 2008, 2009, 2011, 2012, 2013, 2014, 2015, 2016, 2017, 2018}},
+         {2002, 2004, 2006, 2007, 2008, 2009, 2011, 2012, 2013, 2014, 2015, 2016, 2017, 2018, 2031,
+          2032}},
         {"veskar.hlp", {102, 108, 109, 110, 111, 112, 113, 114, 115}},
     };
     for (const HelpFile& file : files) {
@@ -462,6 +464,25 @@ void MainWindowTest::recentDataSetsAreKeptInTheUsersSettings() {
     window.recent_actions()[2]->trigger();
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("b.zo1 ")));
     QCOMPARE(RecentTexts(window), (QStringList{"&1 b.zo1", "&2 e.zo1", "&3 c.zo1"}));
+}
+
+void MainWindowTest::daysAheadAreKeptInTheUsersSettings() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        QtPort port;
+        port.UseSettings(SettingsIn(dir));
+        QCOMPARE(port.DaysAhead(), std::optional<int>());
+        port.SetDaysAhead(14);
+    }
+    QtPort port;
+    port.UseSettings(SettingsIn(dir));
+    QCOMPARE(port.DaysAhead(), std::optional<int>(14));
+    // A value that is no number counts as never chosen.
+    SettingsIn(dir)->setValue(QStringLiteral("toDoDaysAhead"), QStringLiteral("soon"));
+    QtPort edited;
+    edited.UseSettings(SettingsIn(dir));
+    QCOMPARE(edited.DaysAhead(), std::optional<int>());
 }
 
 QTEST_MAIN(MainWindowTest)

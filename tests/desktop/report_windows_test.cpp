@@ -53,9 +53,14 @@ class ReportWindowsTest : public QObject {
     void openingAnOpenWindowFocusesIt();
     void aKeyOrTheRightButtonClosesAWindow_data();
     void aKeyOrTheRightButtonClosesAWindow();
+    void modifierAndMenuKeysLeaveTheWindowsOpen_data();
+    void modifierAndMenuKeysLeaveTheWindowsOpen();
+    void theNextListingOpensAfterEitherReportWindowClosed_data();
+    void theNextListingOpensAfterEitherReportWindowClosed();
     void scrollRangeReachesTheLastRow();
     void bodyPaintsOnlyTheVisibleBand();
     void canvasDrawsWhereItIsTold();
+    void canvasClipsATextToItsWidth();
 };
 
 void ReportWindowsTest::windowsLieOverTheClientArea() {
@@ -127,14 +132,106 @@ void ReportWindowsTest::aKeyOrTheRightButtonClosesAWindow() {
     }
     QTRY_VERIFY(!watched);
     const auto& reports = shown.program.reports;
-    QCOMPARE(reports.header_closed, window == "header" ? 1 : 0);
-    QCOMPARE(reports.body_closed, window == "body" ? 1 : 0);
-    // The other windows stay.
-    QCOMPARE(shown.window.header_window() != nullptr, window != "header");
-    QCOMPARE(shown.window.body_window() != nullptr, window != "body");
-    QCOMPARE(shown.window.title_window() != nullptr, window != "title");
+    // The header and the body close together; the title window on its own.
+    const bool report = window != "title";
+    QTRY_COMPARE(shown.window.header_window() == nullptr, report);
+    QTRY_COMPARE(shown.window.body_window() == nullptr, report);
+    QCOMPARE(shown.window.title_window() == nullptr, !report);
+    QCOMPARE(reports.header_closed, report ? 1 : 0);
+    QCOMPARE(reports.body_closed, report ? 1 : 0);
     // The main window's own keys are not touched.
     QVERIFY(shown.program.help_keys.empty());
+}
+
+void ReportWindowsTest::modifierAndMenuKeysLeaveTheWindowsOpen_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Alt", Qt::Key_Alt, Qt::AltModifier},
+        {"Alt+letter of a menu", Qt::Key_F, Qt::AltModifier},
+        {"Alt+letter of no menu", Qt::Key_Z, Qt::AltModifier},
+        {"Alt+Shift+letter", Qt::Key_Z, Qt::AltModifier | Qt::ShiftModifier},
+        {"F10", Qt::Key_F10, Qt::NoModifier},
+        {"Shift", Qt::Key_Shift, Qt::ShiftModifier},
+        {"Ctrl", Qt::Key_Control, Qt::ControlModifier},
+        {"AltGr", Qt::Key_AltGr, Qt::GroupSwitchModifier},
+        {"Meta", Qt::Key_Meta, Qt::MetaModifier},
+        {"Super", Qt::Key_Super_L, Qt::MetaModifier},
+    };
+    for (const char* window : {"header", "body", "title"})
+        for (const auto& k : keys)
+            QTest::addRow("%s, %s", window, k.name) << window << int(k.key) << int(k.modifiers);
+}
+
+void ReportWindowsTest::modifierAndMenuKeysLeaveTheWindowsOpen() {
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    shown.port.OpenTitleWindow();
+    shown.port.OpenReportWindows();
+    QWidget* target = window == "header" ? static_cast<QWidget*>(shown.window.header_window())
+                      : window == "body" ? static_cast<QWidget*>(shown.window.body_window())
+                                         : shown.window.title_window();
+    target->setFocus();
+    // No text: QTest knows no character for AltGr or Super.
+    for (auto action : {QTest::Press, QTest::Release})
+        QTest::sendKeyEvent(action, target, Qt::Key(key), QString(),
+                            Qt::KeyboardModifiers(modifiers));
+    // Alt+F opens the File menu: it goes as the user would leave it.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QTest::qWait(10);
+    QVERIFY(shown.window.header_window() && shown.window.header_window()->isVisible());
+    QVERIFY(shown.window.body_window() && shown.window.body_window()->isVisible());
+    QVERIFY(shown.window.title_window() && shown.window.title_window()->isVisible());
+    QCOMPARE(shown.program.reports.header_closed + shown.program.reports.body_closed, 0);
+}
+
+void ReportWindowsTest::theNextListingOpensAfterEitherReportWindowClosed_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");  // 0: the right mouse button
+    for (const char* window : {"header", "body"}) {
+        QTest::addRow("%s, Escape", window) << window << int(Qt::Key_Escape);
+        QTest::addRow("%s, a letter", window) << window << int(Qt::Key_Q);
+        QTest::addRow("%s, right button", window) << window << 0;
+    }
+}
+
+void ReportWindowsTest::theNextListingOpensAfterEitherReportWindowClosed() {
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    Shown shown;
+    shown.port.OpenReportWindows();
+    QPointer<QWidget> header(shown.window.header_window());
+    QPointer<QWidget> body(shown.window.body_window());
+    QWidget* target = window == "header" ? header.data() : body.data();
+    if (key == 0) {
+        QWidget* receiver = window == "body" ? shown.window.body_window()->viewport() : target;
+        QTest::mouseClick(receiver, Qt::RightButton, {}, QPoint(20, 20));
+    } else {
+        QTest::keyClick(target, Qt::Key(key));
+    }
+    QTRY_VERIFY(!header && !body);
+    QCOMPARE(shown.program.reports.header_closed, 1);
+    QCOMPARE(shown.program.reports.body_closed, 1);
+    // Closing them is over: the next listing gets a new pair, which stays.
+    shown.port.OpenReportWindows();
+    QVERIFY(shown.window.header_window() && shown.window.header_window()->isVisible());
+    QVERIFY(shown.window.body_window() && shown.window.body_window()->isVisible());
+    QTest::qWait(10);
+    QVERIFY(shown.window.header_window() && shown.window.body_window());
+    QCOMPARE(shown.program.reports.header_closed + shown.program.reports.body_closed, 2);
+    // And a key in the new body closes the new pair, once.
+    QTest::keyClick(shown.window.body_window(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown.window.header_window() && !shown.window.body_window());
+    QCOMPARE(shown.program.reports.header_closed, 2);
+    QCOMPARE(shown.program.reports.body_closed, 2);
 }
 
 void ReportWindowsTest::scrollRangeReachesTheLastRow() {
@@ -216,6 +313,41 @@ void ReportWindowsTest::canvasDrawsWhereItIsTold() {
     QVERIFY(centred.height() >= 30);
     QVERIFY(HasColour(image, QColor(192, 192, 192), centred));
     QCOMPARE(image.pixelColor(250, 5), QColor(50, 50, 50));
+}
+
+// A text, its background included, shows only within its clip width, on
+// the side its alignment says; the same text unclipped runs further.
+void ReportWindowsTest::canvasClipsATextToItsWidth() {
+    QImage image(400, 160, QImage::Format_RGB32);
+    const QColor white(Qt::white);
+    image.fill(white);
+    QFont font;
+    font.setPixelSize(14);
+    const char* long_text = "MMMMMMMMMMMMMMMMMMMM";
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter, font, white);
+        canvas.SetTextBackground(kLightGrey);
+        canvas.DrawText(10, 5, long_text, TextAlign::kLeft);
+        canvas.DrawText(10, 35, long_text, TextAlign::kLeft, 60);
+        canvas.DrawText(390, 65, long_text, TextAlign::kRight, 60);
+        canvas.DrawText(200, 95, long_text, TextAlign::kCenter, 60);
+        canvas.DrawText(10, 125, "M", TextAlign::kLeft, 60);  // narrower than its room
+    }
+    const QRect whole = Ink(image, white, QRect(0, 0, 400, 30));
+    QVERIFY2(whole.right() > 100, qPrintable(QString::number(whole.right())));
+    const QRect left = Ink(image, white, QRect(0, 30, 400, 30));
+    QCOMPARE(left.left(), 10);
+    QCOMPARE(left.right(), 10 + 60 - 1);
+    const QRect right = Ink(image, white, QRect(0, 60, 400, 30));
+    QCOMPARE(right.left(), 390 - 60);
+    QCOMPARE(right.right(), 390 - 1);
+    const QRect centred = Ink(image, white, QRect(0, 90, 400, 30));
+    QCOMPARE(centred.left(), 200 - 30);
+    QCOMPARE(centred.right(), 200 + 30 - 1);
+    QVERIFY(HasColour(image, QColor(Qt::black), left));
+    const QRect narrow = Ink(image, white, QRect(0, 120, 400, 30));
+    QVERIFY(!narrow.isEmpty() && narrow.right() < 10 + 30);
 }
 
 QTEST_MAIN(ReportWindowsTest)

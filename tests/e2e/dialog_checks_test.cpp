@@ -2,6 +2,7 @@
 // the spare card dialog reached through an equipment item shows its Delete
 // button grayed while the other card dialog enables it; zore's menu entries
 // become available with New or Open, also when Open is cancelled.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "desktop/app_dialog.h"
@@ -208,6 +210,7 @@ void DialogChecks::programDialogsFollowTheirTables() {
         &maint::kInventoryCardDialog, &maint::kMaintenanceCardDialog, &maint::kRepairCardDialog,
         &maint::kDateFormatDialog,    &spare::kSelectionDialog,       &spare::kInventoryListDialog,
         &spare::kAreaDialog,          &spare::kSparePartsCardDialog,  &spare::kSpareCardDialog,
+        &maint::kMarkDoneAreaDialog,  &maint::kDueJobsDialog,         &maint::kAllDueJobsDialog,
     };
     for (const DialogLayout* layout : layouts) {
         AppDialog dialog(*layout, DialogForm{}, {}, nullptr);
@@ -248,6 +251,15 @@ void DialogChecks::programDialogsFollowTheirTables() {
                 case ControlKind::kLabel:
                     QVERIFY2(qobject_cast<QLabel*>(widget), qPrintable(what));
                     break;
+                case ControlKind::kCheckList: {
+                    auto* tree = qobject_cast<QTreeWidget*>(widget);
+                    QVERIFY2(tree, qPrintable(what));
+                    QCOMPARE(tree->columnCount(),
+                             static_cast<int>(std::count(control.label.begin(), control.label.end(),
+                                                         kColumnSeparator)) +
+                                 1);
+                    break;
+                }
             }
         }
         QCOMPARE(dialog.Control(kIdDelete) != nullptr, layout->has_delete);

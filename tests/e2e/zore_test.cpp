@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QMenuBar>
+#include <QPointer>
 #include <QtTest>
 
 #include "common/dates.h"
@@ -46,6 +48,7 @@ class ZoreEndToEnd : public QObject {
     void dueJobIsListedPrintedSavedAndOpenedAgain();
     void saveAfterACutInventoryFileKeepsTheOldFile();
     void saveOfAFileThatIsNoDataSetAsksForAName();
+    void altLeavesTheListingAndEscapeClosesBothWindows();
 };
 
 void ZoreEndToEnd::dueJobIsListedPrintedSavedAndOpenedAgain() {
@@ -233,6 +236,57 @@ void ZoreEndToEnd::saveOfAFileThatIsNoDataSetAsksForAName() {
     QVERIFY2(RunCommand(script, window, kCmdSave), qPrintable(script.Errors()));
     QCOMPARE(ReadBytes(notes), text);
     QCOMPARE(QDir(work.File(".")).entryList(QDir::Files), QStringList{"notes.txt"});
+}
+
+// The sample set, To do ..., Display, Process; Alt, on the way to the
+// menus, leaves the header and the body; Escape closes both, and the next
+// Display is not refused by half a listing left behind.
+void ZoreEndToEnd::altLeavesTheListingAndEscapeClosesBothWindows() {
+    WorkDirectory work;
+    QVERIFY(work.ok());
+    for (const char* extension : {".zo1", ".zo2", ".zo3", ".zo4", ".sps"}) {
+        const QString name = QStringLiteral("plant") + extension;
+        QVERIFY(QFile::copy(QStringLiteral(ZORE_SOURCE_DIR "/examples/") + name, work.File(name)));
+    }
+    QtPort port;
+    MaintenanceProgram program(port);
+    MainWindow window(program, port);
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ModalScript script;
+    program.OpenFromCommandLine(work.File("plant.zo1").toStdString());
+    QCOMPARE(program.data().data_set_path(), work.File("plant.zo1").toStdString());
+
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        for (auto action : {QTest::Press, QTest::Release})
+            QTest::sendKeyEvent(action, focus, key, QString(), modifiers);
+    };
+    for (int display = 1; display <= 2; ++display) {
+        script.Dialog("Select area ", {{kAreaBoxControl, "Process"}}, kIdOk);
+        QVERIFY2(RunCommand(script, window, kCmdToDoDisplay),
+                 qPrintable(QStringLiteral("Display %1: ").arg(display) + script.Errors()));
+        QPointer<QWidget> header(window.header_window());
+        QPointer<QWidget> body(window.body_window());
+        QVERIFY(header && header->isVisible() && body && body->isVisible());
+        // The window manager gives the main window back its activation
+        // when the area box has gone; the offscreen platform does not.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(body->hasFocus());
+
+        // Alt alone leaves the listing whole and the keyboard with it.
+        press(Qt::Key_Alt, Qt::AltModifier);
+        QTest::qWait(10);
+        QVERIFY2(header && header->isVisible(), "Alt closed the header");
+        QVERIFY2(body && body->isVisible(), "Alt closed the body");
+        QCOMPARE(QApplication::focusWidget(), body.data());
+
+        // Escape then closes the header and the body together.
+        press(Qt::Key_Escape, Qt::NoModifier);
+        QTRY_VERIFY(!header && !body);
+    }
 }
 
 QTEST_MAIN(ZoreEndToEnd)

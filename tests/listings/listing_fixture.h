@@ -209,7 +209,8 @@ inline std::string SparesOfPump2Heading() {
                   S(63) + "* = Order due", SpareHeads(), kRule});
 }
 inline std::string BoltLine() {
-    return Lines({"Bolt" + S(42) + "S-2" + "BO-12345678" + S(4) + "N.A. *  N.A."});
+    // No figures: no order-due mark.
+    return Lines({"Bolt" + S(42) + "S-2" + "BO-12345678" + S(4) + "N.A." + S(4) + "N.A."});
 }
 inline std::string FilterLine() {
     return Lines({"Filter" + S(40) + "S-5" + S(9) + "FI" + S(6) + "12" + S(7) + "4"});

@@ -254,6 +254,46 @@ TEST(ToDoRuleTest, DueWithinThreeDaysOverdueWhenPast) {
     }
 }
 
+TEST(ToDoRuleTest, TheHorizonIncludesTodayPlusNAndNotTheDayAfter) {
+    const DayNumber d = FixtureDay();
+    const auto next = [](DayNumber day) { return DayNumberToText("dd/mm/yyyy", day); };
+    const struct {
+        int days_ahead;
+        DayNumber next_day;
+        Due expected;
+    } cases[] = {
+        {0, d, Due::kDue},          {0, d + 1, Due::kNo},
+        {0, d - 1, Due::kOverdue},  {1, d + 1, Due::kDue},
+        {1, d + 2, Due::kNo},       {30, d + 30, Due::kDue},
+        {30, d + 31, Due::kNo},     {3650, d + 3650, Due::kDue},
+        {3650, d + 3651, Due::kNo}, {3650, d - 1, Due::kOverdue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.days_ahead) + " days, next " + next(c.next_day));
+        const MaintenanceAction row{"Job", "", "", next(c.next_day)};
+        EXPECT_EQ(DueState(row, "dd/mm/yyyy", d, c.days_ahead), c.expected);
+        MaintenanceCard card;
+        card.rows[2] = row;
+        EXPECT_EQ(HasDueRow(card, "dd/mm/yyyy", d, c.days_ahead), c.expected != Due::kNo);
+    }
+}
+
+TEST_F(MaintenanceListingTest, TheHorizonDecidesWhichJobsTheTextAndTheWindowsShow) {
+    const DayNumber d = FixtureDay();
+    data.AddCardSet({.area = "Yard", .item = "Crane", .inventory_code = "C-1"},
+                    {.area = "Yard",
+                     .item = "Crane",
+                     .rows = {{{"Ropes", "30", "", DayNumberToText("dd/mm/yy", d + 10)}}}},
+                    {.area = "Yard", .item = "Crane"});
+    for (int days : {9, 10}) {
+        SCOPED_TRACE(days);
+        const std::string text = ReportText(model, FlagsOf(ListingKind::kToDo), "Yard", d, days);
+        EXPECT_EQ(text.find("Crane") != std::string::npos, days == 10);
+        EXPECT_EQ(ScreenLines(model, FlagsOf(ListingKind::kToDo), "Yard", d, days).size(),
+                  days == 10 ? 2u : 0u);
+    }
+}
+
 // --- Text output ---------------------------------------------------------------------
 
 TEST_F(MaintenanceListingTest, PrintingSendsTheTextsLinesAndDeletesTheTemporaryFile) {

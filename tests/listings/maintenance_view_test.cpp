@@ -2,6 +2,8 @@
 // painting and closing them do to the listing state.
 #include "maintenance/report_view.h"
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,99 @@ TEST_F(MaintenanceViewTest, ClosingEitherWindowEndsTheListingTheOtherThenPaintsN
 
     view.BodyClosed();
     EXPECT_FALSE(state.listing_open());
+}
+
+// Where each text is drawn and how far it may run.
+struct Clip {
+    int x;
+    int width;
+    friend bool operator==(const Clip&, const Clip&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Clip& c) {
+        return out << "{" << c.x << ", " << (c.width == kNoClip ? -1 : c.width) << "}";
+    }
+};
+
+std::vector<Clip> Clips(const RecordingCanvas& canvas) {
+    std::vector<Clip> clips;
+    const std::vector<DrawCall> texts = canvas.Texts();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        clips.push_back({texts[i].x, canvas.clip_widths[i]});
+    return clips;
+}
+
+// Each text of a line stops where the next column starts: a left-aligned
+// one at the next column's start (its head, when that column is right
+// aligned), a right-aligned one at the x of the column before it. An item
+// on a line of its own, and the last column, run on.
+TEST_F(MaintenanceViewTest, EveryColumnOfEveryListingClipsItsTexts) {
+    constexpr int kFree = kNoClip;
+    const struct {
+        ListingKind kind;
+        std::size_t first, count;  // the body's text calls checked
+        std::vector<Clip> clips;
+        Clip area;  // in the header
+    } cases[] = {
+        // Boiler: item, code, year, price, depreciation, value.
+        {ListingKind::kInventory,
+         0,
+         6,
+         {{3, 324 - 3}, {360, 360 - 3}, {402, 42}, {468, 66}, {532, 64}, {600, 68}},
+         {183, 524 - 183}},
+        // An item on a line of its own; its first job: action, last, next.
+        {ListingKind::kMaintenance,
+         8,
+         4,
+         {{3, kFree}, {90, 392}, {482, 66}, {548, kFree}},
+         {207, 317}},
+        // Pump 2; its oil change: action, last, next; then the overdue mark of its belt.
+        {ListingKind::kToDo,
+         5,
+         5,
+         {{3, kFree}, {90, 382}, {482, 66}, {548, kFree}, {472, 10}},
+         {240, 284}},
+        // Pump 2's leak: date, problem, action, hours down (head "Down" at 572).
+        {ListingKind::kRepairs,
+         4,
+         5,
+         {{3, kFree}, {3, 62}, {65, 275}, {340, 572 - 340}, {605, 605 - 340}},
+         {183, 341}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Show(c.kind);
+        RecordingCanvas body;
+        view.PaintBody(body, 0, 10000);
+        const std::vector<Clip> clips = Clips(body);
+        ASSERT_GE(clips.size(), c.first + c.count);
+        EXPECT_EQ(std::vector<Clip>(clips.begin() + static_cast<std::ptrdiff_t>(c.first),
+                                    clips.begin() + static_cast<std::ptrdiff_t>(c.first + c.count)),
+                  c.clips);
+        RecordingCanvas header;
+        view.PaintHeader(header);
+        EXPECT_EQ(Clips(header)[1], c.area);
+    }
+}
+
+// A line break inside a text shows as one space in the windows; the report
+// text keeps the bytes as they are.
+TEST_F(MaintenanceViewTest, ALineBreakInATextShowsAsASpaceOnScreenOnly) {
+    RepairCard repairs = data.repairs()[0];
+    repairs.rows[0].problem = "Leak at\nvalve";
+    repairs.rows[0].action_taken = "New\r\nseal\rand\n\nring";
+    data.ReplaceRepairCard(0, repairs);
+    InventoryCard card = data.inventory()[0];
+    card.item = "Pump\r\n2";
+    data.ReplaceInventoryCard(0, card);
+    Show(ListingKind::kRepairs);
+    std::vector<DrawCall> body = Body();
+    EXPECT_NE(std::find(body.begin(), body.end(), Text(65, 126, "Leak at valve")), body.end());
+    EXPECT_NE(std::find(body.begin(), body.end(), Text(340, 126, "New seal and  ring")),
+              body.end());
+    EXPECT_NE(std::find(body.begin(), body.end(), Text(3, 108, "Pump 2")), body.end());
+    const std::string text =
+        ReportText(model, FlagsOf(ListingKind::kRepairs), "Office", listing_test::FixtureDay());
+    EXPECT_NE(text.find("Leak at\nvalve"), std::string::npos);
+    EXPECT_EQ(text.find("Leak at valve"), std::string::npos);
 }
 
 TEST_F(MaintenanceViewTest, TitleWindowShowsNameAndVersionOnARaisedFace) {

@@ -88,6 +88,37 @@ TEST_F(ReportCommandTest, WritesTheSparePartListingsWithTheItemFoundByName) {
     }
 }
 
+// Only figures that read as numbers mark a part, decimals included.
+TEST(ReportSparesCommandTest, MarksAPartDueOnlyWhenBothFiguresAreNumbers) {
+    TempDir dir;
+    const std::string path = dir.File("plant.zo1");
+    maint::DataSet data;
+    FillMaintenanceFixture(data);
+    data.set_data_set_path(path);
+    ASSERT_TRUE(data.Write().ok());
+    spare::DataSet parts;
+    const struct {
+        const char* item;
+        const char* in_stock;
+        const char* order_at;
+        std::string line;
+    } cases[] = {
+        {"Bolt", "N.A.", "N.A.", "Bolt" + S(60) + "N.A." + S(4) + "N.A."},
+        {"Gasket", "1.5", "2", "Gasket" + S(59) + "1.5 *" + S(5) + "2"},
+        {"Hose", "3", "2,5", "Hose" + S(63) + "3" + S(5) + "2,5"},
+        {"Nut", "", "", "Nut" + S(73)},
+    };
+    for (const auto& c : cases)
+        parts.AddSparePart({.item = c.item, .in_stock = c.in_stock, .order_at = c.order_at});
+    parts.set_data_set_path(path);
+    ASSERT_TRUE(parts.WriteSparePartFile().ok());
+    CliResult r = RunCli({"report", "spares", "--today", "2024-03-15", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string lines;
+    for (const auto& c : cases) lines += Lines({c.line});
+    EXPECT_EQ(r.out, AllSparesHeading() + lines);
+}
+
 TEST_F(ReportCommandTest, OutputGoesToTheFileNamedAndAreasAreGivenInUtf8) {
     const std::string file = dir.File("cafe.inv");
     CliResult r = RunCli({"report", "inventory", "--area", "Caf\xC3\xA9", "--today", "2024-03-15",

@@ -102,20 +102,56 @@ TEST(SpareRowSelectionTest, ANameContainedInAnotherShowsEachCardOnce) {
     }
 }
 
-TEST(OrderDueTest, NumbersCompareByValueOtherTextsMustBeEqual) {
+TEST(OrderDueTest, OnlyNumbersMarkAPartAndTheyCompareByValue) {
     const struct {
         const char* in_stock;
         const char* order_at;
         bool due;
     } cases[] = {
-        {"0", "2", true},       {"2", "2", true},
-        {"02", "2", true},      {"3", "2", false},
-        {" 1 ", "+1", true},    {"-5", "-3", true},
-        {"-3", "-5", false},    {"-0", "0", true},
-        {"N.A.", "N.A.", true}, {"", "", true},
-        {"abc", "abd", false},  {"N.A.", "2", false},
-        {"1.5", "2", false},    {"99999999999999999999", "100000000000000000000", true},
-        {"+", "+", true},       {"1 2", "12", false},
+        // Whole numbers.
+        {"0", "2", true},
+        {"2", "2", true},
+        {"02", "2", true},
+        {"3", "2", false},
+        {" 1 ", "+1", true},
+        {"\t4\t", " 4", true},
+        {"-5", "-3", true},
+        {"-3", "-5", false},
+        {"-0", "0", true},
+        {"99999999999999999999", "100000000000000000000", true},
+        {"100000000000000000000", "99999999999999999999", false},
+        // Decimals, with a point or a comma.
+        {"1.5", "2", true},
+        {"2", "1.5", false},
+        {"1,5", "1.5", true},
+        {"2.50", "2.5", true},
+        {"2.51", "2.5", false},
+        {"2.05", "2.5", true},
+        {"0.1", "0.12", true},
+        {"0.12", "0.1", false},
+        {".5", "0.5", true},
+        {"5.", "5", true},
+        {"-1,5", "-1.4", true},
+        {"-1.4", "-1,5", false},
+        {"0.0", "-0", true},
+        {"-0.5", "0", true},
+        // Texts that are not numbers never mark a part, equal or not.
+        {"N.A.", "N.A.", false},
+        {"", "", false},
+        {"  ", "  ", false},
+        {"abc", "abc", false},
+        {"abc", "abd", false},
+        {"N.A.", "2", false},
+        {"0", "N.A.", false},
+        {"+", "+", false},
+        {".", "1", false},
+        {"1.2.3", "5", false},
+        {"1,2.3", "5", false},
+        {"1 2", "12", false},
+        {"1 .5", "2", false},
+        {"--1", "2", false},
+        {"1e3", "5000", false},
+        {"0x10", "20", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.in_stock) + " / " + c.order_at);
@@ -188,6 +224,60 @@ TEST_F(SpareViewTest, EquipmentRowsFollowTheSparePartRowsAndEachKindHasItsHeader
     EXPECT_EQ(body[6], Text(3, 36, "Pump"));
     EXPECT_EQ(body[18], Text(3, 72, "Bolt"));
     EXPECT_EQ(view.BodyHeight(), 18 * 9);
+}
+
+// Each text stops where the next column starts: the item at the head of the
+// code, a right-aligned figure at the x of the column before it; the due
+// mark and the last column run on. The header's parameter stops at "Date:".
+TEST_F(SpareViewTest, EveryColumnOfEveryListingClipsItsTexts) {
+    SparePartCard bolt = data.spare_parts()[3];
+    bolt.in_stock = "0";
+    bolt.order_at = "1";
+    ASSERT_TRUE(data.ReplaceSparePart(3, bolt));
+    const struct {
+        ListingKind kind;
+        std::vector<int> body;  // the clip widths of the first line
+        int parameter;          // of the header's parameter; 0: none
+    } cases[] = {
+        // Bolt, first of all spare parts, with figures that mark it.
+        {ListingKind::kAllSpareParts, {354 - 3, 390 - 3, 100, 60, 60, kNoClip}, 0},
+        {ListingKind::kSparesOfEquipment, {351, 387, 100, 60, 60, kNoClip}, 524 - 150},
+        {ListingKind::kEquipmentOfArea, {324 - 3, 360 - 3, 42, 66, 64, 68}, 524 - 190},
+        {ListingKind::kEquipmentUsingPart, {321, 357, 42, 66, 64, 68}, 524 - 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        state.kinds = FlagsOf(c.kind);
+        // Lists whose first line is a due part with every field, or Boiler
+        // with every figure.
+        state.parameters = SparesOf("P-2", "Pump 2");
+        state.parameters.area = "Office";
+        state.parameters.part_use = "B-1";
+        state.parameters.part_item = "Bolt";
+        RecordingCanvas body;
+        view.PaintBody(body, 0, 100000);
+        ASSERT_GE(body.clip_widths.size(), c.body.size());
+        EXPECT_EQ(std::vector<int>(body.clip_widths.begin(),
+                                   body.clip_widths.begin() + std::ssize(c.body)),
+                  c.body);
+        RecordingCanvas header;
+        view.PaintHeader(header);
+        if (c.parameter != 0) {
+            EXPECT_EQ(header.clip_widths[1], c.parameter);
+        }
+    }
+}
+
+TEST_F(SpareViewTest, ALineBreakInATextShowsAsASpaceOnScreenOnly) {
+    data.AddSparePart({.inventory_code = "S-9", .item = "Gasket\r\nset", .use = "P-2"});
+    state.kinds = FlagsOf(ListingKind::kSparesOfEquipment);
+    state.parameters = SparesOf("P-2", "Pump\n2");
+    std::vector<DrawCall> body = Body();
+    EXPECT_EQ(body[0], Text(3, 18, "Gasket set"));
+    EXPECT_EQ(Header()[1], Text(150, 9, "Pump 2"));
+    const std::string text =
+        ReportText(model, state.kinds, state.parameters, listing_test::FixtureDay());
+    EXPECT_NE(text.find("Gasket\r\nset"), std::string::npos);
 }
 
 TEST_F(SpareViewTest, ClosingTheHeaderEndsTwoListingsClosingTheBodyAll) {

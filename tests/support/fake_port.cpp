@@ -58,6 +58,15 @@ int FakePort::ShowMessage(const Message& message) {
 
 int FakePort::RunDialog(const DialogLayout& dialog, DialogForm& form) {
     events.push_back({"dialog", std::string(dialog.caption), dialog.resource, {}});
+    // A check list marks each of its entries, as the real dialog shows them.
+    for (const ControlLayout& control : dialog.controls) {
+        const FormValue* value = form.Find(control.id);
+        if (control.kind == ControlKind::kCheckList && value &&
+            value->checked.size() != value->choices.size())
+            ADD_FAILURE() << "dialog " << dialog.resource << ": check list " << control.id
+                          << " has " << value->checked.size() << " marks for "
+                          << value->choices.size() << " entries";
+    }
     Answer a = NextAnswer("dialog " + std::to_string(dialog.resource));
     if (auto* fill = std::get_if<DialogAnswer>(&a)) return (*fill)(dialog, form);
     if (auto* button = std::get_if<int>(&a)) return *button;

@@ -50,6 +50,8 @@ class FakePort : public Port {
     bool start_program_result = true;
     // The user's settings: the data sets opened last, most recent first.
     std::vector<std::string> recent_data_sets;
+    // How many days ahead the jobs to do look, when the user chose.
+    std::optional<int> days_ahead;
     int main_window_refreshes = 0;
 
     // Message string ids in the order shown (0 for fixed texts).
@@ -81,6 +83,8 @@ class FakePort : public Port {
     void SetRecentDataSets(const std::vector<std::string>& paths) override {
         recent_data_sets = paths;
     }
+    std::optional<int> DaysAhead() override { return days_ahead; }
+    void SetDaysAhead(int days) override { days_ahead = days; }
 
   private:
     Answer NextAnswer(const std::string& what);

@@ -42,6 +42,9 @@ class RecordingCanvas : public Canvas {
     }
 
     std::vector<DrawCall> calls;
+    // The clip width of each text call, in the order of Texts(); kept apart
+    // so that comparing calls stays a matter of what is drawn where.
+    std::vector<int> clip_widths;
 
     // Only the text calls, for the common case of checking what is written where.
     std::vector<DrawCall> Texts() const {
@@ -51,8 +54,10 @@ class RecordingCanvas : public Canvas {
         return texts;
     }
 
-    void DrawText(int x, int y, std::string_view text, TextAlign align) override {
+    void DrawText(int x, int y, std::string_view text, TextAlign align,
+                  int clip_width = kNoClip) override {
         calls.push_back(TextCall(x, y, text, align));
+        clip_widths.push_back(clip_width);
     }
     void DrawLine(int x1, int y1, int x2, int y2) override {
         calls.push_back(Call("line", x1, y1, x2, y2));

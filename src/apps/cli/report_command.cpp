@@ -4,7 +4,13 @@
 //
 //   zore-cli report KIND --area AREA [--today YYYY-MM-DD] [--output FILE] PATH
 //       KIND: inventory, maintenance, repairs or todo
+//   zore-cli report todo (--area AREA | --all-areas) [--days N] [--today YYYY-MM-DD]
+//       [--output FILE] PATH
 //   zore-cli report spares [--equipment NAME] [--today YYYY-MM-DD] [--output FILE] PATH
+//   zore-cli report downtime --area AREA [--from YYYY-MM-DD] [--to YYYY-MM-DD]
+//                            [--output FILE] PATH
+//       CSV in UTF-8 with CR LF line ends, one line per item of the area
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -18,6 +24,7 @@
 #include "cli/output.h"
 #include "common/cp1252.h"
 #include "common/dates.h"
+#include "maintenance/downtime.h"
 #include "maintenance/listings.h"
 #include "maintenance/strings.h"
 #include "spare_parts/listings.h"
@@ -38,12 +45,17 @@ constexpr KindName kMaintenanceKinds[] = {
     {"todo", maint::ListingKind::kToDo},
 };
 constexpr std::string_view kSparesKind = "spares";
+constexpr std::string_view kDowntimeKind = "downtime";
 
 struct ReportOptions {
     std::string kind;
     std::optional<std::string> area;
+    bool all_areas = false;
+    std::optional<std::string> days;
     std::optional<std::string> equipment;
     std::optional<std::string> today;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
     std::optional<std::string> output;
     std::string path;
 };
@@ -79,7 +91,7 @@ bool ReadDigits(std::string_view text, int& value) {
 }
 
 // YYYY-MM-DD, a real day from 1600 to 3999.
-DayNumber ParseIsoDate(const std::string& text) {
+DayNumber ParseIsoDate(const std::string& text, std::string_view option = "--today") {
     int year = 0, month = 0, day = 0;
     const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
                         ReadDigits(std::string_view(text).substr(0, 4), year) &&
@@ -87,8 +99,18 @@ DayNumber ParseIsoDate(const std::string& text) {
                         ReadDigits(std::string_view(text).substr(8, 2), day);
     // Four digits are taken as they stand: no two-digit expansion.
     const DayNumber n = shaped && year >= 1600 ? ToDayNumber(day, month, year) : kNoDate;
-    if (n == kNoDate) UsageError("--today: \"" + text + "\" is not a real day written YYYY-MM-DD");
+    if (n == kNoDate)
+        UsageError(std::string(option) + ": \"" + text + "\" is not a real day written YYYY-MM-DD");
     return n;
+}
+
+int ParseDays(const std::string& text) {
+    const std::optional<int> days = maint::ReadDaysAhead(text);
+    if (!days)
+        UsageError("--days: \"" + text + "\" is not a whole number of days from " +
+                   std::to_string(maint::kMinDaysAhead) + " to " +
+                   std::to_string(maint::kMaxDaysAhead));
+    return *days;
 }
 
 // --- Output ---------------------------------------------------------------------------
@@ -118,19 +140,30 @@ std::string NothingToList(std::string_view what, const std::string& path,
 
 // --- The listings --------------------------------------------------------------------
 
-int MaintenanceReport(maint::ListingKind kind, const std::string& area, const LoadedSet& set,
-                      const ReportOptions& options, Io& io) {
+// Why a listing of the data set cannot be made; nullopt when it can.
+std::optional<int> RefuseWithoutCards(const LoadedSet& set, Io& io) {
+    if (set.maintenance.card_set_count() != 0) return std::nullopt;
+    // The .zo2 holds the inventory cards.
+    const FileReadResult& cards = set.maintenance_report.files[1];
+    return Fail(io, NothingToList("inventory cards", cards.path, &cards));
+}
+
+int MaintenanceReport(maint::ListingKind kind, const std::string& area, int days_ahead,
+                      const LoadedSet& set, const ReportOptions& options, Io& io) {
     WarnAboutLoad(set.maintenance_report, io.err);
-    const maint::DataSet& data = set.maintenance;
-    if (data.card_set_count() == 0) {
-        // The .zo2 holds the inventory cards.
-        const FileReadResult& cards = set.maintenance_report.files[1];
-        return Fail(io, NothingToList("inventory cards", cards.path, &cards));
-    }
-    maint::ListingModel model(data);
+    if (std::optional<int> refused = RefuseWithoutCards(set, io)) return *refused;
+    maint::ListingModel model(set.maintenance);
     if (!model.HasArea(area))
         return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataInArea).text);
-    return WriteListing(maint::ReportText(model, maint::FlagsOf(kind), area, Today()),
+    return WriteListing(maint::ReportText(model, maint::FlagsOf(kind), area, Today(), days_ahead),
+                        set.maintenance_report, options, io);
+}
+
+// The jobs to do of every area with one; nothing at all when none has.
+int AllAreasReport(int days_ahead, const LoadedSet& set, const ReportOptions& options, Io& io) {
+    WarnAboutLoad(set.maintenance_report, io.err);
+    if (std::optional<int> refused = RefuseWithoutCards(set, io)) return *refused;
+    return WriteListing(maint::AllAreasToDoText(set.maintenance, Today(), days_ahead),
                         set.maintenance_report, options, io);
 }
 
@@ -160,15 +193,64 @@ int SparesReport(const std::optional<std::string>& equipment, const LoadedSet& s
                         set.spare_report, options, io);
 }
 
+// --- Downtime figures -----------------------------------------------------------
+
+// The repairs left out and the hours counted as 0, each on a line of its own.
+void WarnAboutRepairs(const maint::DataSet& data, const maint::DowntimeFigures& figures,
+                      std::ostream& err) {
+    for (const maint::DowntimeNotice& notice : figures.notices)
+        err << "zore-cli: " << Cp1252ToUtf8(data.inventory()[notice.card].item) << ", repair "
+            << notice.row + 1 << ": " << Cp1252ToUtf8(maint::NoticeText(notice, data.date_mask()))
+            << '\n';
+}
+
+bool AreaKnown(const maint::DataSet& data, std::string_view area) {
+    return data.areas().names.Contains(area) ||
+           std::any_of(data.inventory().begin(), data.inventory().end(),
+                       [&](const InventoryCard& card) { return card.area == area; });
+}
+
+int DowntimeReport(const std::string& area, const maint::DayRange& range, const LoadedSet& set,
+                   const ReportOptions& options, Io& io) {
+    WarnAboutLoad(set.maintenance_report, io.err);
+    const maint::DataSet& data = set.maintenance;
+    if (!AreaKnown(data, area))
+        return Fail(io, "no area \"" + options.area.value() + "\" in the area list or on any card");
+    maint::ListingModel model(data);
+    const maint::DowntimeFigures figures = maint::Downtime(model, area, range);
+    WarnAboutRepairs(data, figures, io.err);
+    return WriteListing(maint::DowntimeCsv(data, figures), set.maintenance_report, options, io);
+}
+
+maint::DayRange DowntimeRange(const ReportOptions& options) {
+    maint::DayRange range;
+    if (options.from) range.from = ParseIsoDate(*options.from, "--from");
+    if (options.to) range.to = ParseIsoDate(*options.to, "--to");
+    if (range.from && range.to && *range.from > *range.to)
+        UsageError("--from " + *options.from + " lies after --to " + *options.to);
+    return range;
+}
+
 int RunReport(const ReportOptions& options, Io& io) {
+    const bool downtime = options.kind == kDowntimeKind;
+    if (!downtime && (options.from || options.to))
+        UsageError("--from and --to belong to the downtime report");
     const std::optional<maint::ListingKind> kind = MaintenanceKind(options.kind);
-    if (!kind && options.kind != kSparesKind)
+    if (!kind && options.kind != kSparesKind && !downtime)
         UsageError("KIND: \"" + options.kind +
-                   "\" is none of inventory, maintenance, repairs, todo, spares");
-    if (kind && options.equipment) UsageError("--equipment belongs to the spares listing");
-    if (!kind && options.area) UsageError("--area belongs to the maintenance listings");
-    if (kind && (!options.area || options.area->empty()))
-        UsageError("the " + options.kind + " listing needs --area AREA");
+                   "\" is none of inventory, maintenance, repairs, todo, spares, downtime");
+    const bool todo = kind == maint::ListingKind::kToDo;
+    const bool by_area = kind || downtime;
+    if (by_area && options.equipment) UsageError("--equipment belongs to the spares listing");
+    if (!by_area && options.area) UsageError("--area belongs to the maintenance listings");
+    if (!todo && options.all_areas) UsageError("--all-areas belongs to the todo listing");
+    if (!todo && options.days) UsageError("--days belongs to the todo listing");
+    if (options.all_areas && options.area) UsageError("--area and --all-areas exclude each other");
+    if (by_area && !options.all_areas && (!options.area || options.area->empty()))
+        UsageError("the " + options.kind + " listing needs --area AREA" +
+                   (todo ? " or --all-areas" : ""));
+    const int days_ahead = options.days ? ParseDays(*options.days) : maint::kDefaultDaysAhead;
+    const maint::DayRange range = DowntimeRange(options);
 
     std::optional<ScopedToday> today;
     if (options.today) today.emplace(ParseIsoDate(*options.today));
@@ -184,7 +266,9 @@ int RunReport(const ReportOptions& options, Io& io) {
 
     auto set = std::make_unique<LoadedSet>();
     LoadSet(options.path, *set);
-    if (kind) return MaintenanceReport(*kind, *area, *set, options, io);
+    if (options.all_areas) return AllAreasReport(days_ahead, *set, options, io);
+    if (kind) return MaintenanceReport(*kind, *area, days_ahead, *set, options, io);
+    if (downtime) return DowntimeReport(*area, range, *set, options, io);
     return SparesReport(equipment, *set, options, io);
 }
 
@@ -194,16 +278,32 @@ void RegisterReport(CLI::App& root, Io& io) {
     auto options = std::make_shared<ReportOptions>();
     CLI::App* report = root.add_subcommand(
         "report", "Write the report text of a listing, as the programs print or file it");
-    report->add_option("KIND", options->kind, "inventory, maintenance, repairs, todo or spares")
+    report
+        ->add_option("KIND", options->kind,
+                     "inventory, maintenance, repairs, todo, spares or downtime")
         ->required();
     report->add_option("PATH", options->path, "The data set's .zo1 file")->required();
     report->add_option("--area", options->area, "The inventory area to list (maintenance listings)")
         ->type_name("AREA");
+    report->add_flag("--all-areas", options->all_areas,
+                     "List the jobs to do of every area that has one (todo listing)");
+    report
+        ->add_option("--days", options->days,
+                     "How many days ahead the jobs to do look, 0 to 3650 (default: 3)")
+        ->type_name("N");
     report
         ->add_option("--equipment", options->equipment,
                      "List the spare parts of the first equipment item whose name contains NAME")
         ->type_name("NAME");
     report->add_option("--today", options->today, "The day to list for (default: the system date)")
+        ->type_name("YYYY-MM-DD");
+    report
+        ->add_option("--from", options->from,
+                     "Downtime report: count the repairs from this day on (default: all)")
+        ->type_name("YYYY-MM-DD");
+    report
+        ->add_option("--to", options->to,
+                     "Downtime report: count the repairs up to this day (default: all)")
         ->type_name("YYYY-MM-DD");
     report
         ->add_option("--output", options->output,

@@ -1,0 +1,153 @@
+// zore-cli's report outputs from a loaded data set of 16,380 card sets to a
+// file on a memory file system, beside writing the same bytes alone.
+//
+//   BM_DowntimeReport     the downtime figures of an area holding every card
+//                         set (five repairs each, hours with points and
+//                         commas), made into CSV and written to the file
+//   BM_DowntimeFigures    the figures alone, the order of the area known
+//   BM_DowntimeCsv        the CSV alone, from figures made beforehand
+//   BM_DowntimePlainWrite the same CSV bytes, made beforehand, written
+//
+// Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only and
+// compare the "min" rows. The data set and the output lie in a scratch
+// directory under $ZORE_BENCH_DIR, or /dev/shm.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_texts.h"
+#include "common/dates.h"
+#include "common/files.h"
+#include "maintenance/downtime.h"
+#include "maintenance/listings.h"
+
+namespace zore {
+namespace {
+
+using bench::Filled;
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kArea = "Plant";
+constexpr std::size_t kCardSets = kMaxListItems;
+const DayNumber kFirstRepair = ToDayNumber(1, 1, 2020);
+
+// Down hours as people type them: whole, with a point, with a comma.
+std::string Hours(std::size_t seed) {
+    const std::string whole = std::to_string(seed % 24);
+    switch (seed % 3) {
+        case 0:
+            return whole;
+        case 1:
+            return whole + "." + std::to_string(seed % 100);
+        default:
+            return whole + "," + std::to_string(seed % 10);
+    }
+}
+
+maint::DataSet RepairSet() {
+    maint::DataSet set;
+    set.FillDefaults();
+    for (std::size_t i = 0; i < kCardSets; ++i) {
+        const std::string item = Filled(35, i * 7919 % kCardSets);
+        maint::RepairCard repairs{.area = std::string(kArea), .item = item};
+        for (std::size_t k = 0; k < maint::kCardRows; ++k)
+            repairs.rows[k] = {
+                .date = DayNumberToText("dd/mm/yy",
+                                        kFirstRepair + static_cast<DayNumber>((i + k * 97) % 1500)),
+                .problem = Filled(34, i + k),
+                .action_taken = Filled(34, i + k + 1),
+                .down_hours = Hours(i + k)};
+        if (set.AddCardSet(
+                {.area = std::string(kArea), .item = item, .inventory_code = Filled(10, i)},
+                {.area = std::string(kArea), .item = item}, repairs) != AddResult::kAdded)
+            throw std::runtime_error("card lists full too early");
+    }
+    return set;
+}
+
+struct ScratchDir {
+    fs::path dir;
+    ScratchDir() {
+        const char* base = std::getenv("ZORE_BENCH_DIR");
+        std::string pattern =
+            ((base ? fs::path(base) : fs::path("/dev/shm")) / "zore-report-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
+        dir = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+const ScratchDir& Scratch() {
+    static const ScratchDir scratch;
+    return scratch;
+}
+
+std::string OutputPath() {
+    return (Scratch().dir / "downtime.csv").string();
+}
+
+// The set as the programs hold it after opening its files.
+const maint::DataSet& LoadedSet() {
+    static const auto set = [] {
+        const std::string path = (Scratch().dir / "plant.zo1").string();
+        for (const auto& file : RepairSet().Encode(path))
+            if (WriteWholeFile(file.path, file.bytes))
+                throw std::runtime_error("cannot write " + file.path);
+        auto loaded = std::make_unique<maint::DataSet>();
+        if (!loaded->Load(path).ok()) throw std::runtime_error("cannot load " + path);
+        return loaded;
+    }();
+    return *set;
+}
+
+std::string DowntimeOutput(maint::ListingModel& model) {
+    const maint::DowntimeFigures figures = maint::Downtime(model, kArea, {});
+    return maint::DowntimeCsv(model.data(), figures);
+}
+
+void BM_DowntimeReport(benchmark::State& state) {
+    const maint::DataSet& data = LoadedSet();
+    for (auto _ : state) {
+        // A fresh model works out the area's order, as zore-cli does once.
+        maint::ListingModel model(data);
+        if (WriteWholeFile(OutputPath(), DowntimeOutput(model)))
+            state.SkipWithError("cannot write the output");
+    }
+}
+BENCHMARK(BM_DowntimeReport)->Unit(benchmark::kMillisecond);
+
+// The parts of BM_DowntimeReport: the figures alone, the CSV alone.
+void BM_DowntimeFigures(benchmark::State& state) {
+    maint::ListingModel model(LoadedSet());
+    for (auto _ : state) benchmark::DoNotOptimize(maint::Downtime(model, kArea, {}));
+}
+BENCHMARK(BM_DowntimeFigures)->Unit(benchmark::kMillisecond);
+
+void BM_DowntimeCsv(benchmark::State& state) {
+    maint::ListingModel model(LoadedSet());
+    const maint::DowntimeFigures figures = maint::Downtime(model, kArea, {});
+    for (auto _ : state) benchmark::DoNotOptimize(maint::DowntimeCsv(model.data(), figures));
+}
+BENCHMARK(BM_DowntimeCsv)->Unit(benchmark::kMillisecond);
+
+void BM_DowntimePlainWrite(benchmark::State& state) {
+    maint::ListingModel model(LoadedSet());
+    const std::string bytes = DowntimeOutput(model);
+    for (auto _ : state)
+        if (WriteWholeFile(OutputPath(), bytes)) state.SkipWithError("cannot write the output");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DowntimePlainWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zore
+
+BENCHMARK_MAIN();
