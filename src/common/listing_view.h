@@ -20,8 +20,10 @@ namespace zore {
 
 // `Model` is a program's listing model, `State` its listing state (its
 // ListingMarks and its `kinds`), `Line` one line of the body, and `Listed`
-// what the state says is listed (an area, the parameters of the kinds).
-template <class Model, class State, class Line, class Listed>
+// what the state says is listed (an area, the parameters of the kinds);
+// `ListedRef` is how the state hands it out: a reference where the state
+// holds it whole, so that a repaint compares it without a copy.
+template <class Model, class State, class Line, class Listed, class ListedRef = Listed>
 class ListingViewBase : public ReportView {
   public:
     using Kinds = decltype(State::kinds);
@@ -39,7 +41,7 @@ class ListingViewBase : public ReportView {
     struct Setup {
         TitleWindowText title;
         Kinds ended_by_header;  // the kinds that closing the header window ends
-        Listed (*listed)(const State& state);
+        ListedRef (*listed)(const State& state);
         bool by_day;  // the body's lines change with the day
         void (*draw_header)(Canvas& canvas, const State& state, std::string_view date);
         std::vector<Line> (*lay_out)(Model& model, const LayoutKey& key);
@@ -80,9 +82,12 @@ class ListingViewBase : public ReportView {
     // The body's lines, worked out again only when what they depend on
     // changed; a repaint or a scroll reuses them.
     const std::vector<Line>& Layout() {
-        LayoutKey key{model_.data().version(), state_.kinds, setup_.listed(state_),
-                      setup_.by_day ? Today() : kNoDate};
-        if (layout_key_ != key) {
+        const std::uint64_t version = model_.data().version();
+        const DayNumber today = setup_.by_day ? Today() : kNoDate;
+        ListedRef listed = setup_.listed(state_);
+        if (!layout_key_ || layout_key_->version != version || layout_key_->kinds != state_.kinds ||
+            layout_key_->today != today || !(layout_key_->listed == listed)) {
+            LayoutKey key{version, state_.kinds, Listed(listed), today};
             layout_ = setup_.lay_out(model_, key);
             layout_key_ = std::move(key);
         }

@@ -112,7 +112,7 @@ constexpr TitleWindowText kTitleWindowText{
 const ListingView::Setup kSetup{
     kTitleWindowText,
     FlagsOf(ListingKind::kEquipmentOfArea) | FlagsOf(ListingKind::kAllSpareParts),
-    [](const ListingState& state) { return state.parameters; },
+    [](const ListingState& state) -> const ListingParameters& { return state.parameters; },
     false,
     DrawHeader,
     LayOut,

@@ -10,8 +10,8 @@
 
 namespace zore::spare {
 
-class ListingView final
-    : public ListingViewBase<ListingModel, ListingState, ScreenLine, ListingParameters> {
+class ListingView final : public ListingViewBase<ListingModel, ListingState, ScreenLine,
+                                                 ListingParameters, const ListingParameters&> {
   public:
     ListingView(ListingModel& model, ListingState& state);
 };
