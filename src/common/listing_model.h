@@ -3,6 +3,8 @@
 // until the data set's version moves on.
 #pragma once
 
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +14,17 @@
 #include "common/listing_text.h"
 
 namespace zore {
+
+// One set-or-clear flag per kind of a program's listings; several may be
+// set at once. `Count` is how many kinds the program has.
+template <class Kind>
+constexpr std::size_t FlagOf(Kind kind) {
+    return static_cast<std::size_t>(kind);
+}
+template <std::size_t Count, class Kind>
+std::bitset<Count> FlagsOf(Kind kind) {
+    return std::bitset<Count>{}.set(FlagOf(kind));
+}
 
 // A value derived from a data set, kept for one version of it.
 template <class Value>

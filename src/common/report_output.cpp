@@ -183,6 +183,17 @@ void DrawInColumn(Canvas& canvas, std::span<const ScreenColumn> columns, std::si
     DrawField(canvas, columns[i].x, y, text, columns[i].align, ColumnRoom(columns, i));
 }
 
+void DrawInventoryCardLine(Canvas& canvas, std::span<const ScreenColumn, 6> columns,
+                           const InventoryCard& card, int y) {
+    static constexpr FieldText InventoryCard::*kShown[] = {
+        &InventoryCard::item,  &InventoryCard::inventory_code,      &InventoryCard::year_purchased,
+        &InventoryCard::price, &InventoryCard::annual_depreciation, &InventoryCard::present_value,
+    };
+    static_assert(std::size(kShown) == columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        DrawInColumn(canvas, columns, i, y, card.*kShown[i]);
+}
+
 namespace {
 
 struct Segment {

@@ -15,6 +15,7 @@
 
 #include "common/canvas.h"
 #include "common/port.h"
+#include "common/shared_records.h"
 
 namespace zore {
 
@@ -177,6 +178,22 @@ constexpr int ColumnRoom(std::span<const ScreenColumn> columns, std::size_t i) {
 // Draws `text` in column i of a line at y, clipped to the column's room.
 void DrawInColumn(Canvas& canvas, std::span<const ScreenColumn> columns, std::size_t i, int y,
                   std::string_view text);
+
+// An inventory card on a line of a report window, as the inventory listing
+// and the equipment listings show it: the item at the left, then code, year,
+// price, depreciation and value right aligned, each column starting under
+// its head (`heads[1]` to `heads[5]`).
+template <class Heads>
+constexpr std::array<ScreenColumn, 6> InventoryScreenColumns(const Heads& heads) {
+    return {LeftColumn(3),
+            RightColumn(360, heads[1].x),
+            RightColumn(402, heads[2].x),
+            RightColumn(468, heads[3].x),
+            RightColumn(532, heads[4].x),
+            RightColumn(600, heads[5].x)};
+}
+void DrawInventoryCardLine(Canvas& canvas, std::span<const ScreenColumn, 6> columns,
+                           const InventoryCard& card, int y);
 
 // The words of a program's title window.
 struct TitleWindowText {

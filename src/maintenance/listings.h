@@ -102,13 +102,10 @@ inline constexpr ListingKindInfo kListingKinds[] = {
 
 const ListingKindInfo& InfoOf(ListingKind kind);
 
-// One set-or-clear flag per kind; several may be set at once.
 using KindFlags = std::bitset<kListingKindCount>;
-inline std::size_t FlagOf(ListingKind kind) {
-    return static_cast<std::size_t>(kind);
-}
+using zore::FlagOf;
 inline KindFlags FlagsOf(ListingKind kind) {
-    return KindFlags{}.set(FlagOf(kind));
+    return zore::FlagsOf<kListingKindCount>(kind);
 }
 
 // What the report windows list: the kinds' area, or the jobs to do of all

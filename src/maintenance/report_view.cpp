@@ -22,19 +22,7 @@ constexpr const auto& kInventoryHeads = kListingKinds[0].screen_heads;
 constexpr const auto& kRepairHeads = kListingKinds[2].screen_heads;
 static_assert(kListingKinds[0].kind == ListingKind::kInventory &&
               kListingKinds[2].kind == ListingKind::kRepairs);
-constexpr ScreenColumn kInventoryColumns[] = {
-    LeftColumn(kItemX),
-    RightColumn(360, kInventoryHeads[1].x),
-    RightColumn(402, kInventoryHeads[2].x),
-    RightColumn(468, kInventoryHeads[3].x),
-    RightColumn(532, kInventoryHeads[4].x),
-    RightColumn(600, kInventoryHeads[5].x),
-};
-constexpr FieldText InventoryCard::*kInventoryShown[] = {
-    &InventoryCard::item,  &InventoryCard::inventory_code,      &InventoryCard::year_purchased,
-    &InventoryCard::price, &InventoryCard::annual_depreciation, &InventoryCard::present_value,
-};
-static_assert(std::size(kInventoryShown) == std::size(kInventoryColumns));
+constexpr auto kInventoryColumns = InventoryScreenColumns(kInventoryHeads);
 // Action, last date, next date; the jobs to do have the overdue mark
 // before the last date.
 constexpr ScreenColumn kActionColumns[] = {LeftColumn(90), LeftColumn(482), LeftColumn(548)};
@@ -60,8 +48,7 @@ void DrawLeft(Canvas& canvas, int x, int y, std::string_view text) {
 }
 
 void DrawInventoryLine(Canvas& canvas, const InventoryCard& card, int y) {
-    for (std::size_t i = 0; i < std::size(kInventoryColumns); ++i)
-        DrawInColumn(canvas, kInventoryColumns, i, y, card.*kInventoryShown[i]);
+    DrawInventoryCardLine(canvas, kInventoryColumns, card, y);
 }
 
 // The action in the first of `columns`, the dates in the last two.

@@ -73,11 +73,9 @@ inline constexpr ListingKind kTextKinds[] = {ListingKind::kAllSpareParts,
 inline constexpr std::string_view kReportFilePattern = "*.spl";
 
 using KindFlags = std::bitset<kListingKindCount>;
-inline std::size_t FlagOf(ListingKind kind) {
-    return static_cast<std::size_t>(kind);
-}
+using zore::FlagOf;
 inline KindFlags FlagsOf(ListingKind kind) {
-    return KindFlags{}.set(FlagOf(kind));
+    return zore::FlagsOf<kListingKindCount>(kind);
 }
 
 // What each kind lists.

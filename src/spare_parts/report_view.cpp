@@ -36,20 +36,8 @@ constexpr FieldText SparePartCard::*kSpareShown[] = {
     &SparePartCard::in_stock, &SparePartCard::order_at,
 };
 constexpr int kDueMarkRight = 560;
-constexpr ScreenColumn kEquipmentColumns[] = {
-    LeftColumn(kItemX),
-    RightColumn(360, kEquipmentHeads[1].x),
-    RightColumn(402, kEquipmentHeads[2].x),
-    RightColumn(468, kEquipmentHeads[3].x),
-    RightColumn(532, kEquipmentHeads[4].x),
-    RightColumn(600, kEquipmentHeads[5].x),
-};
-constexpr FieldText InventoryCard::*kEquipmentShown[] = {
-    &InventoryCard::item,  &InventoryCard::inventory_code,      &InventoryCard::year_purchased,
-    &InventoryCard::price, &InventoryCard::annual_depreciation, &InventoryCard::present_value,
-};
+constexpr auto kEquipmentColumns = InventoryScreenColumns(kEquipmentHeads);
 static_assert(std::size(kSpareShown) == std::size(kSpareColumns));
-static_assert(std::size(kEquipmentShown) == std::size(kEquipmentColumns));
 
 std::string_view HeaderParameter(ListingKind kind, const ListingParameters& parameters) {
     switch (kind) {
@@ -96,7 +84,7 @@ std::vector<ScreenLine> LayOut(ListingModel& model, const ListingView::LayoutKey
 
 void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line, int y) {
     if (!InfoOf(line.kind).spare_rows) {
-        DrawRow(canvas, model.data().inventory()[line.card], kEquipmentColumns, kEquipmentShown, y);
+        DrawInventoryCardLine(canvas, kEquipmentColumns, model.data().inventory()[line.card], y);
         return;
     }
     const SparePartCard& card = model.data().spare_parts()[line.card];
