@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/load_set.h"
 #include "cli/output.h"
@@ -28,44 +29,9 @@ namespace zore::cli {
 
 namespace {
 
-[[noreturn]] void UsageError(const std::string& what) {
-    throw CLI::ValidationError(what);
-}
-
 int Fail(Io& io, const std::string& message) {
     io.err << "zore-cli: " << message << '\n';
     return 1;
-}
-
-// Command-line texts are UTF-8; the data hold Windows-1252.
-std::string ToDataText(const std::string& utf8, std::string_view option) {
-    std::optional<std::string> text = Utf8ToCp1252(utf8);
-    if (!text)
-        UsageError(std::string(option) + ": \"" + utf8 +
-                   "\" holds a character that the data cannot hold (Windows-1252)");
-    return *text;
-}
-
-bool ReadDigits(std::string_view text, int& value) {
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return !text.empty();
-}
-
-// YYYY-MM-DD, a real day from 1600 to 3999; four digits taken as they stand.
-DayNumber ParseIsoDate(const std::string& text, std::string_view option) {
-    int year = 0, month = 0, day = 0;
-    const std::string_view t(text);
-    const bool shaped = t.size() == 10 && t[4] == '-' && t[7] == '-' &&
-                        ReadDigits(t.substr(0, 4), year) && ReadDigits(t.substr(5, 2), month) &&
-                        ReadDigits(t.substr(8, 2), day);
-    const DayNumber n = shaped && year >= 1600 ? ToDayNumber(day, month, year) : kNoDate;
-    if (n == kNoDate)
-        UsageError(std::string(option) + ": \"" + text + "\" is not a real day written YYYY-MM-DD");
-    return n;
 }
 
 std::string Quoted(std::string_view data_text) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/load_set.h"
 #include "cli/output.h"
@@ -62,46 +63,10 @@ struct ReportOptions {
 
 // --- Arguments -----------------------------------------------------------------
 
-[[noreturn]] void UsageError(const std::string& what) {
-    throw CLI::ValidationError(what);
-}
-
 std::optional<maint::ListingKind> MaintenanceKind(std::string_view name) {
     for (const auto& k : kMaintenanceKinds)
         if (k.name == name) return k.kind;
     return std::nullopt;
-}
-
-// Command-line texts are UTF-8; the data hold Windows-1252.
-std::string ToDataText(const std::string& utf8, std::string_view option) {
-    std::optional<std::string> text = Utf8ToCp1252(utf8);
-    if (!text)
-        UsageError(std::string(option) + ": \"" + utf8 +
-                   "\" holds a character that the data cannot hold (Windows-1252)");
-    return *text;
-}
-
-bool ReadDigits(std::string_view text, int& value) {
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return !text.empty();
-}
-
-// YYYY-MM-DD, a real day from 1600 to 3999.
-DayNumber ParseIsoDate(const std::string& text, std::string_view option = "--today") {
-    int year = 0, month = 0, day = 0;
-    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-                        ReadDigits(std::string_view(text).substr(0, 4), year) &&
-                        ReadDigits(std::string_view(text).substr(5, 2), month) &&
-                        ReadDigits(std::string_view(text).substr(8, 2), day);
-    // Four digits are taken as they stand: no two-digit expansion.
-    const DayNumber n = shaped && year >= 1600 ? ToDayNumber(day, month, year) : kNoDate;
-    if (n == kNoDate)
-        UsageError(std::string(option) + ": \"" + text + "\" is not a real day written YYYY-MM-DD");
-    return n;
 }
 
 int ParseDays(const std::string& text) {
