@@ -28,18 +28,17 @@ constexpr int kItemX = 200;
 constexpr int kDateLabelX = 524;
 constexpr int kDateX = 564;
 constexpr int kHeadsY = 45;
-struct ScreenColumn {
-    int x;
-    std::string_view head;
-    std::string ItemHistoryLine::*text;
-};
-constexpr ScreenColumn kScreenColumns[] = {
-    {3, "Date", &ItemHistoryLine::date},
-    {70, "Event", &ItemHistoryLine::event},
-    {130, "Action or problem", &ItemHistoryLine::detail},
-    {400, "Was/hrs", &ItemHistoryLine::value},
-    {480, "Saved", &ItemHistoryLine::saved},
-};
+// Each text is clipped at the start of the next column, as in every
+// report window.
+constexpr zore::ScreenColumn kScreenColumns[] = {LeftColumn(3), LeftColumn(70), LeftColumn(130),
+                                                 LeftColumn(400), LeftColumn(480)};
+constexpr std::string_view kScreenHeads[] = {"Date", "Event", "Action or problem", "Was/hrs",
+                                             "Saved"};
+constexpr std::string ItemHistoryLine::*kScreenTexts[] = {
+    &ItemHistoryLine::date, &ItemHistoryLine::event, &ItemHistoryLine::detail,
+    &ItemHistoryLine::value, &ItemHistoryLine::saved};
+static_assert(std::size(kScreenHeads) == std::size(kScreenColumns) &&
+              std::size(kScreenTexts) == std::size(kScreenColumns));
 
 // History texts are UTF-8; the listings write Windows-1252, and what that
 // cannot hold shows as it is stored.
@@ -113,16 +112,16 @@ void ItemHistoryView::PaintHeader(Canvas& canvas) {
     DrawField(canvas, kItemX, kTitleY, item_, TextAlign::kLeft);
     DrawField(canvas, kDateLabelX, kTitleY, "Date:", TextAlign::kLeft);
     DrawField(canvas, kDateX, kTitleY, date_, TextAlign::kLeft);
-    for (const ScreenColumn& column : kScreenColumns)
-        DrawField(canvas, column.x, kHeadsY, column.head, TextAlign::kLeft);
+    for (std::size_t i = 0; i < std::size(kScreenColumns); ++i)
+        DrawField(canvas, kScreenColumns[i].x, kHeadsY, kScreenHeads[i], TextAlign::kLeft);
 }
 
 void ItemHistoryView::PaintBody(Canvas& canvas, int top, int bottom) {
     marks_.body_mark = true;
     PaintVisibleLines(canvas, lines_, top, bottom,
                       [](Canvas& c, const ItemHistoryLine& line, int y) {
-                          for (const ScreenColumn& column : kScreenColumns)
-                              DrawField(c, column.x, y, line.*column.text, TextAlign::kLeft);
+                          for (std::size_t i = 0; i < std::size(kScreenColumns); ++i)
+                              DrawInColumn(c, kScreenColumns, i, y, line.*kScreenTexts[i]);
                       });
 }
 

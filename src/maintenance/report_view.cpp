@@ -198,7 +198,9 @@ void DowntimeView::PaintBody(Canvas& canvas, int top, int bottom) {
         if (i < figures.items.size()) {
             const ItemDowntime& item = figures.items[i];
             const InventoryCard& card = model_.data().inventory()[item.card];
-            DrawLeft(canvas, kItemX, y, card.item);
+            // The item stops where the code's head begins, as in every
+            // report window.
+            DrawField(canvas, kItemX, y, card.item, TextAlign::kLeft, kDowntimeHeads[1].x - kItemX);
             DrawField(canvas, kCodeRight, y, card.inventory_code, TextAlign::kRight);
             DrawFigures(canvas, item.figures, y);
         } else if (i == count - 1) {

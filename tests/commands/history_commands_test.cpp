@@ -97,6 +97,11 @@ TEST_F(HistoryCommands, DisplayShowsTheRecordsInTheReportWindowsUntilOneCloses) 
     EXPECT_TRUE(drawn(header, 564, 9, "17/12/26"));
     EXPECT_TRUE(drawn(body, 130, BodyLineY(1), "Caf\xE9, cable"));
     EXPECT_TRUE(drawn(body, 400, BodyLineY(0), "01/11/26"));
+    // Each text of a line stops where the next column begins; the last runs on.
+    ASSERT_EQ(body.clip_widths.size(), body.Texts().size());
+    ASSERT_GE(body.clip_widths.size(), 5u);
+    EXPECT_EQ(std::vector<int>(body.clip_widths.begin(), body.clip_widths.begin() + 5),
+              (std::vector<int>{67, 60, 270, 80, kNoClip}));
 
     // A listing on screen refuses another one until a window closes.
     Forget();
