@@ -1,0 +1,51 @@
+// The maintenance data set's card lists as CSV: exported (inventory,
+// maintenance rows, repair rows) for spreadsheets and other systems, and
+// imported (inventory cards, maintenance rows) after the checks the New
+// dialogs make. The columns are the dump's keys, from the record tables.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/byte_sink.h"
+#include "common/card_import.h"
+#include "maintenance/data_set.h"
+
+namespace zore::maint {
+
+// Writes the CSV of `kind` (not kSpares) to `sink`: UTF-8, CR LF after every
+// line, the header first; the UTF-8 byte order mark first when `bom`.
+void ExportCsv(const DataSet& data, ExportKind kind, bool bom, ByteSink& sink);
+
+struct ImportOptions {
+    bool add_areas = false;  // areas the records name and the list lacks are added
+};
+
+// A checked import, ready to be applied: what it found, and the changes.
+struct ImportPlan {
+    ImportSummary summary;
+    std::vector<std::string> areas_to_add;  // Windows-1252
+    std::vector<InventoryCard> card_sets;   // added with empty maintenance and repair cards
+    struct RowChange {
+        std::size_t card_set = 0;  // position in the card lists
+        std::size_t row = 0;       // 0..4
+        MaintenanceAction action;
+    };
+    std::vector<RowChange> rows;
+    bool ok() const { return summary.ok(); }
+};
+
+// Reads and checks the CSV bytes `csv` of `kind` (kInventory or kMaintenance)
+// against `data`; nothing is changed.
+ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv,
+                      const ImportOptions& options);
+
+// Applies a plan that is ok() to the set it was made for (unchanged since):
+// adds the areas and the card sets, fills or replaces the rows. The set is
+// marked changed; the next save records the history's `added` lines.
+void ApplyImport(DataSet& data, const ImportPlan& plan);
+
+}  // namespace zore::maint

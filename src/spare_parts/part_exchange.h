@@ -1,0 +1,34 @@
+// The spare-part list as CSV: exported for purchasing and spreadsheets, and
+// imported after the checks the New spare part dialog makes. The columns are
+// the dump's keys, from the record table.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/byte_sink.h"
+#include "common/card_import.h"
+#include "spare_parts/data_set.h"
+
+namespace zore::spare {
+
+// Writes the spare parts as CSV to `sink`: UTF-8, CR LF after every line,
+// the header first; the UTF-8 byte order mark first when `bom`.
+void ExportSparesCsv(const DataSet& data, bool bom, ByteSink& sink);
+
+struct ImportPlan {
+    ImportSummary summary;
+    std::vector<SparePartCard> cards;  // added in file order
+    bool ok() const { return summary.ok(); }
+};
+
+// Reads and checks the CSV bytes `csv` of spare parts against `data`;
+// nothing is changed.
+ImportPlan PlanImport(const DataSet& data, std::string_view csv);
+
+// Adds the cards of a plan that is ok() to the set it was made for; the set
+// is marked changed.
+void ApplyImport(DataSet& data, const ImportPlan& plan);
+
+}  // namespace zore::spare
