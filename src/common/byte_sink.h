@@ -3,6 +3,8 @@
 // is never held in memory at once.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,9 @@ class ByteSink {
     virtual void Append(std::string_view bytes) = 0;
 };
 
+// Makes an output, handing its bytes to the sink it is given as they come.
+using ByteWriter = std::function<void(ByteSink&)>;
+
 // Collects the output in a string: for tests, and for outputs that are
 // small by nature.
 class StringSink final : public ByteSink {
@@ -25,6 +30,38 @@ class StringSink final : public ByteSink {
     std::string Take() { return std::move(text_); }
 
   private:
+    std::string text_;
+};
+
+// Builds a long output record by record in a buffer and hands the buffer to
+// the sink each time it holds a chunk, so that the memory an output takes
+// stays the same however long it grows.
+class ChunkBuffer {
+  public:
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+    explicit ChunkBuffer(ByteSink& sink) : sink_(sink) {
+        // Room for the record that crosses the chunk's end.
+        text_.reserve(kChunkBytes + kChunkBytes / 4);
+    }
+    ChunkBuffer(const ChunkBuffer&) = delete;
+    ChunkBuffer& operator=(const ChunkBuffer&) = delete;
+
+    // Where the next bytes go.
+    std::string& text() { return text_; }
+    // Called after each record: passes the buffer on once it holds a chunk.
+    void RecordDone() {
+        if (text_.size() >= kChunkBytes) Flush();
+    }
+    // Passes on what the buffer holds; called once at the end.
+    void Flush() {
+        if (text_.empty()) return;
+        sink_.Append(text_);
+        text_.clear();
+    }
+
+  private:
+    ByteSink& sink_;
     std::string text_;
 };
 

@@ -15,23 +15,36 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
 };
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+// The UTF-8 of every byte from 0x80 on, worked out once: a dump or an
+// export converts millions of bytes.
+struct Utf8Bytes {
+    char bytes[3] = {};
+    unsigned char size = 0;
+};
+
+constexpr Utf8Bytes EncodeHigh(char32_t cp) {
+    Utf8Bytes out;
+    if (cp < 0x800) {
+        out.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        out.size = 2;
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        out.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        out.size = 3;
     }
+    return out;
 }
+
+constexpr std::array<Utf8Bytes, 128> kHighUtf8 = [] {
+    std::array<Utf8Bytes, 128> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::size_t b = 0x80 + i;
+        table[i] = EncodeHigh(b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char32_t>(b));
+    }
+    return table;
+}();
 
 // Decodes one well-formed UTF-8 sequence starting at `pos` and advances past
 // it; nullopt for a truncated, overlong, surrogate or out-of-range sequence.
@@ -87,8 +100,22 @@ std::optional<unsigned char> CodePointToCp1252(char32_t cp) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+    AppendCp1252AsUtf8(out, bytes);
     return out;
+}
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // Runs of ASCII, nearly all of most texts, are copied as they are.
+        std::size_t end = pos;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+        out.append(bytes.data() + pos, end - pos);
+        if (end == bytes.size()) return;
+        const Utf8Bytes& high = kHighUtf8[static_cast<unsigned char>(bytes[end]) - 0x80];
+        out.append(high.bytes, high.size);
+        pos = end + 1;
+    }
 }
 
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {

@@ -21,6 +21,10 @@ std::optional<unsigned char> CodePointToCp1252(char32_t cp);
 // Converts Windows-1252 bytes to UTF-8; never fails.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// Appends the UTF-8 of the Windows-1252 `bytes` to `out`: the form for long
+// outputs, which convert field after field into one buffer.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
+
 // Converts UTF-8 to Windows-1252 bytes; nullopt when the input is not
 // well-formed UTF-8 or holds a character Windows-1252 cannot hold.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);

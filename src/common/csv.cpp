@@ -2,24 +2,28 @@
 
 namespace zore {
 
-std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+void AppendCsvField(std::string& out, std::string_view text) {
+    AppendCsvFieldWith(out, text, [](std::string& to, std::string_view run) { to.append(run); });
+}
+
+void AppendCsvLine(std::string& out, std::span<const std::string> fields,
+                   std::string_view line_end) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendCsvField(out, fields[i]);
     }
-    quoted += '"';
-    return quoted;
+    out += line_end;
+}
+
+std::string CsvField(std::string_view text) {
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
 }
 
 std::string CsvLine(std::span<const std::string> fields, std::string_view line_end) {
     std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += ',';
-        line += CsvField(fields[i]);
-    }
-    line += line_end;
+    AppendCsvLine(line, fields, line_end);
     return line;
 }
 
