@@ -1,6 +1,8 @@
 #include "common/cp1252.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace zore {
 namespace {
@@ -98,24 +100,44 @@ std::optional<unsigned char> CodePointToCp1252(char32_t cp) {
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    AppendCp1252AsUtf8(out, bytes);
+    std::string out(bytes.size() * kMaxUtf8PerCp1252Byte, '\0');
+    out.resize(static_cast<std::size_t>(WriteCp1252AsUtf8(bytes, out.data()) - out.data()));
     return out;
 }
 
-void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+namespace {
+
+// The end of the run of ASCII bytes from `pos` on, looked at eight bytes at
+// a time.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t pos) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    while (bytes.size() - pos >= sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        if (word & kHighBits) break;
+        pos += sizeof word;
+    }
+    while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) ++pos;
+    return pos;
+}
+
+}  // namespace
+
+char* WriteCp1252AsUtf8(std::string_view bytes, char* out) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         // Runs of ASCII, nearly all of most texts, are copied as they are.
-        std::size_t end = pos;
-        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
-        out.append(bytes.data() + pos, end - pos);
-        if (end == bytes.size()) return;
+        const std::size_t end = AsciiRunEnd(bytes, pos);
+        std::memcpy(out, bytes.data() + pos, end - pos);
+        out += end - pos;
+        if (end == bytes.size()) break;
+        // Three bytes copied whatever the length: the room is there.
         const Utf8Bytes& high = kHighUtf8[static_cast<unsigned char>(bytes[end]) - 0x80];
-        out.append(high.bytes, high.size);
+        std::memcpy(out, high.bytes, sizeof high.bytes);
+        out += high.size;
         pos = end + 1;
     }
+    return out;
 }
 
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {

@@ -5,6 +5,7 @@
 // C1 control characters with the same number.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,13 @@ std::optional<unsigned char> CodePointToCp1252(char32_t cp);
 // Converts Windows-1252 bytes to UTF-8; never fails.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
-// Appends the UTF-8 of the Windows-1252 `bytes` to `out`: the form for long
-// outputs, which convert field after field into one buffer.
-void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
+// The most UTF-8 bytes that one Windows-1252 byte becomes.
+inline constexpr std::size_t kMaxUtf8PerCp1252Byte = 3;
+
+// Writes the UTF-8 of the Windows-1252 `bytes` at `out`, which has room for
+// kMaxUtf8PerCp1252Byte bytes per byte; returns the end of what it wrote.
+// The form for long outputs, which convert straight into their buffer.
+char* WriteCp1252AsUtf8(std::string_view bytes, char* out);
 
 // Converts UTF-8 to Windows-1252 bytes; nullopt when the input is not
 // well-formed UTF-8 or holds a character Windows-1252 cannot hold.

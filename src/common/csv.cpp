@@ -3,7 +3,12 @@
 namespace zore {
 
 void AppendCsvField(std::string& out, std::string_view text) {
-    AppendCsvFieldWith(out, text, [](std::string& to, std::string_view run) { to.append(run); });
+    const std::size_t start = out.size();
+    out.resize(start + CsvFieldRoom(text.size(), 1));
+    const char* end = WriteCsvField(text, out.data() + start, [](std::string_view run, char* to) {
+        return to + run.copy(to, run.size());
+    });
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void AppendCsvLine(std::string& out, std::span<const std::string> fields,

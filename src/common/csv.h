@@ -13,28 +13,37 @@ namespace zore {
 // True when a field must be written in double quotes: it holds a comma, a
 // double quote, CR or LF.
 inline bool CsvNeedsQuotes(std::string_view text) {
-    return text.find_first_of(",\"\r\n") != std::string_view::npos;
+    // A plain loop: find_first_of searches the four characters for every
+    // byte, which a long export feels.
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
 }
 
-// Appends `text` to `out` as a field: in double quotes, with its quotes
-// doubled, when CsvNeedsQuotes; as it is otherwise. `append_text(out, run)`
-// puts a run of the text into `out`, as it is or converted; a conversion
-// must keep ASCII as it is, so that the quoting still fits.
-template <class AppendText>
-void AppendCsvFieldWith(std::string& out, std::string_view text, AppendText append_text) {
-    if (!CsvNeedsQuotes(text)) {
-        append_text(out, text);
-        return;
-    }
-    out += '"';
+// The most bytes WriteCsvField writes for a text of `size` bytes whose
+// `copy` writes at most `copied_per_byte` bytes for each byte.
+constexpr std::size_t CsvFieldRoom(std::size_t size, std::size_t copied_per_byte) {
+    return size * (copied_per_byte + 1) + 2;
+}
+
+// Writes `text` at `out` as a field: in double quotes, with its quotes
+// doubled, when CsvNeedsQuotes; as it is otherwise. Returns the end of what
+// it wrote. `copy(run, out)` writes a run of the text at `out`, as it is or
+// converted, and returns its end; a conversion must keep ASCII as it is, so
+// that the quoting still fits.
+template <class CopyText>
+char* WriteCsvField(std::string_view text, char* out, CopyText copy) {
+    if (!CsvNeedsQuotes(text)) return copy(text, out);
+    *out++ = '"';
     std::size_t start = 0;
     for (std::size_t quote; (quote = text.find('"', start)) != std::string_view::npos;
          start = quote + 1) {
-        append_text(out, text.substr(start, quote + 1 - start));
-        out += '"';
+        out = copy(text.substr(start, quote + 1 - start), out);
+        *out++ = '"';
     }
-    append_text(out, text.substr(start));
-    out += '"';
+    out = copy(text.substr(start), out);
+    *out++ = '"';
+    return out;
 }
 
 // Appends `text` to `out` as a field, its bytes as they are.
