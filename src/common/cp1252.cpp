@@ -84,10 +84,23 @@ std::optional<unsigned char> CodePointToCp1252(char32_t cp) {
     return std::nullopt;
 }
 
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+    // Runs of ASCII, nearly all of every text, are copied as they stand.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) continue;
+        out.append(bytes.substr(run, i - run));
+        AppendUtf8(out, Cp1252ToCodePoint(byte));
+        run = i + 1;
+    }
+    out.append(bytes.substr(run));
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+    AppendCp1252AsUtf8(out, bytes);
     return out;
 }
 

@@ -20,6 +20,8 @@ std::optional<unsigned char> CodePointToCp1252(char32_t cp);
 
 // Converts Windows-1252 bytes to UTF-8; never fails.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same, appended to `out`.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 // Converts UTF-8 to Windows-1252 bytes; nullopt when the input is not
 // well-formed UTF-8 or holds a character Windows-1252 cannot hold.

@@ -1,16 +1,48 @@
 #include "common/csv.h"
 
+#include "common/cp1252.h"
+
 namespace zore {
 
-std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
+namespace {
+
+// A loop rather than find_first_of: the texts are short, and most need none.
+bool NeedsQuotes(std::string_view text) {
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
     for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+        if (c == '"') out += '"';
+        out += c;
     }
-    quoted += '"';
-    return quoted;
+    out += '"';
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& out, std::string_view text) {
+    if (NeedsQuotes(text))
+        AppendQuoted(out, text);
+    else
+        out += text;
+}
+
+void AppendCp1252CsvField(std::string& out, std::string_view cp1252) {
+    // The characters that call for quotes are ASCII, the same in both codes.
+    if (NeedsQuotes(cp1252))
+        AppendQuoted(out, Cp1252ToUtf8(cp1252));
+    else
+        AppendCp1252AsUtf8(out, cp1252);
+}
+
+std::string CsvField(std::string_view text) {
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
 }
 
 std::string CsvLine(std::span<const std::string> fields, std::string_view line_end) {

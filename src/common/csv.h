@@ -13,6 +13,10 @@ namespace zore {
 // The field as written: in double quotes, with its quotes doubled, when it
 // holds a comma, a double quote, CR or LF; as it is otherwise.
 std::string CsvField(std::string_view text);
+// The same, appended to `out`.
+void AppendCsvField(std::string& out, std::string_view text);
+// The field of a text held in Windows-1252, written in UTF-8.
+void AppendCp1252CsvField(std::string& out, std::string_view cp1252);
 
 // The fields, each through CsvField, joined by commas and ended by line_end
 // ("\r\n" or "\n").
