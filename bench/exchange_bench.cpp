@@ -18,6 +18,7 @@
 // directory under $ZORE_BENCH_DIR, or /dev/shm.
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -303,12 +305,18 @@ void BM_BytesAlone(benchmark::State& state, const NamedOutput* output) {
 }  // namespace zore
 
 int main(int argc, char** argv) {
+    // The least disturbed of the repetitions, as a "min" row.
+    auto least = [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
+    };
     for (const zore::NamedOutput& output : zore::kOutputs) {
         const std::string name = output.name;
         benchmark::RegisterBenchmark(("BM_Output/" + name).c_str(), zore::BM_Output, &output)
+            ->ComputeStatistics("min", least)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_BytesAlone/" + name).c_str(), zore::BM_BytesAlone,
                                      &output)
+            ->ComputeStatistics("min", least)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,9 @@
 //   BM_DowntimeFigures    the figures alone, the order of the area known
 //   BM_DowntimeCsv        the CSV alone, from figures made beforehand
 //   BM_DowntimePlainWrite the same CSV bytes, made beforehand, written
+//   BM_TodoAllAreas       `report todo --all-areas` of a set whose every
+//                         maintenance row is due, over seven areas, written
+//   BM_TodoPlainWrite     the same listing bytes, made beforehand, written
 //
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only and
 // compare the "min" rows. The data set and the output lie in a scratch
@@ -146,6 +149,69 @@ void BM_DowntimePlainWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_DowntimePlainWrite)->Unit(benchmark::kMillisecond);
+
+// --- The jobs to do of all areas ------------------------------------------------
+
+constexpr std::size_t kAreas = 7;
+const DayNumber kToday = ToDayNumber(17, 12, 2026);
+
+// Every row of every card is due: next dates from a month ago to today.
+maint::DataSet DueSet() {
+    maint::DataSet set;
+    set.FillDefaults();
+    for (std::size_t a = 0; a < kAreas; ++a) set.AddArea("Area " + std::to_string(a));
+    for (std::size_t i = 0; i < kCardSets; ++i) {
+        const std::string area = "Area " + std::to_string(i % kAreas);
+        const std::string item = Filled(35, i * 7919 % kCardSets);
+        maint::MaintenanceCard jobs{.area = area, .item = item};
+        for (std::size_t k = 0; k < maint::kCardRows; ++k) {
+            const auto next = kToday - static_cast<DayNumber>((i + k) % 31);
+            jobs.rows[k] = {.action = Filled(22, i + k),
+                            .interval_days = std::to_string(30 + k),
+                            .last_date = DayNumberToText("dd/mm/yy", next - 30),
+                            .next_date = DayNumberToText("dd/mm/yy", next)};
+        }
+        if (set.AddCardSet({.area = area, .item = item, .inventory_code = Filled(10, i)}, jobs,
+                           {.area = area, .item = item}) != AddResult::kAdded)
+            throw std::runtime_error("card lists full too early");
+    }
+    return set;
+}
+
+const maint::DataSet& LoadedDueSet() {
+    static const auto set = [] {
+        const std::string path = (Scratch().dir / "due.zo1").string();
+        for (const auto& file : DueSet().Encode(path))
+            if (WriteWholeFile(file.path, file.bytes))
+                throw std::runtime_error("cannot write " + file.path);
+        auto loaded = std::make_unique<maint::DataSet>();
+        if (!loaded->Load(path).ok()) throw std::runtime_error("cannot load " + path);
+        return loaded;
+    }();
+    return *set;
+}
+
+std::string TodoPath() {
+    return (Scratch().dir / "todo.now").string();
+}
+
+void BM_TodoAllAreas(benchmark::State& state) {
+    const maint::DataSet& data = LoadedDueSet();
+    for (auto _ : state)
+        if (WriteWholeFile(TodoPath(),
+                           maint::AllAreasToDoText(data, kToday, maint::kDefaultDaysAhead)))
+            state.SkipWithError("cannot write the output");
+}
+BENCHMARK(BM_TodoAllAreas)->Unit(benchmark::kMillisecond);
+
+void BM_TodoPlainWrite(benchmark::State& state) {
+    const std::string bytes =
+        maint::AllAreasToDoText(LoadedDueSet(), kToday, maint::kDefaultDaysAhead);
+    for (auto _ : state)
+        if (WriteWholeFile(TodoPath(), bytes)) state.SkipWithError("cannot write the output");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_TodoPlainWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zore

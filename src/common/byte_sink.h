@@ -42,7 +42,8 @@ class ChunkBuffer {
     static constexpr std::size_t kChunkBytes = 64 * 1024;
 
     // Room for the record that crosses the chunk's end.
-    explicit ChunkBuffer(ByteSink& sink) : sink_(sink), bytes_(kChunkBytes + kChunkBytes / 4, '\0') {}
+    explicit ChunkBuffer(ByteSink& sink)
+        : sink_(sink), bytes_(kChunkBytes + kChunkBytes / 4, '\0') {}
     ChunkBuffer(const ChunkBuffer&) = delete;
     ChunkBuffer& operator=(const ChunkBuffer&) = delete;
 

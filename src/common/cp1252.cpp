@@ -17,16 +17,19 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
 };
 
-// The UTF-8 of every byte from 0x80 on, worked out once: a dump or an
-// export converts millions of bytes.
+// The UTF-8 of every byte, worked out once: a dump or an export converts
+// millions of bytes, each with one look-up and no branch.
 struct Utf8Bytes {
     char bytes[3] = {};
     unsigned char size = 0;
 };
 
-constexpr Utf8Bytes EncodeHigh(char32_t cp) {
+constexpr Utf8Bytes Encode(char32_t cp) {
     Utf8Bytes out;
-    if (cp < 0x800) {
+    if (cp < 0x80) {
+        out.bytes[0] = static_cast<char>(cp);
+        out.size = 1;
+    } else if (cp < 0x800) {
         out.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
         out.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
         out.size = 2;
@@ -39,12 +42,11 @@ constexpr Utf8Bytes EncodeHigh(char32_t cp) {
     return out;
 }
 
-constexpr std::array<Utf8Bytes, 128> kHighUtf8 = [] {
-    std::array<Utf8Bytes, 128> table{};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::size_t b = 0x80 + i;
-        table[i] = EncodeHigh(b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char32_t>(b));
-    }
+constexpr std::array<Utf8Bytes, 256> kUtf8 = [] {
+    std::array<Utf8Bytes, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b)
+        table[b] =
+            Encode(b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char32_t>(b));
     return table;
 }();
 
@@ -99,44 +101,41 @@ std::optional<unsigned char> CodePointToCp1252(char32_t cp) {
     return std::nullopt;
 }
 
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size() * kMaxUtf8PerCp1252Byte);
+    out.resize(static_cast<std::size_t>(WriteCp1252AsUtf8(bytes, out.data() + start) - out.data()));
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
-    std::string out(bytes.size() * kMaxUtf8PerCp1252Byte, '\0');
-    out.resize(static_cast<std::size_t>(WriteCp1252AsUtf8(bytes, out.data()) - out.data()));
+    std::string out;
+    AppendCp1252AsUtf8(out, bytes);
     return out;
 }
 
-namespace {
-
-// The end of the run of ASCII bytes from `pos` on, looked at eight bytes at
-// a time.
-std::size_t AsciiRunEnd(std::string_view bytes, std::size_t pos) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    while (bytes.size() - pos >= sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + pos, sizeof word);
-        if (word & kHighBits) break;
-        pos += sizeof word;
-    }
-    while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) ++pos;
-    return pos;
-}
-
-}  // namespace
-
 char* WriteCp1252AsUtf8(std::string_view bytes, char* out) {
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        // Runs of ASCII, nearly all of most texts, are copied as they are.
-        const std::size_t end = AsciiRunEnd(bytes, pos);
-        std::memcpy(out, bytes.data() + pos, end - pos);
-        out += end - pos;
-        if (end == bytes.size()) break;
-        // Three bytes copied whatever the length: the room is there.
-        const Utf8Bytes& high = kHighUtf8[static_cast<unsigned char>(bytes[end]) - 0x80];
-        std::memcpy(out, high.bytes, sizeof high.bytes);
-        out += high.size;
-        pos = end + 1;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    // Eight ASCII bytes, nearly all of most texts, are copied as one word;
+    // other bytes one by one, each copying three bytes (the room is there).
+    auto convert = [&out](char c) {
+        const Utf8Bytes& utf8 = kUtf8[static_cast<unsigned char>(c)];
+        std::memcpy(out, utf8.bytes, sizeof utf8.bytes);
+        out += utf8.size;
+    };
+    while (end - in >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t))) {
+        std::uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        if (word & kHighBits) {
+            for (std::size_t k = 0; k < sizeof word; ++k) convert(in[k]);
+        } else {
+            std::memcpy(out, &word, sizeof word);
+            out += sizeof word;
+        }
+        in += sizeof word;
     }
+    for (; in < end; ++in) convert(*in);
     return out;
 }
 

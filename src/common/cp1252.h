@@ -21,6 +21,8 @@ std::optional<unsigned char> CodePointToCp1252(char32_t cp);
 
 // Converts Windows-1252 bytes to UTF-8; never fails.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same, appended to `out`.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 // The most UTF-8 bytes that one Windows-1252 byte becomes.
 inline constexpr std::size_t kMaxUtf8PerCp1252Byte = 3;

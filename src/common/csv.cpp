@@ -1,14 +1,31 @@
 #include "common/csv.h"
 
+#include "common/cp1252.h"
+
 namespace zore {
 
-void AppendCsvField(std::string& out, std::string_view text) {
+namespace {
+
+// Writes `text` as a field at the end of `out`, each run copied by `copy`,
+// which writes at most `copied_per_byte` bytes for each byte.
+template <class CopyText>
+void AppendField(std::string& out, std::string_view text, std::size_t copied_per_byte,
+                 CopyText copy) {
     const std::size_t start = out.size();
-    out.resize(start + CsvFieldRoom(text.size(), 1));
-    const char* end = WriteCsvField(text, out.data() + start, [](std::string_view run, char* to) {
-        return to + run.copy(to, run.size());
-    });
+    out.resize(start + CsvFieldRoom(text.size(), copied_per_byte));
+    const char* end = WriteCsvField(text, out.data() + start, copy);
     out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& out, std::string_view text) {
+    AppendField(out, text, 1,
+                [](std::string_view run, char* to) { return to + run.copy(to, run.size()); });
+}
+
+void AppendCp1252CsvField(std::string& out, std::string_view cp1252) {
+    AppendField(out, cp1252, kMaxUtf8PerCp1252Byte, WriteCp1252AsUtf8);
 }
 
 void AppendCsvLine(std::string& out, std::span<const std::string> fields,

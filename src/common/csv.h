@@ -46,17 +46,17 @@ char* WriteCsvField(std::string_view text, char* out, CopyText copy) {
     return out;
 }
 
-// Appends `text` to `out` as a field, its bytes as they are.
+// The field as WriteCsvField writes it, its bytes as they are.
+std::string CsvField(std::string_view text);
+// The same, appended to `out`.
 void AppendCsvField(std::string& out, std::string_view text);
+// The field of a text held in Windows-1252, written in UTF-8.
+void AppendCp1252CsvField(std::string& out, std::string_view cp1252);
 
 // Appends the fields, each through AppendCsvField, joined by commas and
 // ended by line_end ("\r\n" or "\n").
 void AppendCsvLine(std::string& out, std::span<const std::string> fields,
                    std::string_view line_end);
-
-// The field as AppendCsvField writes it.
-std::string CsvField(std::string_view text);
-
 // The line as AppendCsvLine writes it.
 std::string CsvLine(std::span<const std::string> fields, std::string_view line_end);
 

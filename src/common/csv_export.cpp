@@ -1,25 +1,19 @@
 #include "common/csv_export.h"
 
-#include "common/cp1252.h"
-#include "common/csv.h"
-
 namespace zore {
 
 CsvExport::CsvExport(ByteSink& sink, bool bom) : buffer_(sink) {
-    if (bom) buffer_.text() += kUtf8Bom;
+    if (bom) buffer_.Append(kUtf8Bom);
 }
 
-void CsvExport::Field(std::string_view text) {
-    std::string& out = buffer_.text();
-    if (!line_start_) out += ',';
-    line_start_ = false;
+char* CsvExport::WriteConverted(std::string_view text, char* out) {
     // Quotes, commas, CR and LF are the same bytes in both encodings, so the
     // quoting is decided on the stored text.
-    AppendCsvFieldWith(out, text, AppendCp1252AsUtf8);
+    return WriteCsvField(text, out, WriteCp1252AsUtf8);
 }
 
 void CsvExport::EndLine() {
-    buffer_.text() += "\r\n";
+    buffer_.Append("\r\n");
     line_start_ = true;
     buffer_.RecordDone();
 }

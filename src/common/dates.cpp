@@ -50,19 +50,6 @@ int ClampToInt(long v) {
     return static_cast<int>(v);
 }
 
-// Reads the field marked by `letter` from a text written under `mask`.
-int ReadField(std::string_view mask, std::string_view text, char letter) {
-    mask = Cut(mask);
-    text = Cut(text);
-    if (text.size() != mask.size()) return 0;
-    std::size_t pos = 0;
-    while (pos < mask.size() && !IsFieldLetter(mask[pos], letter)) ++pos;
-    if (pos == mask.size()) return 0;
-    std::size_t end = pos;
-    while (end < mask.size() && IsFieldLetter(mask[end], letter)) ++end;
-    return ClampToInt(ParseFieldNumber(text.substr(pos, end - pos)));
-}
-
 // Writes `value` into the run of `letter` in `out` (a copy of `mask`).
 void WriteField(std::string_view mask, std::string& out, char letter, int value) {
     const char upper = static_cast<char>(letter - 'a' + 'A');
@@ -207,18 +194,70 @@ long ParseFieldNumber(std::string_view text) {
 }
 
 ParsedDate ParseDateText(std::string_view mask, std::string_view text) {
+    return DateReader(mask).Parse(text);
+}
+
+DayNumber TextToDayNumber(std::string_view mask, std::string_view text) {
+    return DateReader(mask).DayOf(text);
+}
+
+DateReader::DateReader(std::string_view mask) {
+    mask = Cut(mask);
+    size_ = mask.size();
+    const auto find_run = [mask](char letter) {
+        Run run;
+        std::size_t pos = 0;
+        while (pos < mask.size() && !IsFieldLetter(mask[pos], letter)) ++pos;
+        if (pos == mask.size()) return run;
+        run.start = pos;
+        while (pos < mask.size() && IsFieldLetter(mask[pos], letter)) ++pos;
+        run.length = pos - run.start;
+        return run;
+    };
+    day_ = find_run('d');
+    month_ = find_run('m');
+    year_ = find_run('y');
+}
+
+// A field of plain digits is read at once; anything else (blanks, a sign,
+// '$' and hexadecimal digits) the way every numeric field is read.
+int DateReader::ReadRun(std::string_view text, Run run) const {
+    if (run.length == 0) return 0;
+    const std::string_view field = text.substr(run.start, run.length);
+    constexpr std::size_t kDigitsThatFitInt = 9;
+    if (field.size() <= kDigitsThatFitInt) {
+        int value = 0;
+        std::size_t digits = 0;
+        for (; digits < field.size() && field[digits] >= '0' && field[digits] <= '9'; ++digits)
+            value = value * 10 + (field[digits] - '0');
+        if (digits == field.size()) return value;
+    }
+    return ClampToInt(ParseFieldNumber(field));
+}
+
+CalendarDate DateReader::Fields(std::string_view text) const {
+    text = Cut(text);
+    CalendarDate date;
+    if (text.size() == size_) {
+        date.month = ReadRun(text, month_);
+        date.day = ReadRun(text, day_);
+        date.year = ReadRun(text, year_);
+    }
+    date.year = ExpandTwoDigitYear(date.year);
+    return date;
+}
+
+ParsedDate DateReader::Parse(std::string_view text) const {
     ParsedDate parsed;
-    parsed.date.month = ReadField(mask, text, 'm');
-    parsed.date.day = ReadField(mask, text, 'd');
-    parsed.date.year = ExpandTwoDigitYear(ReadField(mask, text, 'y'));
+    parsed.date = Fields(text);
     parsed.valid = IsValidDate(parsed.date.day, parsed.date.month, parsed.date.year);
     return parsed;
 }
 
-DayNumber TextToDayNumber(std::string_view mask, std::string_view text) {
-    const ParsedDate parsed = ParseDateText(mask, text);
-    if (!parsed.valid) return kNoDate;
-    return ToDayNumber(parsed.date.day, parsed.date.month, parsed.date.year);
+DayNumber DateReader::DayOf(std::string_view text) const {
+    // ToDayNumber checks the date itself.
+    const CalendarDate date = Fields(text);
+    return ToDayNumber(date.day, date.month, date.year);
 }
 
 std::string FormatDate(std::string_view mask, int day, int month, int year) {

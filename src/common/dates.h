@@ -66,6 +66,29 @@ ParsedDate ParseDateText(std::string_view mask, std::string_view text);
 // ParseDateText followed by ToDayNumber; kNoDate for an unreadable entry.
 DayNumber TextToDayNumber(std::string_view mask, std::string_view text);
 
+// Reads date texts written under one mask, as ParseDateText and
+// TextToDayNumber do; the fields' places are found once, so reading the
+// dates of a whole data set costs little more than their digits.
+class DateReader {
+  public:
+    explicit DateReader(std::string_view mask);
+    ParsedDate Parse(std::string_view text) const;
+    DayNumber DayOf(std::string_view text) const;
+
+  private:
+    // Where a field's letters run in the mask; length 0 when it has none.
+    struct Run {
+        std::size_t start = 0;
+        std::size_t length = 0;
+    };
+    int ReadRun(std::string_view text, Run run) const;
+    // The fields as read, the year expanded; not checked.
+    CalendarDate Fields(std::string_view text) const;
+
+    std::size_t size_;  // of the mask, cut to 20 characters
+    Run day_, month_, year_;
+};
+
 // Writes the date into the mask (cut to 20 characters). Lower-case field
 // letters pad with '0', upper-case ones with ' '; digits that do not fit are
 // dropped from the left, so 1993 under "yy" is written "93".

@@ -182,3 +182,123 @@ std::string ToText(const Decimal& value) {
 }
 
 }  // namespace zore
+
+namespace zore {
+namespace {
+
+constexpr int kSmallDigits = 18;  // every 18-digit number fits an int64
+
+constexpr std::int64_t PowerOfTen(int exponent) {
+    std::int64_t power = 1;
+    for (int i = 0; i < exponent; ++i) power *= 10;
+    return power;
+}
+
+// units * 10^exponent, or nothing when it would not fit.
+std::optional<std::int64_t> Scaled(std::int64_t units, int exponent) {
+    if (exponent > kSmallDigits) return units == 0 ? std::optional<std::int64_t>(0) : std::nullopt;
+    std::int64_t result = 0;
+    if (__builtin_mul_overflow(units, PowerOfTen(exponent), &result)) return std::nullopt;
+    return result;
+}
+
+struct SmallNumber {
+    std::int64_t units = 0;
+    int scale = 0;
+};
+
+// The common case of ReadDecimal's rule, short enough for an int64: blanks,
+// a sign, digits with one point or comma. Nothing for anything else, which
+// ReadDecimal then judges.
+std::optional<SmallNumber> ReadSmall(std::string_view text) {
+    text = TrimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    SmallNumber number;
+    int digits = 0;
+    bool separator = false;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            if (++digits > kSmallDigits) return std::nullopt;
+            number.units = number.units * 10 + (c - '0');
+            if (separator) ++number.scale;
+        } else if ((c == '.' || c == ',') && !separator) {
+            separator = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (negative) number.units = -number.units;
+    return number;
+}
+
+Decimal FromSmall(std::int64_t units, int scale) {
+    Decimal value;
+    value.negative = units < 0;
+    // The magnitude of the most negative int64 still fits an unsigned one.
+    const std::uint64_t magnitude =
+        value.negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    value.digits = std::to_string(magnitude);
+    value.scale = scale;
+    return Normalised(std::move(value));
+}
+
+}  // namespace
+
+bool DecimalSum::AddSmall(std::int64_t units, int scale) {
+    const int common = std::max(scale_, scale);
+    const std::optional<std::int64_t> mine = Scaled(units_, common - scale_);
+    const std::optional<std::int64_t> theirs = Scaled(units, common - scale);
+    std::int64_t sum = 0;
+    if (!mine || !theirs || __builtin_add_overflow(*mine, *theirs, &sum) || common > kSmallDigits)
+        return false;
+    units_ = sum;
+    scale_ = common;
+    return true;
+}
+
+bool DecimalSum::AddText(std::string_view text) {
+    if (const std::optional<SmallNumber> small = ReadSmall(text)) {
+        if (!AddSmall(small->units, small->scale)) Add(FromSmall(small->units, small->scale));
+        return true;
+    }
+    const std::optional<Decimal> value = ReadDecimal(text);
+    if (value) Add(*value);
+    return value.has_value();
+}
+
+void DecimalSum::Add(const Decimal& value) {
+    large_ = large_ ? *large_ + value : value;
+}
+
+void DecimalSum::Add(const DecimalSum& other) {
+    if (!AddSmall(other.units_, other.scale_)) Add(FromSmall(other.units_, other.scale_));
+    if (other.large_) Add(*other.large_);
+}
+
+Decimal DecimalSum::Total() const {
+    const Decimal small = FromSmall(units_, scale_);
+    return large_ ? *large_ + small : small;
+}
+
+Decimal DecimalSum::DivideRoundHalfUp(long divisor, int places) const {
+    // The same steps as the general division, on one integer: one digit more
+    // than asked for, truncated, then that digit rounded.
+    const int extra = places + 1 - scale_;
+    std::optional<std::int64_t> widened;
+    if (extra >= 0)
+        widened = Scaled(units_, extra);
+    else if (-extra <= kSmallDigits)
+        widened = units_ / PowerOfTen(-extra);
+    if (large_ || !widened || divisor <= 0 || *widened == INT64_MIN)
+        return zore::DivideRoundHalfUp(Total(), divisor, places);
+    const std::int64_t magnitude = *widened < 0 ? -*widened : *widened;
+    const std::int64_t rounded = (magnitude / divisor + 5) / 10;
+    return FromSmall(*widened < 0 ? -rounded : rounded, places);
+}
+
+}  // namespace zore

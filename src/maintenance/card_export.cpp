@@ -2,8 +2,10 @@
 // filled maintenance or repair row named by its card set's inventory card.
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
+#include "common/csv.h"
 #include "common/csv_export.h"
 #include "maintenance/card_exchange.h"
 
@@ -42,12 +44,17 @@ void WriteRows(const DataSet& data, const StreamList<Card>& cards,
     // A loaded set's lists have equal length; one that does not ends with
     // the shorter list.
     const std::size_t card_sets = std::min(cards.size(), data.inventory().size());
+    std::string naming;  // the card set's naming columns, written once for its rows
     for (std::size_t i = 0; i < card_sets; ++i) {
-        const InventoryCard& owner = data.inventory()[i];
+        naming.clear();
+        for (const std::size_t column : kNamingColumns) {
+            if (column != kNamingColumns[0]) naming += ',';
+            AppendCp1252CsvField(naming, MirroredField(data.inventory()[i], column));
+        }
         for (std::size_t k = 0; k < kCardRows; ++k) {
             const Row& row = cards[i].rows[k];
             if (RowEmpty(row, fields)) continue;
-            for (const std::size_t column : kNamingColumns) csv.Field(MirroredField(owner, column));
+            csv.WrittenFields(naming);
             csv.Field(kRowNumbers[k]);
             csv.Fields(row, fields);
             csv.EndLine();

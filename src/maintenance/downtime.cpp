@@ -1,5 +1,9 @@
 #include "maintenance/downtime.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "common/cp1252.h"
 #include "common/csv.h"
 #include "common/listing_text.h"
@@ -21,14 +25,14 @@ bool IsEmptyRow(const RepairRow& row) {
 }
 
 // Adds the repairs of one card set that fall in the range.
-DowntimeLine ItemFigures(const RepairCard& card, std::uint32_t position, std::string_view mask,
+DowntimeLine ItemFigures(const RepairCard& card, std::uint32_t position, const DateReader& dates,
                          const DayRange& range, std::vector<DowntimeNotice>& notices) {
     using Kind = DowntimeNotice::Kind;
     DowntimeLine line;
     for (std::size_t k = 0; k < card.rows.size(); ++k) {
         const RepairRow& row = card.rows[k];
         if (IsEmptyRow(row)) continue;
-        const DayNumber day = TextToDayNumber(mask, row.date);
+        const DayNumber day = dates.DayOf(row.date);
         if (day == kNoDate) {
             notices.push_back({position, k, Kind::kDateUnread, std::string(row.date)});
             continue;
@@ -36,9 +40,7 @@ DowntimeLine ItemFigures(const RepairCard& card, std::uint32_t position, std::st
         if (!range.Holds(day)) continue;
         ++line.repairs;
         if (IsBlankText(row.down_hours)) continue;
-        if (const std::optional<Decimal> hours = ReadDecimal(row.down_hours))
-            line.down_hours = line.down_hours + *hours;
-        else
+        if (!line.hours.AddText(row.down_hours))
             notices.push_back({position, k, Kind::kHoursNotANumber, std::string(row.down_hours)});
     }
     return line;
@@ -48,19 +50,40 @@ DowntimeLine ItemFigures(const RepairCard& card, std::uint32_t position, std::st
 
 std::optional<Decimal> DowntimeLine::mean_hours() const {
     if (repairs == 0) return std::nullopt;
-    return DivideRoundHalfUp(down_hours, static_cast<long>(repairs), kMeanPlaces);
+    return hours.DivideRoundHalfUp(static_cast<long>(repairs), kMeanPlaces);
 }
 
 DowntimeFigures Downtime(ListingModel& model, std::string_view area, const DayRange& range) {
     const DataSet& data = model.data();
+    const DateReader dates(data.date_mask());
+    const RowList& rows = model.Rows(area);
+    // The cards are read in list order, where their texts lie one after the
+    // other in memory; `place` then says where each card's figures are.
+    constexpr std::uint32_t kNotListed = UINT32_MAX;
+    constexpr std::uint32_t kListed = 0;
+    std::vector<std::uint32_t> place(data.inventory().size(), kNotListed);
+    for (const std::uint32_t i : rows) place[i] = kListed;
+
+    // Figures in list order first, then taken into listing order.
     DowntimeFigures figures;
-    for (const std::uint32_t i : model.Rows(area)) {
-        DowntimeLine line =
-            ItemFigures(RepairsOf(data, i), i, data.date_mask(), range, figures.notices);
-        figures.total.repairs += line.repairs;
-        figures.total.down_hours = figures.total.down_hours + line.down_hours;
-        figures.items.push_back({i, std::move(line)});
+    std::vector<DowntimeLine> lines;
+    lines.reserve(rows.size());
+    for (std::uint32_t i = 0; i < place.size(); ++i) {
+        if (place[i] == kNotListed) continue;
+        place[i] = static_cast<std::uint32_t>(lines.size());
+        lines.push_back(ItemFigures(RepairsOf(data, i), i, dates, range, figures.notices));
+        figures.total.repairs += lines.back().repairs;
+        figures.total.hours.Add(lines.back().hours);
     }
+    figures.items.reserve(rows.size());
+    for (const std::uint32_t i : rows) figures.items.push_back({i, std::move(lines[place[i]])});
+    // The notices follow the listing too: by item, then by row.
+    std::vector<std::uint32_t> rank(place.size());
+    for (std::uint32_t r = 0; r < rows.size(); ++r) rank[rows[r]] = r;
+    std::stable_sort(figures.notices.begin(), figures.notices.end(),
+                     [&rank](const DowntimeNotice& a, const DowntimeNotice& b) {
+                         return rank[a.card] < rank[b.card];
+                     });
     return figures;
 }
 
@@ -76,26 +99,50 @@ std::string NoticeText(const DowntimeNotice& notice, std::string_view date_mask)
 namespace {
 
 constexpr std::string_view kCsvLineEnd = "\r\n";
-const std::vector<std::string> kCsvHeader{"item", "inventory_code", "repairs", "down_hours",
-                                          "mean_hours"};
+constexpr std::string_view kCsvHeader = "item,inventory_code,repairs,down_hours,mean_hours";
+constexpr std::string_view kCsvTotal = "TOTAL,";
 
-std::vector<std::string> CsvFields(std::string item, std::string code, const DowntimeLine& line) {
-    const std::optional<Decimal> mean = line.mean_hours();
-    return {std::move(item), std::move(code), std::to_string(line.repairs), ToText(line.down_hours),
-            mean ? ToText(*mean) : std::string()};
+// The figures of a line after its item and code: ",repairs,hours,mean".
+void AppendCsvFigures(std::string& out, const DowntimeLine& line) {
+    out += ',';
+    out += std::to_string(line.repairs);
+    out += ',';
+    out += ToText(line.down_hours());
+    out += ',';
+    if (const std::optional<Decimal> mean = line.mean_hours()) out += ToText(*mean);
+    out += kCsvLineEnd;
 }
 
 }  // namespace
 
 std::string DowntimeCsv(const DataSet& data, const DowntimeFigures& figures) {
-    std::string out = CsvLine(kCsvHeader, kCsvLineEnd);
-    for (const ItemDowntime& item : figures.items) {
+    std::string out;
+    constexpr std::size_t kLineGuess = 80;
+    out.reserve((figures.items.size() + 2) * kLineGuess);
+    out += kCsvHeader;
+    out += kCsvLineEnd;
+    const std::vector<ItemDowntime>& items = figures.items;
+    for (std::size_t p = 0; p < items.size(); ++p) {
+        // The cards come in name order, scattered over the list: ask for the
+        // next ones early, and for their texts a little later.
+        constexpr std::size_t kCardsAhead = 16, kTextsAhead = 8;
+        if (p + kCardsAhead < items.size())
+            __builtin_prefetch(&data.inventory()[items[p + kCardsAhead].card]);
+        if (p + kTextsAhead < items.size()) {
+            const InventoryCard& next = data.inventory()[items[p + kTextsAhead].card];
+            __builtin_prefetch(next.item.data());
+            __builtin_prefetch(next.inventory_code.data());
+        }
+        const ItemDowntime& item = items[p];
         const InventoryCard& card = data.inventory()[item.card];
-        out += CsvLine(
-            CsvFields(Cp1252ToUtf8(card.item), Cp1252ToUtf8(card.inventory_code), item.figures),
-            kCsvLineEnd);
+        AppendCp1252CsvField(out, card.item);
+        out += ',';
+        AppendCp1252CsvField(out, card.inventory_code);
+        AppendCsvFigures(out, item.figures);
     }
-    return out + CsvLine(CsvFields("TOTAL", "", figures.total), kCsvLineEnd);
+    out += kCsvTotal;
+    AppendCsvFigures(out, figures.total);
+    return out;
 }
 
 // --- Report text -------------------------------------------------------------
@@ -115,7 +162,7 @@ constexpr std::ptrdiff_t kMeanWidth = 10;
 
 void AppendFigures(std::string& out, const DowntimeLine& line) {
     AppendRightAligned(out, std::to_string(line.repairs), kRepairsWidth);
-    AppendRightAligned(out, ToText(line.down_hours), kDownHoursWidth);
+    AppendRightAligned(out, ToText(line.down_hours()), kDownHoursWidth);
     const std::optional<Decimal> mean = line.mean_hours();
     if (mean) AppendRightAligned(out, ToText(*mean), kMeanWidth);
     EndLine(out);

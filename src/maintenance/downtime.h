@@ -29,7 +29,8 @@ struct DayRange {
 
 struct DowntimeLine {
     std::size_t repairs = 0;
-    Decimal down_hours;
+    DecimalSum hours;
+    Decimal down_hours() const { return hours.Total(); }
     // Down hours per repair, rounded half up to two places; none without
     // repairs.
     std::optional<Decimal> mean_hours() const;

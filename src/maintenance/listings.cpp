@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "maintenance/strings.h"
 
@@ -59,20 +60,48 @@ std::size_t RowsUpToLast(const std::array<Row, N>& rows, FieldText Row::*field) 
 
 }  // namespace
 
-Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
+Due DueState(const MaintenanceAction& row, const DateReader& dates, DayNumber today,
              int days_ahead) {
     if (row.next_date.empty()) return Due::kNo;
     // An unreadable date gives kNoDate, which lies before every real day.
-    const DayNumber due_day = TextToDayNumber(date_mask, row.next_date);
+    const DayNumber due_day = dates.DayOf(row.next_date);
     if (due_day > today + days_ahead) return Due::kNo;
     return due_day < today ? Due::kOverdue : Due::kDue;
 }
 
-bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today,
+Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
+             int days_ahead) {
+    return DueState(row, DateReader(date_mask), today, days_ahead);
+}
+
+namespace {
+
+bool HasDueRow(const MaintenanceCard& card, const DateReader& dates, DayNumber today,
                int days_ahead) {
     return std::any_of(card.rows.begin(), card.rows.end(), [&](const MaintenanceAction& row) {
-        return DueState(row, date_mask, today, days_ahead) != Due::kNo;
+        return DueState(row, dates, today, days_ahead) != Due::kNo;
     });
+}
+
+using DueRows = std::array<Due, kCardRows>;
+
+DueRows DueStates(const MaintenanceCard& card, const DateReader& dates, DayNumber today,
+                  int days_ahead) {
+    DueRows due{};
+    for (std::size_t k = 0; k < kCardRows; ++k)
+        due[k] = DueState(card.rows[k], dates, today, days_ahead);
+    return due;
+}
+
+bool NoneDue(const DueRows& due) {
+    return std::all_of(due.begin(), due.end(), [](Due d) { return d == Due::kNo; });
+}
+
+}  // namespace
+
+bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today,
+               int days_ahead) {
+    return HasDueRow(card, DateReader(date_mask), today, days_ahead);
 }
 
 std::size_t RowsUpToLastAction(const MaintenanceCard& card) {
@@ -164,18 +193,16 @@ void AppendRepairLines(std::string& out, std::string_view item, const RepairCard
 }
 
 void AppendToDoLines(std::string& out, std::string_view item, const MaintenanceCard& card,
-                     std::string_view mask, DayNumber today, int days_ahead) {
-    std::array<Due, kCardRows> due{};
-    for (std::size_t k = 0; k < kCardRows; ++k)
-        due[k] = DueState(card.rows[k], mask, today, days_ahead);
-    if (std::all_of(due.begin(), due.end(), [](Due d) { return d == Due::kNo; })) return;
+                     const DateReader& dates, DayNumber today, int days_ahead) {
+    const DueRows due = DueStates(card, dates, today, days_ahead);
+    if (NoneDue(due)) return;
     AppendLine(out, item);
     for (std::size_t k = 0; k < kCardRows; ++k)
         if (due[k] != Due::kNo) AppendActionLine(out, card.rows[k], due[k] == Due::kOverdue);
 }
 
 void AppendCardLines(std::string& out, ListingKind kind, const DataSet& data, std::size_t i,
-                     DayNumber today, int days_ahead) {
+                     const DateReader& dates, DayNumber today, int days_ahead) {
     const InventoryCard& card = data.inventory()[i];
     switch (kind) {
         case ListingKind::kInventory:
@@ -188,8 +215,7 @@ void AppendCardLines(std::string& out, ListingKind kind, const DataSet& data, st
             AppendRepairLines(out, card.item, RepairsOf(data, i));
             break;
         case ListingKind::kToDo:
-            AppendToDoLines(out, card.item, MaintenanceOf(data, i), data.date_mask(), today,
-                            days_ahead);
+            AppendToDoLines(out, card.item, MaintenanceOf(data, i), dates, today, days_ahead);
             break;
     }
 }
@@ -212,10 +238,11 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
     out.reserve(expected);
     for (const auto& info : kListingKinds)
         if (kinds.test(FlagOf(info.kind))) AppendKindHeading(out, info, area, date);
+    const DateReader dates(data.date_mask());
     AppendCardsInListOrder(out, rows, [&](std::string& lines, std::uint32_t i) {
         for (const auto& info : kListingKinds)
             if (kinds.test(FlagOf(info.kind)))
-                AppendCardLines(lines, info.kind, data, i, today, days_ahead);
+                AppendCardLines(lines, info.kind, data, i, dates, today, days_ahead);
     });
     return out;
 }
@@ -232,7 +259,7 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
 
 std::vector<std::string> AllAreas(const DataSet& data) {
     std::vector<std::string> areas;
-    std::set<std::string, std::less<>> listed;
+    std::unordered_set<std::string_view> listed;
     for (const std::string& name : data.areas().names.texts)
         if (listed.insert(name).second) areas.push_back(name);
     // std::string orders by unsigned bytes, as the card-only areas must be.
@@ -244,41 +271,64 @@ std::vector<std::string> AllAreas(const DataSet& data) {
     return areas;
 }
 
-std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int days_ahead) {
+namespace {
+
+// The cards `keep` takes, by area in the order of AllAreas, each area's in
+// listing order; areas with none are left out.
+template <class Keep>
+std::vector<AreaRows> RowsByArea(const DataSet& data, Keep keep) {
+    const std::vector<std::string> areas = AllAreas(data);
+    std::unordered_map<std::string_view, std::uint32_t> number;
+    for (std::uint32_t k = 0; k < areas.size(); ++k) number.emplace(areas[k], k);
+    // Each card's area is looked up in list order, as the cards lie in
+    // memory; a card without an area is in no area's listing.
+    constexpr std::uint32_t kNoArea = UINT32_MAX;
+    const auto& cards = data.inventory();
+    std::vector<std::uint32_t> area_of(cards.size(), kNoArea);
+    for (std::uint32_t i = 0; i < cards.size(); ++i) {
+        if (!keep(i)) continue;
+        const auto found = number.find(cards[i].area.view());
+        if (found != number.end()) area_of[i] = found->second;
+    }
     // One sort by name for all cards; taking them by area in that order keeps
     // each area's listing order.
-    const RowList by_name = OrderByName(data.inventory(), &InventoryCard::item,
-                                        [](const InventoryCard&) { return true; });
-    std::map<std::string_view, RowList, std::less<>> by_area;
-    for (std::uint32_t i : by_name)
-        if (HasDueRow(MaintenanceOf(data, i), data.date_mask(), today, days_ahead))
-            by_area[data.inventory()[i].area.view()].push_back(i);
-    std::vector<AreaRows> due;
-    for (const std::string& area : AllAreas(data)) {
-        auto found = by_area.find(area);
-        if (found != by_area.end()) due.push_back({found->first, std::move(found->second)});
-    }
-    return due;
+    std::vector<RowList> by_area(areas.size());
+    for (const std::uint32_t i :
+         OrderByName(cards, &InventoryCard::item, [](const InventoryCard&) { return true; }))
+        if (area_of[i] != kNoArea) by_area[area_of[i]].push_back(i);
+    std::vector<AreaRows> rows;
+    for (RowList& listed : by_area)
+        if (!listed.empty()) rows.push_back({cards[listed.front()].area.view(), std::move(listed)});
+    return rows;
+}
+
+}  // namespace
+
+std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int days_ahead) {
+    const DateReader dates(data.date_mask());
+    return RowsByArea(data, [&](std::uint32_t i) {
+        return HasDueRow(MaintenanceOf(data, i), dates, today, days_ahead);
+    });
 }
 
 std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead) {
-    const std::vector<AreaRows> due = DueRowsByArea(data, today, days_ahead);
-    if (due.empty()) return {};
-    // Each card's lines are made in list order, as the cards lie in memory,
-    // and put in place afterwards (see AppendCardsInListOrder).
+    // Each card's lines are made once, in list order as the cards lie in
+    // memory (a card without a due job has none), and put in place
+    // afterwards (see AppendCardsInListOrder).
+    const DateReader dates(data.date_mask());
     const std::size_t count = data.card_set_count();
-    std::vector<bool> listed(count, false);
-    for (const AreaRows& area : due)
-        for (std::uint32_t i : area.rows) listed[i] = true;
     std::string lines;
+    lines.reserve(count * kCardBytes[FlagOf(ListingKind::kToDo)]);
     std::vector<std::size_t> start(count + 1, 0);
     for (std::size_t i = 0; i < count; ++i) {
         start[i] = lines.size();
-        if (listed[i])
-            AppendToDoLines(lines, data.inventory()[i].item, MaintenanceOf(data, i),
-                            data.date_mask(), today, days_ahead);
+        AppendToDoLines(lines, data.inventory()[i].item, MaintenanceOf(data, i), dates, today,
+                        days_ahead);
     }
     start[count] = lines.size();
+    const std::vector<AreaRows> due =
+        RowsByArea(data, [&](std::uint32_t i) { return i < count && start[i + 1] > start[i]; });
+    if (due.empty()) return {};
     const std::string date = DayNumberToText(data.date_mask(), today);
     std::string out;
     out.reserve(lines.size() + due.size() * kHeadingBytes);
@@ -310,14 +360,13 @@ void AddRowLines(std::vector<ScreenLine>& lines, std::uint32_t card, ListingKind
 void AddToDoLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
                   DayNumber today, int days_ahead) {
     const MaintenanceCard& card = MaintenanceOf(data, i);
-    if (!HasDueRow(card, data.date_mask(), today, days_ahead)) return;
+    const DueRows due = DueStates(card, DateReader(data.date_mask()), today, days_ahead);
+    if (NoneDue(due)) return;
     lines.push_back({i, ListingKind::kToDo});
-    for (std::size_t k = 0; k < kCardRows; ++k) {
-        const Due due = DueState(card.rows[k], data.date_mask(), today, days_ahead);
-        if (due != Due::kNo)
+    for (std::size_t k = 0; k < kCardRows; ++k)
+        if (due[k] != Due::kNo)
             lines.push_back(
-                {i, ListingKind::kToDo, static_cast<std::int8_t>(k), due == Due::kOverdue});
-    }
+                {i, ListingKind::kToDo, static_cast<std::int8_t>(k), due[k] == Due::kOverdue});
 }
 
 void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const DataSet& data,

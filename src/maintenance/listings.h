@@ -160,6 +160,9 @@ enum class Due { kNo, kDue, kOverdue };
 // that the date format cannot read is overdue; an empty one is never due.
 Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
              int days_ahead = kDefaultDaysAhead);
+// The same with the set's date reader, made once for many rows.
+Due DueState(const MaintenanceAction& row, const DateReader& dates, DayNumber today,
+             int days_ahead);
 bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today,
                int days_ahead = kDefaultDaysAhead);
 

@@ -167,7 +167,7 @@ constexpr std::string_view kTotalName = "TOTAL";
 
 void DrawFigures(Canvas& canvas, const DowntimeLine& line, int y) {
     DrawField(canvas, kRepairsRight, y, std::to_string(line.repairs), TextAlign::kRight);
-    DrawField(canvas, kHoursSumRight, y, ToText(line.down_hours), TextAlign::kRight);
+    DrawField(canvas, kHoursSumRight, y, ToText(line.down_hours()), TextAlign::kRight);
     if (const std::optional<Decimal> mean = line.mean_hours())
         DrawField(canvas, kMeanRight, y, ToText(*mean), TextAlign::kRight);
 }

@@ -142,6 +142,13 @@ TEST(DatesTest, TextToDayNumberTable) {
         EXPECT_EQ(ParseDateText(c.mask, c.text).valid, c.expected != kNoDate)
             << '"' << c.mask << "\" \"" << c.text << '"';
     }
+    // A reader made once for a mask reads every text of it alike.
+    const DateReader reader("dd/mm/yy");
+    for (const TextCase& c : kTextCases) {
+        if (std::string_view(c.mask) == "dd/mm/yy") {
+            EXPECT_EQ(reader.DayOf(c.text), c.expected) << c.text;
+        }
+    }
 }
 
 TEST(DatesTest, ParseReportsFieldsOfInvalidDate) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,47 @@ TEST(DecimalTest, ResultsAreNormalisedSoEqualNumbersAreEqual) {
     EXPECT_EQ(D("-0.0"), Decimal{});
     EXPECT_EQ(D("2.50"), D("2,5"));
 }
+
+// The running sum keeps small sums in one integer; whatever the terms, it
+// must give what Decimal's own arithmetic gives.
+struct RunningSumCase {
+    std::vector<const char*> texts;
+    const char* total;
+};
+
+class RunningSumTest : public testing::TestWithParam<RunningSumCase> {};
+
+TEST_P(RunningSumTest, AgreesWithDecimalArithmetic) {
+    const RunningSumCase& c = GetParam();
+    DecimalSum sum;
+    Decimal expected;
+    for (const char* text : c.texts) {
+        const std::optional<Decimal> number = ReadDecimal(text);
+        EXPECT_EQ(sum.AddText(text), number.has_value()) << text;
+        if (number) expected = expected + *number;
+    }
+    EXPECT_EQ(ToText(sum.Total()), c.total);
+    EXPECT_EQ(sum.Total(), expected);
+    for (const long divisor : {1L, 2L, 3L, 7L, 1000L, -4L})
+        for (const int places : {0, 2, 5})
+            EXPECT_EQ(sum.DivideRoundHalfUp(divisor, places),
+                      DivideRoundHalfUp(expected, divisor, places))
+                << "/ " << divisor << " to " << places;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, RunningSumTest,
+    testing::Values(
+        RunningSumCase{{}, "0"}, RunningSumCase{{"0.1", "0.2"}, "0.3"},
+        RunningSumCase{{" 2,5", "+3.25 ", "-0.75", "N.A.", "", "7."}, "12"},
+        RunningSumCase{{"-4.69", "0.005"}, "-4.685"},
+        // Past 18 digits, in the terms or in the sum, and back.
+        RunningSumCase{{"999999999999999999", "999999999999999999"}, "1999999999999999998"},
+        RunningSumCase{{"123456789012345678901234567890.5", "-123456789012345678901234567890"},
+                       "0.5"},
+        RunningSumCase{{"0.000000000000000001", "100000000", "-0.000000000000000001"}, "100000000"},
+        RunningSumCase{{"-9223372036854775808", "1"}, "-9223372036854775807"},
+        RunningSumCase{{"1.5", "1,2.3", "--1", "00000000000000000000000001"}, "2.5"}));
 
 struct CompareCase {
     const char* a;

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "common/byte_scan.h"
 #include "common/cp1252.h"
 #include "common/shared_records.h"
 #include "maintenance/records.h"
@@ -14,37 +16,64 @@ namespace zore::cli {
 
 namespace {
 
-// How a byte below 0x20 is written inside a JSON string: the short escape
-// where JSON has one, \u00xx in lower-case hex otherwise.
-constexpr std::array<std::string_view, 0x20> kControlEscapes = {
-    "\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
-    "\\b",     "\\t",     "\\n",     "\\u000b", "\\f",     "\\r",     "\\u000e", "\\u000f",
-    "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017",
-    "\\u0018", "\\u0019", "\\u001a", "\\u001b", "\\u001c", "\\u001d", "\\u001e", "\\u001f",
-};
+// How each byte is written inside a JSON string: the short escape where
+// JSON has one, \u00xx in lower-case hex for the other bytes below 0x20;
+// nothing for the bytes that stand for themselves.
+constexpr std::array<std::string_view, 256> kEscapes = [] {
+    std::array<std::string_view, 256> escapes{};
+    constexpr std::string_view kControls[0x20] = {
+        "\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
+        "\\b",     "\\t",     "\\n",     "\\u000b", "\\f",     "\\r",     "\\u000e", "\\u000f",
+        "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017",
+        "\\u0018", "\\u0019", "\\u001a", "\\u001b", "\\u001c", "\\u001d", "\\u001e", "\\u001f",
+    };
+    for (std::size_t b = 0; b < 0x20; ++b) escapes[b] = kControls[b];
+    escapes['"'] = "\\\"";
+    escapes['\\'] = "\\\\";
+    return escapes;
+}();
 
-// The escape of a byte, or nothing when it stands for itself.
-std::string_view EscapeOf(unsigned char byte) {
-    if (byte < kControlEscapes.size()) return kControlEscapes[byte];
-    if (byte == '"') return "\\\"";
-    if (byte == '\\') return "\\\\";
-    return {};
+// The most bytes a JSON string of a text of `size` bytes takes: six for an
+// escaped byte, and the quotes.
+constexpr std::size_t JsonStringRoom(std::size_t size) {
+    return 6 * size + 2;
 }
 
-// Appends a Windows-1252 text as a JSON string of UTF-8. Every byte that
-// needs an escape is ASCII, so runs between them convert as they are.
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
+// Nearly every text goes out between the quotes as it is stored: ASCII with
+// nothing to escape. Copies such a text to `out` and returns the end of the
+// copy; nothing for any other text.
+char* CopyAsStored(std::string_view text, char* out) {
+    using namespace byte_scan;
+    return CopyWithoutHits(
+        text, out,
+        [](std::uint64_t w) {
+            return HighBytes(w) | BytesBelow(w, 0x20) | BytesEqual(w, '"') | BytesEqual(w, '\\');
+        },
+        [](unsigned char c) { return c >= 0x80 || !kEscapes[c].empty(); });
+}
+
+// Writes any Windows-1252 text at `out` as the inside of a JSON string of
+// UTF-8; returns the end. Every byte that needs an escape is ASCII, so the
+// runs between them convert as they are.
+char* WriteConverted(std::string_view text, char* out) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string_view escape = EscapeOf(static_cast<unsigned char>(text[i]));
+        const std::string_view escape = kEscapes[static_cast<unsigned char>(text[i])];
         if (escape.empty()) continue;
-        AppendCp1252AsUtf8(out, text.substr(start, i - start));
-        out += escape;
+        out = WriteCp1252AsUtf8(text.substr(start, i - start), out);
+        out += escape.copy(out, escape.size());
         start = i + 1;
     }
-    AppendCp1252AsUtf8(out, text.substr(start));
-    out += '"';
+    return WriteCp1252AsUtf8(text.substr(start), out);
+}
+
+// Writes a Windows-1252 text at `out` as a JSON string; returns the end.
+char* WriteJsonString(std::string_view text, char* out) {
+    *out++ = '"';
+    char* end = CopyAsStored(text, out);
+    out = end ? end : WriteConverted(text, out);
+    *out++ = '"';
+    return out;
 }
 
 // Writes objects, arrays and strings laid out one item a line, indented by
@@ -58,24 +87,29 @@ class JsonWriter {
     void BeginArray() { Open('['); }
     void EndArray() { Close(']'); }
     // The key of the object's next member; its value follows on the line.
+    // The keys are the field names of the record tables, plain ASCII, and go
+    // out as they are.
     void Key(std::string_view name) {
         NextItem();
-        AppendJsonString(out(), name);
-        out() += ": ";
+        char* out = buffer_.Room(name.size() + 4);
+        *out++ = '"';
+        out += name.copy(out, name.size());
+        *out++ = '"';
+        *out++ = ':';
+        *out++ = ' ';
+        buffer_.Advance(out);
         after_key_ = true;
     }
     void String(std::string_view text) {
         NextItem();
-        AppendJsonString(out(), text);
+        buffer_.Advance(WriteJsonString(text, buffer_.Room(JsonStringRoom(text.size()))));
     }
     void Finish() {
-        out() += '\n';
+        buffer_.Append("\n");
         buffer_.Flush();
     }
 
   private:
-    std::string& out() { return buffer_.text(); }
-
     // Before an item of the open object or array: the comma after the item
     // before it, a line break and the indent. A member's value follows its
     // key on the same line.
@@ -85,24 +119,27 @@ class JsonWriter {
             return;
         }
         if (depth_ == 0) return;
-        if (!empty_) out() += ',';
+        if (!empty_) buffer_.Append(",");
         empty_ = false;
         NewLine();
     }
     void NewLine() {
-        out() += '\n';
-        out().append(2 * depth_, ' ');
+        const std::size_t indent = 2 * depth_;
+        char* out = buffer_.Room(1 + indent);
+        *out++ = '\n';
+        std::memset(out, ' ', indent);
+        buffer_.Advance(out + indent);
     }
     void Open(char bracket) {
         NextItem();
-        out() += bracket;
+        buffer_.Append(std::string_view(&bracket, 1));
         ++depth_;
         empty_ = true;
     }
     void Close(char bracket) {
         --depth_;
         if (!empty_) NewLine();
-        out() += bracket;
+        buffer_.Append(std::string_view(&bracket, 1));
         empty_ = false;  // the enclosing one holds this item
         buffer_.RecordDone();
     }
