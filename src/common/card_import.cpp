@@ -22,7 +22,7 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kUnknownColumn, "unknown column; the columns are %"},
     {ImportReason::kRepeatedColumn, "column named twice"},
     {ImportReason::kMissingColumn, "column missing; the header must name it"},
-    {ImportReason::kFieldCount, "% fields where the header names %"},
+    {ImportReason::kFieldCount, "% where the header names %"},
     {ImportReason::kNotStorable, "\"%\" (%) cannot be stored"},
     {ImportReason::kTooLong, "% characters, more than the % the field holds"},
     {ImportReason::kEmpty, "must not be empty"},
@@ -135,10 +135,10 @@ ImportRecord ReadRecord(const CsvRecord& record, const Header& header,
                         std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
     ImportRecord read{record.line, std::vector<std::string>(columns.size()), true};
     if (record.fields.size() != header.columns.size()) {
-        errors.push_back(
-            {record.line, std::string(kWholeRecord),
-             ImportReasonText(ImportReason::kFieldCount, {std::to_string(record.fields.size()),
-                                                          std::to_string(header.columns.size())})});
+        errors.push_back({record.line, std::string(kWholeRecord),
+                          ImportReasonText(ImportReason::kFieldCount,
+                                           {Counted(record.fields.size(), "field", "fields"),
+                                            std::to_string(header.columns.size())})});
         read.readable = false;
         return read;
     }

@@ -39,11 +39,11 @@ std::vector<std::string> ImportErrorLines(const std::vector<ImportError>& errors
 // What an import found and would do (or did): the lines the user sees after
 // it, the same in zore-cli and in the programs' import dialogs.
 struct ImportSummary {
-    std::vector<ImportError> errors;
-    std::size_t records = 0;               // records read from the file
-    std::size_t cards_added = 0;           // inventory card sets or spare cards added
-    std::size_t rows_written = 0;          // maintenance rows filled or replaced
-    std::vector<std::string> areas_added;  // Windows-1252, as stored
+    std::vector<ImportError> errors{};
+    std::size_t records = 0;                 // records read from the file
+    std::size_t cards_added = 0;             // inventory card sets or spare cards added
+    std::size_t rows_written = 0;            // maintenance rows filled or replaced
+    std::vector<std::string> areas_added{};  // Windows-1252, as stored
     bool ok() const { return errors.empty(); }
 };
 
