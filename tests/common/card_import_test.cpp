@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/import_errors.h"
+
 namespace zore {
 namespace {
 
