@@ -117,38 +117,58 @@ void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
     for (const std::string& line : lines) out << line << '\n';
 }
 
+// The CSV file's bytes; nothing, with the reason said, when it cannot be read.
+std::optional<std::string> ReadCsvFile(const std::string& path, Io& io) {
+    std::string csv;
+    if (std::error_code error = ReadWholeFile(path, csv)) {
+        io.err << "zore-cli: "
+               << DescribeFileProblem(path,
+                                      {StreamStatus::kOpenFailed, error.value(), std::nullopt})
+               << '\n';
+        return std::nullopt;
+    }
+    return csv;
+}
+
+// Takes the locks of the programs whose files the import writes and notes
+// those files: zore's for inventory and maintenance, VESKAR's for spare
+// parts, and both for spare parts going into a new set, which gets zore's
+// files too. A dry run writes nothing, so it locks nothing.
+bool PrepareWrite(SetChange& change, const ImportArguments& args, bool spares, bool exists) {
+    const std::string sps = spare::DataSet::SparePartPath(args.path);
+    const bool maintenance_files = !spares || !exists;
+    std::vector<std::string> written;
+    if (maintenance_files) written = MaintenanceFiles(args.path);
+    if (spares) written.push_back(sps);
+    if (!args.dry_run) {
+        if (maintenance_files && !change.Lock(MaintenanceLockPath(args.path))) return false;
+        if (spares && !change.Lock(SparePartsLockPath(sps))) return false;
+    }
+    change.Remember(std::move(written));
+    return true;
+}
+
+SaveOutcome Write(Import& import, bool exists) {
+    if (import.kind != ImportKind::kSpares) return import.maintenance.Write();
+    if (exists) return import.spare_parts.WriteSparePartFile();
+    // A new set: zore's files and the .sps in one save.
+    const std::string sps = spare::DataSet::SparePartPath(import.maintenance.data_set_path());
+    return import.maintenance.WriteWith({{sps, import.spare_parts.EncodeSparePartFile()}});
+}
+
 int RunImport(const ImportArguments& args, Io& io) {
     const ImportKind kind = ParseKind(args.kind);
-    const bool spares = kind == ImportKind::kSpares;
     if (args.add_areas && kind != ImportKind::kInventory)
         UsageError("--add-areas adds the areas of inventory cards; it is not for " + args.kind);
     const bool exists = SetExists(args.path);
     if (exists && args.date_format)
         UsageError("--date-format is for a new data set; " + args.path + " has one already");
     const std::string date_format = NewSetDateFormat(args.date_format);
+    const std::optional<std::string> csv = ReadCsvFile(args.csv_path, io);
+    if (!csv) return 1;
 
-    std::string csv;
-    if (std::error_code error = ReadWholeFile(args.csv_path, csv)) {
-        io.err << "zore-cli: "
-               << DescribeFileProblem(args.csv_path,
-                                      {StreamStatus::kOpenFailed, error.value(), std::nullopt})
-               << '\n';
-        return 1;
-    }
-
-    // A set open in a program is that program's to save; a new set gets
-    // zore's files even from a spare-part import.
     SetChange change(args.path, io);
-    const std::string sps = spare::DataSet::SparePartPath(args.path);
-    std::vector<std::string> written;
-    if (!spares || !exists) written = MaintenanceFiles(args.path);
-    if (spares) written.push_back(sps);
-    if (!args.dry_run) {
-        if ((!spares || !exists) && !change.Lock(MaintenanceLockPath(args.path))) return 1;
-        if (spares && !change.Lock(SparePartsLockPath(sps))) return 1;
-    }
-    change.Remember(written);
-
+    if (!PrepareWrite(change, args, kind == ImportKind::kSpares, exists)) return 1;
     auto import = std::make_unique<Import>();
     import->kind = kind;
     if (!exists)
@@ -156,7 +176,7 @@ int RunImport(const ImportArguments& args, Io& io) {
     else if (!change.ReadCleanly(import->Load(args.path)))
         return 1;
 
-    const ImportSummary& summary = import->Plan(csv, args.add_areas);
+    const ImportSummary& summary = import->Plan(*csv, args.add_areas);
     if (!summary.ok()) {
         PrintLines(SummaryLines(summary, kind), io.err);
         return 1;
@@ -168,13 +188,8 @@ int RunImport(const ImportArguments& args, Io& io) {
     }
     import->Apply();
     import->maintenance.set_history_program("zore-cli");
-    auto write = [&]() -> SaveOutcome {
-        if (!spares) return import->maintenance.Write();
-        if (exists) return import->spare_parts.WriteSparePartFile();
-        // A new set: zore's files and the .sps in one save.
-        return import->maintenance.WriteWith({{sps, import->spare_parts.EncodeSparePartFile()}});
-    };
-    return change.Save(write, [&] { PrintLines(SummaryLines(summary, kind), io.out); });
+    return change.Save([&] { return Write(*import, exists); },
+                       [&] { PrintLines(SummaryLines(summary, kind), io.out); });
 }
 
 }  // namespace
