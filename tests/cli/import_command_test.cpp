@@ -177,7 +177,8 @@ TEST_F(ImportCommandTest, MaintenanceRowsFillTheFirstEmptyRow) {
                "Office,Pump,P-1,,Grease,7,31/12/26,\r\nOffice,Pump,,1,Oil,30,01/12/26,01/01/27\r\n",
                path);
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto& rows = Loaded(path).maintenance()[0].rows;
+    const maint::DataSet data = Loaded(path);
+    const auto& rows = data.maintenance()[0].rows;
     EXPECT_EQ(rows[0].next_date, "01/01/27");
     EXPECT_EQ(rows[1].action, "Grease");
     EXPECT_EQ(rows[1].next_date, "07/01/27");
