@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/file_sink.h"
 #include "common/files.h"
 #include "common/save_record.h"
 
@@ -35,22 +36,6 @@ SaveOutcome WriteFailure(const std::error_code& error, const std::string& path) 
     return error == std::errc::no_space_on_device
                ? Failure(StreamStatus::kWriteShort, 0, path)
                : Failure(StreamStatus::kOsError, error.value(), path);
-}
-
-// Writes the bytes the test hook's disk still has room for; a cut write is
-// a full disk.
-std::error_code WriteWithinDiskSpace(const FileDescriptor& fd, std::string_view bytes,
-                                     const SaveHooks& hooks, std::size_t* written) {
-    std::string_view fits = bytes;
-    if (hooks.disk_space) {
-        const std::size_t room = *hooks.disk_space > *written ? *hooks.disk_space - *written : 0;
-        fits = bytes.substr(0, room);
-    }
-    std::error_code error = WriteAll(fd, fits);
-    if (!error) *written += fits.size();
-    if (!error && fits.size() < bytes.size())
-        error = std::make_error_code(std::errc::no_space_on_device);
-    return error;
 }
 
 // Decided for the user who runs the program, as the system would: a file of
@@ -87,9 +72,11 @@ void TakeOwnerAndMode(const FileDescriptor& fd, const std::string& target) {
 
 class SetSave {
   public:
-    SetSave(const std::vector<FileToWrite>& files, const std::optional<FileAppend>& append,
-            const SaveHooks& hooks)
+    // `contents[i]` makes the bytes of file i.
+    SetSave(const std::vector<FileToWrite>& files, std::vector<ByteWriter> contents,
+            const std::optional<FileAppend>& append, const SaveHooks& hooks)
         : files_(files),
+          contents_(std::move(contents)),
           append_(append),
           hooks_(hooks),
           record_path_(SaveRecordPath(files.front().path)),
@@ -106,7 +93,11 @@ class SetSave {
         if (SaveOutcome out = TakeRecord(); !out.ok()) return out;
         After("recorded", 0);
         RemoveLeftovers(record_path_, record_);
+        const Clock::time_point writing = Clock::now();
         SaveOutcome out = WriteTemps();
+        // Making and writing the bytes is no waiting: an output made while it
+        // is written leaves the wait for readers as long as a whole one.
+        deadline_ += Clock::now() - writing;
         if (out.ok()) out = LockOutReaders();
         if (out.ok()) out = KeepOldFiles();
         if (!out.ok()) {
@@ -156,6 +147,12 @@ class SetSave {
         }
     }
 
+    // What the test hook's disk can still take after `written` bytes.
+    std::optional<std::size_t> RoomLeft(std::size_t written) const {
+        if (!hooks_.disk_space) return std::nullopt;
+        return *hooks_.disk_space > written ? *hooks_.disk_space - written : 0;
+    }
+
     SaveOutcome WriteTemp(std::size_t i, std::size_t* written) {
         const SaveRecordEntry& e = record_.entries[i];
         FileDescriptor fd;
@@ -165,8 +162,10 @@ class SetSave {
         TakeOwnerAndMode(fd, e.target);
         if (int code = Injected("write", i))
             return WriteFailure({code, std::generic_category()}, e.target);
-        if (std::error_code error = WriteWithinDiskSpace(fd, files_[i].bytes, hooks_, written))
-            return WriteFailure(error, e.target);
+        FileSink sink(fd, RoomLeft(*written));
+        contents_[i](sink);
+        *written += sink.written();
+        if (sink.error()) return WriteFailure(sink.error(), e.target);
         if (::fsync(fd.get()) != 0) return Failure(StreamStatus::kOsError, errno, e.target);
         if (std::error_code error = fd.Close())
             return Failure(StreamStatus::kOsError, error.value(), e.target);
@@ -261,10 +260,11 @@ class SetSave {
     }
 
     const std::vector<FileToWrite>& files_;
+    const std::vector<ByteWriter> contents_;
     const std::optional<FileAppend>& append_;
     const SaveHooks& hooks_;
     const std::string record_path_;
-    const Clock::time_point deadline_;
+    Clock::time_point deadline_;
     SaveRecord record_;
     // Their locks end when the save object goes, after the record is gone.
     FileDescriptor record_file_;
@@ -281,11 +281,21 @@ SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files, const Sav
 SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files,
                                 const std::optional<FileAppend>& append, const SaveHooks& hooks) {
     if (files.empty()) return {};
-    return SetSave(files, append, hooks).Run();
+    std::vector<ByteWriter> contents;
+    for (const FileToWrite& file : files)
+        contents.push_back([&file](ByteSink& sink) { sink.Append(file.bytes); });
+    return SetSave(files, std::move(contents), append, hooks).Run();
 }
 
 SaveOutcome SaveFileAtomically(const std::string& path, std::string bytes, const SaveHooks& hooks) {
     return SaveFilesAtomically({FileToWrite{path, std::move(bytes)}}, hooks);
+}
+
+SaveOutcome SaveStreamAtomically(const std::string& path, const ByteWriter& write,
+                                 const SaveHooks& hooks) {
+    // The file's bytes come from `write` alone.
+    const std::vector<FileToWrite> files = {FileToWrite{path, {}}};
+    return SetSave(files, {write}, std::nullopt, hooks).Run();
 }
 
 }  // namespace zore

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/byte_sink.h"
 #include "common/stream.h"
 
 namespace zore {
@@ -71,5 +72,10 @@ SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files,
 // Writes one file atomically; convenience for single-file outputs.
 SaveOutcome SaveFileAtomically(const std::string& path, std::string bytes,
                                const SaveHooks& hooks = {});
+
+// The same for an output made while it is written: `write` hands its bytes
+// to the temporary file as they come, so that they are never held whole.
+SaveOutcome SaveStreamAtomically(const std::string& path, const ByteWriter& write,
+                                 const SaveHooks& hooks = {});
 
 }  // namespace zore

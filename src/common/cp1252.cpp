@@ -1,6 +1,8 @@
 #include "common/cp1252.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace zore {
 namespace {
@@ -15,23 +17,38 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
 };
 
-void AppendUtf8(std::string& out, char32_t cp) {
+// The UTF-8 of every byte, worked out once: a dump or an export converts
+// millions of bytes, each with one look-up and no branch.
+struct Utf8Bytes {
+    char bytes[3] = {};
+    unsigned char size = 0;
+};
+
+constexpr Utf8Bytes Encode(char32_t cp) {
+    Utf8Bytes out;
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        out.bytes[0] = static_cast<char>(cp);
+        out.size = 1;
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        out.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        out.size = 2;
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        out.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        out.size = 3;
     }
+    return out;
 }
+
+constexpr std::array<Utf8Bytes, 256> kUtf8 = [] {
+    std::array<Utf8Bytes, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b)
+        table[b] =
+            Encode(b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char32_t>(b));
+    return table;
+}();
 
 // Decodes one well-formed UTF-8 sequence starting at `pos` and advances past
 // it; nullopt for a truncated, overlong, surrogate or out-of-range sequence.
@@ -85,22 +102,40 @@ std::optional<unsigned char> CodePointToCp1252(char32_t cp) {
 }
 
 void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
-    // Runs of ASCII, nearly all of every text, are copied as they stand.
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80) continue;
-        out.append(bytes.substr(run, i - run));
-        AppendUtf8(out, Cp1252ToCodePoint(byte));
-        run = i + 1;
-    }
-    out.append(bytes.substr(run));
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size() * kMaxUtf8PerCp1252Byte);
+    out.resize(static_cast<std::size_t>(WriteCp1252AsUtf8(bytes, out.data() + start) - out.data()));
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size());
     AppendCp1252AsUtf8(out, bytes);
+    return out;
+}
+
+char* WriteCp1252AsUtf8(std::string_view bytes, char* out) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    // Eight ASCII bytes, nearly all of most texts, are copied as one word;
+    // other bytes one by one, each copying three bytes (the room is there).
+    auto convert = [&out](char c) {
+        const Utf8Bytes& utf8 = kUtf8[static_cast<unsigned char>(c)];
+        std::memcpy(out, utf8.bytes, sizeof utf8.bytes);
+        out += utf8.size;
+    };
+    while (end - in >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t))) {
+        std::uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        if (word & kHighBits) {
+            for (std::size_t k = 0; k < sizeof word; ++k) convert(in[k]);
+        } else {
+            std::memcpy(out, &word, sizeof word);
+            out += sizeof word;
+        }
+        in += sizeof word;
+    }
+    for (; in < end; ++in) convert(*in);
     return out;
 }
 

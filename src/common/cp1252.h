@@ -24,6 +24,14 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // The same, appended to `out`.
 void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
+// The most UTF-8 bytes that one Windows-1252 byte becomes.
+inline constexpr std::size_t kMaxUtf8PerCp1252Byte = 3;
+
+// Writes the UTF-8 of the Windows-1252 `bytes` at `out`, which has room for
+// kMaxUtf8PerCp1252Byte bytes per byte; returns the end of what it wrote.
+// The form for long outputs, which convert straight into their buffer.
+char* WriteCp1252AsUtf8(std::string_view bytes, char* out);
+
 // Converts UTF-8 to Windows-1252 bytes; nullopt when the input is not
 // well-formed UTF-8 or holds a character Windows-1252 cannot hold.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);

@@ -6,37 +6,35 @@ namespace zore {
 
 namespace {
 
-// A loop rather than find_first_of: the texts are short, and most need none.
-bool NeedsQuotes(std::string_view text) {
-    for (const char c : text)
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
-    return false;
-}
-
-void AppendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
+// Writes `text` as a field at the end of `out`, each run copied by `copy`,
+// which writes at most `copied_per_byte` bytes for each byte.
+template <class CopyText>
+void AppendField(std::string& out, std::string_view text, std::size_t copied_per_byte,
+                 CopyText copy) {
+    const std::size_t start = out.size();
+    out.resize(start + CsvFieldRoom(text.size(), copied_per_byte));
+    const char* end = WriteCsvField(text, out.data() + start, copy);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace
 
 void AppendCsvField(std::string& out, std::string_view text) {
-    if (NeedsQuotes(text))
-        AppendQuoted(out, text);
-    else
-        out += text;
+    AppendField(out, text, 1,
+                [](std::string_view run, char* to) { return to + run.copy(to, run.size()); });
 }
 
 void AppendCp1252CsvField(std::string& out, std::string_view cp1252) {
-    // The characters that call for quotes are ASCII, the same in both codes.
-    if (NeedsQuotes(cp1252))
-        AppendQuoted(out, Cp1252ToUtf8(cp1252));
-    else
-        AppendCp1252AsUtf8(out, cp1252);
+    AppendField(out, cp1252, kMaxUtf8PerCp1252Byte, WriteCp1252AsUtf8);
+}
+
+void AppendCsvLine(std::string& out, std::span<const std::string> fields,
+                   std::string_view line_end) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendCsvField(out, fields[i]);
+    }
+    out += line_end;
 }
 
 std::string CsvField(std::string_view text) {
@@ -47,11 +45,7 @@ std::string CsvField(std::string_view text) {
 
 std::string CsvLine(std::span<const std::string> fields, std::string_view line_end) {
     std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += ',';
-        line += CsvField(fields[i]);
-    }
-    line += line_end;
+    AppendCsvLine(line, fields, line_end);
     return line;
 }
 

@@ -11,16 +11,54 @@
 
 namespace zore {
 
-// The field as written: in double quotes, with its quotes doubled, when it
-// holds a comma, a double quote, CR or LF; as it is otherwise.
+// True when a field must be written in double quotes: it holds a comma, a
+// double quote, CR or LF.
+inline bool CsvNeedsQuotes(std::string_view text) {
+    // A plain loop: find_first_of searches the four characters for every
+    // byte, which a long export feels.
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
+// The most bytes WriteCsvField writes for a text of `size` bytes whose
+// `copy` writes at most `copied_per_byte` bytes for each byte.
+constexpr std::size_t CsvFieldRoom(std::size_t size, std::size_t copied_per_byte) {
+    return size * (copied_per_byte + 1) + 2;
+}
+
+// Writes `text` at `out` as a field: in double quotes, with its quotes
+// doubled, when CsvNeedsQuotes; as it is otherwise. Returns the end of what
+// it wrote. `copy(run, out)` writes a run of the text at `out`, as it is or
+// converted, and returns its end; a conversion must keep ASCII as it is, so
+// that the quoting still fits.
+template <class CopyText>
+char* WriteCsvField(std::string_view text, char* out, CopyText copy) {
+    if (!CsvNeedsQuotes(text)) return copy(text, out);
+    *out++ = '"';
+    std::size_t start = 0;
+    for (std::size_t quote; (quote = text.find('"', start)) != std::string_view::npos;
+         start = quote + 1) {
+        out = copy(text.substr(start, quote + 1 - start), out);
+        *out++ = '"';
+    }
+    out = copy(text.substr(start), out);
+    *out++ = '"';
+    return out;
+}
+
+// The field as WriteCsvField writes it, its bytes as they are.
 std::string CsvField(std::string_view text);
 // The same, appended to `out`.
 void AppendCsvField(std::string& out, std::string_view text);
 // The field of a text held in Windows-1252, written in UTF-8.
 void AppendCp1252CsvField(std::string& out, std::string_view cp1252);
 
-// The fields, each through CsvField, joined by commas and ended by line_end
-// ("\r\n" or "\n").
+// Appends the fields, each through AppendCsvField, joined by commas and
+// ended by line_end ("\r\n" or "\n").
+void AppendCsvLine(std::string& out, std::span<const std::string> fields,
+                   std::string_view line_end);
+// The line as AppendCsvLine writes it.
 std::string CsvLine(std::span<const std::string> fields, std::string_view line_end);
 
 // One record of a CSV text, its fields unquoted, with the line it starts on

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/file_sink.h"
 #include "common/files.h"
 
 namespace zore {
@@ -74,11 +75,13 @@ SaveOutcome Failure(StreamStatus status, const std::error_code& error, const std
 
 // Appends rather than truncates: a file behind /dev/stdout that the shell
 // opened for appending keeps what it held.
-SaveOutcome WriteInPlace(const std::string& path, std::string_view bytes) {
+SaveOutcome WriteInPlace(const std::string& path, const ByteWriter& write) {
     FileDescriptor file;
     if (std::error_code ec = OpenFile(path, O_WRONLY | O_APPEND | O_NOCTTY, file))
         return Failure(StreamStatus::kOpenFailed, ec, path);
-    std::error_code ec = WriteAll(file, bytes);
+    FileSink sink(file);
+    write(sink);
+    std::error_code ec = sink.error();
     if (!ec) ec = file.Close();
     if (ec) return Failure(StreamStatus::kOsError, ec, path);
     return {};
@@ -100,13 +103,17 @@ OutputPath ClassifyOutput(const std::string& path) {
     return {followed.loop ? path : followed.path.string(), false};
 }
 
-SaveOutcome WriteOutputFile(const std::string& path, std::string bytes) {
+SaveOutcome WriteOutputStream(const std::string& path, const ByteWriter& write) {
     const OutputPath output = ClassifyOutput(path);
     if (output.refused)
         return Failure(StreamStatus::kOpenFailed,
                        std::make_error_code(std::errc::permission_denied), output.path);
-    if (output.direct) return WriteInPlace(output.path, bytes);
-    return SaveFileAtomically(output.path, std::move(bytes));
+    if (output.direct) return WriteInPlace(output.path, write);
+    return SaveStreamAtomically(output.path, write);
+}
+
+SaveOutcome WriteOutputFile(const std::string& path, std::string bytes) {
+    return WriteOutputStream(path, [&bytes](ByteSink& sink) { sink.Append(bytes); });
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/atomic_save.h"
+#include "common/byte_sink.h"
 
 namespace zore {
 
@@ -27,8 +28,12 @@ struct OutputPath {
 // end of its links.
 OutputPath ClassifyOutput(const std::string& path);
 
-// Writes `bytes` as the output `path` (see ClassifyOutput); a replaced file
-// is saved atomically.
+// Writes the output `path` (see ClassifyOutput), its bytes made by `write`
+// and written as they come; a replaced file is saved atomically, so a failed
+// write leaves the old file as it was.
+SaveOutcome WriteOutputStream(const std::string& path, const ByteWriter& write);
+
+// The same for an output made beforehand.
 SaveOutcome WriteOutputFile(const std::string& path, std::string bytes);
 
 // True when `a` and `b` name one existing file (device and inode, links

@@ -101,6 +101,9 @@ TEST_F(CliOutputTest, NothingIsWrittenOverAFileOfTheSetBeingRead) {
         {Todo(dir.File("link.txt")), dir.File("link.txt"), dir.File("plant.zo2")},
         {{"save-as", set, set}, set, set},
         {{"save-as", set, dir.File("copy/c")}, dir.File("copy/c.sps"), dir.File("plant.sps")},
+        {{"export", "repairs", set, "--output", dir.File("hard.txt")},
+         dir.File("hard.txt"),
+         dir.File("plant.zo3")},
     };
     std::vector<std::string> before;
     for (const char* ext : kExtensions) before.push_back(ReadFileBytes(dir.File("plant") + ext));
@@ -120,6 +123,7 @@ TEST_F(CliOutputTest, StandardOutputOnAFileOfTheSetIsRefusedBeforeAnythingIsWrit
     const std::string before = ReadFileBytes(dir.File("plant.sps"));
     EXPECT_EQ(Shell("dump plant.zo1 >>plant.sps"), 2);
     EXPECT_EQ(Shell("report spares plant.zo1 >>plant.sps"), 2);
+    EXPECT_EQ(Shell("export spares plant.zo1 >>plant.sps"), 2);
     EXPECT_EQ(ReadFileBytes(dir.File("plant.sps")), before);
 }
 

@@ -2,16 +2,21 @@
 // name, and in place for what is no regular file.
 #include "common/output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/files.h"
 #include "support/test_support.h"
 
 namespace zore {
@@ -105,6 +110,79 @@ TEST_F(OutputPathTest, ALinkPlantedByAnotherUserInASharedDirectoryIsRefused) {
 
     ASSERT_TRUE(WriteOutputFile(shared + "/own", "new text").ok());
     EXPECT_EQ(test::ReadFileBytes(dir.File("real/file")), "new text");
+}
+
+// Streamed outputs: each piece reaches the file while the next is made,
+// never the whole output at the end; a replaced file only once complete.
+class StreamedOutputTest : public ::testing::Test {
+  protected:
+    // The size of the new file being written beside `name` (a hidden file
+    // named after it); 0 when there is none.
+    std::uintmax_t BytesInTemporaryFile(const std::string& name) const {
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().filename().string().starts_with("." + name + ".new"))
+                return entry.file_size();
+        return 0;
+    }
+    TempDir dir;
+};
+
+TEST_F(StreamedOutputTest, AReplacedFileTakesEachPieceAsItComesAndChangesOnlyWhenComplete) {
+    const std::string target = dir.File("out.csv");
+    WriteFileBytes(target, "old");
+    std::vector<std::uintmax_t> seen;
+    const SaveOutcome outcome = WriteOutputStream(target, [&](ByteSink& sink) {
+        sink.Append("first,");
+        seen.push_back(BytesInTemporaryFile("out.csv"));
+        sink.Append("second\r\n");
+        seen.push_back(BytesInTemporaryFile("out.csv"));
+        EXPECT_EQ(test::ReadFileBytes(target), "old");
+    });
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(seen, (std::vector<std::uintmax_t>{6, 14}));
+    EXPECT_EQ(test::ReadFileBytes(target), "first,second\r\n");
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"out.csv"});
+}
+
+TEST_F(StreamedOutputTest, AFileWrittenInPlaceTakesEachPieceAsItComes) {
+    std::array<int, 2> pipe_ends{};
+    ASSERT_EQ(::pipe(pipe_ends.data()), 0);
+    FileDescriptor read_end(pipe_ends[0]);
+    FileDescriptor write_end(pipe_ends[1]);
+    ::fcntl(read_end.get(), F_SETFL, O_NONBLOCK);
+    auto take = [&read_end] {
+        char bytes[64];
+        const ssize_t n = ::read(read_end.get(), bytes, sizeof bytes);
+        return n > 0 ? std::string(bytes, static_cast<std::size_t>(n)) : std::string();
+    };
+    std::vector<std::string> seen;
+    const std::string path = "/proc/self/fd/" + std::to_string(write_end.get());
+    const SaveOutcome outcome = WriteOutputStream(path, [&](ByteSink& sink) {
+        sink.Append("first,");
+        seen.push_back(take());
+        sink.Append("second");
+        seen.push_back(take());
+    });
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(seen, (std::vector<std::string>{"first,", "second"}));
+}
+
+TEST_F(StreamedOutputTest, AFullDiskPartWayKeepsTheOldFileAndLeavesNothingBehind) {
+    const std::string target = dir.File("out.csv");
+    WriteFileBytes(target, "old");
+    SaveHooks hooks;
+    hooks.disk_space = 10;
+    const SaveOutcome outcome = SaveStreamAtomically(
+        target,
+        [](ByteSink& sink) {
+            for (int i = 0; i < 4; ++i) sink.Append("chunk ");
+        },
+        hooks);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error.status, StreamStatus::kWriteShort);
+    EXPECT_EQ(outcome.failed_path, target);
+    EXPECT_EQ(test::ReadFileBytes(target), "old");
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"out.csv"});
 }
 
 }  // namespace

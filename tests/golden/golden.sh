@@ -45,6 +45,9 @@ for set in plant sets/bytes256 sets/empty sets/nosps sets/cut; do
         done
     done
     run "$base.spares" report spares --today "$today" "$set.zo1"
+    for kind in inventory maintenance repairs spares; do
+        run "$base.export.$kind" export "$kind" "$set.zo1"
+    done
     for equipment in Air Conveyor "$(printf '!"#')" nothing; do
         tag="$(printf %s "$equipment" | od -An -tx1 | tr -d ' \n' | cut -c1-12)"
         run "$base.spares.$tag" report spares --equipment "$equipment" --today "$today" "$set.zo1"
@@ -67,5 +70,7 @@ done
 run usage-none
 run usage-bad-kind report frobnicate plant.zo1
 run usage-unknown frobnicate plant.zo1
+run usage-export-kind export parts plant.zo1
+run plant.export.bom export spares --bom plant.zo1
 run missing dump nowhere.zo1
 exit $failed

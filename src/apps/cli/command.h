@@ -26,6 +26,7 @@ void RegisterCheck(CLI::App& root, Io& io);
 void RegisterReport(CLI::App& root, Io& io);
 void RegisterDone(CLI::App& root, Io& io);
 void RegisterHistory(CLI::App& root, Io& io);
+void RegisterExport(CLI::App& root, Io& io);
 void RegisterImport(CLI::App& root, Io& io);
 
 // Runs a subcommand's body, which returns the exit status. A failure the

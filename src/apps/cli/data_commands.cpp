@@ -5,13 +5,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/json_dump.h"
 #include "cli/load_set.h"
 #include "cli/output.h"
 #include "common/cp1252.h"
@@ -26,65 +26,16 @@ namespace zore::cli {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 // --- dump ---------------------------------------------------------------
-
-template <class Record, std::size_t N>
-Json FieldsToJson(const Record& record, const TextField<Record> (&fields)[N]) {
-    Json object = Json::object();
-    for (const auto& f : fields) object[std::string(f.name)] = Cp1252ToUtf8(record.*f.member);
-    return object;
-}
-
-// Maintenance and repair cards carry the inventory card's area and item,
-// under the inventory card's field names.
-template <class Card, class Row, std::size_t N>
-Json RowCardToJson(const Card& card, const TextField<Row> (&row_fields)[N]) {
-    Json object = Json::object();
-    object[std::string(kInventoryFields[kInvArea].name)] = Cp1252ToUtf8(card.area);
-    object[std::string(kInventoryFields[kInvItem].name)] = Cp1252ToUtf8(card.item);
-    Json rows = Json::array();
-    for (const auto& row : card.rows) rows.push_back(FieldsToJson(row, row_fields));
-    object["rows"] = std::move(rows);
-    return object;
-}
-
-template <class Card, class ToJson>
-Json ListToJson(const StreamList<Card>& cards, ToJson to_json) {
-    Json list = Json::array();
-    for (const auto& card : cards) list.push_back(to_json(card));
-    return list;
-}
-
-Json DataSetToJson(const LoadedSet& set) {
-    const maint::DataSet& data = set.maintenance;
-    Json root = Json::object();
-    root["date_mask"] = Cp1252ToUtf8(data.date_mask());
-    Json areas = Json::array();
-    for (const auto& name : data.areas().names.texts) areas.push_back(Cp1252ToUtf8(name));
-    root["areas"] = std::move(areas);
-    root["inventory"] = ListToJson(
-        data.inventory(), [](const InventoryCard& c) { return FieldsToJson(c, kInventoryFields); });
-    root["maintenance"] = ListToJson(data.maintenance(), [](const maint::MaintenanceCard& c) {
-        return RowCardToJson(c, maint::kMaintenanceActionFields);
-    });
-    root["repairs"] = ListToJson(data.repairs(), [](const maint::RepairCard& c) {
-        return RowCardToJson(c, maint::kRepairRowFields);
-    });
-    root["spare_parts"] = ListToJson(
-        set.spare_parts.spare_parts(),
-        [](const spare::SparePartCard& c) { return FieldsToJson(c, spare::kSparePartFields); });
-    return root;
-}
 
 int RunDump(const std::string& path, Io& io) {
     if (auto clash = FindStandardOutputClash(io, DataSetFiles(path)))
         return RefuseClash(*clash, io);
     auto set = std::make_unique<LoadedSet>();
     LoadSet(path, *set);
-    io.out << DataSetToJson(*set).dump(2) << '\n';
+    WriteOutput(std::nullopt, io, [&set](ByteSink& sink) { DumpJson(*set, sink); });
     WarnAboutLoadProblems(*set, io.err);
     return set->ok() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <ostream>
+#include <string_view>
 
 #include "common/file_errors.h"
 #include "common/output_file.h"
@@ -52,13 +53,44 @@ int ReportSaveOutcome(const SaveOutcome& outcome, Io& io) {
     return 1;
 }
 
-int WriteOutput(const std::string& text, const std::optional<std::string>& output, Io& io) {
-    if (!output || *output == kStandardOutput) {
-        io.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+namespace {
+
+// Standard output as a sink: the bytes go to the stream behind it.
+class OstreamSink final : public ByteSink {
+  public:
+    explicit OstreamSink(std::ostream& out) : out_(out) {}
+    void Append(std::string_view bytes) override {
+        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+  private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+bool ToStandardOutput(const std::optional<std::string>& output) {
+    return !output || *output == kStandardOutput;
+}
+
+std::optional<OutputClash> FindOutputClash(const std::optional<std::string>& output, const Io& io,
+                                           const std::vector<std::string>& inputs) {
+    return ToStandardOutput(output) ? FindStandardOutputClash(io, inputs)
+                                    : FindClash({*output}, inputs);
+}
+
+int WriteOutput(const std::optional<std::string>& output, Io& io, const ByteWriter& write) {
+    if (ToStandardOutput(output)) {
+        OstreamSink sink(io.out);
+        write(sink);
         io.out.flush();
         return 0;
     }
-    return ReportSaveOutcome(WriteOutputFile(*output, text), io);
+    return ReportSaveOutcome(WriteOutputStream(*output, write), io);
+}
+
+int WriteOutput(const std::string& text, const std::optional<std::string>& output, Io& io) {
+    return WriteOutput(output, io, [&text](ByteSink& sink) { sink.Append(text); });
 }
 
 }  // namespace zore::cli

@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "common/atomic_save.h"
+#include "common/byte_sink.h"
 
 namespace zore::cli {
 
@@ -40,8 +41,18 @@ int RefuseClash(const OutputClash& clash, Io& io);
 // returns 1. Returns 0 for a successful save.
 int ReportSaveOutcome(const SaveOutcome& outcome, Io& io);
 
-// Writes `text` to `output` (standard output when missing or "-"); returns
-// the exit status.
+// Writes what `write` makes to `output` (standard output when missing or
+// "-") as it comes; returns the exit status.
+int WriteOutput(const std::optional<std::string>& output, Io& io, const ByteWriter& write);
+
+// The same for a text made beforehand.
 int WriteOutput(const std::string& text, const std::optional<std::string>& output, Io& io);
+
+// True when `output` names standard output.
+bool ToStandardOutput(const std::optional<std::string>& output);
+
+// The clash of `output` with a file of `inputs`, standard output's included.
+std::optional<OutputClash> FindOutputClash(const std::optional<std::string>& output, const Io& io,
+                                           const std::vector<std::string>& inputs);
 
 }  // namespace zore::cli

@@ -224,10 +224,7 @@ int RunReport(const ReportOptions& options, Io& io) {
     if (options.equipment) equipment = ToDataText(*options.equipment, "--equipment");
 
     const std::vector<std::string> inputs = DataSetFiles(options.path);
-    const bool to_standard_output = !options.output || *options.output == kStandardOutput;
-    if (auto clash = to_standard_output ? FindStandardOutputClash(io, inputs)
-                                        : FindClash({*options.output}, inputs))
-        return RefuseClash(*clash, io);
+    if (auto clash = FindOutputClash(options.output, io, inputs)) return RefuseClash(*clash, io);
 
     auto set = std::make_unique<LoadedSet>();
     LoadSet(options.path, *set);

@@ -1,0 +1,327 @@
+// zore-cli's long outputs, dump and the four CSV exports, from a loaded data
+// set of 16,380 card sets (every maintenance and repair row filled) and
+// 16,380 spare parts to a file on a memory file system, beside writing the
+// same bytes alone.
+//
+//   BM_Output/KIND        made from the loaded set while written to the file,
+//                         as zore-cli does (temporary file, then renamed)
+//   BM_BytesAlone/KIND    the same bytes, made beforehand, written the same
+//                         way
+//
+// Each BM_Output also reports `extra_peak_KiB`: the most memory in use
+// beyond the loaded set during one run, from the allocation functions this
+// binary replaces. It stays the size of the output buffer whatever the
+// output's length.
+//
+// Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only and
+// compare the "min" rows. The data set and the output lie in a scratch
+// directory under $ZORE_BENCH_DIR, or /dev/shm.
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_texts.h"
+#include "cli/json_dump.h"
+#include "cli/load_set.h"
+#include "common/files.h"
+#include "common/output_file.h"
+#include "maintenance/card_exchange.h"
+#include "spare_parts/part_exchange.h"
+
+// --- Memory in use, counted by the allocation functions ----------------------
+
+namespace {
+
+std::atomic<std::size_t> g_in_use{0};
+std::atomic<std::size_t> g_peak{0};
+
+void* Allocate(std::size_t size, std::size_t alignment) {
+    if (size == 0) size = 1;
+    void* p = alignment > alignof(std::max_align_t)
+                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                  : std::malloc(size);
+    if (p) {
+        const std::size_t now =
+            g_in_use.fetch_add(::malloc_usable_size(p), std::memory_order_relaxed) +
+            ::malloc_usable_size(p);
+        std::size_t peak = g_peak.load(std::memory_order_relaxed);
+        while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+        }
+    }
+    return p;
+}
+
+void Release(void* p) {
+    if (!p) return;
+    g_in_use.fetch_sub(::malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
+}
+
+void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
+    void* p = Allocate(size, alignment);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return AllocateOrThrow(size, 0);
+}
+void* operator new[](std::size_t size) {
+    return AllocateOrThrow(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return AllocateOrThrow(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return AllocateOrThrow(size, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size, 0);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size, 0);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    Release(p);
+}
+
+namespace zore {
+namespace {
+
+using bench::Filled;
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kCount = kMaxListItems;
+
+// Texts as people type them: names with commas and quotes, Windows-1252
+// letters and signs beyond ASCII (é, ü, °, µ, €), figures.
+constexpr const char* kItems[] = {
+    "Pump, feed water 3\" DN50", "K\xFChlwasserpumpe", "Caf\xE9 machine",
+    "Motor 11 kW, 400 V",        "Air compressor",     "Conveyor belt, line 2",
+};
+constexpr const char* kProblems[] = {
+    "Overheating, trips at 95 \xB0"
+    "C",
+    "Bearing noise",
+    "Leaks at the \"B\" flange",
+    "Filter clogged, 5 \xB5m mesh",
+    "Belt running off to one side",
+};
+constexpr const char* kActions[] = {
+    "Change oil filter",       "Grease bearings",     "Check \"V\" belts",
+    "Drain condensate, clean", "Inspect, \x80 quote",
+};
+
+std::string Pick(const char* const* texts, std::size_t count, std::size_t seed) {
+    return texts[seed % count];
+}
+
+std::string Day(std::size_t seed) {
+    const std::string day = std::to_string(1 + seed % 28), month = std::to_string(1 + seed % 12);
+    return (day.size() == 1 ? "0" : "") + day + "/" + (month.size() == 1 ? "0" : "") + month +
+           "/2" + std::to_string(seed % 7);
+}
+
+void AddCardSet(maint::DataSet& set, std::size_t i) {
+    const std::string area = i % 3 == 0 ? "Process" : "Pr\xE9ss hall";
+    const std::string item = Pick(kItems, std::size(kItems), i) + " " + std::to_string(i);
+    maint::MaintenanceCard jobs{.area = area, .item = item};
+    maint::RepairCard repairs{.area = area, .item = item};
+    for (std::size_t k = 0; k < maint::kCardRows; ++k) {
+        jobs.rows[k] = {.action = Pick(kActions, std::size(kActions), i + k),
+                        .interval_days = std::to_string(7 + (i + k) % 360),
+                        .last_date = Day(i + k),
+                        .next_date = Day(i + k + 30)};
+        repairs.rows[k] = {.date = Day(i * 3 + k),
+                           .problem = Pick(kProblems, std::size(kProblems), i + k),
+                           .action_taken = Pick(kActions, std::size(kActions), i + 2 * k),
+                           .down_hours = std::to_string(k) + "," + std::to_string(i % 10)};
+    }
+    if (set.AddCardSet({.area = area,
+                        .item = item,
+                        .inventory_code = Filled(10, i),
+                        .serial_no = "SN " + Filled(12, i * 7),
+                        .year_purchased = std::to_string(1990 + i % 36),
+                        .price = "\x80 " + std::to_string(100 + i % 9000) + ",00",
+                        .annual_depreciation = std::to_string(i % 500),
+                        .present_value = std::to_string(i % 4000),
+                        .comments = "Checked at 20 \xB0"
+                                    "C, \"ok\""},
+                       jobs, repairs) != AddResult::kAdded)
+        throw std::runtime_error("card lists full too early");
+}
+
+void AddSparePart(spare::DataSet& set, std::size_t i) {
+    if (set.AddSparePart({.inventory_code = "S" + std::to_string(i),
+                          .part_code = Filled(10, i * 13),
+                          .price = std::to_string(i % 300) + ",50",
+                          .item = "Ball bearing 62" + std::to_string(i % 100) + "-2Z, \xB5-fit",
+                          .use = Filled(10, i) + "/" + Filled(10, i + 1),
+                          .in_stock = std::to_string(i % 40),
+                          .order_at = std::to_string(i % 10),
+                          .quantity = std::to_string(10 + i % 20)}) != AddResult::kAdded)
+        throw std::runtime_error("spare-part list full too early");
+}
+
+struct ScratchDir {
+    fs::path dir;
+    ScratchDir() {
+        const char* base = std::getenv("ZORE_BENCH_DIR");
+        std::string pattern =
+            ((base ? fs::path(base) : fs::path("/dev/shm")) / "zore-exchange-bench-XXXXXX")
+                .string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
+        dir = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+const ScratchDir& Scratch() {
+    static const ScratchDir scratch;
+    return scratch;
+}
+
+std::string OutputPath() {
+    return (Scratch().dir / "output").string();
+}
+
+// The set as zore-cli holds it after reading its files.
+const cli::LoadedSet& LoadedSet() {
+    static const auto set = [] {
+        const std::string path = (Scratch().dir / "plant.zo1").string();
+        maint::DataSet cards;
+        cards.FillDefaults();
+        spare::DataSet parts;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            AddCardSet(cards, i);
+            AddSparePart(parts, i);
+        }
+        for (const auto& file : cards.Encode(path))
+            if (WriteWholeFile(file.path, file.bytes))
+                throw std::runtime_error("cannot write " + file.path);
+        parts.set_data_set_path(path);
+        if (!parts.WriteSparePartFile().ok()) throw std::runtime_error("cannot write the .sps");
+        auto loaded = std::make_unique<cli::LoadedSet>();
+        cli::LoadSet(path, *loaded);
+        if (!loaded->ok()) throw std::runtime_error("cannot load " + path);
+        return loaded;
+    }();
+    return *set;
+}
+
+// The outputs, each written from the loaded set to a sink.
+struct NamedOutput {
+    const char* name;
+    void (*write)(const cli::LoadedSet& set, ByteSink& sink);
+};
+constexpr NamedOutput kOutputs[] = {
+    {"dump", [](const cli::LoadedSet& set, ByteSink& sink) { cli::DumpJson(set, sink); }},
+    {"inventory",
+     [](const cli::LoadedSet& set, ByteSink& sink) {
+         maint::ExportCsv(set.maintenance, ExportKind::kInventory, false, sink);
+     }},
+    {"maintenance",
+     [](const cli::LoadedSet& set, ByteSink& sink) {
+         maint::ExportCsv(set.maintenance, ExportKind::kMaintenance, false, sink);
+     }},
+    {"repairs",
+     [](const cli::LoadedSet& set, ByteSink& sink) {
+         maint::ExportCsv(set.maintenance, ExportKind::kRepairs, false, sink);
+     }},
+    {"spares", [](const cli::LoadedSet& set,
+                  ByteSink& sink) { spare::ExportSparesCsv(set.spare_parts, false, sink); }},
+};
+
+void Write(benchmark::State& state, const ByteWriter& writer) {
+    if (!WriteOutputStream(OutputPath(), writer).ok()) state.SkipWithError("cannot write");
+}
+
+void BM_Output(benchmark::State& state, const NamedOutput* output) {
+    const cli::LoadedSet& set = LoadedSet();
+    const ByteWriter writer = [&set, output](ByteSink& sink) { output->write(set, sink); };
+    const std::size_t before = g_in_use.load();
+    g_peak.store(before);
+    Write(state, writer);
+    state.counters["extra_peak_KiB"] = static_cast<double>(g_peak.load() - before) / 1024;
+    for (auto _ : state) Write(state, writer);
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * fs::file_size(OutputPath())));
+}
+
+void BM_BytesAlone(benchmark::State& state, const NamedOutput* output) {
+    StringSink made;
+    output->write(LoadedSet(), made);
+    const std::string bytes = made.Take();
+    const ByteWriter writer = [&bytes](ByteSink& sink) { sink.Append(bytes); };
+    for (auto _ : state) Write(state, writer);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+}  // namespace
+}  // namespace zore
+
+int main(int argc, char** argv) {
+    // The least disturbed of the repetitions, as a "min" row.
+    auto least = [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
+    };
+    for (const zore::NamedOutput& output : zore::kOutputs) {
+        const std::string name = output.name;
+        benchmark::RegisterBenchmark(("BM_Output/" + name).c_str(), zore::BM_Output, &output)
+            ->ComputeStatistics("min", least)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_BytesAlone/" + name).c_str(), zore::BM_BytesAlone,
+                                     &output)
+            ->ComputeStatistics("min", least)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

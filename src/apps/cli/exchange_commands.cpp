@@ -1,0 +1,120 @@
+// The card lists as CSV for spreadsheets and other systems:
+//
+//   zore-cli export KIND PATH [--output FILE] [--bom]
+//       KIND: inventory, maintenance, repairs or spares
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/command.h"
+#include "cli/load_set.h"
+#include "cli/output.h"
+#include "common/card_import.h"
+#include "maintenance/card_exchange.h"
+#include "spare_parts/part_exchange.h"
+
+namespace zore::cli {
+
+namespace {
+
+// The maintenance files of a set, by their place in the load report.
+enum SetFile : std::size_t { kZo1, kZo2, kZo3, kZo4 };
+
+struct ExportKindName {
+    std::string_view name;
+    ExportKind kind;
+    // The maintenance files the list comes from: the areas and inventory
+    // cards, and the card file of the rows; spare parts read the .sps too.
+    std::array<bool, 4> reads;
+};
+constexpr ExportKindName kExportKinds[] = {
+    {"inventory", ExportKind::kInventory, {true, true, false, false}},
+    {"maintenance", ExportKind::kMaintenance, {true, true, true, false}},
+    {"repairs", ExportKind::kRepairs, {true, true, false, true}},
+    {"spares", ExportKind::kSpares, {true, true, false, false}},
+};
+
+struct ExportOptions {
+    std::string kind;
+    std::string path;
+    std::optional<std::string> output;
+    bool bom = false;
+};
+
+const ExportKindName& KindNamed(const std::string& name) {
+    const auto* found = std::find_if(std::begin(kExportKinds), std::end(kExportKinds),
+                                     [&name](const ExportKindName& k) { return k.name == name; });
+    if (found == std::end(kExportKinds))
+        UsageError("KIND: \"" + name + "\" is none of inventory, maintenance, repairs, spares");
+    return *found;
+}
+
+// What loading found in the files the list comes from. A set that could not
+// be read at all keeps its one line.
+LoadReport ReportOfKind(const LoadedSet& set, const ExportKindName& kind) {
+    if (kind.kind == ExportKind::kSpares) return set.spare_report;
+    LoadReport report = set.maintenance_report;
+    if (report.not_read) return report;
+    std::vector<FileReadResult> files;
+    for (std::size_t i = 0; i < report.files.size() && i < kind.reads.size(); ++i)
+        if (kind.reads[i]) files.push_back(report.files[i]);
+    report.files = std::move(files);
+    return report;
+}
+
+ByteWriter ExportWriter(const LoadedSet& set, ExportKind kind, bool bom) {
+    if (kind == ExportKind::kSpares)
+        return [&set, bom](ByteSink& sink) { spare::ExportSparesCsv(set.spare_parts, bom, sink); };
+    return
+        [&set, kind, bom](ByteSink& sink) { maint::ExportCsv(set.maintenance, kind, bom, sink); };
+}
+
+// The list goes out even from a set that did not read cleanly; the exit
+// status then says so.
+int RunExport(const ExportOptions& options, Io& io) {
+    const ExportKindName& kind = KindNamed(options.kind);
+    if (auto clash = FindOutputClash(options.output, io, DataSetFiles(options.path)))
+        return RefuseClash(*clash, io);
+    auto set = std::make_unique<LoadedSet>();
+    LoadSet(options.path, *set);
+    const LoadReport report = ReportOfKind(*set, kind);
+    WarnAboutLoad(report, io.err);
+    if (int status = WriteOutput(options.output, io, ExportWriter(*set, kind.kind, options.bom));
+        status != 0)
+        return status;
+    return report.ok() ? 0 : 1;
+}
+
+}  // namespace
+
+void RegisterExport(CLI::App& root, Io& io) {
+    auto options = std::make_shared<ExportOptions>();
+    CLI::App* command = root.add_subcommand(
+        "export", "Write a card list as CSV for spreadsheets and other systems");
+    command->add_option("KIND", options->kind, "inventory, maintenance, repairs or spares")
+        ->required();
+    command->add_option("PATH", options->path, "The data set's .zo1 file")->required();
+    command
+        ->add_option("--output", options->output,
+                     "Write the CSV to FILE instead of standard output (\"-\": standard output)")
+        ->type_name("FILE");
+    command->add_flag("--bom", options->bom,
+                      "Start with the UTF-8 byte order mark that spreadsheet programs look for");
+    command->footer(
+        "Writes UTF-8 CSV with CR LF line ends; the first line names the columns with the keys\n"
+        "of dump. inventory: one line per inventory card; maintenance and repairs: one line per\n"
+        "row that holds anything, named by its inventory card's area, item and inventory code;\n"
+        "spares: one line per spare part. Texts go out as stored.\n"
+        "Files the list comes from that do not read cleanly are named on stderr; what was read\n"
+        "is still written, and the exit status is 1.");
+    command->callback([options, &io] { Guarded(io, [&] { return RunExport(*options, io); }); });
+}
+
+}  // namespace zore::cli

@@ -1,0 +1,18 @@
+// The spare-part list as CSV: one line per spare card, in list order.
+#include "common/csv_export.h"
+#include "spare_parts/part_exchange.h"
+
+namespace zore::spare {
+
+void ExportSparesCsv(const DataSet& data, bool bom, ByteSink& sink) {
+    CsvExport csv(sink, bom);
+    csv.Names(kSparePartFields);
+    csv.EndLine();
+    for (const SparePartCard& card : data.spare_parts()) {
+        csv.Fields(card, kSparePartFields);
+        csv.EndLine();
+    }
+    csv.Finish();
+}
+
+}  // namespace zore::spare
