@@ -27,4 +27,8 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 // well-formed UTF-8 or holds a character Windows-1252 cannot hold.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
+// The same for texts only shown: a character Windows-1252 cannot hold, and
+// a byte that is not well-formed UTF-8, become '?'.
+std::string Utf8ToCp1252Replacing(std::string_view utf8);
+
 }  // namespace zore
