@@ -48,4 +48,8 @@ struct Utf8Character {
 };
 std::optional<Utf8Character> FirstNotInCp1252(std::string_view utf8);
 
+// The same for texts only shown: a character Windows-1252 cannot hold, and
+// a byte that is not well-formed UTF-8, become '?'.
+std::string Utf8ToCp1252Replacing(std::string_view utf8);
+
 }  // namespace zore
