@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,10 @@
 
 #include "common/shared_records.h"
 #include "common/stream.h"
+#include "maintenance/card_exchange.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
+#include "spare_parts/part_exchange.h"
 
 namespace zore::fuzz {
 namespace fs = std::filesystem;
@@ -258,6 +261,52 @@ std::string CheckSpareSet(std::string_view data) {
     return {};
 }
 
+// Every error of an import names a line of the file, a column and a reason.
+std::string CheckImportErrors(const ImportSummary& summary, std::string_view csv) {
+    const auto lines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) + 1;
+    for (const ImportError& e : summary.errors)
+        if (e.line < 1 || e.line > lines || e.column.empty() || e.reason.empty())
+            return "an import error names no line of the file";
+    return {};
+}
+
+// Two pumps of one name in the default areas.
+maint::DataSet ImportTarget() {
+    maint::DataSet data;
+    data.StartNew();
+    for (const char* code : {"P-1", "P-2"})
+        data.AddCardSet({.area = "Office", .item = "Pump", .inventory_code = code},
+                        {.area = "Office", .item = "Pump"}, {.area = "Office", .item = "Pump"});
+    return data;
+}
+
+// The first byte chooses the import: 'm' maintenance rows, 's' spare parts,
+// 'a' inventory cards adding areas, anything else inventory cards. A plan
+// without errors applies to the set it was made for, which stays sound.
+std::string CheckCardImport(std::string_view data) {
+    if (data.empty()) return {};
+    const char kind = data.front();
+    const std::string_view csv = data.substr(1);
+    if (kind == 's') {
+        spare::DataSet set;
+        set.ClearData();
+        const spare::ImportPlan plan = spare::PlanImport(set, csv);
+        if (auto finding = CheckImportErrors(plan.summary, csv); !finding.empty()) return finding;
+        if (!plan.ok()) return {};
+        spare::ApplyImport(set, plan);
+        if (set.spare_parts().size() != plan.cards.size()) return "spare cards not all added";
+        return CheckSpareData(set);
+    }
+    maint::DataSet set = ImportTarget();
+    const ImportKind import_kind = kind == 'm' ? ImportKind::kMaintenance : ImportKind::kInventory;
+    const maint::ImportPlan plan = maint::PlanImport(set, import_kind, csv, {kind == 'a'});
+    if (auto finding = CheckImportErrors(plan.summary, csv); !finding.empty()) return finding;
+    if (!plan.ok()) return {};
+    maint::ApplyImport(set, plan);
+    if (set.card_set_count() != 2 + plan.card_sets.size()) return "card sets not all added";
+    return CheckMaintenanceData(set, true);
+}
+
 }  // namespace
 
 FileParts SplitFiles(std::string_view data, std::size_t count) {
@@ -301,6 +350,8 @@ std::string CheckInput(Target target, std::string_view data) {
             return CheckMaintenanceSet(data);
         case Target::kSpareSet:
             return CheckSpareSet(data);
+        case Target::kCardImport:
+            return CheckCardImport(data);
     }
     return "unknown target";
 }

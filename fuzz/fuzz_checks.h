@@ -23,6 +23,7 @@ enum class Target {
     kSpareParts,            // .sps
     kMaintenanceSet,        // the whole maintenance data set: four files
     kSpareSet,              // the whole spare-parts data set: three files
+    kCardImport,            // a CSV import, its kind chosen by the first byte
 };
 
 struct TargetInfo {
@@ -41,6 +42,7 @@ inline constexpr TargetInfo kTargets[] = {
     {Target::kSpareParts, "fuzz_spare_sps", 1},
     {Target::kMaintenanceSet, "fuzz_maintenance_load", 4},
     {Target::kSpareSet, "fuzz_spare_load", 3},
+    {Target::kCardImport, "fuzz_card_import", 1},
 };
 
 // An input for a whole data set holds its files one after the other, split

@@ -127,4 +127,38 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::optional<std::size_t> FirstMalformedUtf8(std::string_view utf8) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        if (!DecodeUtf8(utf8, pos)) return start;
+    }
+    return std::nullopt;
+}
+
+std::optional<Utf8Character> FirstNotInCp1252(std::string_view utf8) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        const std::optional<char32_t> cp = DecodeUtf8(utf8, pos);
+        if (!cp) return std::nullopt;
+        if (!CodePointToCp1252(*cp)) return Utf8Character{*cp, utf8.substr(start, pos - start)};
+    }
+    return std::nullopt;
+}
+
+std::string Utf8ToCp1252Replacing(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        const std::optional<char32_t> cp = DecodeUtf8(utf8, pos);
+        if (!cp) pos = start + 1;
+        const std::optional<unsigned char> byte = cp ? CodePointToCp1252(*cp) : std::nullopt;
+        out.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+    return out;
+}
+
 }  // namespace zore

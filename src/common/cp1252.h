@@ -55,4 +55,20 @@ char* WriteCp1252AsUtf8(std::string_view bytes, char* out);
 // well-formed UTF-8 or holds a character Windows-1252 cannot hold.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
+// The offset of the first byte of `utf8` that does not begin a well-formed
+// UTF-8 sequence; nullopt when all of it is well-formed.
+std::optional<std::size_t> FirstMalformedUtf8(std::string_view utf8);
+
+// The first character of well-formed `utf8` that Windows-1252 cannot hold:
+// its code point and its UTF-8 bytes within `utf8`.
+struct Utf8Character {
+    char32_t code_point = 0;
+    std::string_view text;
+};
+std::optional<Utf8Character> FirstNotInCp1252(std::string_view utf8);
+
+// The same for texts only shown: a character Windows-1252 cannot hold, and
+// a byte that is not well-formed UTF-8, become '?'.
+std::string Utf8ToCp1252Replacing(std::string_view utf8);
+
 }  // namespace zore

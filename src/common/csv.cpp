@@ -53,33 +53,50 @@ std::string CsvLine(std::span<const std::string> fields, std::string_view line_e
 
 namespace {
 
-// Reads records field by field; `pos` always points at the start of a field.
+constexpr std::string_view kQuoteInPlainField = "a double quote inside a field that is not quoted";
+constexpr std::string_view kUnendedQuote = "a quoted field does not end";
+constexpr std::string_view kTextAfterQuote = "text after a closing quote";
+
+// Reads records field by field; `pos_` always points at the start of a
+// field, `line_` is the line it is on.
 class CsvReader {
   public:
     explicit CsvReader(std::string_view text) : text_(text) {}
 
-    std::optional<std::vector<std::vector<std::string>>> ReadAll() {
-        std::vector<std::vector<std::string>> records;
-        std::vector<std::string> record;
+    CsvText ReadAll() {
+        CsvText read;
+        CsvRecord record{line_, {}};
         while (pos_ < text_.size()) {
+            const std::size_t field_line = line_;
             std::optional<std::string> field = text_[pos_] == '"' ? ReadQuoted() : ReadPlain();
-            if (!field) return std::nullopt;
-            record.push_back(std::move(*field));
+            if (!field) {
+                read.fault = Fault(fault_line_.value_or(field_line), record.fields.size());
+                return read;
+            }
+            record.fields.push_back(std::move(*field));
             if (pos_ < text_.size() && text_[pos_] == ',') {
                 ++pos_;
                 // A comma at the very end still opens one last, empty field.
-                if (pos_ == text_.size()) record.emplace_back();
+                if (pos_ == text_.size()) record.fields.emplace_back();
                 continue;
             }
-            if (!SkipLineEnd()) return std::nullopt;
-            records.push_back(std::move(record));
-            record.clear();
+            if (!SkipLineEnd()) {
+                fault_ = kTextAfterQuote;
+                read.fault = Fault(line_, record.fields.size() - 1);
+                return read;
+            }
+            read.records.push_back(std::move(record));
+            record = CsvRecord{line_, {}};
         }
-        if (!record.empty()) records.push_back(std::move(record));
-        return records;
+        if (!record.fields.empty()) read.records.push_back(std::move(record));
+        return read;
     }
 
   private:
+    CsvFault Fault(std::size_t line, std::size_t field) const {
+        return {line, field, std::string(fault_)};
+    }
+
     bool AtLineEnd() const { return text_[pos_] == '\n' || text_.substr(pos_, 2) == "\r\n"; }
 
     // True at the end of the text or after a line end.
@@ -87,23 +104,31 @@ class CsvReader {
         if (pos_ == text_.size()) return true;
         if (!AtLineEnd()) return false;
         pos_ += text_[pos_] == '\r' ? 2 : 1;
+        ++line_;
         return true;
     }
 
     std::optional<std::string> ReadPlain() {
-        const size_t start = pos_;
+        const std::size_t start = pos_;
         while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) {
-            if (text_[pos_] == '"') return std::nullopt;
+            if (text_[pos_] == '"') {
+                fault_ = kQuoteInPlainField;
+                return std::nullopt;
+            }
             ++pos_;
         }
         return std::string(text_.substr(start, pos_ - start));
     }
 
+    // The fault of a quoted field that does not end is on the line where
+    // its quote opens.
     std::optional<std::string> ReadQuoted() {
+        const std::size_t opened = line_;
         std::string field;
         ++pos_;
         while (pos_ < text_.size()) {
             const char c = text_[pos_++];
+            if (c == '\n') ++line_;
             if (c != '"') {
                 field += c;
             } else if (pos_ < text_.size() && text_[pos_] == '"') {
@@ -113,17 +138,31 @@ class CsvReader {
                 return field;
             }
         }
+        fault_ = kUnendedQuote;
+        fault_line_ = opened;
         return std::nullopt;
     }
 
     std::string_view text_;
-    size_t pos_ = 0;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+    std::string_view fault_;
+    std::optional<std::size_t> fault_line_;
 };
 
 }  // namespace
 
-std::optional<std::vector<std::vector<std::string>>> ReadCsvRecords(std::string_view text) {
+CsvText ReadCsv(std::string_view text) {
     return CsvReader(text).ReadAll();
+}
+
+std::optional<std::vector<std::vector<std::string>>> ReadCsvRecords(std::string_view text) {
+    CsvText read = ReadCsv(text);
+    if (read.fault) return std::nullopt;
+    std::vector<std::vector<std::string>> records;
+    records.reserve(read.records.size());
+    for (CsvRecord& record : read.records) records.push_back(std::move(record.fields));
+    return records;
 }
 
 }  // namespace zore

@@ -2,6 +2,7 @@
 // other tools (spreadsheets, scripts) read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -69,10 +70,37 @@ void AppendCsvLine(std::string& out, std::span<const std::string> fields,
 // The line as AppendCsvLine writes it.
 std::string CsvLine(std::span<const std::string> fields, std::string_view line_end);
 
-// The records of a CSV text, each a list of its fields unquoted. Lines end in
-// CR LF or LF; the last line end may be missing; an empty text has no record.
-// A quote inside an unquoted field, a quoted field that does not end or text
-// after a closing quote make the whole text unreadable (nothing).
+// One record of a CSV text, its fields unquoted, with the line it starts on
+// (the first line is 1; a quoted field may hold line ends, so a record can
+// span lines).
+struct CsvRecord {
+    std::size_t line = 0;
+    std::vector<std::string> fields;
+    friend bool operator==(const CsvRecord&, const CsvRecord&) = default;
+};
+
+// Where a CSV text stops being readable: the line of the fault, the field of
+// its record it is in (0 for the first) and what it is.
+struct CsvFault {
+    std::size_t line = 0;
+    std::size_t field = 0;
+    std::string reason;
+    friend bool operator==(const CsvFault&, const CsvFault&) = default;
+};
+
+struct CsvText {
+    std::vector<CsvRecord> records;  // with a fault: the records before it
+    std::optional<CsvFault> fault;
+};
+
+// Reads the records of a CSV text. Lines end in CR LF or LF; the last line
+// end may be missing; an empty text has no record; an empty line is a
+// record of one empty field. A quote inside an unquoted field, a quoted
+// field that does not end or text after a closing quote end the reading
+// with a fault.
+CsvText ReadCsv(std::string_view text);
+
+// The records of ReadCsv as lists of fields; nothing when it found a fault.
 std::optional<std::vector<std::vector<std::string>>> ReadCsvRecords(std::string_view text);
 
 }  // namespace zore

@@ -70,6 +70,10 @@ Message SaveErrorMessage(const SaveOutcome& outcome) {
     return ErrorBoxWithLines(kErrorSavingFile, lines);
 }
 
+Message ReadErrorMessage(const std::string& path, const StreamError& error) {
+    return ErrorBoxWithLines(kErrorLoadingFile, {DescribeFileProblem(path, error)});
+}
+
 Message HistoryErrorMessage(const SaveOutcome& outcome) {
     Message m;
     m.text = std::string(kHistoryNotWritten) + "\n" +

@@ -31,6 +31,8 @@ std::vector<std::string> DescribeLoadProblems(const LoadReport& report);
 // failed save: its first line says which, the lines below name each file.
 Message LoadErrorMessage(const LoadReport& report);
 Message SaveErrorMessage(const SaveOutcome& outcome);
+// The error box after a file other than the set's could not be read.
+Message ReadErrorMessage(const std::string& path, const StreamError& error);
 
 // What a save that stored the data but could not add to the set's history
 // says; the line names the history file and the reason.

@@ -42,6 +42,12 @@ class StreamList {
         return delta_ != 0 && limit_ < kMaxListItems;
     }
 
+    // How many more items the list can take, growing by Delta.
+    std::size_t Room() const {
+        const std::size_t most = std::max<std::size_t>(limit_, delta_ == 0 ? 0 : kMaxListItems);
+        return most > items_.size() ? most - items_.size() : 0;
+    }
+
     AddResult Insert(std::size_t pos, T item) {
         if (!MakeRoom()) return AddResult::kFull;
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));

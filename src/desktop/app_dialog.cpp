@@ -344,10 +344,15 @@ QWidget* AppDialog::MakeComboEdit(const ControlLayout& form_layout, const FormVa
     box->setFocusProxy(field.edit);
     QLineEdit* edit = field.edit;
     // The picked entry replaces the edit line, selected, so that typing
-    // replaces it in turn.
-    connect(field.list, &QListWidget::currentTextChanged, edit, [edit](const QString& text) {
-        if (edit->isReadOnly() || text.isEmpty()) return;
-        edit->setText(text);
+    // replaces it in turn. Picking selects the entry; a list that takes the
+    // focus only makes its first entry current, without selecting it (and
+    // that may come late, after the user typed), so it replaces nothing.
+    QListWidget* list = field.list;
+    connect(list, &QListWidget::itemSelectionChanged, edit, [edit, list] {
+        const QListWidgetItem* current = list->currentItem();
+        if (edit->isReadOnly() || !current || !current->isSelected() || current->text().isEmpty())
+            return;
+        edit->setText(current->text());
         edit->selectAll();
     });
     WatchList(*field.list);

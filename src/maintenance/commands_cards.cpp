@@ -6,6 +6,7 @@
 
 #include "common/dates.h"
 #include "common/selection_list.h"
+#include "maintenance/card_rules.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/jobs_done.h"
 #include "maintenance/program.h"
@@ -21,10 +22,12 @@ constexpr int kSilentRefusal = -1;
 // The checks of a new inventory card, in order: the string to show, 0 when
 // the card is accepted, or kSilentRefusal.
 int NewCardRefusal(const InventoryCard& e, const DataSet& data) {
-    if (e.area.empty() && e.inventory_code.empty() && e.item.empty()) return kSilentRefusal;
-    if (e.area.empty()) return kNoAreaForRecord;
-    if (e.inventory_code.empty()) return kBlankInventoryCode;
-    if (e.item.empty()) return kIncompleteInput;
+    auto empty = [&e](const RequiredInventoryField& r) {
+        return (e.*kInventoryFields[r.field].member).empty();
+    };
+    if (std::ranges::all_of(kRequiredInventoryFields, empty)) return kSilentRefusal;
+    for (const RequiredInventoryField& r : kRequiredInventoryFields)
+        if (empty(r)) return r.message;
     for (const InventoryCard& card : data.inventory())
         if (card.inventory_code == e.inventory_code) return kExistingInventoryCode;
     return kAccepted;

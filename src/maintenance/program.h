@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/card_import.h"
 #include "common/program_base.h"
 #include "common/set_lock.h"
 #include "maintenance/data_set.h"
@@ -27,6 +28,11 @@ enum CommandId : int {
     kCmdPreferences = 106,
     kCmdPrinterSetup = 107,
     kCmdExit = 108,
+    kCmdExportInventory = 110,
+    kCmdExportMaintenance = 111,
+    kCmdExportRepairs = 112,
+    kCmdImportInventory = 113,
+    kCmdImportMaintenance = 114,
     kCmdListAreas = 603,
     kCmdAddArea = 601,
     kCmdDeleteArea = 602,
@@ -107,6 +113,10 @@ class MaintenanceProgram : public ProgramBase {
     void FileNew();
     void Preferences();
     void ForgetSelectedSet();
+    // A card list to a CSV file, and cards from one (after the user saw
+    // what the file holds).
+    void ExportCards(ExportKind kind);
+    void ImportCards(ImportKind kind);
 
     // --- More ------------------------------------------------------------------------
     void StartSibling(std::string_view program, bool pass_data_set);

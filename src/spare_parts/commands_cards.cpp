@@ -1,6 +1,7 @@
 // Card commands: New spare part, Search by item, Search by code, Find parts
 // of equipment, the spare card dialog and Delete.
 #include "common/listing_text.h"
+#include "spare_parts/card_rules.h"
 #include "spare_parts/dialogs.h"
 #include "spare_parts/program.h"
 #include "spare_parts/strings.h"
@@ -102,25 +103,19 @@ void SparePartsProgram::NewSparePart() {
     SparePartCard card = new_spare_form_;
 
     if (card.inventory_code.empty() && card.part_code.empty() && card.price.empty()) return;
-    if (card.inventory_code.empty()) {
-        ShowString(port_, kNoCodeGiven);
-        return;
-    }
-    if (CodeInUse(card.inventory_code)) {
-        ShowString(port_, kExistingInventoryCode);
-        return;
-    }
-    if (card.item.empty()) {
-        ShowString(port_, kNoItemGiven);
-        return;
+    for (const RequiredSpareField& required : kRequiredSpareFields) {
+        if ((card.*kSparePartFields[required.field].member).empty()) {
+            port_.ShowMessage(required.refusal());
+            return;
+        }
+        if (required.field == kSpareCode && CodeInUse(card.inventory_code)) {
+            ShowString(port_, kExistingInventoryCode);
+            return;
+        }
     }
     for (FieldText* field :
          {&card.price, &card.use, &card.in_stock, &card.order_at, &card.quantity})
         FillIfEmpty(*field);
-    if (card.part_code.empty()) {
-        ShowFixed(port_, kNoPartCode);
-        return;
-    }
     if (data_.AddSparePart(std::move(card)) != AddResult::kAdded) ShowFixed(port_, kSpareListFull);
 }
 

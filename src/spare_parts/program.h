@@ -27,6 +27,8 @@ enum CommandId : int {
     kCmdSave = 103,
     kCmdPrinterSetup = 106,
     kCmdExit = 108,
+    kCmdExportSpares = 110,
+    kCmdImportSpares = 111,
     kCmdListSparesDisplay = 181,
     kCmdListSparesPrint = 182,
     kCmdListSparesFile = 183,
@@ -92,6 +94,10 @@ class SparePartsProgram : public ProgramBase {
 
     // The menu stays as it is: Clear data alone makes no entry available.
     void ClearData();
+    // The spare parts to a CSV file, and spare parts from one (after the
+    // user saw what the file holds) (commands_exchange.cpp).
+    void ExportSpares();
+    void ImportSpares();
 
     // --- Cards and searches (commands_cards.cpp) ---------------------------------
     void NewSparePart();

@@ -132,7 +132,7 @@ TEST_F(MaintFileCommands, MenuHasItsPopupsInOrderWithTheirSeparators) {
     for (const MenuEntry& c : program.Commands())
         if (c.separator_before) separated.push_back(c.id);
     EXPECT_EQ(separated,
-              (std::vector<int>{102, 106, 107, 108, 141, 142, 145, 117, 120, 123, 704, 999}));
+              (std::vector<int>{102, 110, 106, 107, 108, 141, 142, 145, 117, 120, 123, 704, 999}));
 }
 
 // --- New, Open, Save, Save as ------------------------------------------------------------

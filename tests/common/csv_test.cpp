@@ -82,5 +82,46 @@ TEST(CsvReadTest, ReadsBackWhatTheWriterWrote) {
     }
 }
 
+struct LineCase {
+    const char* name;
+    std::string text;
+    std::vector<std::size_t> lines;  // where each record starts
+    std::optional<CsvFault> fault;
+};
+
+class CsvRecordLineTest : public testing::TestWithParam<LineCase> {};
+
+// A record's line is where it starts, however many line ends its quoted
+// fields hold; a fault names its own line and the field it is in.
+TEST_P(CsvRecordLineTest, RecordsKeepTheLineTheyStartOn) {
+    const CsvText read = ReadCsv(GetParam().text);
+    std::vector<std::size_t> lines;
+    for (const CsvRecord& record : read.records) lines.push_back(record.line);
+    EXPECT_EQ(lines, GetParam().lines);
+    EXPECT_EQ(read.fault, GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CsvRecordLineTest,
+    testing::Values(LineCase{"LfLines", "h\na\nb\n", {1, 2, 3}, std::nullopt},
+                    LineCase{"CrLfInsideQuotes",
+                             "h,x\r\n\"two\r\nlines\",y\r\nz,\"a\r\nb\r\nc\"\r\nlast,1\r\n",
+                             {1, 2, 4, 7},
+                             std::nullopt},
+                    LineCase{"EmptyLineCounts", "h\n\nb", {1, 2, 3}, std::nullopt},
+                    LineCase{"UnendedQuoteAtItsOpening",
+                             "h,x\na,b\nc,\"open\nstill\n",
+                             {1, 2},
+                             CsvFault{3, 1, "a quoted field does not end"}},
+                    LineCase{"TextAfterClosingQuote",
+                             "h,x\n\"a\nb\"c,d\n",
+                             {1},
+                             CsvFault{3, 0, "text after a closing quote"}},
+                    LineCase{"QuoteInPlainField",
+                             "h,x,y\n1,2,ab\"c\n",
+                             {1},
+                             CsvFault{2, 2, "a double quote inside a field that is not quoted"}}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zore

@@ -52,6 +52,7 @@ class DialogChecks : public QObject {
     void fieldsShowTheirWholeWidthOfMs();
     void focusStartsOnTheFirstFieldThatTakesInput();
     void areaBoxOpensWithItsTextSelected();
+    void typedAreaStaysWhenTheListTakesTheFocus();
     void firstDownInAListPicksTheFirstEntry();
     void doubleClickOnAnEntryChoosesIt();
     void noticesMoveNoButton();
@@ -381,6 +382,22 @@ void DialogChecks::areaBoxOpensWithItsTextSelected() {
         QVERIFY(ShowActive(dialog));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Yard"));
         QCOMPARE(EditLine(dialog.Control(layout->controls[0].id))->text(), QStringLiteral("Yard"));
+    }
+}
+
+// A list that takes the focus makes its first entry current without picking
+// it; on a busy machine that comes after the user typed, and must not put
+// the first entry over the typed text.
+void DialogChecks::typedAreaStaysWhenTheListTakesTheFocus() {
+    for (const DialogLayout* layout : {&maint::kSelectAreaDialog, &spare::kAreaDialog}) {
+        const int id = layout->controls[0].id;
+        AppDialog dialog(*layout, FormWithChoices(*layout), {}, nullptr);
+        QVERIFY(ShowActive(dialog));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Yard"));
+        QListWidget* list = ListOf(dialog.Control(id));
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY(list->currentItem());
+        QCOMPARE(EditLine(dialog.Control(id))->text(), QStringLiteral("Yard"));
     }
 }
 

@@ -9,8 +9,10 @@ namespace zore::cli {
 
 namespace {
 
-constexpr Registration kCommands[] = {RegisterDump, RegisterSaveAs,  RegisterCheck, RegisterReport,
-                                      RegisterDone, RegisterHistory, RegisterExport};
+constexpr Registration kCommands[] = {
+    RegisterDump, RegisterSaveAs,  RegisterCheck,  RegisterReport, RegisterDone,
+    RegisterHistory, RegisterExport, RegisterImport,
+};
 
 // The root takes no option with a value, so its first argument that is no
 // option names the subcommand; nothing when that one is known or missing.

@@ -27,6 +27,7 @@ void RegisterReport(CLI::App& root, Io& io);
 void RegisterDone(CLI::App& root, Io& io);
 void RegisterHistory(CLI::App& root, Io& io);
 void RegisterExport(CLI::App& root, Io& io);
+void RegisterImport(CLI::App& root, Io& io);
 
 // Runs a subcommand's body, which returns the exit status. A failure the
 // library did not foresee ends it with status 1 and a message rather than an

@@ -14,11 +14,11 @@
 #include "cli/command.h"
 #include "cli/load_set.h"
 #include "cli/output.h"
+#include "cli/set_change.h"
 #include "common/cp1252.h"
 #include "common/csv.h"
 #include "common/dates.h"
 #include "common/file_errors.h"
-#include "common/file_identity.h"
 #include "common/files.h"
 #include "common/set_lock.h"
 #include "maintenance/data_set.h"
@@ -127,20 +127,13 @@ int RunDone(const DoneOptions& options, Io& io) {
     const DayNumber day = options.date ? ParseIsoDate(*options.date, "--date") : Today();
 
     // zore's lock: a set open in zore is zore's to save.
-    SetLock lock;
-    if (lock.Acquire(MaintenanceLockPath(options.path), "zore-cli") == SetLock::Outcome::kHeld)
-        return Fail(io, DescribeHolder(options.path, lock.holder()) + "  Nothing written.");
+    SetChange change(options.path, io);
+    if (!change.Lock(MaintenanceLockPath(options.path))) return 1;
     const auto names = maint::DataSetFileNames(options.path);
-    const std::vector<std::string> files(names.begin(), names.end());
-    RememberedFiles remembered;
-    remembered.Remember(files);
+    change.Remember({names.begin(), names.end()});
 
     auto data = std::make_unique<maint::DataSet>();
-    const LoadReport report = data->Load(options.path);
-    if (!report.ok()) {
-        WarnAboutLoad(report, io.err);
-        return Fail(io, "the data set did not read cleanly; nothing written");
-    }
+    if (!change.ReadCleanly(data->Load(options.path))) return 1;
     if (options.date) RequireWritable(day, data->date_mask(), *options.date);
     const std::optional<std::size_t> set = FindCardSet(*data, area, item, code, io);
     if (!set) return 1;
@@ -150,19 +143,14 @@ int RunDone(const DoneOptions& options, Io& io) {
     const std::optional<maint::JobDone> done = maint::MarkJobDone(*data, *set, *row, day);
     if (!done) return Fail(io, "the job could not be marked done");
 
-    if (const std::optional<std::string> changed = remembered.FirstChanged(files))
-        return Fail(
-            io, *changed + " was changed by another program after it was read; nothing written");
     data->set_history_program("zore-cli");
-    const SaveOutcome outcome = data->Write();
-    if (ReportSaveOutcome(outcome, io) != 0) return 1;
-    io.out << "Done: " << Cp1252ToUtf8(item) << " - "
-           << Cp1252ToUtf8(data->maintenance()[*set].rows[*row].action) << ": last "
-           << Cp1252ToUtf8(done->new_last) << ", next " << Cp1252ToUtf8(done->new_next) << '\n';
-    if (!outcome.append_error.ok())
-        return Fail(io, "the data set was saved, but its history could not be written: " +
-                            DescribeFileProblem(outcome.append_path, outcome.append_error));
-    return 0;
+    return change.Save([&] { return data->Write(); },
+                       [&] {
+                           io.out << "Done: " << Cp1252ToUtf8(item) << " - "
+                                  << Cp1252ToUtf8(data->maintenance()[*set].rows[*row].action)
+                                  << ": last " << Cp1252ToUtf8(done->new_last) << ", next "
+                                  << Cp1252ToUtf8(done->new_next) << '\n';
+                       });
 }
 
 // --- history ----------------------------------------------------------------

@@ -1,0 +1,48 @@
+#include "cli/set_change.h"
+
+#include <ostream>
+
+#include "cli/load_set.h"
+#include "cli/output.h"
+#include "common/file_errors.h"
+
+namespace zore::cli {
+
+int SetChange::Fail(const std::string& message) {
+    io_.err << "zore-cli: " << message << '\n';
+    return 1;
+}
+
+bool SetChange::Lock(const std::string& lock_path) {
+    SetLock& lock = locks_.emplace_back();
+    if (lock.Acquire(lock_path, "zore-cli") != SetLock::Outcome::kHeld) return true;
+    Fail(DescribeHolder(path_, lock.holder()) + "  Nothing written.");
+    return false;
+}
+
+void SetChange::Remember(std::vector<std::string> files) {
+    files_ = std::move(files);
+    remembered_.Remember(files_);
+}
+
+bool SetChange::ReadCleanly(const LoadReport& report) {
+    if (report.ok()) return true;
+    WarnAboutLoad(report, io_.err);
+    Fail("the data set did not read cleanly; nothing written");
+    return false;
+}
+
+int SetChange::Save(const std::function<SaveOutcome()>& write, const std::function<void()>& saved) {
+    if (const std::optional<std::string> changed = remembered_.FirstChanged(files_))
+        return Fail(*changed +
+                    " was changed by another program after it was read; nothing written");
+    const SaveOutcome outcome = write();
+    if (ReportSaveOutcome(outcome, io_) != 0) return 1;
+    saved();
+    if (!outcome.append_error.ok())
+        return Fail("the data set was saved, but its history could not be written: " +
+                    DescribeFileProblem(outcome.append_path, outcome.append_error));
+    return 0;
+}
+
+}  // namespace zore::cli

@@ -1,0 +1,291 @@
+// zore-cli import, on data sets written to disk.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/file_identity.h"
+#include "common/files.h"
+#include "common/set_lock.h"
+#include "maintenance/data_set.h"
+#include "maintenance/history.h"
+#include "spare_parts/data_set.h"
+#include "support/run_cli.h"
+#include "support/test_support.h"
+
+namespace zore::cli {
+namespace {
+
+using test::CliResult;
+using test::ReadFileBytes;
+using test::RunCli;
+using test::TempDir;
+using test::WriteFileBytes;
+
+const std::string kForeignLock =
+    "user=ann\nhost=another-computer.example\nprogram=zore\npid=1\nstart=1\n"
+    "since=2026-12-17 07:00\n";
+
+// Office holds a pump P-1 whose maintenance card has one job; the set has
+// no history yet.
+class ImportCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        maint::DataSet data;
+        data.StartNew();
+        maint::MaintenanceCard card{.area = "Office", .item = "Pump"};
+        card.rows[0] = {.action = "Oil", .interval_days = "30", .last_date = "01/12/26"};
+        data.AddCardSet({.area = "Office", .item = "Pump", .inventory_code = "P-1"}, card,
+                        {.area = "Office", .item = "Pump"});
+        data.set_data_set_path(path);
+        ASSERT_TRUE(data.Write().ok());
+        std::filesystem::remove(maint::HistoryPath(path));
+    }
+
+    CliResult Import(const std::string& kind, const std::string& csv, const std::string& set,
+                     std::vector<std::string> options = {}) {
+        WriteFileBytes(csv_path, csv);
+        std::vector<std::string> args = {"import", kind, csv_path, set};
+        args.insert(args.end(), options.begin(), options.end());
+        return RunCli(args);
+    }
+
+    // Every file in the directory with its identity (size, time, inode)
+    // and bytes, the CSV file aside.
+    std::map<std::string, std::pair<FileIdentity, std::string>> Files() const {
+        std::map<std::string, std::pair<FileIdentity, std::string>> files;
+        for (const std::string& name : dir.FileNames())
+            if (dir.File(name) != csv_path)
+                files[name] = {IdentityOf(dir.File(name)), ReadFileBytes(dir.File(name))};
+        return files;
+    }
+
+    maint::DataSet Loaded(const std::string& set) const {
+        maint::DataSet data;
+        EXPECT_TRUE(data.Load(set).ok());
+        return data;
+    }
+
+    TempDir dir;
+    const std::string path = dir.File("plant.zo1");
+    const std::string csv_path = dir.File("cards.csv");
+};
+
+const std::string kInventoryCsv =
+    "\xEF\xBB\xBF"
+    "area,item,inventory_code,price\r\nOffice,Fan,F-1,\"1,5\"\r\nOffice,\"Big\r\nfan\",F-2,\r\n";
+
+TEST_F(ImportCommandTest, InventoryCardsAreAddedSavedAndRecordedAsAdded) {
+    const CliResult r = Import("inventory", kInventoryCsv, path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2 records read\n2 card sets added\n");
+    EXPECT_EQ(r.err, "");
+    const maint::DataSet data = Loaded(path);
+    ASSERT_EQ(data.card_set_count(), 3u);
+    EXPECT_EQ(data.inventory()[1].price, "1,5");
+    EXPECT_EQ(data.inventory()[2].item, "Big\r\nfan");
+    EXPECT_EQ(data.maintenance()[2].item, "Big\r\nfan");
+    EXPECT_EQ(data.maintenance()[0].rows[0].action, "Oil");
+
+    const std::string history = ReadFileBytes(maint::HistoryPath(path));
+    const std::string by = ",zore-cli," + ThisProcess("zore").user + ",added,Office,";
+    EXPECT_NE(history.find(by + "Fan,F-1,,,\n"), std::string::npos) << history;
+    EXPECT_NE(history.find(by + "\"Big\r\nfan\",F-2,,,\n"), std::string::npos) << history;
+    EXPECT_EQ(history.find(",P-1,"), std::string::npos) << history;
+    EXPECT_FALSE(FileExists(path + ".lock"));
+}
+
+TEST_F(ImportCommandTest, AnyFaultListsEveryErrorAndLeavesEveryFileAsItWas) {
+    const auto before = Files();
+    const CliResult r = Import("inventory",
+                               "area,item,inventory_code\nOffice,Fan,F-1\nYard,Fan,P-1\n"
+                               "Office,,F-1\nOffice,Fan,\xE2\x98\x85\n",
+                               path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "3: area: \"Yard\" is not in the area list\n"
+              "3: inventory_code: \"P-1\" is the inventory code of an existing card\n"
+              "4: item: must not be empty\n"
+              "4: inventory_code: \"F-1\" is also the inventory code on line 2\n"
+              "5: inventory_code: \"\xE2\x98\x85\" (U+2605) cannot be stored\n"
+              "5 errors; nothing imported\n");
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(ImportCommandTest, AfterAHundredErrorsTheRestAreCounted) {
+    std::string csv = "area,item,inventory_code\n";
+    for (int i = 0; i < 130; ++i) csv += "Office,Fan,\n";
+    const CliResult r = Import("inventory", csv, path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("101: inventory_code: must not be empty\n... and 30 more\n"
+                         "130 errors; nothing imported\n"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(ImportCommandTest, DryRunChecksAndReportsButWritesNothing) {
+    const auto before = Files();
+    CliResult r = Import("inventory", kInventoryCsv, path, {"--dry-run"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2 records read\n2 card sets added\nDry run: nothing written.\n");
+    EXPECT_EQ(Files(), before);
+
+    // Into a set that does not exist: no file made, no lock left.
+    r = Import("spares", "inventory_code,part_code,item\nB1,1,Belt\n", dir.File("new.zo1"),
+               {"--dry-run"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Files(), before);
+
+    r = Import("inventory", "area,item,inventory_code\nOffice,Fan,\n", path, {"--dry-run"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(ImportCommandTest, ANewSetHasTheDefaultAreasAndTheDateFormatAsked) {
+    const std::string fresh = dir.File("fresh.zo1");
+    const CliResult r =
+        Import("inventory", "area,item,inventory_code\nYard,Crane,C-1\nOffice,Fan,F-1\n", fresh,
+               {"--add-areas", "--date-format", "yy.mm.dd"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2 records read\n2 card sets added\n1 area added: Yard\n");
+    const maint::DataSet data = Loaded(fresh);
+    EXPECT_EQ(data.date_mask(), "yy.mm.dd");
+    EXPECT_EQ(
+        data.areas().names.texts.items(),
+        (std::vector<std::string>{"Field", "Mobile", "Office", "Process", "Warehouse", "Yard"}));
+    EXPECT_EQ(data.card_set_count(), 2u);
+    EXPECT_NE(ReadFileBytes(maint::HistoryPath(fresh)).find(",added,Yard,Crane,C-1,,,\n"),
+              std::string::npos);
+
+    // Its maintenance rows are dated in that format.
+    const CliResult m = Import("maintenance",
+                               "area,item,action,interval_days,last_date\nYard,Crane,Ropes,10,"
+                               "26.12.25\n",
+                               fresh);
+    EXPECT_EQ(m.status, 0) << m.err;
+    EXPECT_EQ(m.out, "1 record read\n1 maintenance row written\n");
+    EXPECT_EQ(Loaded(fresh).maintenance()[0].rows[0].next_date, "27.01.04");
+}
+
+TEST_F(ImportCommandTest, MaintenanceRowsFillTheFirstEmptyRow) {
+    const CliResult r =
+        Import("maintenance",
+               "area,item,inventory_code,row,action,interval_days,last_date,next_date\r\n"
+               "Office,Pump,P-1,,Grease,7,31/12/26,\r\nOffice,Pump,,1,Oil,30,01/12/26,01/01/27\r\n",
+               path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const maint::DataSet data = Loaded(path);
+    const auto& rows = data.maintenance()[0].rows;
+    EXPECT_EQ(rows[0].next_date, "01/01/27");
+    EXPECT_EQ(rows[1].action, "Grease");
+    EXPECT_EQ(rows[1].next_date, "07/01/27");
+}
+
+TEST_F(ImportCommandTest, SparePartsGoToTheSpsBesideTheSet) {
+    const std::string parts = "inventory_code,part_code,item,use\nB12,6204,Bearing \xC2\xB5,P-1\n";
+    CliResult r = Import("spares", parts, path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 record read\n1 spare part added\n");
+    spare::DataSet spares;
+    ASSERT_TRUE(spares.Load(path).ok());
+    ASSERT_EQ(spares.spare_parts().size(), 1u);
+    EXPECT_EQ(spares.spare_parts()[0].item, "Bearing \xB5");
+
+    // A new set gets zore's files too, so that it reads as a set.
+    const std::string fresh = dir.File("parts.zo1");
+    r = Import("spares", parts, fresh);
+    EXPECT_EQ(r.status, 0) << r.err;
+    spare::DataSet fresh_spares;
+    EXPECT_TRUE(fresh_spares.Load(fresh).ok());
+    EXPECT_EQ(fresh_spares.spare_parts().size(), 1u);
+    EXPECT_EQ(Loaded(fresh).card_set_count(), 0u);
+}
+
+struct LockCase {
+    const char* kind;
+    const char* lock;
+    const char* csv;
+    int status;
+};
+
+// Each kind writes one program's files and refuses while that program
+// has the set open.
+TEST_F(ImportCommandTest, AnImportRefusesASetOpenInTheProgramWhoseFilesItWrites) {
+    const LockCase cases[] = {
+        {"inventory", "plant.zo1.lock", "area,item,inventory_code\nOffice,Fan,F-1\n", 1},
+        {"maintenance", "plant.zo1.lock", "area,item,action\nOffice,Pump,Wash\n", 1},
+        {"spares", "plant.sps.lock", "inventory_code,part_code,item\nB1,1,Belt\n", 1},
+        {"spares", "plant.zo1.lock", "inventory_code,part_code,item\nB1,1,Belt\n", 0},
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.lock);
+        WriteFileBytes(dir.File(c.lock), kForeignLock);
+        const auto before = Files();
+        const CliResult r = Import(c.kind, c.csv, path);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 1) {
+            EXPECT_NE(r.err.find("is open in zore by ann on another-computer.example"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(Files(), before);
+        }
+        std::filesystem::remove(dir.File(c.lock));
+    }
+}
+
+TEST_F(ImportCommandTest, ASetThatDidNotReadCleanlyIsNotWritten) {
+    WriteFileBytes(dir.File("plant.zo4"), "broken");
+    const auto before = Files();
+    const CliResult r = Import("inventory", kInventoryCsv, path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the data set did not read cleanly; nothing written"), std::string::npos);
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(ImportCommandTest, TheSetIsSavedWhenItsHistoryCannotBeWritten) {
+    std::filesystem::create_directory(maint::HistoryPath(path));
+    const CliResult r = Import("inventory", kInventoryCsv, path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "2 records read\n2 card sets added\n");
+    EXPECT_NE(r.err.find("the data set was saved, but its history could not be written"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Loaded(path).card_set_count(), 3u);
+}
+
+TEST_F(ImportCommandTest, UsageErrors) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"import", "repairs", csv_path, path}, "repairs are history and are not imported"},
+        {{"import", "parts", csv_path, path}, "KIND: \"parts\" is not one of inventory"},
+        {{"import", "inventory", csv_path, path, "--date-format", "dd/mm/yy"},
+         "--date-format is for a new data set"},
+        {{"import", "inventory", csv_path, dir.File("new.zo1"), "--date-format", "dd.mm.yyyy"},
+         "--date-format: \"dd.mm.yyyy\" is not one of dd/mm/yy, mm-dd-yy, yy.mm.dd"},
+        {{"import", "spares", csv_path, path, "--add-areas"}, "--add-areas"},
+        {{"import", "inventory", csv_path}, "PATH"},
+    };
+    WriteFileBytes(csv_path, kInventoryCsv);
+    const auto before = Files();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(ImportCommandTest, AMissingCsvFileIsNamed) {
+    const CliResult r = RunCli({"import", "inventory", dir.File("missing.csv"), path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(dir.File("missing.csv")), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace zore::cli

@@ -1,0 +1,187 @@
+// File, Export and File, Import in both programs: the file chosen, what is
+// written to it, what the import shows, and that only OK takes its cards.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commands/maintenance_fixture.h"
+#include "commands/spare_fixture.h"
+#include "common/exchange_commands.h"
+#include "maintenance/card_exchange.h"
+#include "spare_parts/part_exchange.h"
+
+namespace zore {
+namespace {
+
+using maint::testing::AddSet;
+using maint::testing::MaintProgramTest;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+// Answers the findings dialog with `button`, keeping what it showed.
+test::DialogAnswer Findings(int button, DialogForm& seen, DialogLayout* layout = nullptr) {
+    return [&seen, button, layout](const DialogLayout& shown, DialogForm& form) {
+        seen = form;
+        if (layout) *layout = shown;
+        return button;
+    };
+}
+
+class MaintExchangeTest : public MaintProgramTest {
+  protected:
+    void SetUp() override {
+        StartNewDataSet();
+        AddSet(data(), "Office", "Copier \xE9", "C-1");
+    }
+    TempDir dir;
+};
+
+TEST_F(MaintExchangeTest, ExportWritesTheListWithAByteOrderMarkToTheChosenFile) {
+    const std::string csv = dir.File("register.csv");
+    port.ChooseFile(csv);
+    Run(maint::kCmdExportInventory);
+    StringSink expected;
+    maint::ExportCsv(data(), ExportKind::kInventory, /*bom=*/true, expected);
+    EXPECT_EQ(ReadFileBytes(csv), expected.text());
+    EXPECT_TRUE(ReadFileBytes(csv).starts_with(kBom + "area,item,inventory_code,"));
+    EXPECT_NE(ReadFileBytes(csv).find("Copier \xC3\xA9"), std::string::npos);
+    EXPECT_EQ(port.file_dialog_starts.back(), "*.csv");
+    EXPECT_EQ(port.max_wait_depth, 1);
+}
+
+TEST_F(MaintExchangeTest, ExportOverAnExistingFileAsksFirst) {
+    const std::string csv = dir.File("old.csv");
+    WriteFileBytes(csv, "keep");
+    port.ChooseFile(csv).Press(kIdNo).ChooseFile(std::nullopt);
+    Run(maint::kCmdExportRepairs);
+    EXPECT_EQ(ReadFileBytes(csv), "keep");
+    EXPECT_TRUE(maint::testing::ShownString(port, kFileExists));
+    port.ChooseFile(csv).Press(kIdYes);
+    Run(maint::kCmdExportRepairs);
+    EXPECT_TRUE(ReadFileBytes(csv).starts_with(kBom + "area,item,inventory_code,row,date,"));
+}
+
+TEST_F(MaintExchangeTest, ExportThatCannotBeWrittenShowsTheErrorBox) {
+    port.ChooseFile(dir.File("no-such-dir/out.csv"));
+    Run(maint::kCmdExportMaintenance);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].caption, "Application error");
+    EXPECT_TRUE(port.messages[0].text.starts_with("Error saving file.\n"));
+}
+
+struct ImportCase {
+    const char* name;
+    std::string csv;
+    int button;             // in the findings dialog
+    bool can_take;          // the dialog has Cancel: there are cards to take
+    std::size_t card_sets;  // afterwards
+    std::vector<std::string> areas_added;
+};
+
+class MaintImportTest : public MaintExchangeTest,
+                        public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(MaintImportTest, ShowsWhatTheFileHoldsAndTakesTheCardsOnlyOnOk) {
+    const ImportCase& c = GetParam();
+    const std::string csv = dir.File("in.csv");
+    WriteFileBytes(csv, c.csv);
+    data().set_changed_flag(false);
+    DialogForm seen;
+    DialogLayout layout{};
+    port.ChooseFile(csv).Dialog(Findings(c.button, seen, &layout));
+    Run(maint::kCmdImportInventory);
+    EXPECT_TRUE(port.ScriptDone());
+    EXPECT_EQ(layout.has_cancel, c.can_take);
+    EXPECT_EQ(layout.caption, "Import inventory");
+    // The dialog lists what SummaryLines says of the file.
+    maint::DataSet before;
+    before.StartNew();
+    AddSet(before, "Office", "Copier \xE9", "C-1");
+    const maint::ImportPlan plan = maint::PlanImport(before, ImportKind::kInventory, c.csv,
+                                                     maint::ImportOptions{.add_areas = true});
+    EXPECT_EQ(seen[kImportFindingsControl].choices,
+              SummaryLines(plan.summary, ImportKind::kInventory));
+    EXPECT_EQ(data().card_set_count(), c.card_sets);
+    EXPECT_EQ(data().changed_flag(), c.card_sets > 1);
+    for (const std::string& area : c.areas_added)
+        EXPECT_NE(
+            std::find(data().areas().names.texts.begin(), data().areas().names.texts.end(), area),
+            data().areas().names.texts.end())
+            << area;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MaintImportTest,
+    ::testing::Values(
+        ImportCase{"Ok",
+                   "area,item,inventory_code\r\nOffice,Fax,F-1\r\nYard,Crane,K-1\r\n",
+                   kIdOk,
+                   true,
+                   3,
+                   {"Yard"}},
+        ImportCase{
+            "Cancelled", "area,item,inventory_code\r\nOffice,Fax,F-1\r\n", kIdCancel, true, 1, {}},
+        // An error: the dialog lists it and has OK only; nothing is taken.
+        ImportCase{"Refused",
+                   "area,item,inventory_code\r\nOffice,Fax,C-1\r\nOffice,Pen,P-1\r\n",
+                   kIdOk,
+                   false,
+                   1,
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MaintExchangeTest, ImportShowsAFileThatCannotBeRead) {
+    port.ChooseFile(dir.File("missing.csv"));
+    Run(maint::kCmdImportMaintenance);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_TRUE(port.messages[0].text.starts_with("Error loading file.\n"));
+    EXPECT_NE(port.messages[0].text.find("missing.csv"), std::string::npos);
+    EXPECT_EQ(data().card_set_count(), 1u);
+}
+
+TEST_F(MaintExchangeTest, ImportedMaintenanceRowsFillTheCard) {
+    const std::string csv = dir.File("jobs.csv");
+    WriteFileBytes(
+        csv,
+        "area,item,action,interval_days,last_date\nOffice,Copier \xC3\xA9,Toner,30,01/12/26\n");
+    DialogForm seen;
+    port.ChooseFile(csv).Dialog(Findings(kIdOk, seen));
+    Run(maint::kCmdImportMaintenance);
+    const maint::MaintenanceAction& row = data().maintenance()[0].rows[0];
+    EXPECT_EQ(row.action, "Toner");
+    EXPECT_EQ(row.next_date, "31/12/26");
+    EXPECT_TRUE(data().changed_flag());
+}
+
+// --- VESKAR ----------------------------------------------------------------------------
+
+using spare::test::SpareCommandTest;
+
+TEST_F(SpareCommandTest, SparePartsGoOutAndComeBackThroughTheFileMenu) {
+    OpenDataSet(spare::test::WriteDataSet(dir, "plant",
+                                          {spare::test::Equipment("Office", "Fax", "F-1")},
+                                          {spare::test::Spare("F-1", "Roller, \"soft\"")}));
+    const std::string csv = dir.File("parts.csv");
+    port.ChooseFile(csv);
+    program.Dispatch(spare::kCmdExportSpares);
+    const std::string exported = ReadFileBytes(csv);
+    EXPECT_TRUE(exported.starts_with(kBom + "inventory_code,part_code,price,item,"));
+    EXPECT_NE(exported.find("\"Roller, \"\"soft\"\"\""), std::string::npos);
+
+    WriteFileBytes(csv, "inventory_code,part_code,item\r\nF-2,P9,Toner\r\n");
+    DialogForm seen;
+    DialogLayout layout{};
+    port.ChooseFile(csv).Dialog(Findings(kIdOk, seen, &layout));
+    program.Dispatch(spare::kCmdImportSpares);
+    EXPECT_EQ(layout.caption, "Import spare parts");
+    ASSERT_EQ(program.data().spare_parts().size(), 2u);
+    EXPECT_EQ(program.data().spare_parts()[1].part_code, "P9");
+    EXPECT_TRUE(program.data().changed_flag());
+}
+
+}  // namespace
+}  // namespace zore

@@ -1,0 +1,83 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "spare_parts/part_exchange.h"
+#include "support/import_errors.h"
+
+namespace zore::spare {
+namespace {
+
+using Errors = std::vector<ImportError>;
+
+const std::string kHeader = "inventory_code,part_code,price,item,use,in_stock,order_at,quantity\n";
+
+class PartImportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data.ClearData();
+        data.AddSparePart({.inventory_code = "B12", .part_code = "6204", .item = "Bearing"});
+    }
+    DataSet data;
+};
+
+struct SpareCase {
+    const char* name;
+    std::string records;
+    Errors errors;
+};
+
+TEST_F(PartImportTest, RecordsAreCheckedAsTheNewSparePartDialogChecksThem) {
+    const SpareCase cases[] = {
+        {"accepted", "B13,6205,,Belt,,,,\nb12,6206,1.5,Seal,P-1,4,2,10\n", {}},
+        {"code, item and part code required",
+         ",,12.50,,,,,\n",
+         {{2, "inventory_code", "must not be empty"},
+          {2, "item", "must not be empty"},
+          {2, "part_code", "must not be empty"}}},
+        {"part code alone missing", "B13,,,Belt,,,,\n", {{2, "part_code", "must not be empty"}}},
+        {"code of an existing card",
+         "B12,6205,,Belt,,,,\n",
+         {{2, "inventory_code", "\"B12\" is the inventory code of an existing card"}}},
+        {"code twice in the file",
+         "B13,1,,Belt,,,,\nB13,2,,Belt,,,,\n",
+         {{3, "inventory_code", "\"B13\" is also the inventory code on line 2"}}},
+        {"widths",
+         "B13,6205,,\"" + std::string(46, 'x') + "\",,1234567,,\n",
+         {{2, "item", "46 characters, more than the 45 the field holds"},
+          {2, "in_stock", "7 characters, more than the 6 the field holds"}}},
+    };
+    for (const SpareCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlanImport(data, kHeader + c.records).summary.errors, c.errors);
+    }
+}
+
+// Empty fields stay empty: what was exported comes back as it was.
+TEST_F(PartImportTest, CardsAreAddedAsGivenInFileOrder) {
+    const ImportPlan plan = PlanImport(
+        data, "item,part_code,inventory_code\r\nBelt \xE2\x82\xAC,6205,B13\r\nSeal,7,B14\r\n");
+    ASSERT_TRUE(plan.ok());
+    data.set_changed_flag(false);
+    ApplyImport(data, plan);
+    ASSERT_EQ(data.spare_parts().size(), 3u);
+    const SparePartCard& card = data.spare_parts()[1];
+    EXPECT_EQ(card.item, "Belt \x80");
+    EXPECT_EQ(card.price, "");
+    EXPECT_EQ(card.use, "");
+    EXPECT_EQ(data.spare_parts()[2].inventory_code, "B14");
+    EXPECT_EQ(plan.summary.cards_added, 2u);
+    EXPECT_TRUE(data.changed_flag());
+}
+
+TEST_F(PartImportTest, CardsBeyondTheListLimitAreRefused) {
+    while (data.spare_parts().size() < kMaxListItems - 1)
+        data.AddSparePart({.inventory_code = "X", .part_code = "X", .item = "X"});
+    EXPECT_EQ(
+        PlanImport(data, "inventory_code,part_code,item\nA,1,Belt\nB,1,Belt\n").summary.errors,
+        (Errors{{3, "-", "no room: the spare-part list holds at most 16380 cards"}}));
+}
+
+}  // namespace
+}  // namespace zore::spare
