@@ -103,8 +103,13 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
-    std::string out;
-    AppendCp1252AsUtf8(out, bytes);
+    // Made to its size, as texts converted one by one may be kept; the last
+    // byte written may take two bytes of room beyond it.
+    std::size_t size = 0;
+    for (const char c : bytes) size += kCp1252Utf8[static_cast<unsigned char>(c)].size;
+    std::string out(size + kMaxUtf8PerCp1252Byte - 1, '\0');
+    WriteCp1252AsUtf8(bytes, out.data());
+    out.resize(size);
     return out;
 }
 
