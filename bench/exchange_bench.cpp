@@ -134,23 +134,32 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCount = kMaxListItems;
 
-// Texts as people type them: names with commas and quotes, Windows-1252
-// letters and signs beyond ASCII (é, ü, °, µ, €), figures.
+// Texts as people type them: mostly plain ASCII, some with commas and
+// quotes, some with Windows-1252 letters and signs beyond ASCII (é, ü, °, µ,
+// €) and figures with decimal commas.
 constexpr const char* kItems[] = {
-    "Pump, feed water 3\" DN50", "K\xFChlwasserpumpe", "Caf\xE9 machine",
-    "Motor 11 kW, 400 V",        "Air compressor",     "Conveyor belt, line 2",
+    "Air compressor",  "Steam boiler",       "Conveyor belt, line 2", "Feed pump 3\" DN50",
+    "Hydraulic press", "K\xFChlwasserpumpe", "Forklift truck 2.5 t",  "Extraction fan",
 };
 constexpr const char* kProblems[] = {
     "Overheating, trips at 95 \xB0"
     "C",
     "Bearing noise",
     "Leaks at the \"B\" flange",
-    "Filter clogged, 5 \xB5m mesh",
     "Belt running off to one side",
+    "Motor does not start",
+    "Filter clogged",
 };
 constexpr const char* kActions[] = {
-    "Change oil filter",       "Grease bearings",     "Check \"V\" belts",
-    "Drain condensate, clean", "Inspect, \x80 quote",
+    "Change oil filter", "Grease bearings",    "Check \"V\" belts",
+    "Drain condensate",  "Replace air filter", "Inspect safety valve",
+};
+constexpr const char* kComments[] = {
+    "Screw type, 10 bar",
+    "Annual inspection by insurer",
+    "",
+    "Checked at 20 \xB0"
+    "C",
 };
 
 std::string Pick(const char* const* texts, std::size_t count, std::size_t seed) {
@@ -164,7 +173,7 @@ std::string Day(std::size_t seed) {
 }
 
 void AddCardSet(maint::DataSet& set, std::size_t i) {
-    const std::string area = i % 3 == 0 ? "Process" : "Pr\xE9ss hall";
+    const std::string area = i % 3 == 0 ? "Pr\xE9ss hall" : "Process";
     const std::string item = Pick(kItems, std::size(kItems), i) + " " + std::to_string(i);
     maint::MaintenanceCard jobs{.area = area, .item = item};
     maint::RepairCard repairs{.area = area, .item = item};
@@ -173,30 +182,32 @@ void AddCardSet(maint::DataSet& set, std::size_t i) {
                         .interval_days = std::to_string(7 + (i + k) % 360),
                         .last_date = Day(i + k),
                         .next_date = Day(i + k + 30)};
-        repairs.rows[k] = {.date = Day(i * 3 + k),
-                           .problem = Pick(kProblems, std::size(kProblems), i + k),
-                           .action_taken = Pick(kActions, std::size(kActions), i + 2 * k),
-                           .down_hours = std::to_string(k) + "," + std::to_string(i % 10)};
+        repairs.rows[k] = {
+            .date = Day(i * 3 + k),
+            .problem = Pick(kProblems, std::size(kProblems), i + k),
+            .action_taken = Pick(kActions, std::size(kActions), i + 2 * k),
+            .down_hours = std::to_string(k) + (i % 3 == 0 ? "," : ".") + std::to_string(i % 10)};
     }
-    if (set.AddCardSet({.area = area,
-                        .item = item,
-                        .inventory_code = Filled(10, i),
-                        .serial_no = "SN " + Filled(12, i * 7),
-                        .year_purchased = std::to_string(1990 + i % 36),
-                        .price = "\x80 " + std::to_string(100 + i % 9000) + ",00",
-                        .annual_depreciation = std::to_string(i % 500),
-                        .present_value = std::to_string(i % 4000),
-                        .comments = "Checked at 20 \xB0"
-                                    "C, \"ok\""},
-                       jobs, repairs) != AddResult::kAdded)
+    if (set.AddCardSet(
+            {.area = area,
+             .item = item,
+             .inventory_code = Filled(10, i),
+             .serial_no = "SN " + Filled(12, i * 7),
+             .year_purchased = std::to_string(1990 + i % 36),
+             .price = (i % 10 == 0 ? "\x80 " : "") + std::to_string(100 + i % 9000) + ".00",
+             .annual_depreciation = std::to_string(i % 500),
+             .present_value = std::to_string(i % 4000),
+             .comments = Pick(kComments, std::size(kComments), i)},
+            jobs, repairs) != AddResult::kAdded)
         throw std::runtime_error("card lists full too early");
 }
 
 void AddSparePart(spare::DataSet& set, std::size_t i) {
     if (set.AddSparePart({.inventory_code = "S" + std::to_string(i),
                           .part_code = Filled(10, i * 13),
-                          .price = std::to_string(i % 300) + ",50",
-                          .item = "Ball bearing 62" + std::to_string(i % 100) + "-2Z, \xB5-fit",
+                          .price = std::to_string(i % 300) + (i % 4 == 0 ? ",50" : ".50"),
+                          .item = "Ball bearing 62" + std::to_string(i % 100) + "-2Z" +
+                                  (i % 5 == 0 ? ", \xB5-fit" : ""),
                           .use = Filled(10, i) + "/" + Filled(10, i + 1),
                           .in_stock = std::to_string(i % 40),
                           .order_at = std::to_string(i % 10),

@@ -1,8 +1,8 @@
 #include "common/cp1252.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
+
+#include "common/byte_scan.h"
 
 namespace zore {
 namespace {
@@ -17,15 +17,8 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
 };
 
-// The UTF-8 of every byte, worked out once: a dump or an export converts
-// millions of bytes, each with one look-up and no branch.
-struct Utf8Bytes {
-    char bytes[3] = {};
-    unsigned char size = 0;
-};
-
-constexpr Utf8Bytes Encode(char32_t cp) {
-    Utf8Bytes out;
+constexpr Utf8Char Encode(char32_t cp) {
+    Utf8Char out;
     if (cp < 0x80) {
         out.bytes[0] = static_cast<char>(cp);
         out.size = 1;
@@ -41,14 +34,6 @@ constexpr Utf8Bytes Encode(char32_t cp) {
     }
     return out;
 }
-
-constexpr std::array<Utf8Bytes, 256> kUtf8 = [] {
-    std::array<Utf8Bytes, 256> table{};
-    for (std::size_t b = 0; b < table.size(); ++b)
-        table[b] =
-            Encode(b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char32_t>(b));
-    return table;
-}();
 
 // Decodes one well-formed UTF-8 sequence starting at `pos` and advances past
 // it; nullopt for a truncated, overlong, surrogate or out-of-range sequence.
@@ -88,6 +73,16 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
 
 }  // namespace
 
+// Worked out once: a dump or an export converts millions of bytes, each
+// with one look-up.
+constexpr std::array<Utf8Char, 256> kCp1252Utf8 = [] {
+    std::array<Utf8Char, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b)
+        table[b] =
+            Encode(b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char32_t>(b));
+    return table;
+}();
+
 char32_t Cp1252ToCodePoint(unsigned char b) {
     if (b >= 0x80 && b <= 0x9F) return kHighControls[b - 0x80];
     return b;
@@ -114,29 +109,8 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 }
 
 char* WriteCp1252AsUtf8(std::string_view bytes, char* out) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    const char* in = bytes.data();
-    const char* const end = in + bytes.size();
-    // Eight ASCII bytes, nearly all of most texts, are copied as one word;
-    // other bytes one by one, each copying three bytes (the room is there).
-    auto convert = [&out](char c) {
-        const Utf8Bytes& utf8 = kUtf8[static_cast<unsigned char>(c)];
-        std::memcpy(out, utf8.bytes, sizeof utf8.bytes);
-        out += utf8.size;
-    };
-    while (end - in >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t))) {
-        std::uint64_t word;
-        std::memcpy(&word, in, sizeof word);
-        if (word & kHighBits) {
-            for (std::size_t k = 0; k < sizeof word; ++k) convert(in[k]);
-        } else {
-            std::memcpy(out, &word, sizeof word);
-            out += sizeof word;
-        }
-        in += sizeof word;
-    }
-    for (; in < end; ++in) convert(*in);
-    return out;
+    // Eight ASCII bytes, nearly all of most texts, are copied as one word.
+    return CopyByWords(bytes, out, byte_scan::HighBytes, WriteCp1252ByteAsUtf8);
 }
 
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {

@@ -5,7 +5,9 @@
 // C1 control characters with the same number.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +29,26 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 // The most UTF-8 bytes that one Windows-1252 byte becomes.
 inline constexpr std::size_t kMaxUtf8PerCp1252Byte = 3;
 
-// Writes the UTF-8 of the Windows-1252 `bytes` at `out`, which has room for
-// kMaxUtf8PerCp1252Byte bytes per byte; returns the end of what it wrote.
-// The form for long outputs, which convert straight into their buffer.
+// The UTF-8 of a Windows-1252 byte: its bytes, and how many there are.
+struct Utf8Char {
+    char bytes[kMaxUtf8PerCp1252Byte] = {};
+    unsigned char size = 0;
+};
+// The UTF-8 of every byte value.
+extern const std::array<Utf8Char, 256> kCp1252Utf8;
+
+// Writes the UTF-8 of the Windows-1252 `byte` at `out`, which has room for
+// kMaxUtf8PerCp1252Byte bytes; returns the end of what it wrote. The form
+// for long outputs, which convert straight into their buffer.
+inline char* WriteCp1252ByteAsUtf8(char byte, char* out) {
+    // All three bytes copied, with no branch: the room is there.
+    const Utf8Char& utf8 = kCp1252Utf8[static_cast<unsigned char>(byte)];
+    std::memcpy(out, utf8.bytes, sizeof utf8.bytes);
+    return out + utf8.size;
+}
+
+// The same for the Windows-1252 `bytes`, with room for
+// kMaxUtf8PerCp1252Byte bytes per byte.
 char* WriteCp1252AsUtf8(std::string_view bytes, char* out);
 
 // Converts UTF-8 to Windows-1252 bytes; nullopt when the input is not

@@ -6,26 +6,28 @@ namespace zore {
 
 namespace {
 
-// Writes `text` as a field at the end of `out`, each run copied by `copy`,
-// which writes at most `copied_per_byte` bytes for each byte.
-template <class CopyText>
+// Writes `text` as a field at the end of `out`, each byte copied by
+// `copy_byte`, which writes at most `copied_per_byte` bytes for it.
+template <class CopyByte>
 void AppendField(std::string& out, std::string_view text, std::size_t copied_per_byte,
-                 CopyText copy) {
+                 CopyByte copy_byte) {
     const std::size_t start = out.size();
     out.resize(start + CsvFieldRoom(text.size(), copied_per_byte));
-    const char* end = WriteCsvField(text, out.data() + start, copy);
+    const char* end = WriteCsvField(text, out.data() + start, copy_byte);
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace
 
 void AppendCsvField(std::string& out, std::string_view text) {
-    AppendField(out, text, 1,
-                [](std::string_view run, char* to) { return to + run.copy(to, run.size()); });
+    AppendField(out, text, 1, [](char c, char* to) {
+        *to = c;
+        return to + 1;
+    });
 }
 
 void AppendCp1252CsvField(std::string& out, std::string_view cp1252) {
-    AppendField(out, cp1252, kMaxUtf8PerCp1252Byte, WriteCp1252AsUtf8);
+    AppendField(out, cp1252, kMaxUtf8PerCp1252Byte, WriteCp1252ByteAsUtf8);
 }
 
 void AppendCsvLine(std::string& out, std::span<const std::string> fields,

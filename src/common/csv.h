@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/byte_scan.h"
 
 namespace zore {
 
@@ -22,27 +26,32 @@ inline bool CsvNeedsQuotes(std::string_view text) {
 }
 
 // The most bytes WriteCsvField writes for a text of `size` bytes whose
-// `copy` writes at most `copied_per_byte` bytes for each byte.
+// `copy_byte` writes at most `copied_per_byte` bytes for each byte.
 constexpr std::size_t CsvFieldRoom(std::size_t size, std::size_t copied_per_byte) {
     return size * (copied_per_byte + 1) + 2;
 }
 
 // Writes `text` at `out` as a field: in double quotes, with its quotes
 // doubled, when CsvNeedsQuotes; as it is otherwise. Returns the end of what
-// it wrote. `copy(run, out)` writes a run of the text at `out`, as it is or
-// converted, and returns its end; a conversion must keep ASCII as it is, so
-// that the quoting still fits.
-template <class CopyText>
-char* WriteCsvField(std::string_view text, char* out, CopyText copy) {
-    if (!CsvNeedsQuotes(text)) return copy(text, out);
-    *out++ = '"';
-    std::size_t start = 0;
-    for (std::size_t quote; (quote = text.find('"', start)) != std::string_view::npos;
-         start = quote + 1) {
-        out = copy(text.substr(start, quote + 1 - start), out);
-        *out++ = '"';
+// it wrote. `copy_byte(byte, out)` writes a byte of the text at `out`, as it
+// is or converted, and returns the end; a conversion must keep ASCII as it
+// is, so that the quoting still fits.
+template <class CopyByte>
+char* WriteCsvField(std::string_view text, char* out, CopyByte copy_byte) {
+    // One pass: the text goes after a place kept for the opening quote,
+    // which is filled in, or given up, once the whole text has been seen.
+    char* const field = out++;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') *out++ = '"';
+        quoted |= c == ',' || c == '"' || c == '\r' || c == '\n';
+        out = copy_byte(c, out);
     }
-    out = copy(text.substr(start), out);
+    if (!quoted) {
+        std::memmove(field, field + 1, static_cast<std::size_t>(out - field - 1));
+        return out - 1;
+    }
+    *field = '"';
     *out++ = '"';
     return out;
 }

@@ -9,7 +9,7 @@ CsvExport::CsvExport(ByteSink& sink, bool bom) : buffer_(sink) {
 char* CsvExport::WriteConverted(std::string_view text, char* out) {
     // Quotes, commas, CR and LF are the same bytes in both encodings, so the
     // quoting is decided on the stored text.
-    return WriteCsvField(text, out, WriteCp1252AsUtf8);
+    return WriteCsvField(text, out, WriteCp1252ByteAsUtf8);
 }
 
 void CsvExport::EndLine() {

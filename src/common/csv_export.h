@@ -3,7 +3,6 @@
 // header named by the record tables. Written in chunks, never held whole.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,12 +25,7 @@ class CsvExport {
 
     // The next field of the line, Windows-1252 as stored.
     void Field(std::string_view text) {
-        // The comma, then the field.
-        char* out = buffer_.Room(1 + CsvFieldRoom(text.size(), kMaxUtf8PerCp1252Byte));
-        if (!line_start_) *out++ = ',';
-        line_start_ = false;
-        char* end = CopyAsStored(text, out);
-        buffer_.Advance(end ? end : WriteConverted(text, out));
+        buffer_.Advance(WriteField(text, buffer_.Room(FieldRoom(text))));
     }
     // Fields already written as CSV and joined by commas (AppendCp1252CsvField
     // writes them as Field does), put on the line as they are: for columns
@@ -47,10 +41,14 @@ class CsvExport {
     void Names(const TextField<Record> (&fields)[N]) {
         for (const auto& f : fields) Field(f.name);
     }
-    // The record's texts in the table's order.
+    // The record's texts in the table's order, with room made once for all.
     template <class Record, std::size_t N>
     void Fields(const Record& record, const TextField<Record> (&fields)[N]) {
-        for (const auto& f : fields) Field(record.*f.member);
+        std::size_t room = 0;
+        for (const auto& f : fields) room += FieldRoom(record.*f.member);
+        char* out = buffer_.Room(room);
+        for (const auto& f : fields) out = WriteField(record.*f.member, out);
+        buffer_.Advance(out);
     }
     // Ends the line with CR LF.
     void EndLine();
@@ -58,6 +56,18 @@ class CsvExport {
     void Finish() { buffer_.Flush(); }
 
   private:
+    // The most bytes a field takes, with its comma.
+    static std::size_t FieldRoom(std::string_view text) {
+        return 1 + CsvFieldRoom(text.size(), kMaxUtf8PerCp1252Byte);
+    }
+    // Writes the comma before the field, when it is not the first of the
+    // line, and the field; returns the end.
+    char* WriteField(std::string_view text, char* out) {
+        if (!line_start_) *out++ = ',';
+        line_start_ = false;
+        char* end = CopyAsStored(text, out);
+        return end ? end : WriteConverted(text, out);
+    }
     // Nearly every field goes out as it is stored: ASCII without a comma,
     // quote, CR or LF. Copies such a text to `out` and returns the end of
     // the copy; nothing for any other text.
@@ -69,14 +79,10 @@ class CsvExport {
                 return HighBytes(w) | BytesEqual(w, ',') | BytesEqual(w, '"') |
                        BytesEqual(w, '\r') | BytesEqual(w, '\n');
             },
-            [](unsigned char c) { return kNotAsStored[c]; });
+            [](unsigned char c) {
+                return c >= 0x80 || c == ',' || c == '"' || c == '\r' || c == '\n';
+            });
     }
-    static constexpr std::array<bool, 256> kNotAsStored = [] {
-        std::array<bool, 256> bytes{};
-        for (std::size_t b = 0x80; b < bytes.size(); ++b) bytes[b] = true;
-        for (const unsigned char b : {',', '"', '\r', '\n'}) bytes[b] = true;
-        return bytes;
-    }();
     // Writes any text at `out`, converted and quoted; returns the end.
     static char* WriteConverted(std::string_view text, char* out);
 

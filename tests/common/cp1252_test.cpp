@@ -18,6 +18,23 @@ TEST(Cp1252Test, EveryByteRoundTrips) {
     EXPECT_EQ(Utf8ToCp1252(utf8), all);
 }
 
+// Texts are converted eight bytes at a time where they are ASCII: a byte
+// beyond ASCII converts alike wherever it falls in a text of any length.
+TEST(Cp1252Test, ConvertsAHighByteAtEveryPlaceOfShortAndLongTexts) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text(length, 'a');
+            text[at] = '\xE9';
+            const std::string expected =
+                std::string(at, 'a') + "\xC3\xA9" + std::string(length - at - 1, 'a');
+            EXPECT_EQ(Cp1252ToUtf8(text), expected) << length << " " << at;
+            std::string appended = "x";
+            AppendCp1252AsUtf8(appended, text);
+            EXPECT_EQ(appended, "x" + expected);
+        }
+    }
+}
+
 TEST(Cp1252Test, KnownCharacters) {
     const struct {
         unsigned char byte;

@@ -52,6 +52,39 @@ INSTANTIATE_TEST_SUITE_P(
                               std::string("\0\t\x7F", 3)}),
     [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
+// Plain texts are copied eight bytes at a time: a byte that asks for quotes
+// or conversion counts wherever it falls in a text of any length.
+TEST(CsvExportTest, ASpecialByteCountsAtEveryPlaceOfShortAndLongTexts) {
+    const struct {
+        char stored;
+        std::string written;
+        bool quoted;
+    } specials[] = {
+        {',', ",", true},    {'"', "\"\"", true},         {'\n', "\n", true},
+        {'\r', "\r", true},  {'\xE9', "\xC3\xA9", false}, {'\x81', "\xC2\x81", false},
+        {'\t', "\t", false},
+    };
+    for (const auto& special : specials) {
+        for (std::size_t length = 1; length <= 20; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string text(length, 'a');
+                text[at] = special.stored;
+                const std::string inner =
+                    std::string(at, 'a') + special.written + std::string(length - at - 1, 'a');
+                const std::string field = special.quoted ? "\"" + inner + "\"" : inner;
+                StringSink sink;
+                CsvExport csv(sink, false);
+                csv.Field("x");
+                csv.Field(text);
+                csv.EndLine();
+                csv.Finish();
+                EXPECT_EQ(sink.text(), "x," + field + "\r\n")
+                    << static_cast<int>(special.stored) << " " << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(CsvExportTest, TheByteOrderMarkComesFirstOnlyWhenAsked) {
     for (const bool bom : {false, true}) {
         SCOPED_TRACE(bom);

@@ -39,32 +39,30 @@ constexpr std::size_t JsonStringRoom(std::size_t size) {
     return 6 * size + 2;
 }
 
+// The words of eight bytes that hold a byte to convert or escape.
+std::uint64_t NotAsStored(std::uint64_t word) {
+    using namespace byte_scan;
+    return HighBytes(word) | BytesBelow(word, 0x20) | BytesEqual(word, '"') |
+           BytesEqual(word, '\\');
+}
+
 // Nearly every text goes out between the quotes as it is stored: ASCII with
 // nothing to escape. Copies such a text to `out` and returns the end of the
 // copy; nothing for any other text.
 char* CopyAsStored(std::string_view text, char* out) {
-    using namespace byte_scan;
-    return CopyWithoutHits(
-        text, out,
-        [](std::uint64_t w) {
-            return HighBytes(w) | BytesBelow(w, 0x20) | BytesEqual(w, '"') | BytesEqual(w, '\\');
-        },
-        [](unsigned char c) { return c >= 0x80 || !kEscapes[c].empty(); });
+    return CopyWithoutHits(text, out, NotAsStored,
+                           [](unsigned char c) { return c >= 0x80 || !kEscapes[c].empty(); });
 }
 
 // Writes any Windows-1252 text at `out` as the inside of a JSON string of
-// UTF-8; returns the end. Every byte that needs an escape is ASCII, so the
-// runs between them convert as they are.
+// UTF-8; returns the end.
 char* WriteConverted(std::string_view text, char* out) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string_view escape = kEscapes[static_cast<unsigned char>(text[i])];
-        if (escape.empty()) continue;
-        out = WriteCp1252AsUtf8(text.substr(start, i - start), out);
-        out += escape.copy(out, escape.size());
-        start = i + 1;
+    for (const char c : text) {
+        const std::string_view escape = kEscapes[static_cast<unsigned char>(c)];
+        out =
+            escape.empty() ? WriteCp1252ByteAsUtf8(c, out) : out + escape.copy(out, escape.size());
     }
-    return WriteCp1252AsUtf8(text.substr(start), out);
+    return out;
 }
 
 // Writes a Windows-1252 text at `out` as a JSON string; returns the end.
