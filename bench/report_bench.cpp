@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_scratch.h"
 #include "bench_texts.h"
 #include "common/dates.h"
 #include "common/files.h"
@@ -76,41 +77,30 @@ maint::DataSet RepairSet() {
     return set;
 }
 
-struct ScratchDir {
-    fs::path dir;
-    ScratchDir() {
-        const char* base = std::getenv("ZORE_BENCH_DIR");
-        std::string pattern =
-            ((base ? fs::path(base) : fs::path("/dev/shm")) / "zore-report-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
-        dir = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-const ScratchDir& Scratch() {
-    static const ScratchDir scratch;
+const bench::ScratchDir& Scratch() {
+    static const bench::ScratchDir scratch("zore-report-bench");
     return scratch;
 }
 
 std::string OutputPath() {
-    return (Scratch().dir / "downtime.csv").string();
+    return Scratch().File("downtime.csv");
 }
 
-// The set as the programs hold it after opening its files.
+// `made` written to files named `name` and read back, as the programs hold
+// it after opening its files.
+std::unique_ptr<maint::DataSet> WrittenAndLoaded(const maint::DataSet& made,
+                                                 const std::string& name) {
+    const std::string path = Scratch().File(name + ".zo1");
+    for (const auto& file : made.Encode(path))
+        if (WriteWholeFile(file.path, file.bytes))
+            throw std::runtime_error("cannot write " + file.path);
+    auto loaded = std::make_unique<maint::DataSet>();
+    if (!loaded->Load(path).ok()) throw std::runtime_error("cannot load " + path);
+    return loaded;
+}
+
 const maint::DataSet& LoadedSet() {
-    static const auto set = [] {
-        const std::string path = (Scratch().dir / "plant.zo1").string();
-        for (const auto& file : RepairSet().Encode(path))
-            if (WriteWholeFile(file.path, file.bytes))
-                throw std::runtime_error("cannot write " + file.path);
-        auto loaded = std::make_unique<maint::DataSet>();
-        if (!loaded->Load(path).ok()) throw std::runtime_error("cannot load " + path);
-        return loaded;
-    }();
+    static const auto set = WrittenAndLoaded(RepairSet(), "plant");
     return *set;
 }
 
@@ -191,20 +181,12 @@ maint::DataSet DueSet() {
 }
 
 const maint::DataSet& LoadedDueSet() {
-    static const auto set = [] {
-        const std::string path = (Scratch().dir / "due.zo1").string();
-        for (const auto& file : DueSet().Encode(path))
-            if (WriteWholeFile(file.path, file.bytes))
-                throw std::runtime_error("cannot write " + file.path);
-        auto loaded = std::make_unique<maint::DataSet>();
-        if (!loaded->Load(path).ok()) throw std::runtime_error("cannot load " + path);
-        return loaded;
-    }();
+    static const auto set = WrittenAndLoaded(DueSet(), "due");
     return *set;
 }
 
 std::string TodoPath() {
-    return (Scratch().dir / "todo.now").string();
+    return Scratch().File("todo.now");
 }
 
 void BM_TodoAllAreas(benchmark::State& state) {
