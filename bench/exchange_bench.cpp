@@ -16,21 +16,18 @@
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only and
 // compare the "min" rows. The data set and the output lie in a scratch
 // directory under $ZORE_BENCH_DIR, or /dev/shm.
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench_scratch.h"
 #include "bench_texts.h"
 #include "cli/json_dump.h"
 #include "cli/load_set.h"
@@ -38,92 +35,7 @@
 #include "common/output_file.h"
 #include "maintenance/card_exchange.h"
 #include "spare_parts/part_exchange.h"
-
-// --- Memory in use, counted by the allocation functions ----------------------
-
-namespace {
-
-std::atomic<std::size_t> g_in_use{0};
-std::atomic<std::size_t> g_peak{0};
-
-void* Allocate(std::size_t size, std::size_t alignment) {
-    if (size == 0) size = 1;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size);
-    if (p) {
-        const std::size_t now =
-            g_in_use.fetch_add(::malloc_usable_size(p), std::memory_order_relaxed) +
-            ::malloc_usable_size(p);
-        std::size_t peak = g_peak.load(std::memory_order_relaxed);
-        while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-        }
-    }
-    return p;
-}
-
-void Release(void* p) {
-    if (!p) return;
-    g_in_use.fetch_sub(::malloc_usable_size(p), std::memory_order_relaxed);
-    std::free(p);
-}
-
-void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
-    void* p = Allocate(size, alignment);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return AllocateOrThrow(size, 0);
-}
-void* operator new[](std::size_t size) {
-    return AllocateOrThrow(size, 0);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size, 0);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size, 0);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    Release(p);
-}
+#include "support/allocation_counter.h"
 
 namespace zore {
 namespace {
@@ -215,35 +127,19 @@ void AddSparePart(spare::DataSet& set, std::size_t i) {
         throw std::runtime_error("spare-part list full too early");
 }
 
-struct ScratchDir {
-    fs::path dir;
-    ScratchDir() {
-        const char* base = std::getenv("ZORE_BENCH_DIR");
-        std::string pattern =
-            ((base ? fs::path(base) : fs::path("/dev/shm")) / "zore-exchange-bench-XXXXXX")
-                .string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
-        dir = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-const ScratchDir& Scratch() {
-    static const ScratchDir scratch;
+const bench::ScratchDir& Scratch() {
+    static const bench::ScratchDir scratch("zore-exchange-bench");
     return scratch;
 }
 
 std::string OutputPath() {
-    return (Scratch().dir / "output").string();
+    return Scratch().File("output");
 }
 
 // The set as zore-cli holds it after reading its files.
 const cli::LoadedSet& LoadedSet() {
     static const auto set = [] {
-        const std::string path = (Scratch().dir / "plant.zo1").string();
+        const std::string path = Scratch().File("plant.zo1");
         maint::DataSet cards;
         cards.FillDefaults();
         spare::DataSet parts;
@@ -294,10 +190,8 @@ void Write(benchmark::State& state, const ByteWriter& writer) {
 void BM_Output(benchmark::State& state, const NamedOutput* output) {
     const cli::LoadedSet& set = LoadedSet();
     const ByteWriter writer = [&set, output](ByteSink& sink) { output->write(set, sink); };
-    const std::size_t before = g_in_use.load();
-    g_peak.store(before);
-    Write(state, writer);
-    state.counters["extra_peak_KiB"] = static_cast<double>(g_peak.load() - before) / 1024;
+    const std::size_t extra = test::ExtraPeakBytes([&] { Write(state, writer); });
+    state.counters["extra_peak_KiB"] = static_cast<double>(extra) / 1024;
     for (auto _ : state) Write(state, writer);
     state.SetBytesProcessed(
         static_cast<std::int64_t>(state.iterations() * fs::file_size(OutputPath())));

@@ -14,17 +14,21 @@
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only and
 // compare the "min" rows. The data set and the output lie in a scratch
 // directory under $ZORE_BENCH_DIR, or /dev/shm.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench_scratch.h"
 #include "bench_texts.h"
 #include "common/dates.h"
 #include "common/files.h"
+#include "common/output_file.h"
 #include "maintenance/downtime.h"
 #include "maintenance/listings.h"
 
@@ -73,42 +77,42 @@ maint::DataSet RepairSet() {
     return set;
 }
 
-struct ScratchDir {
-    fs::path dir;
-    ScratchDir() {
-        const char* base = std::getenv("ZORE_BENCH_DIR");
-        std::string pattern =
-            ((base ? fs::path(base) : fs::path("/dev/shm")) / "zore-report-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
-        dir = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-const ScratchDir& Scratch() {
-    static const ScratchDir scratch;
+const bench::ScratchDir& Scratch() {
+    static const bench::ScratchDir scratch("zore-report-bench");
     return scratch;
 }
 
 std::string OutputPath() {
-    return (Scratch().dir / "downtime.csv").string();
+    return Scratch().File("downtime.csv");
 }
 
-// The set as the programs hold it after opening its files.
+// `made` written to files named `name` and read back, as the programs hold
+// it after opening its files.
+std::unique_ptr<maint::DataSet> WrittenAndLoaded(const maint::DataSet& made,
+                                                 const std::string& name) {
+    const std::string path = Scratch().File(name + ".zo1");
+    for (const auto& file : made.Encode(path))
+        if (WriteWholeFile(file.path, file.bytes))
+            throw std::runtime_error("cannot write " + file.path);
+    auto loaded = std::make_unique<maint::DataSet>();
+    if (!loaded->Load(path).ok()) throw std::runtime_error("cannot load " + path);
+    return loaded;
+}
+
 const maint::DataSet& LoadedSet() {
-    static const auto set = [] {
-        const std::string path = (Scratch().dir / "plant.zo1").string();
-        for (const auto& file : RepairSet().Encode(path))
-            if (WriteWholeFile(file.path, file.bytes))
-                throw std::runtime_error("cannot write " + file.path);
-        auto loaded = std::make_unique<maint::DataSet>();
-        if (!loaded->Load(path).ok()) throw std::runtime_error("cannot load " + path);
-        return loaded;
-    }();
+    static const auto set = WrittenAndLoaded(RepairSet(), "plant");
     return *set;
+}
+
+// Writes an output made beforehand the way zore-cli writes its --output:
+// the plain write the outputs are measured against.
+void WriteOutput(benchmark::State& state, const std::string& path, const std::string& bytes) {
+    if (!WriteOutputStream(path, [&bytes](ByteSink& sink) { sink.Append(bytes); }).ok())
+        state.SkipWithError("cannot write");
+}
+
+double Least(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
 }
 
 std::string DowntimeOutput(maint::ListingModel& model) {
@@ -121,34 +125,32 @@ void BM_DowntimeReport(benchmark::State& state) {
     for (auto _ : state) {
         // A fresh model works out the area's order, as zore-cli does once.
         maint::ListingModel model(data);
-        if (WriteWholeFile(OutputPath(), DowntimeOutput(model)))
-            state.SkipWithError("cannot write the output");
+        WriteOutput(state, OutputPath(), DowntimeOutput(model));
     }
 }
-BENCHMARK(BM_DowntimeReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DowntimeReport)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
 
 // The parts of BM_DowntimeReport: the figures alone, the CSV alone.
 void BM_DowntimeFigures(benchmark::State& state) {
     maint::ListingModel model(LoadedSet());
     for (auto _ : state) benchmark::DoNotOptimize(maint::Downtime(model, kArea, {}));
 }
-BENCHMARK(BM_DowntimeFigures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DowntimeFigures)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
 
 void BM_DowntimeCsv(benchmark::State& state) {
     maint::ListingModel model(LoadedSet());
     const maint::DowntimeFigures figures = maint::Downtime(model, kArea, {});
     for (auto _ : state) benchmark::DoNotOptimize(maint::DowntimeCsv(model.data(), figures));
 }
-BENCHMARK(BM_DowntimeCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DowntimeCsv)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
 
 void BM_DowntimePlainWrite(benchmark::State& state) {
     maint::ListingModel model(LoadedSet());
     const std::string bytes = DowntimeOutput(model);
-    for (auto _ : state)
-        if (WriteWholeFile(OutputPath(), bytes)) state.SkipWithError("cannot write the output");
+    for (auto _ : state) WriteOutput(state, OutputPath(), bytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_DowntimePlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DowntimePlainWrite)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
 
 // --- The jobs to do of all areas ------------------------------------------------
 
@@ -179,39 +181,32 @@ maint::DataSet DueSet() {
 }
 
 const maint::DataSet& LoadedDueSet() {
-    static const auto set = [] {
-        const std::string path = (Scratch().dir / "due.zo1").string();
-        for (const auto& file : DueSet().Encode(path))
-            if (WriteWholeFile(file.path, file.bytes))
-                throw std::runtime_error("cannot write " + file.path);
-        auto loaded = std::make_unique<maint::DataSet>();
-        if (!loaded->Load(path).ok()) throw std::runtime_error("cannot load " + path);
-        return loaded;
-    }();
+    static const auto set = WrittenAndLoaded(DueSet(), "due");
     return *set;
 }
 
 std::string TodoPath() {
-    return (Scratch().dir / "todo.now").string();
+    return Scratch().File("todo.now");
 }
 
 void BM_TodoAllAreas(benchmark::State& state) {
     const maint::DataSet& data = LoadedDueSet();
+    // As zore-cli writes it: handed to the file in chunks as it is made.
+    const ByteWriter write = [&data](ByteSink& sink) {
+        maint::WriteAllAreasToDo(data, kToday, maint::kDefaultDaysAhead, sink);
+    };
     for (auto _ : state)
-        if (WriteWholeFile(TodoPath(),
-                           maint::AllAreasToDoText(data, kToday, maint::kDefaultDaysAhead)))
-            state.SkipWithError("cannot write the output");
+        if (!WriteOutputStream(TodoPath(), write).ok()) state.SkipWithError("cannot write");
 }
-BENCHMARK(BM_TodoAllAreas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodoAllAreas)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
 
 void BM_TodoPlainWrite(benchmark::State& state) {
     const std::string bytes =
         maint::AllAreasToDoText(LoadedDueSet(), kToday, maint::kDefaultDaysAhead);
-    for (auto _ : state)
-        if (WriteWholeFile(TodoPath(), bytes)) state.SkipWithError("cannot write the output");
+    for (auto _ : state) WriteOutput(state, TodoPath(), bytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_TodoPlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodoPlainWrite)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zore

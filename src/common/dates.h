@@ -2,6 +2,8 @@
 // text written under a date mask such as "dd/mm/yy".
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -87,6 +89,16 @@ class DateReader {
 
     std::size_t size_;  // of the mask, cut to 20 characters
     Run day_, month_, year_;
+
+    // The days of the texts read last, by their bytes: the dates of a data
+    // set repeat, so most are read once. Only texts of up to eight bytes.
+    struct Remembered {
+        std::uint64_t text = 0;
+        DayNumber day = kNotRemembered;
+    };
+    static constexpr DayNumber kNotRemembered = -2;
+    static constexpr std::size_t kRememberedSlots = 64;
+    mutable std::array<Remembered, kRememberedSlots> remembered_{};
 };
 
 // Writes the date into the mask (cut to 20 characters). Lower-case field

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/byte_sink.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
@@ -148,17 +149,23 @@ void AppendKindHeading(std::string& out, const ListingKindInfo& info, std::strin
                         legend ? kOverdueLegend : TextLegend{}, info.text_heads});
 }
 
+// The line is made blank at its whole length first and its texts copied
+// in: a listing holds many thousands of these lines.
 void AppendActionLine(std::string& out, const MaintenanceAction& row, bool overdue) {
-    AppendSpaces(out, kActionIndent);
-    if (overdue) {
-        AppendLeftAligned(out, row.action, kActionWidth - 1);
-        out += '*';
-    } else {
-        AppendLeftAligned(out, row.action, kActionWidth);
-    }
-    out += row.last_date;
-    out += kDateGap;
-    AppendLine(out, row.next_date);
+    const std::string_view action = row.action, last = row.last_date, next = row.next_date;
+    const auto room = static_cast<std::size_t>(kActionWidth - (overdue ? 1 : 0));
+    constexpr auto kIndent = static_cast<std::size_t>(kActionIndent);
+    const std::size_t action_end = kIndent + std::max(action.size(), room);
+    const std::size_t last_at = action_end + (overdue ? 1 : 0);
+    const std::size_t next_at = last_at + last.size() + kDateGap.size();
+    const std::size_t start = out.size();
+    out.append(next_at + next.size() + kLineEnd.size(), ' ');
+    char* line = out.data() + start;
+    action.copy(line + kIndent, action.size());
+    if (overdue) line[action_end] = '*';
+    last.copy(line + last_at, last.size());
+    next.copy(line + next_at, next.size());
+    kLineEnd.copy(line + next_at + next.size(), kLineEnd.size());
 }
 
 void AppendInventoryLines(std::string& out, const InventoryCard& card) {
@@ -311,10 +318,10 @@ std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int da
     });
 }
 
-std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead) {
+void WriteAllAreasToDo(const DataSet& data, DayNumber today, int days_ahead, ByteSink& sink) {
     // Each card's lines are made once, in list order as the cards lie in
-    // memory (a card without a due job has none), and put in place
-    // afterwards (see AppendCardsInListOrder).
+    // memory (a card without a due job has none), and handed on in listing
+    // order afterwards (see AppendCardsInListOrder).
     const DateReader dates(data.date_mask());
     const std::size_t count = data.card_set_count();
     std::string lines;
@@ -328,15 +335,25 @@ std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahea
     start[count] = lines.size();
     const std::vector<AreaRows> due =
         RowsByArea(data, [&](std::uint32_t i) { return i < count && start[i + 1] > start[i]; });
-    if (due.empty()) return {};
     const std::string date = DayNumberToText(data.date_mask(), today);
-    std::string out;
-    out.reserve(lines.size() + due.size() * kHeadingBytes);
+    ChunkBuffer out(sink);
+    std::string heading;
     for (const AreaRows& area : due) {
-        AppendKindHeading(out, InfoOf(ListingKind::kToDo), area.area, date);
-        for (std::uint32_t i : area.rows) out.append(lines, start[i], start[i + 1] - start[i]);
+        heading.clear();
+        AppendKindHeading(heading, InfoOf(ListingKind::kToDo), area.area, date);
+        out.Append(heading);
+        for (std::uint32_t i : area.rows) {
+            out.Append(std::string_view(lines).substr(start[i], start[i + 1] - start[i]));
+            out.RecordDone();
+        }
     }
-    return out;
+    out.Flush();
+}
+
+std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead) {
+    StringSink text;
+    WriteAllAreasToDo(data, today, days_ahead, text);
+    return text.Take();
 }
 
 ReportOutcome PrintOrFileAllAreas(Port& port, const DataSet& data, ReportTarget target,

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/byte_sink.h"
 #include "common/dates.h"
 #include "common/listing_model.h"
 #include "common/listing_text.h"
@@ -210,6 +211,8 @@ std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int da
 // The jobs-to-do text of each area with a due job, exactly as that area's
 // own listing, one after the other; empty when no area has one.
 std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead);
+// The same, handed to `sink` in chunks as it is made.
+void WriteAllAreasToDo(const DataSet& data, DayNumber today, int days_ahead, ByteSink& sink);
 
 // Prints AllAreasToDoText or stores it as a report file of the jobs to do.
 ReportOutcome PrintOrFileAllAreas(Port& port, const DataSet& data, ReportTarget target,

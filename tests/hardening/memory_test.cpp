@@ -1,8 +1,7 @@
 // The memory a reader takes is bounded by a small multiple of the file's
 // size: a file cannot make a reader allocate what it claims but does not
-// hold. This binary replaces the global allocation functions to count the
-// bytes in use and their peak.
-#include <malloc.h>
+// hold. This binary counts the bytes in use and their peak through the
+// replaced allocation functions of support/allocation_counter.cpp.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <new>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -20,87 +18,8 @@
 
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
+#include "support/allocation_counter.h"
 #include "support/test_support.h"
-
-namespace {
-
-std::size_t g_in_use = 0;
-std::size_t g_peak = 0;
-
-void* Allocate(std::size_t size, std::size_t alignment) {
-    if (size == 0) size = 1;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size);
-    if (p) {
-        g_in_use += ::malloc_usable_size(p);
-        if (g_in_use > g_peak) g_peak = g_in_use;
-    }
-    return p;
-}
-
-void Release(void* p) {
-    if (!p) return;
-    g_in_use -= ::malloc_usable_size(p);
-    std::free(p);
-}
-
-void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
-    void* p = Allocate(size, alignment);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return AllocateOrThrow(size, 0);
-}
-void* operator new[](std::size_t size) {
-    return AllocateOrThrow(size, 0);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size, 0);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size, 0);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    Release(p);
-}
 
 namespace zore {
 namespace {
@@ -110,10 +29,7 @@ namespace fs = std::filesystem;
 // The highest number of bytes in use while `work` runs, above those in use
 // before it.
 std::size_t PeakDuring(const std::function<void()>& work) {
-    std::size_t base = g_in_use;
-    g_peak = base;
-    work();
-    return g_peak - base;
+    return test::ExtraPeakBytes(work);
 }
 
 // A reader of one file kind, given the file's bytes.

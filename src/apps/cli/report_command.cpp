@@ -93,6 +93,13 @@ int WriteListing(const std::string& text, const LoadReport& report, const Report
     return report.ok() ? 0 : 1;
 }
 
+// The same for a listing handed on as it is made.
+int WriteListing(const ByteWriter& write, const LoadReport& report, const ReportOptions& options,
+                 Io& io) {
+    if (int status = WriteOutput(options.output, io, write); status != 0) return status;
+    return report.ok() ? 0 : 1;
+}
+
 // Why there is nothing to list: the file that would hold it is missing,
 // could not be read, or holds nothing.
 std::string NothingToList(std::string_view what, const std::string& path,
@@ -128,8 +135,10 @@ int MaintenanceReport(maint::ListingKind kind, const std::string& area, int days
 int AllAreasReport(int days_ahead, const LoadedSet& set, const ReportOptions& options, Io& io) {
     WarnAboutLoad(set.maintenance_report, io.err);
     if (std::optional<int> refused = RefuseWithoutCards(set, io)) return *refused;
-    return WriteListing(maint::AllAreasToDoText(set.maintenance, Today(), days_ahead),
-                        set.maintenance_report, options, io);
+    const DayNumber today = Today();
+    return WriteListing(
+        [&](ByteSink& sink) { maint::WriteAllAreasToDo(set.maintenance, today, days_ahead, sink); },
+        set.maintenance_report, options, io);
 }
 
 int SparesReport(const std::optional<std::string>& equipment, const LoadedSet& set,
