@@ -10,8 +10,8 @@ namespace zore::cli {
 namespace {
 
 constexpr Registration kCommands[] = {
-    RegisterDump, RegisterSaveAs,  RegisterCheck,  RegisterReport, RegisterDone,
-    RegisterHistory, RegisterExport, RegisterImport,
+    RegisterDump, RegisterSaveAs,  RegisterCheck,  RegisterReport,
+    RegisterDone, RegisterHistory, RegisterExport, RegisterImport,
 };
 
 // The root takes no option with a value, so its first argument that is no
