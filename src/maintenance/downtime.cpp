@@ -7,6 +7,7 @@
 #include "common/cp1252.h"
 #include "common/csv.h"
 #include "common/listing_text.h"
+#include "common/parallel.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
@@ -55,34 +56,49 @@ std::optional<Decimal> DowntimeLine::mean_hours() const {
 
 DowntimeFigures Downtime(ListingModel& model, std::string_view area, const DayRange& range) {
     const DataSet& data = model.data();
-    const DateReader dates(data.date_mask());
     const RowList& rows = model.Rows(area);
-    // The cards are read in list order, where their texts lie one after the
-    // other in memory; `place` then says where each card's figures are.
+    // Each card's place in the listing; the cards are read in list order,
+    // where their texts lie one after the other in memory.
     constexpr std::uint32_t kNotListed = UINT32_MAX;
-    constexpr std::uint32_t kListed = 0;
     std::vector<std::uint32_t> place(data.inventory().size(), kNotListed);
-    for (const std::uint32_t i : rows) place[i] = kListed;
+    for (std::uint32_t r = 0; r < rows.size(); ++r) place[rows[r]] = r;
 
-    // Figures in list order first, then taken into listing order.
     DowntimeFigures figures;
-    std::vector<DowntimeLine> lines;
-    lines.reserve(rows.size());
-    for (std::uint32_t i = 0; i < place.size(); ++i) {
-        if (place[i] == kNotListed) continue;
-        place[i] = static_cast<std::uint32_t>(lines.size());
-        lines.push_back(ItemFigures(RepairsOf(data, i), i, dates, range, figures.notices));
-        figures.total.repairs += lines.back().repairs;
-        figures.total.hours.Add(lines.back().hours);
+    figures.items.resize(rows.size());
+    // The cards are split into parts read at the same time; each part keeps
+    // its own notices and total, joined in list order afterwards.
+    constexpr std::size_t kSmallestPart = 2048;
+    const std::size_t parts = PartCount(place.size(), kSmallestPart);
+    std::vector<std::vector<DowntimeNotice>> notices(parts);
+    std::vector<DowntimeLine> totals(parts);
+    const DateReader dates(data.date_mask());
+    ForEachPart(place.size(), parts, [&](std::size_t part, PartRange cards) {
+        // The part's own copies: parts that write near each other's data
+        // slow each other down.
+        DateReader part_dates = dates;
+        DowntimeLine total;
+        std::vector<DowntimeNotice> part_notices;
+        for (std::size_t i = cards.begin; i < cards.end; ++i) {
+            if (place[i] == kNotListed) continue;
+            const auto card = static_cast<std::uint32_t>(i);
+            DowntimeLine line =
+                ItemFigures(RepairsOf(data, i), card, part_dates, range, part_notices);
+            total.repairs += line.repairs;
+            total.hours.Add(line.hours);
+            figures.items[place[i]] = {card, std::move(line)};
+        }
+        totals[part] = std::move(total);
+        notices[part] = std::move(part_notices);
+    });
+    for (std::size_t part = 0; part < parts; ++part) {
+        figures.total.repairs += totals[part].repairs;
+        figures.total.hours.Add(totals[part].hours);
+        figures.notices.insert(figures.notices.end(), notices[part].begin(), notices[part].end());
     }
-    figures.items.reserve(rows.size());
-    for (const std::uint32_t i : rows) figures.items.push_back({i, std::move(lines[place[i]])});
     // The notices follow the listing too: by item, then by row.
-    std::vector<std::uint32_t> rank(place.size());
-    for (std::uint32_t r = 0; r < rows.size(); ++r) rank[rows[r]] = r;
     std::stable_sort(figures.notices.begin(), figures.notices.end(),
-                     [&rank](const DowntimeNotice& a, const DowntimeNotice& b) {
-                         return rank[a.card] < rank[b.card];
+                     [&place](const DowntimeNotice& a, const DowntimeNotice& b) {
+                         return place[a.card] < place[b.card];
                      });
     return figures;
 }

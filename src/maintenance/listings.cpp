@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "common/byte_sink.h"
+#include "common/parallel.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
@@ -280,10 +281,9 @@ std::vector<std::string> AllAreas(const DataSet& data) {
 
 namespace {
 
-// The cards `keep` takes, by area in the order of AllAreas, each area's in
-// listing order; areas with none are left out.
-template <class Keep>
-std::vector<AreaRows> RowsByArea(const DataSet& data, Keep keep) {
+// Every card set with an area, by area in the order of AllAreas, each
+// area's in listing order. Areas that only the list names have no rows.
+std::vector<AreaRows> CardsByArea(const DataSet& data) {
     const std::vector<std::string> areas = AllAreas(data);
     std::unordered_map<std::string_view, std::uint32_t> number;
     for (std::uint32_t k = 0; k < areas.size(); ++k) number.emplace(areas[k], k);
@@ -293,7 +293,6 @@ std::vector<AreaRows> RowsByArea(const DataSet& data, Keep keep) {
     const auto& cards = data.inventory();
     std::vector<std::uint32_t> area_of(cards.size(), kNoArea);
     for (std::uint32_t i = 0; i < cards.size(); ++i) {
-        if (!keep(i)) continue;
         const auto found = number.find(cards[i].area.view());
         if (found != number.end()) area_of[i] = found->second;
     }
@@ -309,11 +308,22 @@ std::vector<AreaRows> RowsByArea(const DataSet& data, Keep keep) {
     return rows;
 }
 
+// The rows `keep` takes; areas left with none are dropped.
+template <class Keep>
+std::vector<AreaRows> KeptRows(std::vector<AreaRows> areas, Keep keep) {
+    std::vector<AreaRows> kept;
+    for (AreaRows& area : areas) {
+        std::erase_if(area.rows, [&](std::uint32_t i) { return !keep(i); });
+        if (!area.rows.empty()) kept.push_back(std::move(area));
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int days_ahead) {
     const DateReader dates(data.date_mask());
-    return RowsByArea(data, [&](std::uint32_t i) {
+    return KeptRows(CardsByArea(data), [&](std::uint32_t i) {
         return HasDueRow(MaintenanceOf(data, i), dates, today, days_ahead);
     });
 }
@@ -321,33 +331,49 @@ std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int da
 void WriteAllAreasToDo(const DataSet& data, DayNumber today, int days_ahead, ByteSink& sink) {
     // Each card's lines are made once, in list order as the cards lie in
     // memory (a card without a due job has none), and handed on in listing
-    // order afterwards (see AppendCardsInListOrder).
-    const DateReader dates(data.date_mask());
+    // order afterwards (see AppendCardsInListOrder). The cards are split
+    // into parts made at the same time, each into its own text.
     const std::size_t count = data.card_set_count();
-    std::string lines;
-    lines.reserve(count * kCardBytes[FlagOf(ListingKind::kToDo)]);
-    std::vector<std::size_t> start(count + 1, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        start[i] = lines.size();
-        AppendToDoLines(lines, data.inventory()[i].item, MaintenanceOf(data, i), dates, today,
-                        days_ahead);
-    }
-    start[count] = lines.size();
-    const std::vector<AreaRows> due =
-        RowsByArea(data, [&](std::uint32_t i) { return i < count && start[i + 1] > start[i]; });
-    const std::string date = DayNumberToText(data.date_mask(), today);
-    ChunkBuffer out(sink);
-    std::string heading;
-    for (const AreaRows& area : due) {
-        heading.clear();
-        AppendKindHeading(heading, InfoOf(ListingKind::kToDo), area.area, date);
-        out.Append(heading);
-        for (std::uint32_t i : area.rows) {
-            out.Append(std::string_view(lines).substr(start[i], start[i + 1] - start[i]));
-            out.RecordDone();
+    constexpr std::size_t kSmallestPart = 1024;
+    const std::size_t parts = PartCount(count, kSmallestPart);
+    std::vector<std::string> part_lines(parts);
+    std::vector<std::string_view> card_lines(count);
+    const DateReader dates(data.date_mask());
+    const auto make_lines = [&](std::size_t part, PartRange cards) {
+        DateReader part_dates = dates;  // its memory of dates is the part's own
+        std::string& lines = part_lines[part];
+        lines.reserve((cards.end - cards.begin) * kCardBytes[FlagOf(ListingKind::kToDo)]);
+        std::vector<std::size_t> start(cards.end - cards.begin + 1, 0);
+        for (std::size_t i = cards.begin; i < cards.end; ++i) {
+            start[i - cards.begin] = lines.size();
+            AppendToDoLines(lines, data.inventory()[i].item, MaintenanceOf(data, i), part_dates,
+                            today, days_ahead);
         }
+        start.back() = lines.size();
+        for (std::size_t i = cards.begin; i < cards.end; ++i) {
+            const std::size_t at = start[i - cards.begin];
+            card_lines[i] = std::string_view(lines).substr(at, start[i - cards.begin + 1] - at);
+        }
+    };
+    // The order of the cards does not depend on their lines: it is worked
+    // out while they are made.
+    std::vector<AreaRows> by_area;
+    RunTogether([&] { ForEachPart(count, parts, make_lines); },
+                [&] { by_area = CardsByArea(data); });
+    const std::vector<AreaRows> due = KeptRows(
+        std::move(by_area), [&](std::uint32_t i) { return i < count && !card_lines[i].empty(); });
+    const std::string date = DayNumberToText(data.date_mask(), today);
+    std::vector<std::string> headings(due.size());
+    std::vector<std::string_view> pieces;
+    pieces.reserve(due.size() + count);
+    for (std::size_t a = 0; a < due.size(); ++a) {
+        AppendKindHeading(headings[a], InfoOf(ListingKind::kToDo), due[a].area, date);
+        pieces.push_back(headings[a]);
+        for (std::uint32_t i : due[a].rows) pieces.push_back(card_lines[i]);
     }
-    out.Flush();
+    // The lines go out as they lie; a file sink writes them without copying
+    // them together.
+    sink.AppendPieces(pieces);
 }
 
 std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead) {

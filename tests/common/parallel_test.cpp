@@ -1,0 +1,80 @@
+// Work split into parts: the parts cover every item once, in order, and
+// each runs exactly once, at the same time as the others.
+#include "common/parallel.h"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace zore {
+namespace {
+
+TEST(ParallelTest, PartsCoverEveryItemOnceInOrderAndDifferByOneAtMost) {
+    const struct {
+        std::size_t count, parts;
+    } cases[] = {{0, 1}, {1, 1}, {5, 8}, {16, 8}, {16380, 8}, {16381, 7}, {10, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " items in " << c.parts << " parts");
+        std::size_t next = 0, smallest = c.count, largest = 0;
+        for (std::size_t p = 0; p < c.parts; ++p) {
+            const PartRange range = PartOf(c.count, c.parts, p);
+            EXPECT_EQ(range.begin, next);
+            next = range.end;
+            smallest = std::min(smallest, range.end - range.begin);
+            largest = std::max(largest, range.end - range.begin);
+        }
+        EXPECT_EQ(next, c.count);
+        EXPECT_LE(largest - smallest, 1u);
+    }
+}
+
+TEST(ParallelTest, SmallWorkIsOnePartAndLargeWorkOnePartPerCoreAtMost) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_EQ(PartCount(0, 1000), 1u);
+    EXPECT_EQ(PartCount(1999, 1000), 1u);
+    EXPECT_EQ(PartCount(2000, 1000), std::min<std::size_t>(2, cores));
+    EXPECT_EQ(PartCount(1'000'000, 1000), cores);
+    EXPECT_EQ(PartCount(10, 0), std::min<std::size_t>(10, cores));
+    {
+        ScopedSmallestPart split(1);
+        EXPECT_EQ(PartCount(3, 1000), std::min<std::size_t>(3, cores));
+    }
+    EXPECT_EQ(PartCount(3, 1000), 1u);
+}
+
+TEST(ParallelTest, EachPartRunsOnceWithItsRangeAndAllAreDoneOnReturn) {
+    constexpr std::size_t kCount = 1000, kParts = 6;
+    std::vector<int> visits(kCount, 0);
+    std::mutex seen_lock;
+    std::set<std::size_t> parts_seen;
+    std::set<std::thread::id> threads;
+    ForEachPart(kCount, kParts, [&](std::size_t part, PartRange range) {
+        EXPECT_EQ(range.begin, PartOf(kCount, kParts, part).begin);
+        for (std::size_t i = range.begin; i < range.end; ++i) ++visits[i];
+        const std::lock_guard<std::mutex> hold(seen_lock);
+        EXPECT_TRUE(parts_seen.insert(part).second) << "part " << part << " ran twice";
+        threads.insert(std::this_thread::get_id());
+    });
+    EXPECT_EQ(parts_seen.size(), kParts);
+    EXPECT_EQ(visits, std::vector<int>(kCount, 1));
+    EXPECT_GT(threads.size(), 1u);
+}
+
+TEST(ParallelTest, RunTogetherRunsBothAtTheSameTime) {
+    // Each waits for the other to have started: run one after the other,
+    // they would wait forever.
+    std::atomic<int> started{0};
+    const auto meet = [&started] {
+        ++started;
+        while (started.load() < 2) std::this_thread::yield();
+    };
+    RunTogether(meet, meet);
+    EXPECT_EQ(started.load(), 2);
+}
+
+}  // namespace
+}  // namespace zore
