@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,12 +16,6 @@ class ByteSink {
     // Takes the next bytes of the output. A sink that fails keeps its first
     // error and ignores what follows; the writer does not check each call.
     virtual void Append(std::string_view bytes) = 0;
-    // Takes the pieces one after the other: for an output whose parts were
-    // made out of order, so that a file sink hands them to the system as
-    // they lie instead of copying them together first.
-    virtual void AppendPieces(std::span<const std::string_view> pieces) {
-        for (const std::string_view piece : pieces) Append(piece);
-    }
 };
 
 // Makes an output, handing its bytes to the sink it is given as they come.

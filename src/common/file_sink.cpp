@@ -12,13 +12,4 @@ void FileSink::Append(std::string_view bytes) {
     if (fits.size() < bytes.size()) error_ = std::make_error_code(std::errc::no_space_on_device);
 }
 
-void FileSink::AppendPieces(std::span<const std::string_view> pieces) {
-    // A sink with a limited room counts its bytes piece by piece.
-    if (room_) return ByteSink::AppendPieces(pieces);
-    if (error_) return;
-    error_ = WriteAllPieces(file_, pieces);
-    if (error_) return;
-    for (const std::string_view piece : pieces) written_ += piece.size();
-}
-
 }  // namespace zore

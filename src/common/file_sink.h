@@ -20,7 +20,6 @@ class FileSink final : public ByteSink {
         : file_(file), room_(room) {}
 
     void Append(std::string_view bytes) override;
-    void AppendPieces(std::span<const std::string_view> pieces) override;
 
     const std::error_code& error() const { return error_; }
     std::size_t written() const { return written_; }

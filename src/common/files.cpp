@@ -2,14 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <filesystem>
-#include <vector>
 
 namespace zore {
 namespace fs = std::filesystem;
@@ -96,41 +93,6 @@ std::error_code WriteAll(const FileDescriptor& file, std::string_view bytes) {
         if (n < 0) return LastSystemError();
         if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
         bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
-std::error_code WriteAllPieces(const FileDescriptor& file,
-                               std::span<const std::string_view> pieces) {
-    std::vector<iovec> batch;
-    batch.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
-    while (!pieces.empty()) {
-        batch.clear();
-        std::size_t batch_bytes = 0;
-        for (const std::string_view piece :
-             pieces.first(std::min<std::size_t>(pieces.size(), IOV_MAX))) {
-            batch.push_back({const_cast<char*>(piece.data()), piece.size()});
-            batch_bytes += piece.size();
-        }
-        if (batch_bytes == 0) {
-            pieces = pieces.subspan(batch.size());
-            continue;
-        }
-        const ssize_t n = ::writev(file.get(), batch.data(), static_cast<int>(batch.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return LastSystemError();
-        if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
-        // Whole pieces written are done; the rest of a piece cut short is
-        // written on its own.
-        auto left = static_cast<std::size_t>(n);
-        while (!pieces.empty() && left >= pieces.front().size()) {
-            left -= pieces.front().size();
-            pieces = pieces.subspan(1);
-        }
-        if (left > 0) {
-            if (std::error_code error = WriteAll(file, pieces.front().substr(left))) return error;
-            pieces = pieces.subspan(1);
-        }
     }
     return {};
 }

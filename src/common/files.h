@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -72,11 +71,6 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes all of `bytes`. A write the system accepts without taking a byte
 // counts as a full disk (ENOSPC).
 std::error_code WriteAll(const FileDescriptor& file, std::string_view bytes);
-
-// Writes the pieces one after the other, many to a system call, so that an
-// output scattered over memory is not first copied together.
-std::error_code WriteAllPieces(const FileDescriptor& file,
-                               std::span<const std::string_view> pieces);
 
 // Writes `bytes` to `path`, creating or emptying it first. Not atomic: for
 // files whose loss does no harm, such as the temporary report file.

@@ -57,6 +57,21 @@ void RunTogether(const std::function<void()>& first, const std::function<void()>
     other.join();
 }
 
+JoinedText JoinPieces(std::span<const std::string_view> pieces) {
+    std::vector<std::size_t> at(pieces.size() + 1, 0);
+    for (std::size_t k = 0; k < pieces.size(); ++k) at[k + 1] = at[k] + pieces[k].size();
+    // Not cleared first: every byte is copied over, and the parts touch
+    // their own pages first.
+    JoinedText joined{std::make_unique_for_overwrite<char[]>(at.back()), at.back()};
+    constexpr std::size_t kSmallestPart = 1024;
+    ForEachPart(pieces.size(), PartCount(pieces.size(), kSmallestPart),
+                [&](std::size_t, PartRange range) {
+                    for (std::size_t k = range.begin; k < range.end; ++k)
+                        pieces[k].copy(joined.bytes.get() + at[k], pieces[k].size());
+                });
+    return joined;
+}
+
 void SetSmallestPartForTests(std::size_t items) {
     g_smallest_for_tests.store(items);
 }

@@ -5,6 +5,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace zore {
 
@@ -33,6 +37,16 @@ void ForEachPart(std::size_t count, std::size_t parts,
 // (here too, after `first`, when no thread can be started); returns when
 // both are done. Neither may throw.
 void RunTogether(const std::function<void()>& first, const std::function<void()>& second);
+
+// Bytes made to be written at once, not set to anything beforehand.
+struct JoinedText {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+// The pieces one after the other in one text, copied in parts at the same
+// time.
+JoinedText JoinPieces(std::span<const std::string_view> pieces);
 
 // Makes every part as small as `items` allows, whatever the callers ask, so
 // that tests of small data sets go through the split; 0 undoes it.

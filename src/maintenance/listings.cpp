@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
+#include <numeric>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "common/byte_sink.h"
 #include "common/parallel.h"
@@ -265,18 +264,53 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
 
 // --- All areas ---------------------------------------------------------------------
 
-std::vector<std::string> AllAreas(const DataSet& data) {
-    std::vector<std::string> areas;
-    std::unordered_set<std::string_view> listed;
-    for (const std::string& name : data.areas().names.texts)
-        if (listed.insert(name).second) areas.push_back(name);
-    // std::string orders by unsigned bytes, as the card-only areas must be.
-    std::set<std::string, std::less<>> card_only;
-    for (const InventoryCard& card : data.inventory())
-        if (!card.area.empty() && !listed.contains(card.area.view()))
-            card_only.emplace(card.area.view());
-    areas.insert(areas.end(), card_only.begin(), card_only.end());
+namespace {
+
+constexpr std::uint32_t kNoArea = UINT32_MAX;
+
+// The areas of the list and those only cards name, numbered as they are met,
+// the list's first: one look-up per card, in list order as the cards lie in
+// memory.
+struct AreaNumbers {
+    std::vector<std::string_view> names;  // by number
+    std::vector<std::uint32_t> order;     // the numbers in the order of AllAreas
+    std::vector<std::uint32_t> of_card;   // kNoArea for a card without an area
+};
+
+AreaNumbers NumberAreas(const DataSet& data) {
+    AreaNumbers areas;
+    std::unordered_map<std::string_view, std::uint32_t> number;
+    const auto add = [&](std::string_view name) {
+        const auto [at, added] =
+            number.try_emplace(name, static_cast<std::uint32_t>(areas.names.size()));
+        if (added) areas.names.push_back(name);
+        return at->second;
+    };
+    for (const std::string& name : data.areas().names.texts) add(name);
+    const std::size_t listed = areas.names.size();
+    const auto& cards = data.inventory();
+    areas.of_card.assign(cards.size(), kNoArea);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const std::string_view area = cards[i].area.view();
+        // A card without an area is in no listing, unless the list names "".
+        if (!area.empty() || number.contains(area)) areas.of_card[i] = add(area);
+    }
+    // The areas only cards name follow the list's, ordered by their bytes
+    // (unsigned, as std::string_view compares them).
+    areas.order.resize(areas.names.size());
+    std::iota(areas.order.begin(), areas.order.end(), 0);
+    std::sort(areas.order.begin() + static_cast<std::ptrdiff_t>(listed), areas.order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return areas.names[a] < areas.names[b]; });
     return areas;
+}
+
+}  // namespace
+
+std::vector<std::string> AllAreas(const DataSet& data) {
+    const AreaNumbers areas = NumberAreas(data);
+    std::vector<std::string> names;
+    for (const std::uint32_t a : areas.order) names.emplace_back(areas.names[a]);
+    return names;
 }
 
 namespace {
@@ -284,27 +318,16 @@ namespace {
 // Every card set with an area, by area in the order of AllAreas, each
 // area's in listing order. Areas that only the list names have no rows.
 std::vector<AreaRows> CardsByArea(const DataSet& data) {
-    const std::vector<std::string> areas = AllAreas(data);
-    std::unordered_map<std::string_view, std::uint32_t> number;
-    for (std::uint32_t k = 0; k < areas.size(); ++k) number.emplace(areas[k], k);
-    // Each card's area is looked up in list order, as the cards lie in
-    // memory; a card without an area is in no area's listing.
-    constexpr std::uint32_t kNoArea = UINT32_MAX;
-    const auto& cards = data.inventory();
-    std::vector<std::uint32_t> area_of(cards.size(), kNoArea);
-    for (std::uint32_t i = 0; i < cards.size(); ++i) {
-        const auto found = number.find(cards[i].area.view());
-        if (found != number.end()) area_of[i] = found->second;
-    }
+    AreaNumbers areas = NumberAreas(data);
     // One sort by name for all cards; taking them by area in that order keeps
     // each area's listing order.
-    std::vector<RowList> by_area(areas.size());
-    for (const std::uint32_t i :
-         OrderByName(cards, &InventoryCard::item, [](const InventoryCard&) { return true; }))
-        if (area_of[i] != kNoArea) by_area[area_of[i]].push_back(i);
+    std::vector<RowList> by_area(areas.names.size());
+    for (const std::uint32_t i : OrderByName(data.inventory(), &InventoryCard::item,
+                                             [](const InventoryCard&) { return true; }))
+        if (areas.of_card[i] != kNoArea) by_area[areas.of_card[i]].push_back(i);
     std::vector<AreaRows> rows;
-    for (RowList& listed : by_area)
-        if (!listed.empty()) rows.push_back({cards[listed.front()].area.view(), std::move(listed)});
+    for (const std::uint32_t a : areas.order)
+        if (!by_area[a].empty()) rows.push_back({areas.names[a], std::move(by_area[a])});
     return rows;
 }
 
@@ -371,9 +394,7 @@ void WriteAllAreasToDo(const DataSet& data, DayNumber today, int days_ahead, Byt
         pieces.push_back(headings[a]);
         for (std::uint32_t i : due[a].rows) pieces.push_back(card_lines[i]);
     }
-    // The lines go out as they lie; a file sink writes them without copying
-    // them together.
-    sink.AppendPieces(pieces);
+    sink.Append(JoinPieces(pieces).view());
 }
 
 std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead) {

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,32 +183,6 @@ TEST_F(StreamedOutputTest, AFullDiskPartWayKeepsTheOldFileAndLeavesNothingBehind
     EXPECT_EQ(outcome.failed_path, target);
     EXPECT_EQ(test::ReadFileBytes(target), "old");
     EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"out.csv"});
-}
-
-// An output made out of order is handed over as pieces, many to a system
-// call: the file holds them in their order, empty ones and all, however
-// many there are; a full disk part way is reported as for one piece.
-TEST_F(StreamedOutputTest, PiecesReachTheFileInTheirOrder) {
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < 3000; ++i) texts.push_back(std::string(i % 7, char('a' + i % 26)));
-    const std::vector<std::string_view> pieces(texts.begin(), texts.end());
-    std::string expected;
-    for (const std::string& text : texts) expected += text;
-
-    const std::string target = dir.File("out.now");
-    ASSERT_TRUE(WriteOutputStream(target, [&](ByteSink& sink) { sink.AppendPieces(pieces); }).ok());
-    EXPECT_EQ(test::ReadFileBytes(target), expected);
-
-    const std::vector<std::string_view> empty(5, std::string_view());
-    ASSERT_TRUE(WriteOutputStream(target, [&](ByteSink& sink) { sink.AppendPieces(empty); }).ok());
-    EXPECT_EQ(test::ReadFileBytes(target), "");
-
-    SaveHooks hooks;
-    hooks.disk_space = 100;
-    const SaveOutcome full = SaveStreamAtomically(
-        target, [&](ByteSink& sink) { sink.AppendPieces(pieces); }, hooks);
-    EXPECT_EQ(full.error.status, StreamStatus::kWriteShort);
-    EXPECT_EQ(test::ReadFileBytes(target), "");
 }
 
 }  // namespace

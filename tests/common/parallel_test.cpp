@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -62,6 +64,16 @@ TEST(ParallelTest, EachPartRunsOnceWithItsRangeAndAllAreDoneOnReturn) {
     EXPECT_EQ(parts_seen.size(), kParts);
     EXPECT_EQ(visits, std::vector<int>(kCount, 1));
     EXPECT_GT(threads.size(), 1u);
+}
+
+TEST(ParallelTest, JoinedPiecesKeepTheirOrderEmptyOnesAndAll) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < 5000; ++i) texts.push_back(std::string(i % 7, char('a' + i % 26)));
+    const std::vector<std::string_view> pieces(texts.begin(), texts.end());
+    std::string expected;
+    for (const std::string& text : texts) expected += text;
+    EXPECT_EQ(JoinPieces(pieces).view(), expected);
+    EXPECT_EQ(JoinPieces({}).view(), "");
 }
 
 TEST(ParallelTest, RunTogetherRunsBothAtTheSameTime) {
