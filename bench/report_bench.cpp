@@ -191,7 +191,7 @@ std::string TodoPath() {
 
 void BM_TodoAllAreas(benchmark::State& state) {
     const maint::DataSet& data = LoadedDueSet();
-    // As zore-cli writes it: handed to the file in chunks as it is made.
+    // As zore-cli writes it, through the atomic output writer.
     const ByteWriter write = [&data](ByteSink& sink) {
         maint::WriteAllAreasToDo(data, kToday, maint::kDefaultDaysAhead, sink);
     };

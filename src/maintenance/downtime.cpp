@@ -131,20 +131,20 @@ void AppendCsvFigures(std::string& out, const DowntimeLine& line) {
 
 }  // namespace
 
-std::string DowntimeCsv(const DataSet& data, const DowntimeFigures& figures) {
+namespace {
+
+// The CSV lines of items [range.begin, range.end).
+std::string CsvLines(const DataSet& data, const std::vector<ItemDowntime>& items, PartRange range) {
     std::string out;
     constexpr std::size_t kLineGuess = 80;
-    out.reserve((figures.items.size() + 2) * kLineGuess);
-    out += kCsvHeader;
-    out += kCsvLineEnd;
-    const std::vector<ItemDowntime>& items = figures.items;
-    for (std::size_t p = 0; p < items.size(); ++p) {
+    out.reserve((range.end - range.begin) * kLineGuess);
+    for (std::size_t p = range.begin; p < range.end; ++p) {
         // The cards come in name order, scattered over the list: ask for the
         // next ones early, and for their texts a little later.
         constexpr std::size_t kCardsAhead = 16, kTextsAhead = 8;
-        if (p + kCardsAhead < items.size())
+        if (p + kCardsAhead < range.end)
             __builtin_prefetch(&data.inventory()[items[p + kCardsAhead].card]);
-        if (p + kTextsAhead < items.size()) {
+        if (p + kTextsAhead < range.end) {
             const InventoryCard& next = data.inventory()[items[p + kTextsAhead].card];
             __builtin_prefetch(next.item.data());
             __builtin_prefetch(next.inventory_code.data());
@@ -156,6 +156,23 @@ std::string DowntimeCsv(const DataSet& data, const DowntimeFigures& figures) {
         AppendCp1252CsvField(out, card.inventory_code);
         AppendCsvFigures(out, item.figures);
     }
+    return out;
+}
+
+}  // namespace
+
+std::string DowntimeCsv(const DataSet& data, const DowntimeFigures& figures) {
+    // The lines of a long listing are made in parts at the same time.
+    constexpr std::size_t kSmallestPart = 2048;
+    const std::size_t count = figures.items.size();
+    const std::size_t parts = PartCount(count, kSmallestPart);
+    std::vector<std::string> lines(parts);
+    ForEachPart(count, parts, [&](std::size_t part, PartRange range) {
+        lines[part] = CsvLines(data, figures.items, range);
+    });
+    std::string out(kCsvHeader);
+    out += kCsvLineEnd;
+    for (const std::string& part : lines) out += part;
     out += kCsvTotal;
     AppendCsvFigures(out, figures.total);
     return out;
