@@ -73,8 +73,9 @@ DowntimeFigures Downtime(ListingModel& model, std::string_view area, const DayRa
     std::vector<DowntimeLine> totals(parts);
     const DateReader dates(data.date_mask());
     ForEachPart(place.size(), parts, [&](std::size_t part, PartRange cards) {
-        // The part's own copies: parts that write near each other's data
-        // slow each other down.
+        // Each part reads dates with its own reader (a reader remembers what
+        // it read) and keeps its total and notices to itself until it ends:
+        // parts that write next to each other slow each other down.
         DateReader part_dates = dates;
         DowntimeLine total;
         std::vector<DowntimeNotice> part_notices;
