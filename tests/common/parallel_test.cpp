@@ -2,6 +2,7 @@
 // each runs exactly once, at the same time as the others.
 #include "common/parallel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
