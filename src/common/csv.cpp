@@ -86,9 +86,13 @@ class CsvReader {
                 return read;
             }
             read.records.push_back(std::move(record));
+            read.ends.push_back(pos_);
             record = CsvRecord{line_, {}};
         }
-        if (!record.fields.empty()) read.records.push_back(std::move(record));
+        if (!record.fields.empty()) {
+            read.records.push_back(std::move(record));
+            read.ends.push_back(pos_);
+        }
         return read;
     }
 

@@ -90,7 +90,14 @@ struct CsvFault {
 
 struct CsvText {
     std::vector<CsvRecord> records;  // with a fault: the records before it
+    std::vector<std::size_t> ends;   // where each record's bytes end, its line end included
     std::optional<CsvFault> fault;
+
+    // Record `k` as it stands in `text`, line end included.
+    std::string_view RecordBytes(std::string_view text, std::size_t k) const {
+        const std::size_t start = k == 0 ? 0 : ends[k - 1];
+        return text.substr(start, ends[k] - start);
+    }
 };
 
 // Reads the records of a CSV text. Lines end in CR LF or LF; the last line

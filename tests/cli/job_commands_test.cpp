@@ -252,6 +252,30 @@ TEST_F(JobCommandTest, HistoryPrintsTheMatchingRecordsAsStored) {
     EXPECT_EQ(RunCli({"history", path, "--from", "2026-12-02", "--to", "2026-12-01"}).status, 2);
 }
 
+// Records are printed as stored up to the first that is not a history
+// record, which is named by its number (the header is record 1).
+TEST_F(JobCommandTest, HistoryStopsAtARecordThatIsNotOne) {
+    const std::string good =
+        "2026-12-01T08:00:00+01:00,zore,ann,done,Office,Lift,L-1,Check,01/12/26,01/11/26\n";
+    const struct {
+        const char* name;
+        std::string bad;
+    } cases[] = {
+        {"too few fields", "2026-12-02T08:00:00+01:00,zore,ann,done\n"},
+        {"a quote that does not end", "2026-12-02,zore,ann,repair,Office,Pump,P-1,\"Leak,,,\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(maint::HistoryPath(path), kHeader + good + c.bad + good);
+        const CliResult r = RunCli({"history", path});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, kHeader + good);
+        EXPECT_NE(r.err.find(maint::HistoryPath(path) + ": record 3 is not a history record"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
 TEST_F(JobCommandTest, HistoryOfASetWithoutOneIsTheHeaderAlone) {
     const CliResult r = RunCli({"history", path, "--area", "Office"});
     EXPECT_EQ(r.status, 0);

@@ -99,6 +99,24 @@ TEST_P(CsvRecordLineTest, RecordsKeepTheLineTheyStartOn) {
     for (const CsvRecord& record : read.records) lines.push_back(record.line);
     EXPECT_EQ(lines, GetParam().lines);
     EXPECT_EQ(read.fault, GetParam().fault);
+    // The records' bytes as they stand follow one another from the start.
+    std::string joined;
+    for (std::size_t k = 0; k < read.records.size(); ++k)
+        joined += read.RecordBytes(GetParam().text, k);
+    EXPECT_EQ(joined, GetParam().text.substr(0, joined.size()));
+    if (!read.fault) {
+        EXPECT_EQ(joined, GetParam().text);
+    }
+}
+
+TEST(CsvRecordBytesTest, ARecordsBytesHoldItsQuotedLineEndsAndItsOwnLineEnd) {
+    const std::string text = "h,x\r\n\"two\r\nlines\",y\r\n\nlast";
+    const CsvText read = ReadCsv(text);
+    ASSERT_EQ(read.records.size(), 4u);
+    EXPECT_EQ(read.RecordBytes(text, 0), "h,x\r\n");
+    EXPECT_EQ(read.RecordBytes(text, 1), "\"two\r\nlines\",y\r\n");
+    EXPECT_EQ(read.RecordBytes(text, 2), "\n");
+    EXPECT_EQ(read.RecordBytes(text, 3), "last");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -160,23 +160,6 @@ struct HistoryOptions {
     std::optional<std::string> area, item, from, to;
 };
 
-// The records of a CSV text as they stand, line ends included: a record
-// ends at a line feed outside quotes.
-std::vector<std::string_view> RecordTexts(std::string_view text) {
-    std::vector<std::string_view> records;
-    bool quoted = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') quoted = !quoted;
-        if (text[i] == '\n' && !quoted) {
-            records.push_back(text.substr(start, i + 1 - start));
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) records.push_back(text.substr(start));
-    return records;
-}
-
 // The date range's ends, and the date format they are compared in.
 struct DateRange {
     std::optional<DayNumber> from, to;
@@ -212,18 +195,21 @@ int RunHistory(const HistoryOptions& options, Io& io) {
     if (std::error_code error = ReadWholeFile(path, text))
         return Fail(io, DescribeFileProblem(
                             path, {StreamStatus::kOpenFailed, error.value(), std::nullopt}));
-    const std::vector<std::string_view> records = RecordTexts(text);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const auto fields = ReadCsvRecords(records[i]);
-        if (!fields || fields->size() != 1 || (*fields)[0].size() != maint::kHistoryColumnCount)
-            return Fail(io,
-                        path + ": record " + std::to_string(i + 1) + " is not a history record");
-        const std::vector<std::string>& r = (*fields)[0];
-        const bool wanted = i == 0 || ((!options.area || r[maint::kHisArea] == *options.area) &&
+    // The records are printed as they are stored, up to the first that is
+    // not a history record.
+    const CsvText csv = ReadCsv(text);
+    const auto not_a_record = [&](std::size_t k) {
+        return Fail(io, path + ": record " + std::to_string(k + 1) + " is not a history record");
+    };
+    for (std::size_t k = 0; k < csv.records.size(); ++k) {
+        const std::vector<std::string>& r = csv.records[k].fields;
+        if (r.size() != maint::kHistoryColumnCount) return not_a_record(k);
+        const bool wanted = k == 0 || ((!options.area || r[maint::kHisArea] == *options.area) &&
                                        (!options.item || r[maint::kHisItem] == *options.item) &&
                                        range.Holds(r[maint::kHisDate]));
-        if (wanted) io.out << records[i];
+        if (wanted) io.out << csv.RecordBytes(text, k);
     }
+    if (csv.fault) return not_a_record(csv.records.size());
     return 0;
 }
 
