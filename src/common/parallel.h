@@ -27,15 +27,16 @@ std::size_t PartCount(std::size_t count, std::size_t smallest);
 PartRange PartOf(std::size_t count, std::size_t parts, std::size_t part);
 
 // Calls work(part, range) for each of `parts` parts of `count` items, the
-// parts at the same time; returns when all are done. The calling thread
-// does the first part, and any part whose thread cannot be started. `work`
-// must not throw, and parts must not write to anything they share.
+// parts at the same time; returns when all are done. The parts are taken
+// by the calling thread and by helper threads, one per core beyond the
+// first, started the first time and kept; with no helper free the calling
+// thread does them all. `work` must not throw, and parts must not write to
+// anything they share. Work split inside a part is fine.
 void ForEachPart(std::size_t count, std::size_t parts,
                  const std::function<void(std::size_t part, PartRange range)>& work);
 
-// Runs `first` here and `second` on a thread of its own at the same time
-// (here too, after `first`, when no thread can be started); returns when
-// both are done. Neither may throw.
+// Runs `first` and `second` at the same time, as two parts of one piece of
+// work (see ForEachPart); returns when both are done. Neither may throw.
 void RunTogether(const std::function<void()>& first, const std::function<void()>& second);
 
 // Bytes made to be written at once, not set to anything beforehand.

@@ -49,13 +49,22 @@ TEST(ParallelTest, SmallWorkIsOnePartAndLargeWorkOnePartPerCoreAtMost) {
     EXPECT_EQ(PartCount(3, 1000), 1u);
 }
 
+bool OneCore() {
+    return std::thread::hardware_concurrency() < 2;
+}
+
 TEST(ParallelTest, EachPartRunsOnceWithItsRangeAndAllAreDoneOnReturn) {
+    if (OneCore()) GTEST_SKIP() << "one core: the parts run one after the other";
     constexpr std::size_t kCount = 1000, kParts = 6;
     std::vector<int> visits(kCount, 0);
     std::mutex seen_lock;
     std::set<std::size_t> parts_seen;
     std::set<std::thread::id> threads;
+    std::atomic<int> started{0};
     ForEachPart(kCount, kParts, [&](std::size_t part, PartRange range) {
+        // The first two parts wait for each other: they run on two threads.
+        if (++started <= 2)
+            while (started.load() < 2) std::this_thread::yield();
         EXPECT_EQ(range.begin, PartOf(kCount, kParts, part).begin);
         for (std::size_t i = range.begin; i < range.end; ++i) ++visits[i];
         const std::lock_guard<std::mutex> hold(seen_lock);
@@ -65,6 +74,20 @@ TEST(ParallelTest, EachPartRunsOnceWithItsRangeAndAllAreDoneOnReturn) {
     EXPECT_EQ(parts_seen.size(), kParts);
     EXPECT_EQ(visits, std::vector<int>(kCount, 1));
     EXPECT_GT(threads.size(), 1u);
+}
+
+// Work split inside a part (as when the lines of the cards are made in
+// parts while the order is worked out beside them) finishes too.
+TEST(ParallelTest, SplitWorkInsideSplitWorkFinishes) {
+    std::atomic<std::size_t> items{0};
+    ForEachPart(8, 8, [&](std::size_t, PartRange) {
+        RunTogether(
+            [&] {
+                ForEachPart(100, 4, [&](std::size_t, PartRange r) { items += r.end - r.begin; });
+            },
+            [&] { ++items; });
+    });
+    EXPECT_EQ(items.load(), 8u * 101u);
 }
 
 TEST(ParallelTest, JoinedPiecesKeepTheirOrderEmptyOnesAndAll) {
@@ -78,6 +101,7 @@ TEST(ParallelTest, JoinedPiecesKeepTheirOrderEmptyOnesAndAll) {
 }
 
 TEST(ParallelTest, RunTogetherRunsBothAtTheSameTime) {
+    if (OneCore()) GTEST_SKIP() << "one core: the two run one after the other";
     // Each waits for the other to have started: run one after the other,
     // they would wait forever.
     std::atomic<int> started{0};
