@@ -3,6 +3,7 @@
 // column it is about) and the way they are listed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -12,6 +13,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "common/text_field.h"
 
 namespace zore {
 
@@ -96,6 +99,21 @@ struct ImportColumn {
     bool required = false;
 };
 
+// The import columns of a card: one per field of its field table, in field
+// order, required where `required` (the fields its New dialog requires,
+// each with a `field`) names the field.
+template <class Card, std::size_t N, class Required, std::size_t R>
+constexpr std::array<ImportColumn, N> ImportColumnsOf(const TextField<Card> (&fields)[N],
+                                                      const Required (&required)[R]) {
+    std::array<ImportColumn, N> columns{};
+    for (std::size_t i = 0; i < N; ++i) {
+        columns[i] = {fields[i].name, fields[i].width, false};
+        for (const Required& r : required)
+            if (static_cast<std::size_t>(r.field) == i) columns[i].required = true;
+    }
+    return columns;
+}
+
 // One record of the file: the line it starts on and its texts in
 // Windows-1252, by column of the import's table ("" for a column the header
 // does not name). Not readable: its field count differs from the header's or
@@ -124,6 +142,21 @@ ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> co
 // true when it was not.
 bool RequireText(const ImportRecord& record, std::size_t column,
                  std::span<const ImportColumn> columns, std::vector<ImportError>& errors);
+
+// RequireText for each field its New dialog requires, in the dialog's order.
+template <class Required, std::size_t R>
+void RequireTexts(const ImportRecord& record, const Required (&required)[R],
+                  std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
+    for (const Required& r : required) RequireText(record, r.field, columns, errors);
+}
+
+// A card holding the record's texts, field by field.
+template <class Card, std::size_t N>
+Card CardOfRecord(const TextField<Card> (&fields)[N], const ImportRecord& record) {
+    Card card;
+    for (std::size_t i = 0; i < N; ++i) card.*fields[i].member = record.texts[i];
+    return card;
+}
 
 // The inventory codes a list holds and those the file claimed so far, each
 // with its line: a code may not be taken twice (exact, case-sensitive).

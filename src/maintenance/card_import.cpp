@@ -16,21 +16,7 @@ namespace {
 
 // --- Inventory cards -----------------------------------------------------------------
 
-constexpr bool RequiredOnNewCard(InventoryColumn field) {
-    for (const RequiredInventoryField& r : kRequiredInventoryFields)
-        if (r.field == field) return true;
-    return false;
-}
-
-// One column per inventory field, in field order.
-constexpr std::array<ImportColumn, kInventoryFieldCount> InventoryImportColumns() {
-    std::array<ImportColumn, kInventoryFieldCount> columns{};
-    for (std::size_t i = 0; i < kInventoryFieldCount; ++i)
-        columns[i] = {kInventoryFields[i].name, kInventoryFields[i].width,
-                      RequiredOnNewCard(static_cast<InventoryColumn>(i))};
-    return columns;
-}
-constexpr auto kInventoryColumns = InventoryImportColumns();
+constexpr auto kInventoryColumns = ImportColumnsOf(kInventoryFields, kRequiredInventoryFields);
 
 std::string ColumnName(InventoryColumn field) {
     return std::string(kInventoryFields[field].name);
@@ -66,11 +52,8 @@ void PlanInventory(const DataSet& data, const ImportFile& file, const ImportOpti
     std::vector<std::size_t> card_lines, area_lines;
     for (const ImportRecord& record : file.records) {
         if (!record.readable) continue;
-        InventoryCard card;
-        for (std::size_t i = 0; i < kInventoryFieldCount; ++i)
-            card.*kInventoryFields[i].member = record.texts[i];
-        for (const RequiredInventoryField& r : kRequiredInventoryFields)
-            RequireText(record, r.field, kInventoryColumns, errors);
+        InventoryCard card = CardOfRecord(kInventoryFields, record);
+        RequireTexts(record, kRequiredInventoryFields, kInventoryColumns, errors);
         CheckArea(record.texts[kInvArea], record.line, data, options, plan, area_lines);
         const std::string& code = record.texts[kInvCode];
         if (!code.empty())

@@ -1,9 +1,6 @@
 // Importing spare parts from CSV: each record is checked as the New spare
 // part dialog checks a card, every fault is listed, and the cards are added
 // only when there is none.
-#include <algorithm>
-#include <array>
-
 #include "spare_parts/card_rules.h"
 #include "spare_parts/part_exchange.h"
 
@@ -11,21 +8,7 @@ namespace zore::spare {
 
 namespace {
 
-constexpr bool RequiredOnNewCard(SpareColumn field) {
-    for (const RequiredSpareField& r : kRequiredSpareFields)
-        if (r.field == field) return true;
-    return false;
-}
-
-// One column per spare card field, in field order.
-constexpr std::array<ImportColumn, kSparePartFieldCount> SpareImportColumns() {
-    std::array<ImportColumn, kSparePartFieldCount> columns{};
-    for (std::size_t i = 0; i < kSparePartFieldCount; ++i)
-        columns[i] = {kSparePartFields[i].name, kSparePartFields[i].width,
-                      RequiredOnNewCard(static_cast<SpareColumn>(i))};
-    return columns;
-}
-constexpr auto kSpareColumns = SpareImportColumns();
+constexpr auto kSpareColumns = ImportColumnsOf(kSparePartFields, kRequiredSpareFields);
 
 void PlanCards(const DataSet& data, const ImportFile& file, ImportPlan& plan) {
     std::vector<ImportError>& errors = plan.summary.errors;
@@ -33,11 +16,8 @@ void PlanCards(const DataSet& data, const ImportFile& file, ImportPlan& plan) {
     std::vector<std::size_t> lines;
     for (const ImportRecord& record : file.records) {
         if (!record.readable) continue;
-        SparePartCard card;
-        for (std::size_t i = 0; i < kSparePartFieldCount; ++i)
-            card.*kSparePartFields[i].member = record.texts[i];
-        for (const RequiredSpareField& r : kRequiredSpareFields)
-            RequireText(record, r.field, kSpareColumns, errors);
+        SparePartCard card = CardOfRecord(kSparePartFields, record);
+        RequireTexts(record, kRequiredSpareFields, kSpareColumns, errors);
         const std::string& code = record.texts[kSpareCode];
         if (!code.empty())
             if (auto taken = codes.Claim(code, record.line, kSparePartFields[kSpareCode].name))

@@ -24,10 +24,6 @@ using test::RunCli;
 using test::TempDir;
 using test::WriteFileBytes;
 
-const std::string kForeignLock =
-    "user=ann\nhost=another-computer.example\nprogram=zore\npid=1\nstart=1\n"
-    "since=2026-12-17 07:00\n";
-
 // Office holds a pump P-1 whose maintenance card has one job; the set has
 // no history yet.
 class ImportCommandTest : public ::testing::Test {
@@ -222,7 +218,7 @@ TEST_F(ImportCommandTest, AnImportRefusesASetOpenInTheProgramWhoseFilesItWrites)
     };
     for (const LockCase& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.lock);
-        WriteFileBytes(dir.File(c.lock), kForeignLock);
+        WriteFileBytes(dir.File(c.lock), test::kLockOfZoreElsewhere);
         const auto before = Files();
         const CliResult r = Import(c.kind, c.csv, path);
         EXPECT_EQ(r.status, c.status) << r.err;

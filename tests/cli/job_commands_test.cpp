@@ -186,9 +186,7 @@ TEST_F(JobCommandTest, DoneRecordsTheJobInTheHistory) {
 }
 
 TEST_F(JobCommandTest, DoneRefusesASetOpenInZore) {
-    WriteFileBytes(dir.File("plant.zo1.lock"),
-                   "user=ann\nhost=another-computer.example\nprogram=zore\npid=1\nstart=1\n"
-                   "since=2026-12-17 07:00\n");
+    WriteFileBytes(dir.File("plant.zo1.lock"), test::kLockOfZoreElsewhere);
     const std::string before = ReadFileBytes(dir.File("plant.zo3"));
     const CliResult r = Done({"--item", "Lift", "--row", "1"});
     EXPECT_EQ(r.status, 1);

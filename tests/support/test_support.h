@@ -28,6 +28,13 @@ class TempDir {
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// The lock file zore leaves while ann has a data set open on another
+// computer: zore-cli refuses to change the set ("is open in zore by ann on
+// another-computer.example").
+inline const std::string kLockOfZoreElsewhere =
+    "user=ann\nhost=another-computer.example\nprogram=zore\npid=1\nstart=1\n"
+    "since=2026-12-17 07:00\n";
+
 // Builds a byte string from numbers and texts: Bytes({0x65, 0x00}) + "Office".
 std::string Bytes(std::initializer_list<int> values);
 // A word in little-endian order, and a text with its length word.
