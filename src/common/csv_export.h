@@ -15,6 +15,10 @@
 
 namespace zore {
 
+// How an export writes the dates of the set: as stored under its date
+// format, or as YYYY-MM-DD where they read as dates (the rest as stored).
+enum class ExportDates { kAsStored, kIso };
+
 // The UTF-8 byte order mark that spreadsheet programs look for.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 

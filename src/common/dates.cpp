@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -307,6 +308,36 @@ DayNumber Today() {
     // A four-digit year is never shortened, so the range check is exact.
     if (year < kFirstYear || year > kLastYear) return kNoDate;
     return ToDayNumber(local.tm_mday, local.tm_mon + 1, year);
+}
+
+std::string FormatIsoDate(const CalendarDate& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+std::optional<std::string> MaskDateAsIso(const DateReader& reader, std::string_view text) {
+    const ParsedDate parsed = reader.Parse(text);
+    if (!parsed.valid) return std::nullopt;
+    return FormatIsoDate(parsed.date);
+}
+
+std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
+    constexpr std::string_view kShape = "dddd-dd-dd";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    const auto number = [text](std::size_t from, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = from; i < from + length; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const CalendarDate date{number(8, 2), number(5, 2), number(0, 4)};
+    // A year of two digits or less would be taken for a short one.
+    if (date.year < 100 || !IsValidDate(date.day, date.month, date.year)) return std::nullopt;
+    return date;
 }
 
 void SetTodayOverride(std::optional<DayNumber> day) {

@@ -110,6 +110,19 @@ std::string FormatDate(std::string_view mask, int day, int month, int year);
 // letter blanked, leaving only the separators.
 std::string DayNumberToText(std::string_view mask, DayNumber n);
 
+// --- ISO dates, for files read by other programs ---------------------------
+// "YYYY-MM-DD" cannot be read with day and month swapped, as a spreadsheet
+// may read a date written under the set's mask.
+
+// The date as "YYYY-MM-DD" (the year with at least four digits).
+std::string FormatIsoDate(const CalendarDate& date);
+// `text` as "YYYY-MM-DD" when it reads as a valid date under `reader`'s
+// mask; nothing otherwise (the text then goes out as stored).
+std::optional<std::string> MaskDateAsIso(const DateReader& reader, std::string_view text);
+// Reads exactly "YYYY-MM-DD" (four, two and two digits) naming a valid date;
+// nothing for any other text.
+std::optional<CalendarDate> ParseIsoDate(std::string_view text);
+
 // The current local date, or the override when one is set; kNoDate when the
 // system year lies outside 1600..3999.
 DayNumber Today();

@@ -1,28 +1,47 @@
 #include "common/file_commands.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace zore {
 
 std::optional<std::string> ChooseFileToReplace(
-    Port& port, std::span<const MessageEntry> strings, int overwrite_question,
-    std::string_view pattern, std::string initial_path,
+    Port& port, std::span<const MessageEntry> strings, int overwrite_question, FileChoice choice,
     const std::function<bool(const std::string& chosen)>& replaces_existing) {
-    return ChooseFileToReplace(port, MessageFromTable(strings, overwrite_question), pattern,
-                               std::move(initial_path), replaces_existing);
+    return ChooseFileToReplace(port, MessageFromTable(strings, overwrite_question),
+                               std::move(choice), replaces_existing);
 }
 
 std::optional<std::string> ChooseFileToReplace(
-    Port& port, const Message& overwrite_question, std::string_view pattern,
-    std::string initial_path,
+    Port& port, const Message& overwrite_question, FileChoice choice,
     const std::function<bool(const std::string& chosen)>& replaces_existing) {
     for (;;) {
-        std::optional<std::string> chosen = port.ChooseFileToSave(pattern, initial_path);
+        std::optional<std::string> chosen = port.ChooseFileToSave(choice);
         if (!chosen) return std::nullopt;
         if (!replaces_existing(*chosen) || port.ShowMessage(overwrite_question) == kIdYes)
             return chosen;
-        initial_path = *chosen;
+        choice.start_path = *chosen;
     }
+}
+
+FileChoice MakeFileChoice(std::string_view caption, std::span<const std::string_view> patterns,
+                          std::string start_path) {
+    FileChoice choice{std::string(caption), {}, std::move(start_path)};
+    for (std::string_view pattern : patterns) choice.patterns.emplace_back(pattern);
+    return choice;
+}
+
+std::string StartPathFor(const DataSetFile& file, std::string_view file_name) {
+    if (file.data_set_path().empty()) return std::string(file_name);
+    std::error_code error;
+    std::filesystem::path set_path = std::filesystem::absolute(file.data_set_path(), error);
+    if (error) set_path = file.data_set_path();
+    return (set_path.parent_path() / "").string() + std::string(file_name);
+}
+
+std::string DataSetName(const DataSetFile& file) {
+    if (!file.HasFileName()) return {};
+    return std::filesystem::path(file.data_set_path()).stem().string();
 }
 
 Message SavingFileMessage(const std::string& path, MessageIcon icon) {
@@ -42,6 +61,7 @@ Message LockHeldMessage(std::string_view set_name, const LockHolder& holder) {
     m.caption = "Warning";
     m.icon = MessageIcon::kExclamation;
     m.buttons = MessageButtons::kYesNo;
+    m.default_button = kIdNo;
     return m;
 }
 
@@ -52,6 +72,7 @@ Message ChangedOnDiskMessage(std::string_view file) {
     m.caption = "Warning";
     m.icon = MessageIcon::kExclamation;
     m.buttons = MessageButtons::kReplaceSaveAsCancel;
+    m.default_button = kIdCancel;
     return m;
 }
 

@@ -9,25 +9,38 @@
 #include <string>
 #include <string_view>
 
+#include "common/data_set_file.h"
 #include "common/messages.h"
 #include "common/port.h"
 #include "common/set_lock.h"
 
 namespace zore {
 
+// A FileChoice of `caption`, `patterns` and `start_path`.
+FileChoice MakeFileChoice(std::string_view caption, std::span<const std::string_view> patterns,
+                          std::string start_path);
+
 // Runs the file-save dialog until the user accepts a name. When
 // `replaces_existing` says the name would overwrite a file, asks
 // `overwrite_question` of `strings`; No offers the dialog again on the name
 // last chosen. Nothing when the dialog is cancelled.
 std::optional<std::string> ChooseFileToReplace(
-    Port& port, std::span<const MessageEntry> strings, int overwrite_question,
-    std::string_view pattern, std::string initial_path,
+    Port& port, std::span<const MessageEntry> strings, int overwrite_question, FileChoice choice,
     const std::function<bool(const std::string& chosen)>& replaces_existing);
 // The same, asking `overwrite_question` as it is given.
 std::optional<std::string> ChooseFileToReplace(
-    Port& port, const Message& overwrite_question, std::string_view pattern,
-    std::string initial_path,
+    Port& port, const Message& overwrite_question, FileChoice choice,
     const std::function<bool(const std::string& chosen)>& replaces_existing);
+
+// Where a file dialog about the data set `file` starts, proposing
+// `file_name`: the folder of the set's file; for an untitled set the folder
+// of the set it last belonged to, the folder last used; without either, the
+// name alone (the dialog then starts where the user last chose a file).
+std::string StartPathFor(const DataSetFile& file, std::string_view file_name);
+
+// The name of the data set's file without folder and extension ("plant");
+// empty for an untitled set.
+std::string DataSetName(const DataSetFile& file);
 
 // "Saving file " and the path, with Yes and No.
 Message SavingFileMessage(const std::string& path, MessageIcon icon);

@@ -10,6 +10,7 @@ Message FixedMessage(const MessageEntry& entry) {
     m.caption = std::string(entry.caption);
     m.icon = entry.icon;
     m.buttons = entry.buttons;
+    m.default_button = entry.default_button;
     return m;
 }
 

@@ -18,6 +18,7 @@ struct MessageEntry {
     std::string_view caption;
     MessageIcon icon = MessageIcon::kExclamation;
     MessageButtons buttons = MessageButtons::kOk;
+    int default_button = 0;  // as Message::default_button
 };
 
 // The message of string `id` in `table`, or else among the messages both

@@ -45,6 +45,9 @@ struct Message {
     std::string caption;
     MessageIcon icon = MessageIcon::kNone;
     MessageButtons buttons = MessageButtons::kOk;
+    // The button Enter presses (kIdNo, kIdCancel...); 0 for the first of the
+    // set. A question whose Yes replaces or deletes defaults to No.
+    int default_button = 0;
     bool owned = true;  // false: a box without owner window (the application error box)
 };
 
@@ -60,6 +63,8 @@ enum class ControlKind {
     // Entries with a check box each, laid out in columns: the label holds
     // the column heads and each entry its cells, separated by tabs.
     kCheckList,
+    // One check box with the label beside it; checked[0] of its value.
+    kCheckBox,
 };
 
 // Separates the columns of a check list's heads and entries.
@@ -118,6 +123,19 @@ class DialogForm {
     std::vector<FormValue> values_;
 };
 
+// What a file dialog shows and where it starts.
+struct FileChoice {
+    std::string caption;  // UTF-8; empty for the dialog's usual caption
+    // Shown together as one filter ("*.zo1", "*.sps"), matched whatever the
+    // case of the extension; a name typed without extension gets the first
+    // pattern's.
+    std::vector<std::string> patterns;
+    // The folder the dialog starts in, followed by the file name it proposes
+    // ("/data/plant-inventory.csv"; "/data/" proposes none). A path without
+    // a folder starts in the folder last used, else the home directory.
+    std::string start_path;
+};
+
 // The About box of a program: its icon, caption, full name, version and
 // rights notice, each UTF-8.
 struct AboutBox {
@@ -158,12 +176,9 @@ class Port {
     // Runs a modal dialog over the main window; returns the id of the button
     // that closed it (kIdOk, kIdCancel, kIdDelete).
     virtual int RunDialog(const DialogLayout& dialog, DialogForm& form) = 0;
-    // Standard file dialogs with a pattern such as "*.zo1"; nothing when
-    // cancelled. A name typed without extension gets the pattern's.
-    virtual std::optional<std::string> ChooseFileToOpen(std::string_view pattern,
-                                                        std::string_view initial_path) = 0;
-    virtual std::optional<std::string> ChooseFileToSave(std::string_view pattern,
-                                                        std::string_view initial_path) = 0;
+    // The standard file dialogs; the path chosen, nothing when cancelled.
+    virtual std::optional<std::string> ChooseFileToOpen(const FileChoice& choice) = 0;
+    virtual std::optional<std::string> ChooseFileToSave(const FileChoice& choice) = 0;
 
     // Prints report lines (Windows-1252) under a document title, through
     // the print dialog.
@@ -199,6 +214,9 @@ class Port {
     // How many days ahead the jobs to do look; nothing when never chosen.
     virtual std::optional<int> DaysAhead() = 0;
     virtual void SetDaysAhead(int days) = 0;
+    // Whether exports write dates as YYYY-MM-DD; nothing when never chosen.
+    virtual std::optional<bool> IsoDatesInExports() = 0;
+    virtual void SetIsoDatesInExports(bool on) = 0;
 };
 
 // Shows the wait cursor for as long as it lives.

@@ -79,16 +79,22 @@ void ProgramBase::About() {
     about.version = "Version " ZORE_VERSION " (file format and screens of " +
                     std::string(info_.short_name) + " for Windows " +
                     std::string(info_.title_window_version) + ")";
-    about.rights = "All rights reserved.";
+    about.rights = "Free software under the MIT licence.";
     port_.ShowAbout(about);
 }
 
 // --- File ----------------------------------------------------------------------
 
+std::string ProgramBase::FileDialogPath() {
+    const DataSetFile& file = FileState();
+    return file.HasFileName() ? file.data_set_path() : StartPathFor(file, "");
+}
+
 void ProgramBase::FileOpen() {
     if (!OfferToSave()) return;
     host_.EnableAfterNewOrOpen();
-    std::optional<std::string> path = port_.ChooseFileToOpen(kDataSetPattern, FileDialogPath());
+    std::optional<std::string> path = port_.ChooseFileToOpen(
+        MakeFileChoice(info_.open_caption, info_.open_patterns, OpenDialogPath()));
     if (path) LoadDataSet(*path);
 }
 
@@ -149,13 +155,14 @@ bool ProgramBase::Save() {
 }
 
 bool ProgramBase::SaveAs() {
-    std::optional<std::string> chosen =
-        ChooseFileToReplace(port_, info_.strings, kFileExists, info_.save_as_pattern,
-                            FileDialogPath(), [this](const std::string& path) {
-                                const auto names = FilesWritten(path);
-                                return std::any_of(names.begin(), names.end(),
-                                                   [](const auto& n) { return FileExists(n); });
-                            });
+    std::optional<std::string> chosen = ChooseFileToReplace(
+        port_, info_.strings, kFileExists,
+        MakeFileChoice(info_.save_as_caption, {&info_.save_as_pattern, 1}, FileDialogPath()),
+        [this](const std::string& path) {
+            const auto names = FilesWritten(path);
+            return std::any_of(names.begin(), names.end(),
+                               [](const auto& n) { return FileExists(n); });
+        });
     if (!chosen) return false;
     if (!LockDataSet(*chosen)) return false;
     std::optional<std::string> previous;
@@ -231,7 +238,9 @@ bool ProgramBase::OfferToSave(int question) {
     if (!FileState().HasFileName()) return SaveAs();
     Message saving =
         SavingFileMessage(FilesWritten(FileState().data_set_path()).front(), info_.saving_icon);
-    if (port_.ShowMessage(saving) != kIdYes) return true;
+    // The user chose to keep the work: No here goes back to it, neither
+    // saved nor dropped, and the asking command stops.
+    if (port_.ShowMessage(saving) != kIdYes) return false;
     return Write();
 }
 

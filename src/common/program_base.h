@@ -39,6 +39,10 @@ struct ProgramInfo {
     std::string_view about_caption;
     std::string_view about_full_name;
     std::span<const MessageEntry> strings;
+    // The files the Open dialog shows, and its caption and Save as's.
+    std::span<const std::string_view> open_patterns;
+    std::string_view open_caption;
+    std::string_view save_as_caption;
     std::string_view save_as_pattern;
     MessageIcon saving_icon = MessageIcon::kQuestion;  // of the "Saving file " question
     std::string_view lock_name;  // the program as its locks name it to other programs
@@ -92,8 +96,11 @@ class ProgramBase : public Program {
     }
     // After a load and its error box, e.g. to forget choices of the old data.
     virtual void AfterLoad() {}
-    // Where the open and save dialogs start.
-    virtual std::string FileDialogPath() { return FileState().data_set_path(); }
+    // Where the Save as dialog starts: the set's file, or for an untitled
+    // set the folder last used, without a name.
+    virtual std::string FileDialogPath();
+    // Where the Open dialog starts.
+    virtual std::string OpenDialogPath() { return FileDialogPath(); }
     // The lock the program holds on the data set whose .zo1 is `path`.
     virtual std::string LockPath(const std::string& path) const = 0;
     // The files a save of the data set whose .zo1 is `path` replaces (for
@@ -118,8 +125,9 @@ class ProgramBase : public Program {
     // When the data changed, asks `question` (Yes, No, Cancel); Yes saves,
     // through Save as when the data set has no file name yet, otherwise after
     // the "Saving file " question; No goes on without saving. False when the
-    // user cancelled the question or Save as, or the save failed: the caller
-    // then changes nothing, so no unsaved work is dropped.
+    // user cancelled the question or Save as, answered No to "Saving file ",
+    // or the save failed: the caller then changes nothing, so no unsaved work
+    // is dropped.
     bool OfferToSave(int question);
     // The same with the data-changed question both programs ask, before a
     // command replaces the data held.

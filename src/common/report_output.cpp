@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "common/atomic_save.h"
 #include "common/file_commands.h"
@@ -82,10 +83,10 @@ ReportOutcome PrintTempReport(Port& port, const std::string& temp_path) {
     return ReportOutcome::kPrinted;
 }
 
-ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path,
+ReportOutcome ChooseReportFile(Port& port, FileChoice choice, const std::string& temp_path,
                                const Message& overwrite_question) {
     const std::optional<std::string> chosen =
-        ChooseFileToReplace(port, overwrite_question, pattern, std::string(pattern), FileExists);
+        ChooseFileToReplace(port, overwrite_question, std::move(choice), FileExists);
     if (!chosen) {
         ::unlink(temp_path.c_str());
         return ReportOutcome::kLeftInTemp;
@@ -105,7 +106,9 @@ ReportOutcome PrintOrFileListing(Port& port, std::string_view text,
     std::string temp_path;
     if (!WriteReportText(port, where.temp_path, text, temp_path)) return ReportOutcome::kFailed;
     if (where.target == ReportTarget::kPrinter) return PrintTempReport(port, temp_path);
-    return ChooseReportFile(port, where.pattern, temp_path, where.overwrite_question);
+    const std::string_view patterns[] = {where.pattern};
+    return ChooseReportFile(port, MakeFileChoice(kReportFileCaption, patterns, where.start_path),
+                            temp_path, where.overwrite_question);
 }
 
 // --- Printout --------------------------------------------------------------

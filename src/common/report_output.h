@@ -46,14 +46,17 @@ std::optional<std::vector<std::string>> ReadReportLines(Port& port, const std::s
 // Prints the temporary file under the title "temp.dta", then deletes it.
 ReportOutcome PrintTempReport(Port& port, const std::string& temp_path);
 
-// Runs the file-save dialog with `pattern` and moves the temporary file to
+// Runs the file-save dialog of `choice` and moves the temporary file to
 // the path finally accepted. An existing file is replaced only after the
 // user answered Yes to `overwrite_question` (the program's "file exists"
 // message), by renaming over it, so a failed move never loses it (the text
 // stays in the temporary file); No opens the dialog again on the path last
 // chosen. A cancelled dialog deletes the temporary file.
-ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path,
+ReportOutcome ChooseReportFile(Port& port, FileChoice choice, const std::string& temp_path,
                                const Message& overwrite_question);
+
+// The caption of the dialog that chooses a report file.
+inline constexpr std::string_view kReportFileCaption = "Save listing as";
 
 // Whether a listing goes to the printer or to a report file.
 enum class ReportTarget { kPrinter, kFile };
@@ -65,6 +68,8 @@ struct ReportDestination {
     Message overwrite_question;  // asked before an existing file is replaced
     // The temporary file, replaced; empty for a new private one.
     std::string temp_path;
+    // Where the report file dialog starts (see FileChoice::start_path).
+    std::string start_path;
 };
 
 // Writes the text of a listing to the temporary file, then prints it or

@@ -26,7 +26,7 @@ inline constexpr MessageEntry kSharedStrings[] = {
     {kDataChanged, "Data appear to have been changed.  Do you want to save?", "Warning!",
      MessageIcon::kQuestion, MessageButtons::kYesNoCancel},
     {kFileExists, "A file with this name exists.  Overwrite?", "Warning", MessageIcon::kExclamation,
-     MessageButtons::kYesNo},
+     MessageButtons::kYesNo, kIdNo},
     {kNoDataForListing,
      "No data available for listing.  You must first create or load the data from a file.",
      "Error"},
@@ -45,7 +45,7 @@ inline constexpr MessageEntry kSharedStrings[] = {
     {kExistingInventoryCode, "You have entered an existing inventory code.  Please corect.",
      "Error"},
     {kDeleteSetQuestion, "You are about to delete a set of records.  Continue?", "Warning!",
-     MessageIcon::kStop, MessageButtons::kYesNo},
+     MessageIcon::kStop, MessageButtons::kYesNo, kIdNo},
 };
 
 }  // namespace zore

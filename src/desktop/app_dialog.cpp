@@ -180,7 +180,8 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
         QWidget* widget = AddControl(control, form);
         // A check list's label holds its column heads.
         const bool own_label = control.kind == ControlKind::kLabel ||
-                               control.kind == ControlKind::kCheckList || control.label.empty();
+                               control.kind == ControlKind::kCheckList ||
+                               control.kind == ControlKind::kCheckBox || control.label.empty();
         if (own_label) {
             fields->addRow(widget);
         } else {
@@ -266,6 +267,10 @@ QWidget* AppDialog::MakeControl(const ControlLayout& form_layout, const FormValu
         }
         case ControlKind::kCheckList:
             widget = field.checks = MakeCheckList(form_layout, value);
+            break;
+        case ControlKind::kCheckBox:
+            widget = field.check_box = new QCheckBox(FromUtf8(form_layout.label), this);
+            field.check_box->setChecked(!value.checked.empty() && value.checked[0]);
             break;
     }
     widget->setObjectName(FieldName(form_layout.id));
@@ -433,6 +438,7 @@ void AppDialog::WriteBack(DialogForm& form) const {
                 value.checked[i] =
                     field.checks->topLevelItem(static_cast<int>(i))->checkState(0) == Qt::Checked;
         }
+        if (field.check_box) value.checked = {field.check_box->isChecked()};
         if (field.list && !field.edit) {
             QListWidgetItem* item = field.list->currentItem();
             value.selected = item && item->isSelected() ? field.list->currentRow() : -1;

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QString>
 
@@ -59,6 +60,7 @@ class AppDialog : public QDialog {
         QListWidget* list = nullptr;
         QLabel* label = nullptr;
         QTreeWidget* checks = nullptr;
+        QCheckBox* check_box = nullptr;
     };
 
     QWidget* AddControl(const ControlLayout& control, const DialogForm& form);

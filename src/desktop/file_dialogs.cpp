@@ -1,5 +1,6 @@
 #include "desktop/file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -20,11 +21,19 @@ QString PatternExtension(std::string_view pattern) {
 }  // namespace
 
 QString FileDialogFilter(std::string_view pattern) {
-    QString text = FromUtf8(pattern);
-    QStringList globs{text};
-    for (const QString& variant : {text.toLower(), text.toUpper()})
-        if (!globs.contains(variant)) globs << variant;
-    return QObject::tr("%1 files (%2)").arg(PatternExtension(pattern).toUpper(), globs.join(u' '));
+    return FileDialogFilter(std::vector<std::string>{std::string(pattern)});
+}
+
+QString FileDialogFilter(const std::vector<std::string>& patterns) {
+    QStringList names;
+    QStringList globs;
+    for (const std::string& pattern : patterns) {
+        names << PatternExtension(pattern).toUpper();
+        const QString text = FromUtf8(pattern);
+        for (const QString& variant : {text, text.toLower(), text.toUpper()})
+            if (!globs.contains(variant)) globs << variant;
+    }
+    return QObject::tr("%1 files (%2)").arg(names.join(QObject::tr(" and ")), globs.join(u' '));
 }
 
 QString WithPatternExtension(const QString& path, std::string_view pattern) {
@@ -34,23 +43,38 @@ QString WithPatternExtension(const QString& path, std::string_view pattern) {
     return path + u'.' + extension;
 }
 
-std::optional<QString> ChooseFile(QWidget* parent, FileDialogMode mode, std::string_view pattern,
-                                  const QString& initial_path) {
-    QFileDialog dialog(parent);
-    bool save = mode == FileDialogMode::kSave;
+void SetUpFileDialog(QFileDialog& dialog, FileDialogMode mode, const FileChoice& choice,
+                     const QString& last_folder) {
+    const bool save = mode == FileDialogMode::kSave;
+    const std::string_view first = choice.patterns.empty() ? "" : choice.patterns.front();
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Save as asks its own overwrite question, for every file of the set.
     if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({FileDialogFilter(pattern), QObject::tr("All files (*)")});
-    dialog.setDefaultSuffix(PatternExtension(pattern));
-    if (!initial_path.isEmpty()) {
-        QFileInfo initial(initial_path);
-        dialog.setDirectory(initial.absolutePath());
-        if (!initial.fileName().isEmpty()) dialog.selectFile(initial.fileName());
-    }
+    if (!choice.caption.empty()) dialog.setWindowTitle(FromUtf8(choice.caption));
+    QStringList filters;
+    if (!choice.patterns.empty()) filters << FileDialogFilter(choice.patterns);
+    filters << QObject::tr("All files (*)");
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(PatternExtension(first));
+    // Never the working directory, which means nothing to the user.
+    const QString start = FromPath(choice.start_path);
+    const qsizetype slash = start.lastIndexOf(u'/');
+    const QString folder = slash >= 0               ? start.left(slash + 1)
+                           : !last_folder.isEmpty() ? last_folder
+                                                    : QDir::homePath();
+    dialog.setDirectory(folder);
+    const QString name = start.mid(slash + 1);
+    if (!name.isEmpty()) dialog.selectFile(name);
+}
+
+std::optional<QString> ChooseFile(QWidget* parent, FileDialogMode mode, const FileChoice& choice,
+                                  const QString& last_folder) {
+    QFileDialog dialog(parent);
+    SetUpFileDialog(dialog, mode, choice, last_folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return WithPatternExtension(dialog.selectedFiles().first(), pattern);
+    const std::string_view first = choice.patterns.empty() ? "" : choice.patterns.front();
+    return WithPatternExtension(dialog.selectedFiles().first(), first);
 }
 
 }  // namespace zore::desktop

@@ -53,8 +53,7 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 // The buttons of each button set, in their order: a standard button (Qt
 // gives its words) or one with words of its own and its role; the id it
 // answers with; and whether Escape and the frame's close button press it.
-// A box with words of its own has its Cancel as the default button, so
-// Enter never replaces a file by accident.
+// Which button Enter presses is the message's own choice.
 struct BoxButton {
     MessageButtons set;
     QMessageBox::StandardButton standard;  // NoButton: `text` with `role`
@@ -85,21 +84,21 @@ struct AddedButton {
     int id;
 };
 
-// Adds the buttons of `set` to `box`; returns them with their ids and the id
-// Escape answers with.
-std::vector<AddedButton> AddButtons(QMessageBox& box, MessageButtons set, int& escape_id) {
+// Adds the buttons of `message` to `box`, the one it names (else the first)
+// as the default; returns them with their ids and the id Escape answers with.
+std::vector<AddedButton> AddButtons(QMessageBox& box, const Message& message, int& escape_id) {
     std::vector<AddedButton> added;
     for (const BoxButton& b : kBoxButtons) {
-        if (b.set != set) continue;
+        if (b.set != message.buttons) continue;
         QAbstractButton* button = b.standard != QMessageBox::NoButton
                                       ? box.addButton(b.standard)
                                       : box.addButton(QString::fromUtf8(b.text), b.role);
         if (b.escape) {
             box.setEscapeButton(button);
             escape_id = b.id;
-            if (b.standard == QMessageBox::NoButton)
-                box.setDefaultButton(static_cast<QPushButton*>(button));
         }
+        if (added.empty() || b.id == message.default_button)
+            box.setDefaultButton(static_cast<QPushButton*>(button));
         added.push_back({button, b.id});
     }
     return added;
@@ -145,6 +144,12 @@ class NormalCursor {
     bool active_;
 };
 
+// The keys of the user's settings.
+const QString kRecentDataSetsKey = QStringLiteral("recentDataSets");
+const QString kDaysAheadKey = QStringLiteral("toDoDaysAhead");
+const QString kIsoDatesKey = QStringLiteral("exportIsoDates");
+const QString kLastFolderKey = QStringLiteral("lastFolder");
+
 }  // namespace
 
 QString FindProgram(std::string_view name) {
@@ -183,7 +188,7 @@ int QtPort::ShowMessage(const Message& message) {
     QMessageBox box(ToQtIcon(message.icon), FromUtf8(message.caption), FromUtf8(message.text),
                     QMessageBox::NoButton, message.owned ? MessageOwner() : nullptr);
     int escape_id = kIdCancel;
-    const std::vector<AddedButton> buttons = AddButtons(box, message.buttons, escape_id);
+    const std::vector<AddedButton> buttons = AddButtons(box, message, escape_id);
     KeepCaptionWhole(box);
     NormalCursor normal(wait_depth_);
     box.exec();
@@ -205,20 +210,21 @@ int QtPort::RunDialog(const DialogLayout& dialog, DialogForm& form) {
     return shown.Run(form);
 }
 
-std::optional<std::string> QtPort::ChooseFileToOpen(std::string_view pattern,
-                                                    std::string_view initial_path) {
+std::optional<std::string> QtPort::ChooseFileIn(FileDialogMode mode, const FileChoice& choice) {
     NormalCursor normal(wait_depth_);
-    auto chosen = ChooseFile(Owner(), FileDialogMode::kOpen, pattern, FromPath(initial_path));
+    auto chosen = ChooseFile(Owner(), mode, choice, LastFolder());
     if (!chosen) return std::nullopt;
+    settings().setValue(kLastFolderKey, QFileInfo(*chosen).absolutePath());
+    settings().sync();
     return ToPath(*chosen);
 }
 
-std::optional<std::string> QtPort::ChooseFileToSave(std::string_view pattern,
-                                                    std::string_view initial_path) {
-    NormalCursor normal(wait_depth_);
-    auto chosen = ChooseFile(Owner(), FileDialogMode::kSave, pattern, FromPath(initial_path));
-    if (!chosen) return std::nullopt;
-    return ToPath(*chosen);
+std::optional<std::string> QtPort::ChooseFileToOpen(const FileChoice& choice) {
+    return ChooseFileIn(FileDialogMode::kOpen, choice);
+}
+
+std::optional<std::string> QtPort::ChooseFileToSave(const FileChoice& choice) {
+    return ChooseFileIn(FileDialogMode::kSave, choice);
 }
 
 QPrinter& QtPort::printer() {
@@ -354,13 +360,6 @@ void QtPort::RefreshMainWindow() {
 
 // --- The user's settings ----------------------------------------------------------
 
-namespace {
-
-const QString kRecentDataSetsKey = QStringLiteral("recentDataSets");
-const QString kDaysAheadKey = QStringLiteral("toDoDaysAhead");
-
-}  // namespace
-
 QSettings& QtPort::settings() {
     if (!settings_)
         settings_ = std::make_unique<QSettings>(QStringLiteral("zore"),
@@ -396,6 +395,21 @@ std::optional<int> QtPort::DaysAhead() {
 void QtPort::SetDaysAhead(int days) {
     settings().setValue(kDaysAheadKey, days);
     settings().sync();
+}
+
+std::optional<bool> QtPort::IsoDatesInExports() {
+    const QVariant value = settings().value(kIsoDatesKey);
+    if (!value.isValid()) return std::nullopt;
+    return value.toBool();
+}
+
+void QtPort::SetIsoDatesInExports(bool on) {
+    settings().setValue(kIsoDatesKey, on);
+    settings().sync();
+}
+
+QString QtPort::LastFolder() {
+    return settings().value(kLastFolderKey).toString();
 }
 
 }  // namespace zore::desktop

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "common/port.h"
+#include "desktop/file_dialogs.h"
 #include "desktop/help_window.h"
 
 class QPrinter;
@@ -47,10 +48,8 @@ class QtPort : public Port {
 
     int ShowMessage(const Message& message) override;
     int RunDialog(const DialogLayout& dialog, DialogForm& form) override;
-    std::optional<std::string> ChooseFileToOpen(std::string_view pattern,
-                                                std::string_view initial_path) override;
-    std::optional<std::string> ChooseFileToSave(std::string_view pattern,
-                                                std::string_view initial_path) override;
+    std::optional<std::string> ChooseFileToOpen(const FileChoice& choice) override;
+    std::optional<std::string> ChooseFileToSave(const FileChoice& choice) override;
     void PrintLines(const std::vector<std::string>& lines, std::string_view title) override;
     void PrinterSetup() override;
     void ShowAbout(const AboutBox& about) override;
@@ -68,11 +67,17 @@ class QtPort : public Port {
     void SetRecentDataSets(const std::vector<std::string>& paths) override;
     std::optional<int> DaysAhead() override;
     void SetDaysAhead(int days) override;
+    std::optional<bool> IsoDatesInExports() override;
+    void SetIsoDatesInExports(bool on) override;
+    // The folder of the file last chosen in a file dialog; empty before the
+    // first choice.
+    QString LastFolder();
 
   private:
     QWidget* Owner() const;
     QWidget* MessageOwner() const;
     bool RunPrintDialog(QPrinter& printer, int page_count);
+    std::optional<std::string> ChooseFileIn(FileDialogMode mode, const FileChoice& choice);
 
     MainWindow* window_ = nullptr;
     std::map<int, bool> command_states_;

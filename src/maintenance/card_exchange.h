@@ -12,13 +12,16 @@
 
 #include "common/byte_sink.h"
 #include "common/card_import.h"
+#include "common/csv_export.h"
 #include "maintenance/data_set.h"
 
 namespace zore::maint {
 
 // Writes the CSV of `kind` (not kSpares) to `sink`: UTF-8, CR LF after every
-// line, the header first; the UTF-8 byte order mark first when `bom`.
-void ExportCsv(const DataSet& data, ExportKind kind, bool bom, ByteSink& sink);
+// line, the header first; the UTF-8 byte order mark first when `bom`; the
+// dates of the rows as `dates` says.
+void ExportCsv(const DataSet& data, ExportKind kind, bool bom, ByteSink& sink,
+               ExportDates dates = ExportDates::kAsStored);
 
 struct ImportOptions {
     bool add_areas = false;  // areas the records name and the list lacks are added

@@ -21,12 +21,15 @@ std::string_view ImportCaption(ImportKind kind) {
 
 void MaintenanceProgram::ExportCards(ExportKind kind) {
     // Spreadsheet programs read the file as UTF-8 by its byte order mark.
-    ExportToChosenFile(port_, StringMessage(kFileExists),
-                       [&](ByteSink& sink) { ExportCsv(data_, kind, /*bom=*/true, sink); });
+    ExportList(port_, StringMessage(kFileExists), data_, kind,
+               [&](ByteSink& sink, ExportDates dates) {
+                   ExportCsv(data_, kind, /*bom=*/true, sink, dates);
+               });
 }
 
 void MaintenanceProgram::ImportCards(ImportKind kind) {
-    const std::optional<std::string> csv = ReadChosenCsvFile(port_);
+    const std::optional<std::string> csv =
+        ReadChosenCsvFile(port_, ImportFileChoice(ImportCaption(kind), data_));
     if (!csv) return;
     // Areas the file names are added with its cards: the user sees them
     // listed before taking the cards.

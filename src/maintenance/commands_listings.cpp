@@ -1,6 +1,7 @@
 // The listing commands: Display, Print and File of the inventory listing,
 // the maintenance report, the repair report and the jobs to do now, the
 // downtime summary and the chosen item's history.
+#include "common/file_commands.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/downtime.h"
 #include "maintenance/program.h"
@@ -139,8 +140,9 @@ void MaintenanceProgram::PrintOrFileHistory(ReportTarget target) {
     const InventoryCard& card = data_.inventory()[static_cast<std::size_t>(current_row_)];
     const std::string text =
         ItemHistoryText(card.item, *lines, DayNumberToText(data_.date_mask(), Today()));
-    zore::PrintOrFileListing(port_, text,
-                             {target, kHistoryPattern, StringMessage(kFileExists), {}});
+    zore::PrintOrFileListing(
+        port_, text,
+        {target, kHistoryPattern, StringMessage(kFileExists), {}, StartPathFor(data_, "")});
 }
 
 }  // namespace zore::maint

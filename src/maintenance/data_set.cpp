@@ -169,6 +169,8 @@ void RewriteDates(RepairCard& card, std::string_view old_mask, std::string_view 
 }  // namespace
 
 void DataSet::ChangeDateFormat(std::string_view new_mask) {
+    // The same format again changes nothing, so nothing is to be saved.
+    if (areas_.date_mask == new_mask.substr(0, kMaskWidth)) return;
     std::string old_mask = areas_.date_mask;
     areas_.date_mask = std::string(new_mask.substr(0, kMaskWidth));
     const std::string& mask = areas_.date_mask;

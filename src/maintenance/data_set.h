@@ -95,7 +95,8 @@ class DataSet : public SharedDataSet {
     bool DeleteArea(std::string_view name);
 
     // Rewrites every date the old format can read into `new_mask` (its first
-    // 8 characters); an unreadable date stays as it is.
+    // 8 characters); an unreadable date stays as it is. The format the set
+    // has already leaves it unchanged (and not marked changed).
     void ChangeDateFormat(std::string_view new_mask);
 
     // --- Files ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "common/cp1252.h"
 #include "common/csv.h"
+#include "common/file_commands.h"
 #include "common/listing_text.h"
 #include "common/parallel.h"
 #include "maintenance/strings.h"
@@ -224,8 +225,9 @@ ReportOutcome PrintOrFileDowntime(Port& port, ListingModel& model, std::string_v
                                   ReportTarget target, const std::string& temp_path) {
     const DowntimeFigures figures = Downtime(model, area, DayRange{});
     const std::string text = DowntimeText(model.data(), figures, area, Today());
-    return zore::PrintOrFileListing(
-        port, text, {target, kDowntimePattern, StringMessage(kFileExists), temp_path});
+    return zore::PrintOrFileListing(port, text,
+                                    {target, kDowntimePattern, StringMessage(kFileExists),
+                                     temp_path, StartPathFor(model.data(), "")});
 }
 
 }  // namespace zore::maint

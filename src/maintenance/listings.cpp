@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "common/byte_sink.h"
+#include "common/file_commands.h"
 #include "common/parallel.h"
 #include "maintenance/strings.h"
 
@@ -258,8 +259,9 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
                                  std::string_view area, ReportTarget target,
                                  const std::string& temp_path, int days_ahead) {
     const std::string text = ReportText(model, FlagsOf(kind), area, Today(), days_ahead);
-    return zore::PrintOrFileListing(
-        port, text, {target, InfoOf(kind).pattern, StringMessage(kFileExists), temp_path});
+    return zore::PrintOrFileListing(port, text,
+                                    {target, InfoOf(kind).pattern, StringMessage(kFileExists),
+                                     temp_path, StartPathFor(model.data(), "")});
 }
 
 // --- All areas ---------------------------------------------------------------------
@@ -408,7 +410,8 @@ ReportOutcome PrintOrFileAllAreas(Port& port, const DataSet& data, ReportTarget 
     const std::string text = AllAreasToDoText(data, Today(), days_ahead);
     return zore::PrintOrFileListing(
         port, text,
-        {target, InfoOf(ListingKind::kToDo).pattern, StringMessage(kFileExists), temp_path});
+        {target, InfoOf(ListingKind::kToDo).pattern, StringMessage(kFileExists), temp_path,
+         StartPathFor(data, "")});
 }
 
 // --- Report window lines -------------------------------------------------------

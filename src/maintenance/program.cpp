@@ -15,6 +15,8 @@ namespace zore::maint {
 
 namespace {
 
+constexpr std::string_view kOpenPatterns[] = {kDataSetPattern};
+
 constexpr ProgramInfo kInfo = {
     .window_title = "Main ZOR Menu",
     .short_name = "ZOR",
@@ -27,6 +29,9 @@ constexpr ProgramInfo kInfo = {
     .about_caption = "About ZOR",
     .about_full_name = "ZOR for Windows: maintenance management of plant and equipment",
     .strings = kStrings,
+    .open_patterns = kOpenPatterns,
+    .open_caption = "Open data set",
+    .save_as_caption = "Save data set as",
     .save_as_pattern = kDataSetPattern,
     .lock_name = "zore",
 };

@@ -49,7 +49,7 @@ inline constexpr MessageEntry kStrings[] = {
      kStop, kOk},
     {kNoAreaToDelete, "You did not select an item to delete.  Please try again.", "Input error"},
     {kDeleteAreaQuestion, "You are about to delete an inventory area.  Continue?", "Warning!",
-     kStop, kYesNo},
+     kStop, kYesNo, kIdNo},
 };
 
 // Fixed texts, shown with a variable part after (or inside) the text.

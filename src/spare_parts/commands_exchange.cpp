@@ -13,24 +13,26 @@ namespace zore::spare {
 namespace {
 
 constexpr int kImportDialogId = 730;
+constexpr std::string_view kImportCaption = "Import spare parts";
 
 }  // namespace
 
 void SparePartsProgram::ExportSpares() {
     // Spreadsheet programs read the file as UTF-8 by its byte order mark.
-    ExportToChosenFile(port_, MessageFromTable(kStrings, kFileExists),
-                       [&](ByteSink& sink) { ExportSparesCsv(data_, /*bom=*/true, sink); });
+    ExportList(port_, MessageFromTable(kStrings, kFileExists), data_, ExportKind::kSpares,
+               [&](ByteSink& sink, ExportDates) { ExportSparesCsv(data_, /*bom=*/true, sink); });
 }
 
 void SparePartsProgram::ImportSpares() {
-    const std::optional<std::string> csv = ReadChosenCsvFile(port_);
+    const std::optional<std::string> csv =
+        ReadChosenCsvFile(port_, ImportFileChoice(kImportCaption, data_));
     if (!csv) return;
     ImportPlan plan;
     {
         WaitCursor wait(port_);
         plan = PlanImport(data_, *csv);
     }
-    if (!ConfirmImport(port_, kImportDialogId, "Import spare parts",
+    if (!ConfirmImport(port_, kImportDialogId, kImportCaption,
                        SummaryLines(plan.summary, ImportKind::kSpares), plan.ok()))
         return;
     WaitCursor wait(port_);

@@ -71,13 +71,22 @@ std::string DataSet::SparePartPath(const std::string& path) {
     return SiblingPath(path, ".sps");
 }
 
+// A set the program saved on its own has only its .sps: no maintenance file
+// is looked for, and the parts come with the default areas, as after Clear
+// data, so that new parts can be added. Chosen by its .sps, a set with a .zo1
+// is read from its .zo1.
 LoadReport DataSet::Load(const std::string& path) {
-    SetReading reading(path);
+    const std::string zo1 = SiblingPath(path, ".zo1");
+    const bool has_zo1 = FileExists(zo1);
+    // Without a .zo1, the file chosen is read as one, to report what it is.
+    const std::string first = has_zo1 ? zo1 : path;
+    SetReading reading(first);
     if (!reading.ok()) {
         Reset();
         return NothingRead(reading);
     }
-    return Load(path, ReadSharedFiles(path, SparePartTypes(), &reading), &reading);
+    if (!has_zo1 && FileExists(SparePartPath(path))) return LoadSparePartsOnly(path, reading);
+    return Load(first, ReadSharedFiles(first, SparePartTypes(), &reading), &reading);
 }
 
 LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetReading* reading) {
@@ -88,6 +97,20 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetR
     report.files = {std::move(shared.area_file), std::move(shared.inventory_file)};
     report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
     report.not_a_data_set = shared.not_a_data_set;
+    ReadSparePartsBeside(path, reading, report);
+    return report;
+}
+
+LoadReport DataSet::LoadSparePartsOnly(const std::string& path, const SetReading& reading) {
+    Reset();
+    FillDefaultAreas(areas_);
+    LoadReport report;
+    ReadSparePartsBeside(path, &reading, report);
+    return report;
+}
+
+void DataSet::ReadSparePartsBeside(const std::string& path, const SetReading* reading,
+                                   LoadReport& report) {
     set_changed_flag(false);
     set_untitled_flag(false);
     std::string sps = SparePartPath(path);
@@ -97,7 +120,6 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetR
         report.files.push_back({sps, ReadSparePartFile(in)});
     }
     set_data_set_path(path);
-    return report;
 }
 
 std::string DataSet::EncodeSparePartFile(OutStream* status) const {

@@ -41,6 +41,8 @@ class DataSet : public SharedDataSet {
     // Reads the .zo1 at `path`, the .zo2 beside it, and the .sps beside it
     // when that exists (a missing .sps is no error). Clears both flags.
     // A save of the set in the way is handled as the maintenance load does.
+    // A set with a .sps and no .zo1 (`path` may name either) is read from
+    // its .sps alone, with the default areas.
     LoadReport Load(const std::string& path);
     // The same with the .zo1 and .zo2 already read (by either program): reads
     // only the .sps (from the file `reading` names, when given).
@@ -59,6 +61,11 @@ class DataSet : public SharedDataSet {
 
   private:
     void Reset();
+    LoadReport LoadSparePartsOnly(const std::string& path, const SetReading& reading);
+    // Reads the .sps of `path` when it exists into `report`; the set is then
+    // `path`'s, unchanged.
+    void ReadSparePartsBeside(const std::string& path, const SetReading* reading,
+                              LoadReport& report);
     bool RowValid(std::ptrdiff_t row) const {
         return row >= 0 && static_cast<std::size_t>(row) < spare_parts_.size();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/decimal.h"
+#include "common/file_commands.h"
 #include "spare_parts/strings.h"
 
 namespace zore::spare {
@@ -154,7 +155,8 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
     const std::string text = ReportText(model, FlagsOf(kind), parameters, Today());
     return zore::PrintOrFileListing(
         port, text,
-        {target, kReportFilePattern, MessageFromTable(kStrings, kFileExists), temp_path});
+        {target, kReportFilePattern, MessageFromTable(kStrings, kFileExists), temp_path,
+         StartPathFor(model.data(), "")});
 }
 
 // --- Report window lines -------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "spare_parts/program.h"
 
 #include "common/command_host.h"
+#include "common/file_commands.h"
 #include "common/file_naming.h"
 #include "spare_parts/strings.h"
 
@@ -9,6 +10,8 @@ namespace zore::spare {
 namespace {
 
 constexpr std::string_view kSparePartPattern = "*.sps";
+// A set that the program saved on its own has only its .sps.
+constexpr std::string_view kOpenPatterns[] = {kDataSetPattern, kSparePartPattern};
 
 constexpr ProgramInfo kInfo = {
     .window_title = "Main VESKAR Menu",
@@ -22,6 +25,9 @@ constexpr ProgramInfo kInfo = {
     .about_caption = "About VESKAR",
     .about_full_name = "VESKAR for Windows: spare parts inventory of plant and equipment",
     .strings = kStrings,
+    .open_patterns = kOpenPatterns,
+    .open_caption = "Open data set",
+    .save_as_caption = "Save spare parts as",
     .save_as_pattern = kSparePartPattern,
     .saving_icon = kSavingFileIcon,
     .lock_name = "VESKAR",
@@ -123,8 +129,15 @@ SaveOutcome SparePartsProgram::WriteDataSet() {
 }
 
 std::string SparePartsProgram::FileDialogPath() {
+    if (!data_.HasFileName()) return StartPathFor(data_, "");
     const std::string& path = data_.data_set_path();
     return spare_file_written_ ? DataSet::SparePartPath(path) : path;
+}
+
+// Open proposes no name: the set's .sps would stand in a dialog of data
+// sets as if it were one of them.
+std::string SparePartsProgram::OpenDialogPath() {
+    return StartPathFor(data_, "");
 }
 
 // The overwrite question concerns the .sps that will be written.

@@ -69,8 +69,10 @@ class SparePartsProgram : public ProgramBase {
     const ListingState& listing() const { return listing_; }
     // The spare card the card dialog works on.
     std::ptrdiff_t current_row() const { return current_row_; }
-    // Where the file dialogs start: the .zo1 opened, or the .sps once written.
+    // Where Save as starts: the .zo1 opened, or the .sps once written; the
+    // folder alone for an untitled set. Open starts in the set's folder.
     std::string FileDialogPath() override;
+    std::string OpenDialogPath() override;
     // Where printed and filed listings are written first (by default a new
     // private file in the temporary directory).
     void set_temp_report_path(std::string path) { temp_report_path_ = std::move(path); }

@@ -1,11 +1,14 @@
 // zore-cli export: the list of each kind, where it goes, and the exit status
 // after files that did not read cleanly.
 #include <filesystem>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/dates.h"
 #include "support/run_cli.h"
 #include "support/test_support.h"
 
@@ -108,6 +111,35 @@ TEST_F(ExportCommandTest, GoesToTheFileNamedOrToStandardOutput) {
         const std::string expected = (c.bom ? "\xEF\xBB\xBF" : "") + plain.out;
         EXPECT_EQ(r.out, c.to_file ? "" : expected);
         EXPECT_EQ(ReadFileBytes(file), c.to_file ? expected : "an older export");
+    }
+}
+
+// --iso-dates writes the dates that read in the set's format (the sample's
+// dd/mm/yy) as YYYY-MM-DD and nothing else differs: writing each back under
+// the mask gives the plain export.
+TEST_F(ExportCommandTest, IsoDatesChangeOnlyTheDatesThatRead) {
+    const std::regex iso_date("\\b\\d{4}-\\d{2}-\\d{2}\\b");
+    for (const char* kind : {"inventory", "maintenance", "repairs", "spares"}) {
+        SCOPED_TRACE(kind);
+        const CliResult plain = RunCli({"export", kind, set});
+        const CliResult iso = RunCli({"export", kind, set, "--iso-dates"});
+        ASSERT_EQ(iso.status, 0) << iso.err;
+        std::string back;
+        std::size_t dates = 0;
+        auto last = iso.out.cbegin();
+        for (std::sregex_iterator it(iso.out.begin(), iso.out.end(), iso_date), end; it != end;
+             ++it) {
+            const std::optional<CalendarDate> date = ParseIsoDate(it->str());
+            ASSERT_TRUE(date) << it->str();
+            back.append(last, (*it)[0].first);
+            back += FormatDate("dd/mm/yy", date->day, date->month, date->year);
+            last = (*it)[0].second;
+            ++dates;
+        }
+        back.append(last, iso.out.cend());
+        EXPECT_EQ(back, plain.out);
+        const bool has_dates = std::string(kind) == "maintenance" || std::string(kind) == "repairs";
+        EXPECT_EQ(dates > 0, has_dates);
     }
 }
 

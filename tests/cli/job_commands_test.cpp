@@ -133,7 +133,8 @@ TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
         {"no such action",
          {"--item", "Lift", "--action", "Paint"},
          1,
-         "the maintenance card of \"Lift\" has no action \"Paint\""},
+         "the maintenance card of \"Lift\" has no action \"Paint\"; its actions are \"Check\" "
+         "(row 1), \"Ropes\" (row 2), \"Check\" (row 3)"},
         {"row without action",
          {"--item", "Lift", "--row", "4"},
          1,

@@ -49,24 +49,25 @@ TEST_F(MaintExchangeTest, ExportWritesTheListWithAByteOrderMarkToTheChosenFile) 
     EXPECT_EQ(ReadFileBytes(csv), expected.text());
     EXPECT_TRUE(ReadFileBytes(csv).starts_with(kBom + "area,item,inventory_code,"));
     EXPECT_NE(ReadFileBytes(csv).find("Copier \xC3\xA9"), std::string::npos);
-    EXPECT_EQ(port.file_dialog_starts.back(), "*.csv");
+    // The set is untitled: the name alone, in the folder last used.
+    EXPECT_EQ(port.file_dialog_starts.back(), "inventory.csv");
     EXPECT_EQ(port.max_wait_depth, 1);
 }
 
 TEST_F(MaintExchangeTest, ExportOverAnExistingFileAsksFirst) {
     const std::string csv = dir.File("old.csv");
     WriteFileBytes(csv, "keep");
-    port.ChooseFile(csv).Press(kIdNo).ChooseFile(std::nullopt);
+    port.Press(kIdOk).ChooseFile(csv).Press(kIdNo).ChooseFile(std::nullopt);
     Run(maint::kCmdExportRepairs);
     EXPECT_EQ(ReadFileBytes(csv), "keep");
     EXPECT_TRUE(maint::testing::ShownString(port, kFileExists));
-    port.ChooseFile(csv).Press(kIdYes);
+    port.Press(kIdOk).ChooseFile(csv).Press(kIdYes);
     Run(maint::kCmdExportRepairs);
     EXPECT_TRUE(ReadFileBytes(csv).starts_with(kBom + "area,item,inventory_code,row,date,"));
 }
 
 TEST_F(MaintExchangeTest, ExportThatCannotBeWrittenShowsTheErrorBox) {
-    port.ChooseFile(dir.File("no-such-dir/out.csv"));
+    port.Press(kIdOk).ChooseFile(dir.File("no-such-dir/out.csv"));
     Run(maint::kCmdExportMaintenance);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].caption, "Application error");

@@ -68,6 +68,7 @@ TEST_F(MaintAreaCommands, DeleteAreaAsksAfterABeepAndAlwaysMarksTheChange) {
     EXPECT_EQ(question.caption, "Warning!");
     EXPECT_EQ(question.icon, MessageIcon::kStop);
     EXPECT_EQ(question.buttons, MessageButtons::kYesNo);
+    EXPECT_EQ(question.default_button, kIdNo);  // Enter keeps the area
     EXPECT_EQ(Areas().size(), 5u);
 
     // A name differing in case is no area of the list.

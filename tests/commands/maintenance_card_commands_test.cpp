@@ -281,6 +281,7 @@ TEST_F(MaintCardCommands, DeletingTheLastSetLeavesNoSetSelected) {
         .Press(kIdYes);
     Run(kCmdSelectEdit);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{66});
+    EXPECT_EQ(port.messages[0].default_button, kIdNo);  // Enter keeps the cards
     EXPECT_EQ(data().card_set_count(), 1u);
     EXPECT_EQ(program.current_row(), 1);
     Forget();

@@ -287,7 +287,7 @@ TEST_F(MaintFileCommands, ExitWithoutChangesClosesAtOnce) {
     EXPECT_EQ(port.Kinds(), std::vector<std::string>{"close"});
 }
 
-TEST_F(MaintFileCommands, ExitAsksTwiceAndWritesOnlyOnYesYes) {
+TEST_F(MaintFileCommands, ExitAsksTwiceAndWritesAndClosesOnlyOnYesYes) {
     for (int second : {kIdYes, kIdNo}) {
         SCOPED_TRACE(second);
         const std::string path = WriteDataSet(dir, "plant" + std::to_string(second) + ".zo1");
@@ -300,7 +300,9 @@ TEST_F(MaintFileCommands, ExitAsksTwiceAndWritesOnlyOnYesYes) {
         ASSERT_EQ(p.messages.size(), 2u);
         ExpectDataChangedQuestion(p.messages[0]);
         ExpectSavingFile(p.messages[1], path);
-        EXPECT_TRUE(Closed(p));
+        // No to "Saving file " goes back to the work, which stays unsaved.
+        EXPECT_EQ(Closed(p), second == kIdYes);
+        EXPECT_EQ(prog.data().changed_flag(), second == kIdNo);
         DataSet reread;
         reread.Load(path);
         EXPECT_EQ(reread.card_set_count(), second == kIdYes ? 2u : 1u);
@@ -539,7 +541,7 @@ TEST_F(MaintFileCommands, AboutNamesTheProgramAndItsVersion) {
     // historic version text stands for.
     EXPECT_EQ(about.version,
               "Version " ZORE_VERSION " (file format and screens of ZOR for Windows Version 1.2E)");
-    EXPECT_NE(about.rights.find("rights"), std::string::npos);
+    EXPECT_EQ(about.rights, "Free software under the MIT licence.");
 }
 
 TEST_F(MaintFileCommands, TheTitleWindowOpensOnTheFirstActivationOnly) {

@@ -1,6 +1,7 @@
 // The save question before a command replaces or leaves unsaved work: every
-// such command of both programs, answered Yes, No or Cancel, and Yes with a
-// save that fails.
+// such command of both programs, answered Yes, No or Cancel, Yes with a save
+// that fails, and Yes then No to the "Saving file " notice, which goes back
+// to the work with nothing saved and nothing dropped.
 #include <algorithm>
 #include <memory>
 #include <ostream>
@@ -124,8 +125,19 @@ class ChangedVeskar : public ChangedProgram {
     spare::SparePartsProgram veskar_{port};
 };
 
-enum class Command { kNew, kOpen, kVeskarOpen, kClearData, kExit, kFrameClose, kSiblingStart };
-enum class Reply { kYes, kNo, kCancel, kYesSaveFails };
+enum class Command {
+    kNew,
+    kOpen,
+    kVeskarOpen,
+    kClearData,
+    kExit,
+    kFrameClose,
+    kSiblingStart,
+    kVeskarExit,
+    kVeskarFrameClose,
+    kVeskarRecent,
+};
+enum class Reply { kYes, kNo, kCancel, kYesSaveFails, kYesNoticeNo };
 
 struct SaveQuestionCase {
     const char* name;
@@ -142,7 +154,9 @@ void PrintTo(const SaveQuestionCase& c, std::ostream* os) {
 }
 
 bool InVeskar(Command command) {
-    return command == Command::kVeskarOpen || command == Command::kClearData;
+    return command == Command::kVeskarOpen || command == Command::kClearData ||
+           command == Command::kVeskarExit || command == Command::kVeskarFrameClose ||
+           command == Command::kVeskarRecent;
 }
 
 std::unique_ptr<ChangedProgram> ProgramFor(Command command) {
@@ -185,6 +199,14 @@ bool RunCommand(ChangedProgram& subject, Command command) {
         case Command::kSiblingStart:
             program.Dispatch(maint::kCmdSpareParts);
             return shown("start");
+        case Command::kVeskarExit:
+            program.Dispatch(spare::kCmdExit);
+            return shown("close");
+        case Command::kVeskarFrameClose:
+            return program.CloseRequested();
+        case Command::kVeskarRecent:
+            program.OpenRecent(subject.other_path);
+            return !subject.HoldsChange();
     }
     return false;
 }
@@ -195,12 +217,12 @@ TEST_P(SaveQuestionTest, CommandGoesOnOnlyAsAnswered) {
     const SaveQuestionCase& c = GetParam();
     std::unique_ptr<ChangedProgram> subject = ProgramFor(c.command);
     ChangedProgram& s = *subject;
-    const bool yes = c.reply == Reply::kYes || c.reply == Reply::kYesSaveFails;
+    const bool yes = c.reply != Reply::kNo && c.reply != Reply::kCancel;
     if (c.reply == Reply::kYesSaveFails) s.file().set_data_set_path(s.dir.File("gone/plant.zo1"));
     const std::string path_before = s.file().data_set_path();
 
     s.port.Press(yes ? kIdYes : c.reply == Reply::kNo ? kIdNo : kIdCancel);
-    if (yes) s.port.Press(kIdYes);  // "Saving file "
+    if (yes) s.port.Press(c.reply == Reply::kYesNoticeNo ? kIdNo : kIdYes);  // "Saving file "
     const bool opens = c.command == Command::kOpen || c.command == Command::kVeskarOpen;
     if (opens && c.follow_up) s.port.ChooseFile(s.other_path);
 
@@ -217,8 +239,14 @@ TEST_P(SaveQuestionTest, CommandGoesOnOnlyAsAnswered) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0].string_id, QuestionOf(c.command));
     EXPECT_EQ(shown[0].buttons, MessageButtons::kYesNoCancel);
-    const std::size_t boxes = !yes ? 1 : c.reply == Reply::kYes ? 2 : 3;
+    const std::size_t boxes = !yes ? 1 : c.reply == Reply::kYesSaveFails ? 3 : 2;
     ASSERT_EQ(shown.size(), boxes);
+    // The save question's Enter keeps the work.
+    EXPECT_EQ(shown[0].default_button, 0);
+    if (yes) {
+        EXPECT_EQ(shown[1].text.rfind("Saving file ", 0), 0u) << shown[1].text;
+        EXPECT_EQ(shown[1].buttons, MessageButtons::kYesNo);
+    }
     if (c.reply == Reply::kYesSaveFails) {
         EXPECT_EQ(shown[2].caption, "Application error");
         EXPECT_EQ(shown[2].text.rfind("Error saving file.\n" + s.dir.File("gone/"), 0), 0u)
@@ -264,7 +292,28 @@ INSTANTIATE_TEST_SUITE_P(
         SaveQuestionCase{"SiblingNo", Command::kSiblingStart, Reply::kNo, T, F, T, T},
         SaveQuestionCase{"SiblingCancel", Command::kSiblingStart, Reply::kCancel, F, F, T, T},
         SaveQuestionCase{"SiblingSaveFails", Command::kSiblingStart, Reply::kYesSaveFails, F, F, T,
-                         T}),
+                         T},
+        SaveQuestionCase{"VeskarExitYes", Command::kVeskarExit, Reply::kYes, T, T, T, F},
+        SaveQuestionCase{"VeskarFrameCloseNo", Command::kVeskarFrameClose, Reply::kNo, T, F, T, T},
+        SaveQuestionCase{"VeskarRecentCancel", Command::kVeskarRecent, Reply::kCancel, F, F, T, T},
+        SaveQuestionCase{"VeskarRecentYes", Command::kVeskarRecent, Reply::kYes, T, T, F, F},
+        // No to "Saving file ": back to the work, whoever asked.
+        SaveQuestionCase{"NewNoticeNo", Command::kNew, Reply::kYesNoticeNo, F, F, T, T},
+        SaveQuestionCase{"OpenNoticeNo", Command::kOpen, Reply::kYesNoticeNo, F, F, T, T},
+        SaveQuestionCase{"VeskarOpenNoticeNo", Command::kVeskarOpen, Reply::kYesNoticeNo, F, F, T,
+                         T},
+        SaveQuestionCase{"ClearDataNoticeNo", Command::kClearData, Reply::kYesNoticeNo, F, F, T, T},
+        SaveQuestionCase{"ExitNoticeNo", Command::kExit, Reply::kYesNoticeNo, F, F, T, T},
+        SaveQuestionCase{"FrameCloseNoticeNo", Command::kFrameClose, Reply::kYesNoticeNo, F, F, T,
+                         T},
+        SaveQuestionCase{"SiblingNoticeNo", Command::kSiblingStart, Reply::kYesNoticeNo, F, F, T,
+                         T},
+        SaveQuestionCase{"VeskarExitNoticeNo", Command::kVeskarExit, Reply::kYesNoticeNo, F, F, T,
+                         T},
+        SaveQuestionCase{"VeskarFrameCloseNoticeNo", Command::kVeskarFrameClose,
+                         Reply::kYesNoticeNo, F, F, T, T},
+        SaveQuestionCase{"VeskarRecentNoticeNo", Command::kVeskarRecent, Reply::kYesNoticeNo, F, F,
+                         T, T}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

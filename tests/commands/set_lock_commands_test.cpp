@@ -166,6 +166,8 @@ TEST_P(SetLockCommands, ASecondProgramIsToldWhoHoldsTheSetAndNoKeepsItsOwnSet) {
         EXPECT_EQ(m.caption, "Warning");
         EXPECT_EQ(m.icon, MessageIcon::kExclamation);
         EXPECT_EQ(m.buttons, MessageButtons::kYesNo);
+        // Enter does not bypass the lock.
+        EXPECT_EQ(m.default_button, kIdNo);
 
         EXPECT_EQ(FileOf(*second).data_set_path(), c.opens ? plant : other);
         // No leaves the other set as it was, changes and lock included.
@@ -355,6 +357,7 @@ TEST_P(SetLockCommands, ASaveAsksWhenAFileItReplacesIsNoLongerTheOneItReadOrWrot
                                          "Replace it with your version?");
             EXPECT_EQ(asked[0].caption, "Warning");
             EXPECT_EQ(asked[0].icon, MessageIcon::kExclamation);
+            EXPECT_EQ(asked[0].default_button, kIdCancel);
             // Cancel: nothing written, the data still to be saved.
             EXPECT_EQ(Exists(file), existed);
             if (existed) {

@@ -232,6 +232,7 @@ TEST_P(SpareDeleteCommandTest, AsksOnceAndRemovesTheOpenedCard) {
     port.Press(c.answer);
     program.Dispatch(kCmdSearchByItem);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{kDeleteSetQuestion});
+    EXPECT_EQ(port.messages[0].default_button, kIdNo);  // Enter keeps the card
     EXPECT_EQ(Items(), c.items_left);
     EXPECT_EQ(program.data().spare_columns()[kSpareCode].size(), c.items_left.size());
     EXPECT_FALSE(program.via_equipment_flag());

@@ -43,7 +43,7 @@ TEST_F(SpareFileCommandsTest, OpenLoadsTheSetAndNoCommandEverWritesItsMaintenanc
     port.ChooseFile(zo1);
     program.Dispatch(kCmdOpen);
     EXPECT_EQ(port.Kinds(), std::vector<std::string>{"open-file"});  // no message
-    EXPECT_EQ(port.events[0].text, "*.zo1");
+    EXPECT_EQ(port.events[0].text, "*.zo1 *.sps");
     EXPECT_EQ(port.max_wait_depth, 1);
     EXPECT_EQ(program.data().inventory().size(), 1u);
     EXPECT_EQ(Items(), std::vector<std::string>{"Bearing"});
@@ -94,9 +94,9 @@ TEST_F(SpareFileCommandsTest, OpenWithoutSparePartFileThenSaveCreatesItBeside) {
     EXPECT_TRUE(reader.IsEnabled(kCmdNewSpare));
 }
 
-// The set keeps the name of its .zo1, yet once the .sps was written the
-// file dialogs start there, also after Clear data.
-TEST_F(SpareFileCommandsTest, FileDialogsStartAtTheSetOpenedThenAtTheSparePartFileWritten) {
+// Open starts in the set's folder without proposing a name; after Clear
+// data, Save (through Save as) proposes no name of the set left either.
+TEST_F(SpareFileCommandsTest, FileDialogsStartInTheSetsFolderWithoutItsName) {
     OpenWith({}, {Spare("B1", "Bearing")});
     port.file_dialog_starts.clear();
     port.ChooseFile(std::nullopt);
@@ -109,8 +109,7 @@ TEST_F(SpareFileCommandsTest, FileDialogsStartAtTheSetOpenedThenAtTheSparePartFi
     port.ChooseFile(std::nullopt);
     program.Dispatch(kCmdSave);
     EXPECT_EQ(port.file_dialog_starts,
-              (std::vector<std::string>{dir.File("plant.zo1"), dir.File("plant.sps"),
-                                        dir.File("plant.sps")}));
+              (std::vector<std::string>{dir.File(""), dir.File(""), dir.File("")}));
     EXPECT_EQ(program.data().data_set_path(), dir.File("plant.zo1"));
 }
 
@@ -174,6 +173,10 @@ TEST_P(SpareSaveAsCommandTest, ChoosesTheFileToWrite) {
 
     const std::vector<int> ids = port.MessageIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), kFileExists), c.questions);
+    for (const Message& m : port.messages)
+        if (m.string_id == kFileExists) {
+            EXPECT_EQ(m.default_button, kIdNo);
+        }
     for (const auto& e : port.events) {
         if (e.kind == "save-file") {
             EXPECT_EQ(e.text, "*.sps");
@@ -343,12 +346,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {kDataChanged, 0},
                  true,
                  "plant.sps"},
+        // No to "Saving file " goes back to the work: VESKAR stays open.
         ExitCase{"ChangedYesNo",
                  false,
                  true,
                  [](FakePort& p, const TempDir&) { p.Press(kIdYes).Press(kIdNo); },
                  {kDataChanged, 0},
-                 true,
+                 false,
                  nullptr},
         ExitCase{
             "ClearDataGoesThroughSaveAs",

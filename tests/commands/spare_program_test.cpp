@@ -186,7 +186,7 @@ TEST_F(SpareCommandTest, AboutNamesProgramAndVersion) {
     EXPECT_EQ(about.caption, "About VESKAR");
     EXPECT_NE(about.full_name.find("VESKAR"), std::string::npos);
     EXPECT_EQ(about.version.rfind("Version ", 0), 0u);
-    EXPECT_NE(about.rights.find("rights"), std::string::npos);
+    EXPECT_EQ(about.rights, "Free software under the MIT licence.");
 }
 
 TEST_F(SpareCommandTest, TitleWindowOpensOnFirstActivationOnly) {

@@ -1,6 +1,7 @@
 #include "common/dates.h"
 
 #include <climits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -230,6 +231,43 @@ TEST(DatesTest, ParseFieldNumber) {
     EXPECT_EQ(ParseFieldNumber(std::to_string(LONG_MIN)), LONG_MIN);
     // A huge year never wraps round into a valid one.
     EXPECT_EQ(TextToDayNumber("dd/mm/yyyyyyyyyyyyyy", "15/06/99999999999999"), kNoDate);
+}
+
+// Dates leave the set as YYYY-MM-DD only where they read under its mask;
+// the reverse reads exactly that shape, so both directions round-trip.
+TEST(DatesTest, IsoDatesOnlyForDatesThatRead) {
+    struct Case {
+        const char* mask;
+        const char* text;
+        std::optional<std::string> iso;
+    };
+    const Case cases[] = {
+        {"dd/mm/yy", "15/06/93", "1993-06-15"},
+        {"dd/mm/yy", "01/12/26", "2026-12-01"},
+        {"mm-dd-yy", "12-01-26", "2026-12-01"},
+        {"yy.mm.dd", "68.12.31", "2068-12-31"},
+        {"dd/mm/yyyy", "29/02/2000", "2000-02-29"},
+        {"dd/mm/yy", "29/02/01", std::nullopt},
+        {"dd/mm/yy", "", std::nullopt},
+        {"dd/mm/yy", "soon", std::nullopt},
+        {"dd/mm/yy", "1/6/93", std::nullopt},
+        {"dd/mm/yy", "  /  /  ", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " " + c.text);
+        const DateReader reader(c.mask);
+        const std::optional<std::string> iso = MaskDateAsIso(reader, c.text);
+        EXPECT_EQ(iso, c.iso);
+        if (!iso) continue;
+        const std::optional<CalendarDate> back = ParseIsoDate(*iso);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(FormatDate(c.mask, back->day, back->month, back->year), c.text);
+    }
+    for (const char* not_iso : {"2026-13-01", "2026-02-30", "26-12-01", "2026/12/01", "2026-1-01",
+                                "2026-12-01 ", "0099-12-01", "+026-12-01", "2026-12-0x", ""})
+        EXPECT_FALSE(ParseIsoDate(not_iso)) << not_iso;
+    EXPECT_EQ(ParseIsoDate("1600-01-01"), (CalendarDate{1, 1, 1600}));
+    EXPECT_EQ(FormatIsoDate({5, 3, 2026}), "2026-03-05");
 }
 
 TEST(DatesTest, TodayOverride) {

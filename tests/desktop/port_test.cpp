@@ -3,7 +3,9 @@
 // sibling programs.
 #include <functional>
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -84,6 +86,7 @@ class PortTest : public QObject {
     void printsOnlyTheChosenRange();
     void cancelledPrintDialogPrintsNothing();
     void fileDialogPatternsIgnoreLetterCase();
+    void fileDialogsShowTheirCaptionAndStartWhereAsked();
     void waitCursorNests();
     void siblingProgramsAreFoundBesideThenOnThePath();
 };
@@ -219,10 +222,10 @@ void PortTest::replaceSaveAsCancelAnswerWithTheirIds() {
     }
 }
 
-// The save question and the changed-on-disk question answered from the
-// keyboard, through the window system as typed keys arrive: Enter presses
-// the default button (Yes; Cancel where Enter must not replace a file),
-// Escape cancels, and each named button has its Alt+letter.
+// Questions answered from the keyboard, through the window system as typed
+// keys arrive: Enter presses the button the message names as its default
+// (the first when it names none), Escape cancels, and each named button has
+// its Alt+letter.
 void PortTest::threeButtonQuestionsAnswerTheKeyboard() {
     QtPort port;
     FakeProgram program;
@@ -231,24 +234,32 @@ void PortTest::threeButtonQuestionsAnswerTheKeyboard() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     struct Case {
         MessageButtons buttons;
+        int default_button;  // of the message; 0 for the first
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int expected;
     };
     const Case cases[] = {
-        {MessageButtons::kYesNoCancel, Qt::Key_Return, Qt::NoModifier, kIdYes},
-        {MessageButtons::kYesNoCancel, Qt::Key_Enter, Qt::KeypadModifier, kIdYes},
-        {MessageButtons::kYesNoCancel, Qt::Key_Escape, Qt::NoModifier, kIdCancel},
-        {MessageButtons::kYesNoCancel, Qt::Key_Y, Qt::AltModifier, kIdYes},
-        {MessageButtons::kYesNoCancel, Qt::Key_N, Qt::AltModifier, kIdNo},
-        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_Return, Qt::NoModifier, kIdCancel},
-        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_Escape, Qt::NoModifier, kIdCancel},
-        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_R, Qt::AltModifier, kIdReplace},
-        {MessageButtons::kReplaceSaveAsCancel, Qt::Key_S, Qt::AltModifier, kIdSaveAs},
+        {MessageButtons::kYesNoCancel, 0, Qt::Key_Return, Qt::NoModifier, kIdYes},
+        {MessageButtons::kYesNoCancel, 0, Qt::Key_Enter, Qt::KeypadModifier, kIdYes},
+        {MessageButtons::kYesNoCancel, 0, Qt::Key_Escape, Qt::NoModifier, kIdCancel},
+        {MessageButtons::kYesNoCancel, 0, Qt::Key_Y, Qt::AltModifier, kIdYes},
+        {MessageButtons::kYesNoCancel, 0, Qt::Key_N, Qt::AltModifier, kIdNo},
+        {MessageButtons::kYesNo, 0, Qt::Key_Return, Qt::NoModifier, kIdYes},
+        {MessageButtons::kYesNo, kIdNo, Qt::Key_Return, Qt::NoModifier, kIdNo},
+        {MessageButtons::kYesNo, kIdNo, Qt::Key_Enter, Qt::KeypadModifier, kIdNo},
+        {MessageButtons::kYesNo, kIdNo, Qt::Key_Y, Qt::AltModifier, kIdYes},
+        {MessageButtons::kReplaceSaveAsCancel, kIdCancel, Qt::Key_Return, Qt::NoModifier,
+         kIdCancel},
+        {MessageButtons::kReplaceSaveAsCancel, kIdCancel, Qt::Key_Escape, Qt::NoModifier,
+         kIdCancel},
+        {MessageButtons::kReplaceSaveAsCancel, kIdCancel, Qt::Key_R, Qt::AltModifier, kIdReplace},
+        {MessageButtons::kReplaceSaveAsCancel, kIdCancel, Qt::Key_S, Qt::AltModifier, kIdSaveAs},
     };
     for (const Case& c : cases) {
         const QString what = QKeySequence(c.key | c.modifiers).toString();
         Message question{16, "Do you want to save?", "Warning!", MessageIcon::kQuestion, c.buttons};
+        question.default_button = c.default_button;
         bool unanswered = false;
         WhenModal<QMessageBox>([&](QMessageBox& box) {
             // A key that reaches nothing must not leave the test waiting.
@@ -400,6 +411,58 @@ void PortTest::cancelledPrintDialogPrintsNothing() {
     port.SetPrintDialog([](QPrinter&, int) { return false; });
     port.PrintLines(Lines(10), "temp.dta");
     QVERIFY(!QFile::exists(pdf));
+}
+
+// The dialog starts in the folder the program asks for, with the name it
+// proposes; without a folder, in the folder last used, else the home
+// directory, never the working directory.
+void PortTest::fileDialogsShowTheirCaptionAndStartWhereAsked() {
+    QTemporaryDir set_folder, last_folder;
+    const std::string set = set_folder.path().toStdString();
+    struct Case {
+        const char* name;
+        FileChoice choice;
+        QString last_folder;
+        QString folder;    // expected
+        QString proposed;  // expected file name, empty for none
+    };
+    const Case cases[] = {
+        {"set folder and name",
+         {"Export inventory cards", {"*.csv"}, set + "/plant-inventory.csv"},
+         last_folder.path(),
+         set_folder.path(),
+         "plant-inventory.csv"},
+        {"set folder only",
+         {"Save spare parts as", {"*.sps"}, set + "/"},
+         {},
+         set_folder.path(),
+         {}},
+        {"name only: the folder last used",
+         {"Export spare parts", {"*.csv"}, "spares.csv"},
+         last_folder.path(),
+         last_folder.path(),
+         "spares.csv"},
+        {"nothing: the home directory", {"", {"*.zo1", "*.sps"}, ""}, {}, QDir::homePath(), {}},
+    };
+    for (const Case& c : cases) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        SetUpFileDialog(dialog, FileDialogMode::kSave, c.choice, c.last_folder);
+        QCOMPARE(dialog.windowTitle(), QString::fromStdString(c.choice.caption));
+        QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(c.folder).canonicalPath());
+        const QStringList selected = dialog.selectedFiles();
+        if (!c.proposed.isEmpty()) {
+            QVERIFY2(!selected.isEmpty() && QFileInfo(selected.first()).fileName() == c.proposed,
+                     c.name);
+        }
+        // One filter shows every pattern, then all files.
+        const QStringList filters = dialog.nameFilters();
+        QCOMPARE(filters.size(), 2);
+        for (const std::string& pattern : c.choice.patterns)
+            QVERIFY2(filters.first().contains(QString::fromStdString(pattern)), c.name);
+        QCOMPARE(dialog.defaultSuffix(),
+                 QString::fromStdString(c.choice.patterns.front().substr(2)));
+    }
 }
 
 void PortTest::fileDialogPatternsIgnoreLetterCase() {

@@ -31,7 +31,7 @@ const std::string kText = "\r\nReport - Area: Office\r\n\r\nPump\r\n";
 class ReportFileTest : public ::testing::Test {
   protected:
     ReportOutcome Deliver(ReportTarget target, const std::string& text = kText) {
-        return PrintOrFileListing(port, text, {target, "*.inv", overwrite, temp});
+        return PrintOrFileListing(port, text, {target, "*.inv", overwrite, temp, {}});
     }
 
     test::TempDir dir;
@@ -79,8 +79,9 @@ TEST_F(ReportFileTest, AFailedMoveIsReportedAndKeepsBothTheOldFileAndTheText) {
         test::FakePort user;
         user.ChooseFile(target);
         if (target == old_report) user.Press(kIdYes);
-        EXPECT_EQ(PrintOrFileListing(user, kText, {ReportTarget::kFile, "*.inv", overwrite, temp}),
-                  ReportOutcome::kFailed);
+        EXPECT_EQ(
+            PrintOrFileListing(user, kText, {ReportTarget::kFile, "*.inv", overwrite, temp, {}}),
+            ReportOutcome::kFailed);
         ASSERT_FALSE(user.messages.empty());
         EXPECT_EQ(user.messages.back().caption, "Error");
         EXPECT_NE(user.messages.back().text.find(target), std::string::npos)
@@ -127,7 +128,7 @@ TEST_F(ReportFileTest, ATemporaryFileThatCannotBeWrittenIsReportedAndNothingIsOu
     const std::string unwritable = dir.File("missing/temp.dta");
     for (ReportTarget target : {ReportTarget::kPrinter, ReportTarget::kFile}) {
         test::FakePort user;
-        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, unwritable}),
+        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, unwritable, {}}),
                   ReportOutcome::kFailed);
         EXPECT_EQ(user.Kinds(), std::vector<std::string>{"message"});
         EXPECT_NE(user.messages[0].text.find(unwritable), std::string::npos);
@@ -151,7 +152,7 @@ class PrivateReportFileTest : public ::testing::Test {
             ::unsetenv("TMPDIR");
     }
     ReportOutcome Deliver(ReportTarget target) {
-        return PrintOrFileListing(port, kText, {target, "*.inv", overwrite, {}});
+        return PrintOrFileListing(port, kText, {target, "*.inv", overwrite, {}, {}});
     }
 
     test::TempDir tmp, out;
@@ -226,7 +227,7 @@ TEST_F(PrivateReportFileTest, ATemporaryDirectoryThatCannotBeWrittenIsReported) 
     ::setenv("TMPDIR", out.File("missing").c_str(), 1);
     for (ReportTarget target : {ReportTarget::kPrinter, ReportTarget::kFile}) {
         test::FakePort user;
-        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, {}}),
+        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, {}, {}}),
                   ReportOutcome::kFailed);
         ASSERT_EQ(user.Kinds(), std::vector<std::string>{"message"});
         EXPECT_EQ(user.messages[0].text, "The report text cannot be written to " +

@@ -250,8 +250,8 @@ struct DateCase {
 TEST(MaintenanceDataSetTest, ChangeDateFormatRewritesReadableDatesOnly) {
     const DateCase cases[] = {
         {"readable", "dd/mm/yy", "mm-dd-yy", "Oil", "15/06/93", "15/07/93", "06-15-93", "07-15-93"},
-        {"same format normalises", "dd/mm/yy", "dd/mm/yy", "Oil", " 5/ 6/93", "15/ 7/93",
-         "05/06/93", "15/07/93"},
+        {"same format changes nothing", "dd/mm/yy", "dd/mm/yy", "Oil", " 5/ 6/93", "15/ 7/93",
+         " 5/ 6/93", "15/ 7/93"},
         {"too short stays", "dd/mm/yy", "mm-dd-yy", "Oil", "5/6/93", "15/07/93", "5/6/93",
          "07-15-93"},
         {"no such day stays", "dd/mm/yy", "yy.mm.dd", "Oil", "31/02/93", "01/02/03", "31/02/93",
@@ -273,7 +273,7 @@ TEST(MaintenanceDataSetTest, ChangeDateFormatRewritesReadableDatesOnly) {
         set.set_changed_flag(false);
         set.ChangeDateFormat(c.new_mask);
         EXPECT_EQ(set.date_mask(), c.new_mask);
-        EXPECT_TRUE(set.changed_flag());
+        EXPECT_EQ(set.changed_flag(), std::string_view(c.old_mask) != c.new_mask);
         EXPECT_EQ(set.maintenance()[0].rows[2].last_date, c.expected_last);
         EXPECT_EQ(set.maintenance()[0].rows[2].next_date, c.expected_next);
         ExpectColumnsMatchCards(set);

@@ -74,24 +74,26 @@ int FakePort::RunDialog(const DialogLayout& dialog, DialogForm& form) {
     return kIdCancel;
 }
 
-std::optional<std::string> FakePort::ChooseFileToOpen(std::string_view pattern,
-                                                      std::string_view initial_path) {
-    events.push_back({"open-file", std::string(pattern), 0, {}});
-    file_dialog_starts.emplace_back(initial_path);
-    Answer a = NextAnswer("open-file " + std::string(pattern));
+// The event's text is the patterns, one space between them.
+std::optional<std::string> FakePort::ChooseFileAs(const char* kind, const FileChoice& choice) {
+    std::string patterns;
+    for (const std::string& pattern : choice.patterns)
+        patterns += (patterns.empty() ? "" : " ") + pattern;
+    events.push_back({kind, patterns, 0, choice.caption});
+    file_dialog_starts.push_back(choice.start_path);
+    file_choices.push_back(choice);
+    Answer a = NextAnswer(std::string(kind) + " " + patterns);
     if (auto* f = std::get_if<FileAnswer>(&a)) return f->path;
     ADD_FAILURE() << "a file dialog got a non-file answer";
     return std::nullopt;
 }
 
-std::optional<std::string> FakePort::ChooseFileToSave(std::string_view pattern,
-                                                      std::string_view initial_path) {
-    events.push_back({"save-file", std::string(pattern), 0, {}});
-    file_dialog_starts.emplace_back(initial_path);
-    Answer a = NextAnswer("save-file " + std::string(pattern));
-    if (auto* f = std::get_if<FileAnswer>(&a)) return f->path;
-    ADD_FAILURE() << "a file dialog got a non-file answer";
-    return std::nullopt;
+std::optional<std::string> FakePort::ChooseFileToOpen(const FileChoice& choice) {
+    return ChooseFileAs("open-file", choice);
+}
+
+std::optional<std::string> FakePort::ChooseFileToSave(const FileChoice& choice) {
+    return ChooseFileAs("save-file", choice);
 }
 
 void FakePort::PrintLines(const std::vector<std::string>& lines, std::string_view title) {

@@ -45,6 +45,7 @@ class FakePort : public Port {
     std::vector<std::vector<std::string>> printed;
     std::vector<std::pair<int, bool>> enabled_changes;
     std::vector<std::string> file_dialog_starts;  // the initial path of each file dialog
+    std::vector<FileChoice> file_choices;         // each file dialog as asked for
     int wait_depth = 0;
     int max_wait_depth = 0;
     bool start_program_result = true;
@@ -61,10 +62,8 @@ class FakePort : public Port {
     // --- Port -----------------------------------------------------------------
     int ShowMessage(const Message& message) override;
     int RunDialog(const DialogLayout& dialog, DialogForm& form) override;
-    std::optional<std::string> ChooseFileToOpen(std::string_view pattern,
-                                                std::string_view initial_path) override;
-    std::optional<std::string> ChooseFileToSave(std::string_view pattern,
-                                                std::string_view initial_path) override;
+    std::optional<std::string> ChooseFileToOpen(const FileChoice& choice) override;
+    std::optional<std::string> ChooseFileToSave(const FileChoice& choice) override;
     void PrintLines(const std::vector<std::string>& lines, std::string_view title) override;
     void PrinterSetup() override;
     void ShowAbout(const AboutBox& about) override;
@@ -85,9 +84,14 @@ class FakePort : public Port {
     }
     std::optional<int> DaysAhead() override { return days_ahead; }
     void SetDaysAhead(int days) override { days_ahead = days; }
+    // Whether exports write ISO dates, when the user chose.
+    std::optional<bool> iso_dates_in_exports;
+    std::optional<bool> IsoDatesInExports() override { return iso_dates_in_exports; }
+    void SetIsoDatesInExports(bool on) override { iso_dates_in_exports = on; }
 
   private:
     Answer NextAnswer(const std::string& what);
+    std::optional<std::string> ChooseFileAs(const char* kind, const FileChoice& choice);
     std::deque<Answer> answers_;
 };
 

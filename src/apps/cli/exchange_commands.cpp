@@ -1,6 +1,6 @@
 // The card lists as CSV for spreadsheets and other systems:
 //
-//   zore-cli export KIND PATH [--output FILE] [--bom]
+//   zore-cli export KIND PATH [--output FILE] [--bom] [--iso-dates]
 //       KIND: inventory, maintenance, repairs or spares
 #include <algorithm>
 #include <array>
@@ -46,6 +46,7 @@ struct ExportOptions {
     std::string path;
     std::optional<std::string> output;
     bool bom = false;
+    bool iso_dates = false;
 };
 
 const ExportKindName& KindNamed(const std::string& name) {
@@ -69,11 +70,13 @@ LoadReport ReportOfKind(const LoadedSet& set, const ExportKindName& kind) {
     return report;
 }
 
-ByteWriter ExportWriter(const LoadedSet& set, ExportKind kind, bool bom) {
+// Spare parts hold no dates.
+ByteWriter ExportWriter(const LoadedSet& set, ExportKind kind, bool bom, ExportDates dates) {
     if (kind == ExportKind::kSpares)
         return [&set, bom](ByteSink& sink) { spare::ExportSparesCsv(set.spare_parts, bom, sink); };
-    return
-        [&set, kind, bom](ByteSink& sink) { maint::ExportCsv(set.maintenance, kind, bom, sink); };
+    return [&set, kind, bom, dates](ByteSink& sink) {
+        maint::ExportCsv(set.maintenance, kind, bom, sink, dates);
+    };
 }
 
 // The list goes out even from a set that did not read cleanly; the exit
@@ -86,7 +89,10 @@ int RunExport(const ExportOptions& options, Io& io) {
     LoadSet(options.path, *set);
     const LoadReport report = ReportOfKind(*set, kind);
     WarnAboutLoad(report, io.err);
-    if (int status = WriteOutput(options.output, io, ExportWriter(*set, kind.kind, options.bom));
+    if (int status = WriteOutput(
+            options.output, io,
+            ExportWriter(*set, kind.kind, options.bom,
+                         options.iso_dates ? ExportDates::kIso : ExportDates::kAsStored));
         status != 0)
         return status;
     return report.ok() ? 0 : 1;
@@ -107,11 +113,15 @@ void RegisterExport(CLI::App& root, Io& io) {
         ->type_name("FILE");
     command->add_flag("--bom", options->bom,
                       "Start with the UTF-8 byte order mark that spreadsheet programs look for");
+    command->add_flag("--iso-dates", options->iso_dates,
+                      "Write every date that reads in the set's date format as YYYY-MM-DD");
     command->footer(
         "Writes UTF-8 CSV with CR LF line ends; the first line names the columns with the keys\n"
         "of dump. inventory: one line per inventory card; maintenance and repairs: one line per\n"
         "row that holds anything, named by its inventory card's area, item and inventory code;\n"
-        "spares: one line per spare part. Texts go out as stored.\n"
+        "spares: one line per spare part. Texts go out as stored; with --iso-dates the dates\n"
+        "that read in the set's date format go out as YYYY-MM-DD, so that a spreadsheet cannot\n"
+        "take day for month, and the others as stored.\n"
         "Files the list comes from that do not read cleanly are named on stderr; what was read\n"
         "is still written, and the exit status is 1.");
     command->callback([options, &io] { Guarded(io, [&] { return RunExport(*options, io); }); });

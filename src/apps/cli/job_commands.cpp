@@ -80,6 +80,18 @@ std::optional<std::size_t> FindCardSet(const maint::DataSet& data, const std::st
     return found.front();
 }
 
+// "its actions are "Grease" (row 1), "Check belts" (row 3)", so that a
+// mistyped action can be put right; "it has no action" for an empty card.
+std::string ActionsOf(const maint::MaintenanceCard& card) {
+    std::string actions;
+    for (std::size_t k = 0; k < maint::kCardRows; ++k) {
+        if (card.rows[k].action.empty()) continue;
+        actions += (actions.empty() ? "" : ", ") + Quoted(card.rows[k].action.view()) + " (row " +
+                   std::to_string(k + 1) + ")";
+    }
+    return actions.empty() ? "it has no action" : "its actions are " + actions;
+}
+
 // The row (0-4) of the job: the one named by number, which must have an
 // action, or the one whose action is the text.
 std::optional<std::size_t> FindRow(const maint::MaintenanceCard& card, const std::string& item,
@@ -98,7 +110,7 @@ std::optional<std::size_t> FindRow(const maint::MaintenanceCard& card, const std
     for (std::size_t k = 0; k < maint::kCardRows; ++k)
         if (card.rows[k].action == *action) rows.push_back(k + 1);
     if (rows.empty()) {
-        Fail(io, of + " has no action " + Quoted(*action));
+        Fail(io, of + " has no action " + Quoted(*action) + "; " + ActionsOf(card));
         return std::nullopt;
     }
     if (rows.size() > 1)
