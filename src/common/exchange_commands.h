@@ -45,7 +45,7 @@ const ExportKindText& ExportTextOf(ExportKind kind);
 
 // The export dialog: how the dates go out, checked at first and then as the
 // user last chose.
-inline constexpr int kIsoDatesControl = 1;
+inline constexpr int kIsoDatesControl = 101;
 inline constexpr ControlLayout kExportControls[] = {
     {kIsoDatesControl, "&Dates as YYYY-MM-DD", 0, ControlKind::kCheckBox},
 };

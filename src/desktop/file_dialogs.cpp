@@ -46,7 +46,7 @@ QString WithPatternExtension(const QString& path, std::string_view pattern) {
 void SetUpFileDialog(QFileDialog& dialog, FileDialogMode mode, const FileChoice& choice,
                      const QString& last_folder) {
     const bool save = mode == FileDialogMode::kSave;
-    const std::string_view first = choice.patterns.empty() ? "" : choice.patterns.front();
+    const std::string first = choice.patterns.empty() ? std::string() : choice.patterns.front();
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Save as asks its own overwrite question, for every file of the set.
@@ -73,7 +73,7 @@ std::optional<QString> ChooseFile(QWidget* parent, FileDialogMode mode, const Fi
     QFileDialog dialog(parent);
     SetUpFileDialog(dialog, mode, choice, last_folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const std::string_view first = choice.patterns.empty() ? "" : choice.patterns.front();
+    const std::string first = choice.patterns.empty() ? std::string() : choice.patterns.front();
     return WithPatternExtension(dialog.selectedFiles().first(), first);
 }
 

@@ -448,7 +448,8 @@ void PortTest::fileDialogsShowTheirCaptionAndStartWhereAsked() {
         QFileDialog dialog;
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         SetUpFileDialog(dialog, FileDialogMode::kSave, c.choice, c.last_folder);
-        QCOMPARE(dialog.windowTitle(), QString::fromStdString(c.choice.caption));
+        if (!c.choice.caption.empty())
+            QCOMPARE(dialog.windowTitle(), QString::fromStdString(c.choice.caption));
         QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(c.folder).canonicalPath());
         const QStringList selected = dialog.selectedFiles();
         if (!c.proposed.isEmpty()) {

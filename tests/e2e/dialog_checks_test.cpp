@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "common/exchange_commands.h"
 #include "desktop/app_dialog.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_port.h"
@@ -201,6 +203,10 @@ void DialogChecks::zoreMenuStateGrowsWithNewAndOpen() {
     for (int id : kAfterCardOpened) QVERIFY(!enabled(id));
 }
 
+// The export dialog as the maintenance export shows it.
+constexpr DialogLayout kExportDialogOfMaintenance{kExportDialogId, "Export maintenance cards",
+                                                  kExportControls};
+
 // Every dialog of both programs, as the one form dialog builds it from its
 // table: each control by its id and kind, field widths, alignment,
 // read-only fields, and the Delete and Help buttons.
@@ -212,6 +218,7 @@ void DialogChecks::programDialogsFollowTheirTables() {
         &maint::kDateFormatDialog,    &spare::kSelectionDialog,       &spare::kInventoryListDialog,
         &spare::kAreaDialog,          &spare::kSparePartsCardDialog,  &spare::kSpareCardDialog,
         &maint::kMarkDoneAreaDialog,  &maint::kDueJobsDialog,         &maint::kAllDueJobsDialog,
+        &kExportDialogOfMaintenance,
     };
     for (const DialogLayout* layout : layouts) {
         AppDialog dialog(*layout, DialogForm{}, {}, nullptr);
@@ -252,6 +259,14 @@ void DialogChecks::programDialogsFollowTheirTables() {
                 case ControlKind::kLabel:
                     QVERIFY2(qobject_cast<QLabel*>(widget), qPrintable(what));
                     break;
+                case ControlKind::kCheckBox: {
+                    auto* box = qobject_cast<QCheckBox*>(widget);
+                    QVERIFY2(box, qPrintable(what));
+                    QCOMPARE(box->text(),
+                             QString::fromUtf8(control.label.data(),
+                                               static_cast<int>(control.label.size())));
+                    break;
+                }
                 case ControlKind::kCheckList: {
                     auto* tree = qobject_cast<QTreeWidget*>(widget);
                     QVERIFY2(tree, qPrintable(what));
