@@ -137,6 +137,7 @@ class MainWindowTest : public QObject {
     void recentDataSetsAreKeptInTheUsersSettings_data() { AddBothPrograms(); }
     void recentDataSetsAreKeptInTheUsersSettings();
     void daysAheadAreKeptInTheUsersSettings();
+    void exportDatesAreKeptInTheUsersSettings();
 };
 
 void MainWindowTest::menuBarFollowsTheCommandTable() {
@@ -483,6 +484,27 @@ void MainWindowTest::daysAheadAreKeptInTheUsersSettings() {
     QtPort edited;
     edited.UseSettings(SettingsIn(dir));
     QCOMPARE(edited.DaysAhead(), std::optional<int>());
+}
+
+// The export dialog's choice of ISO dates, like the days ahead, is the
+// user's and outlives the run.
+void MainWindowTest::exportDatesAreKeptInTheUsersSettings() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (bool iso : {false, true}) {
+        {
+            QtPort port;
+            port.UseSettings(SettingsIn(dir));
+            port.SetIsoDatesInExports(iso);
+        }
+        QtPort port;
+        port.UseSettings(SettingsIn(dir));
+        QCOMPARE(port.IsoDatesInExports(), std::optional<bool>(iso));
+    }
+    QTemporaryDir fresh;
+    QtPort never;
+    never.UseSettings(SettingsIn(fresh));
+    QCOMPARE(never.IsoDatesInExports(), std::optional<bool>());
 }
 
 QTEST_MAIN(MainWindowTest)
