@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/maintenance_fixture.h"
+#include "commands/spare_fixture.h"
 #include "common/exchange_commands.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/program.h"
@@ -27,21 +28,8 @@ using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
 
-InventoryCard Equipment(const std::string& item, const std::string& code) {
-    InventoryCard card;
-    card.area = "Office";
-    card.item = item;
-    card.inventory_code = code;
-    return card;
-}
-
-spare::SparePartCard Spare(const std::string& code, const std::string& item) {
-    spare::SparePartCard card;
-    card.inventory_code = code;
-    card.part_code = "P1";
-    card.item = item;
-    return card;
-}
+using spare::test::Equipment;
+using spare::test::Spare;
 
 // Writes plant.zo1 to .zo4 with one card set whose maintenance row holds
 // dates, and plant.sps with one part, into `dir`; returns the .zo1.
@@ -51,7 +39,7 @@ std::string WritePlant(const TempDir& dir) {
     maint::MaintenanceCard maintenance;
     maintenance.rows[0] = {
         .action = "Oil", .interval_days = "30", .last_date = "15/06/26", .next_date = "soon"};
-    set.AddCardSet(Equipment("Pump", "P-1"), maintenance, {});
+    set.AddCardSet(Equipment("Office", "Pump", "P-1"), maintenance, {});
     set.set_data_set_path(dir.File("plant.zo1"));
     EXPECT_TRUE(set.Write().ok());
     spare::DataSet spares;
