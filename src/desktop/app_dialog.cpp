@@ -120,8 +120,10 @@ constexpr int kNoticeLines = 3;
 // The narrowest width at which every notice the dialog can show fits in
 // kNoticeLines lines of `metrics`.
 int NoticeWidth(const QFontMetrics& metrics, std::size_t widest_field) {
-    // A wide character in the refusal, the widest field in the others.
-    const QString notices[] = {RefusedCharacterNotice(U'\u4E2D'), LengthNotice(widest_field),
+    // Refusals of characters from other scripts (each may come from another
+    // font, of its own width), the widest field in the others.
+    const QString notices[] = {RefusedCharacterNotice(U'\u4E2D'), RefusedCharacterNotice(U'\u03A9'),
+                               RefusedCharacterNotice(U'\u2192'), LengthNotice(widest_field),
                                LinesLengthNotice(widest_field)};
     int width = 0;
     for (const QString& notice : notices) {

@@ -3,6 +3,7 @@
 // data cannot hold, its buttons and where it opens.
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -238,34 +239,44 @@ void AppDialogTest::buttonsCloseWithTheirIds() {
 
 void AppDialogTest::opensOverItsParentOrTheScreen() {
     QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // The dialog's own size comes from its font: each case sizes the parent
+    // from it, so that the case holds whatever fonts the machine has.
+    enum class Over { kParent, kScreen };
     struct Case {
         const char* name;
-        QRect parent;
-        QSize dialog;
-        QPoint expected;
+        QPoint parent_at;
+        QSize parent_larger_by;
+        Over over;
     };
     const Case cases[] = {
-        {"smaller than the parent: centred on it", {100, 50, 600, 400}, {300, 200}, {250, 150}},
-        {"larger than a small parent: centred on the screen",
-         {20, 30, 250, 150},
-         {300, 200},
-         {screen.width() / 2 - 150, screen.height() / 2 - 100}},
-        {"as large as the parent: lies on it", {50, 60, 400, 300}, {400, 300}, {50, 60}},
+        {"smaller than the parent: centred on it", {100, 50}, {300, 200}, Over::kParent},
+        {"larger than a small parent: centred on the screen", {20, 30}, {-50, -40}, Over::kScreen},
+        {"as large as the parent: lies on it", {50, 60}, {0, 0}, Over::kParent},
     };
     // Placement works on outer frames; the platform may draw a border.
     for (const Case& c : cases) {
         QWidget parent;
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
-        QSize border = parent.frameGeometry().size() - parent.size();
-        parent.resize(c.parent.size() - border);
-        parent.move(c.parent.topLeft());
-        QCOMPARE(parent.frameGeometry(), c.parent);
+        const QSize border = parent.frameGeometry().size() - parent.size();
         AppDialog dialog(kAreaBox, DialogForm{}, {}, &parent);
-        dialog.resize(c.dialog - border);
+        dialog.layout()->activate();
+        dialog.resize(dialog.minimumSize());
+        const QSize frame = dialog.size() + border;
+        // The parent stays within the screen, where placement measures it.
+        const QSize room = screen.size() - frame - QSize(c.parent_at.x(), c.parent_at.y());
+        const QRect parent_frame(c.parent_at, frame + c.parent_larger_by.boundedTo(room));
+        if (c.over == Over::kParent)
+            QVERIFY2(parent_frame.size() == parent_frame.size().expandedTo(frame), c.name);
+        parent.resize(parent_frame.size() - border);
+        parent.move(parent_frame.topLeft());
+        QCOMPARE(parent.frameGeometry(), parent_frame);
+        const QRect around = c.over == Over::kParent ? parent_frame : screen;
+        const QPoint expected = around.topLeft() + QPoint(around.width() / 2 - frame.width() / 2,
+                                                          around.height() / 2 - frame.height() / 2);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY2(dialog.frameGeometry() == QRect(c.expected, c.dialog), c.name);
+        QVERIFY2(dialog.frameGeometry() == QRect(expected, frame), c.name);
     }
 }
 
