@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -48,6 +49,16 @@ class MenuBarStyle : public QProxyStyle {
     }
 };
 
+// The size the window has when it is not maximized (where no window manager
+// maximizes it): two thirds of the screen each way, at least what its menu
+// bar needs, within the screen.
+QSize NormalWindowSize(const QWidget& window) {
+    const QRect screen = window.screen()->availableGeometry();
+    return QSize(screen.width() * 2 / 3, screen.height() * 2 / 3)
+        .expandedTo(window.minimumSizeHint())
+        .boundedTo(screen.size());
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port_(port) {
@@ -60,6 +71,7 @@ MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port
     menuBar()->setStyle(menu_style);
     BuildMenus();
     RefreshRecentDataSets();
+    resize(NormalWindowSize(*this));
     port_.Attach(this);
 }
 
