@@ -94,6 +94,7 @@ struct DialogLayout {
     bool has_help = true;     // a Help button (998)
     bool has_cancel = true;
     bool delete_enabled = true;  // false: the Delete button is shown grayed
+    int help_context = 0;        // what Help and F1 open; 0: the program's dialog help
 };
 
 // The values a dialog shows and edits, by control id.

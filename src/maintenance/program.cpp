@@ -124,7 +124,8 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
          [](P& p) { p.PrintOrFileAll(kPrinter); }},
         {{kCmdToDoAllFile, "&To do .../&All areas", "&File", kData, 2031},
          [](P& p) { p.PrintOrFileAll(kFile); }},
-        {{kCmdMarkDone, "&To do ...", "&Mark done ...", kData, 2032}, [](P& p) { p.MarkDone(); }},
+        {{kCmdMarkDone, "&To do ...", "&Mark done ...", kData, kMarkDoneHelpContext},
+         [](P& p) { p.MarkDone(); }},
 
         {{kCmdSpareParts, "M&ore", "Spare &parts inventory", kOn},
          [](P& p) { p.StartSibling(kSparePartsProgram, true); }},
