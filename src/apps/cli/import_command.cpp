@@ -148,12 +148,12 @@ bool PrepareWrite(SetChange& change, const ImportArguments& args, bool spares, b
     return true;
 }
 
-SaveOutcome Write(Import& import, bool exists) {
-    if (import.kind != ImportKind::kSpares) return import.maintenance.Write();
-    if (exists) return import.spare_parts.WriteSparePartFile();
+SaveOutcome Write(Import& import, bool exists, const SaveHooks& hooks) {
+    if (import.kind != ImportKind::kSpares) return import.maintenance.Write(hooks);
+    if (exists) return import.spare_parts.WriteSparePartFile(hooks);
     // A new set: zore's files and the .sps in one save.
     const std::string sps = spare::DataSet::SparePartPath(import.maintenance.data_set_path());
-    return import.maintenance.WriteWith({{sps, import.spare_parts.EncodeSparePartFile()}});
+    return import.maintenance.WriteWith({{sps, import.spare_parts.EncodeSparePartFile()}}, hooks);
 }
 
 int RunImport(const ImportArguments& args, Io& io) {
@@ -188,7 +188,7 @@ int RunImport(const ImportArguments& args, Io& io) {
     }
     import->Apply();
     import->maintenance.set_history_program("zore-cli");
-    return change.Save([&] { return Write(*import, exists); },
+    return change.Save([&](const SaveHooks& hooks) { return Write(*import, exists, hooks); },
                        [&] { PrintLines(SummaryLines(summary, kind), io.out); });
 }
 
