@@ -324,8 +324,15 @@ QWidget* AppDialog::MakeControl(const ControlLayout& form_layout, const FormValu
             QString text =
                 value.text.empty() ? FromUtf8(form_layout.label) : FromCp1252(value.text);
             widget = field.label = new QLabel(text, this);
+            if (form_layout.width > 0) {
+                field.label->setWordWrap(true);
+                field.label->setMinimumWidth(WidthFor(*field.label, form_layout.width));
+            }
             break;
         }
+        case ControlKind::kReadOnlyText:
+            widget = field.text = MakeReadOnlyText(form_layout, value);
+            break;
         case ControlKind::kCheckList:
             widget = field.checks = MakeCheckList(form_layout, value);
             break;
@@ -383,6 +390,18 @@ QPlainTextEdit* AppDialog::MakeTextEdit(const ControlLayout& form_layout, const 
                 text->setTextCursor(cursor);
                 ShowNotice(notice);
             });
+    return text;
+}
+
+QPlainTextEdit* AppDialog::MakeReadOnlyText(const ControlLayout& form_layout,
+                                            const FormValue& value) {
+    // Tall enough for a few findings at once; the rest scroll.
+    constexpr int kShownLines = 12;
+    auto* text = new QPlainTextEdit(FromStoredLines(value.text), this);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setMinimumWidth(WidthFor(*text, form_layout.width));
+    text->setMinimumHeight(text->fontMetrics().lineSpacing() * kShownLines + 12);
     return text;
 }
 

@@ -65,6 +65,7 @@ class AppDialog : public QDialog {
     QWidget* MakeControl(const ControlLayout& form_layout, const FormValue& value, Field& field);
     QLineEdit* MakeLineEdit(const ControlLayout& form_layout, const FormValue& value);
     QPlainTextEdit* MakeTextEdit(const ControlLayout& form_layout, const FormValue& value);
+    QPlainTextEdit* MakeReadOnlyText(const ControlLayout& form_layout, const FormValue& value);
     QWidget* MakeComboEdit(const ControlLayout& form_layout, const FormValue& value, Field& field);
     QTreeWidget* MakeCheckList(const ControlLayout& form_layout, const FormValue& value);
     QWidget* MakeCheckButtons(QTreeWidget& tree);

@@ -268,6 +268,13 @@ void DialogChecks::programDialogsFollowTheirTables() {
                 case ControlKind::kLabel:
                     QVERIFY2(qobject_cast<QLabel*>(widget), qPrintable(what));
                     break;
+                case ControlKind::kReadOnlyText: {
+                    auto* text = qobject_cast<QPlainTextEdit*>(widget);
+                    QVERIFY2(text && text->isReadOnly() &&
+                                 text->lineWrapMode() == QPlainTextEdit::WidgetWidth,
+                             qPrintable(what));
+                    break;
+                }
                 case ControlKind::kCheckList: {
                     auto* tree = qobject_cast<QTreeWidget*>(widget);
                     QVERIFY2(tree, qPrintable(what));
