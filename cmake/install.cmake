@@ -17,6 +17,9 @@ install(FILES
 # share/doc/zore/copyright and changelog.gz.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 include(${PROJECT_SOURCE_DIR}/packaging/changelog.cmake)
+# What lintian is told about the package (the reason is in the file).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zore)
 
 if(ZORE_BUILD_GUI)
     install(TARGETS zore veskar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
