@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "common/files.h"
+#include "common/set_files.h"
+
 namespace zore {
 
 std::optional<std::string> ChooseFileToReplace(
@@ -21,6 +24,25 @@ std::optional<std::string> ChooseFileToReplace(
         if (!chosen) return std::nullopt;
         if (!replaces_existing(*chosen) || port.ShowMessage(overwrite_question) == kIdYes)
             return chosen;
+        initial_path = *chosen;
+    }
+}
+
+std::optional<std::string> ChooseOutputFile(Port& port, const Message& overwrite_question,
+                                            std::string_view pattern, std::string initial_path,
+                                            const std::string& data_set_path) {
+    for (;;) {
+        std::optional<SetFileMatch> refused;
+        // A refused name is not asked about: the overwrite question would
+        // offer to replace it.
+        std::optional<std::string> chosen =
+            ChooseFileToReplace(port, overwrite_question, pattern, std::move(initial_path),
+                                [&](const std::string& name) {
+                                    refused = FileOfSet(data_set_path, name);
+                                    return !refused && FileExists(name);
+                                });
+        if (!chosen || !refused) return chosen;
+        port.ShowMessage(SetFileRefusedMessage(*chosen, refused->kind));
         initial_path = *chosen;
     }
 }
