@@ -14,6 +14,7 @@
 #include "common/stream.h"
 #include "maintenance/card_exchange.h"
 #include "maintenance/data_set.h"
+#include "maintenance/jobs_done.h"
 #include "spare_parts/data_set.h"
 #include "spare_parts/part_exchange.h"
 
@@ -112,6 +113,28 @@ std::string CheckAreas(const AreaList& areas, std::size_t max_mask) {
     return {};
 }
 
+// Every row's next date as the maintenance card and Mark done derive it,
+// whatever its interval holds: a derived date reads back as a day of the
+// date format, and one that cannot be derived stays the last date.
+std::string CheckNextDates(const maint::DataSet& set) {
+    const std::string& mask = set.date_mask();
+    for (const maint::MaintenanceCard& card : set.maintenance())
+        for (const maint::MaintenanceAction& row : card.rows) {
+            const DayNumber last = TextToDayNumber(mask, row.last_date);
+            if (last == kNoDate) continue;
+            const maint::NextDate next =
+                maint::DeriveNextDate(mask, row.last_date, row.interval_days);
+            if (next.status == maint::NextDateStatus::kOutOfRange &&
+                next.text != DayNumberToText(mask, last))
+                return "a next date out of range does not stay the last date";
+            if (next.status == maint::NextDateStatus::kDerived &&
+                TextToDayNumber(mask, next.text) == kNoDate)
+                return "a derived next date does not read in the date format";
+            (void)maint::DueState(row, mask, last, maint::kMaxDaysAhead);
+        }
+    return {};
+}
+
 std::string CheckMaintenanceData(const maint::DataSet& set, bool equal_lengths) {
     std::string finding = CheckAreas(set.areas(), maint::kMaskWidth);
     if (finding.empty())
@@ -120,6 +143,7 @@ std::string CheckMaintenanceData(const maint::DataSet& set, bool equal_lengths) 
         finding = CheckColumns(set.maintenance(), set.maintenance_columns(), "maintenance cards");
     if (finding.empty())
         finding = CheckColumns(set.repairs(), set.repair_columns(), "repair cards");
+    if (finding.empty()) finding = CheckNextDates(set);
     if (finding.empty() && equal_lengths &&
         (set.inventory().size() != set.maintenance().size() ||
          set.inventory().size() != set.repairs().size()))

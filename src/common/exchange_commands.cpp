@@ -8,9 +8,10 @@
 
 namespace zore {
 
-bool ExportToChosenFile(Port& port, const Message& overwrite_question, const ByteWriter& write) {
-    const std::optional<std::string> chosen = ChooseFileToReplace(
-        port, overwrite_question, kCsvPattern, std::string(kCsvPattern), FileExists);
+bool ExportToChosenFile(Port& port, const Message& overwrite_question,
+                        const std::string& data_set_path, const ByteWriter& write) {
+    const std::optional<std::string> chosen = ChooseOutputFile(
+        port, overwrite_question, kCsvPattern, std::string(kCsvPattern), data_set_path);
     if (!chosen) return false;
     SaveOutcome outcome;
     {

@@ -18,10 +18,12 @@ namespace zore {
 
 inline constexpr std::string_view kCsvPattern = "*.csv";
 
-// Asks for the file to write (the overwrite question when it exists), then
-// stores what `write` makes in it, with the wait cursor; the error box when
-// it cannot be stored. True when the file was written.
-bool ExportToChosenFile(Port& port, const Message& overwrite_question, const ByteWriter& write);
+// Asks for the file to write (the overwrite question when it exists; a file
+// of the open data set of `data_set_path`, or one kept beside it, refused),
+// then stores what `write` makes in it, with the wait cursor; the error box
+// when it cannot be stored. True when the file was written.
+bool ExportToChosenFile(Port& port, const Message& overwrite_question,
+                        const std::string& data_set_path, const ByteWriter& write);
 
 // Asks for a CSV file and reads it whole; nothing when the dialog is
 // cancelled or the file cannot be read (the error box says why).

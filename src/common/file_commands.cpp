@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "common/files.h"
+#include "common/set_files.h"
+
 namespace zore {
 
 std::optional<std::string> ChooseFileToReplace(
@@ -40,6 +43,25 @@ Message ReplacedFilesMessage(Message overwrite_question, const std::vector<std::
     overwrite_question.text += "\nFiles replaced:";
     for (const std::string& path : replaced) overwrite_question.text += "\n" + path;
     return overwrite_question;
+}
+
+std::optional<std::string> ChooseOutputFile(Port& port, const Message& overwrite_question,
+                                            std::string_view pattern, std::string initial_path,
+                                            const std::string& data_set_path) {
+    for (;;) {
+        std::optional<SetFileMatch> refused;
+        // A refused name is not asked about: the overwrite question would
+        // offer to replace it.
+        std::optional<std::string> chosen =
+            ChooseFileToReplace(port, overwrite_question, pattern, std::move(initial_path),
+                                [&](const std::string& name) {
+                                    refused = FileOfSet(data_set_path, name);
+                                    return !refused && FileExists(name);
+                                });
+        if (!chosen || !refused) return chosen;
+        port.ShowMessage(SetFileRefusedMessage(*chosen, refused->kind));
+        initial_path = *chosen;
+    }
 }
 
 Message SavingFileMessage(const std::string& path, MessageIcon icon) {

@@ -38,6 +38,14 @@ std::optional<std::string> ChooseFileToReplace(
 // `overwrite_question` followed by the files it would replace, one a line.
 Message ReplacedFilesMessage(Message overwrite_question, const std::vector<std::string>& replaced);
 
+// The same for an output (a report file, an export): a name that is a file
+// of the data set whose file is `data_set_path`, or one kept beside it, is
+// refused with a message and the dialog offered again on it, before the
+// overwrite question. An empty `data_set_path` (no set open) refuses nothing.
+std::optional<std::string> ChooseOutputFile(Port& port, const Message& overwrite_question,
+                                            std::string_view pattern, std::string initial_path,
+                                            const std::string& data_set_path);
+
 // "Saving file " and the path, with Yes and No.
 Message SavingFileMessage(const std::string& path, MessageIcon icon);
 

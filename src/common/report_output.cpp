@@ -83,9 +83,10 @@ ReportOutcome PrintTempReport(Port& port, const std::string& temp_path) {
 }
 
 ReportOutcome ChooseReportFile(Port& port, std::string_view pattern, const std::string& temp_path,
-                               const Message& overwrite_question) {
+                               const Message& overwrite_question,
+                               const std::string& data_set_path) {
     const std::optional<std::string> chosen =
-        ChooseFileToReplace(port, overwrite_question, pattern, std::string(pattern), FileExists);
+        ChooseOutputFile(port, overwrite_question, pattern, std::string(pattern), data_set_path);
     if (!chosen) {
         ::unlink(temp_path.c_str());
         return ReportOutcome::kLeftInTemp;
@@ -105,7 +106,8 @@ ReportOutcome PrintOrFileListing(Port& port, std::string_view text,
     std::string temp_path;
     if (!WriteReportText(port, where.temp_path, text, temp_path)) return ReportOutcome::kFailed;
     if (where.target == ReportTarget::kPrinter) return PrintTempReport(port, temp_path);
-    return ChooseReportFile(port, where.pattern, temp_path, where.overwrite_question);
+    return ChooseReportFile(port, where.pattern, temp_path, where.overwrite_question,
+                            where.data_set_path);
 }
 
 // --- Printout --------------------------------------------------------------

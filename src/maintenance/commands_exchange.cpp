@@ -22,7 +22,7 @@ std::string_view ImportCaption(ImportKind kind) {
 
 void MaintenanceProgram::ExportCards(ExportKind kind) {
     // Spreadsheet programs read the file as UTF-8 by its byte order mark.
-    ExportToChosenFile(port_, StringMessage(kFileExists),
+    ExportToChosenFile(port_, StringMessage(kFileExists), data_.data_set_path(),
                        [&](ByteSink& sink) { ExportCsv(data_, kind, /*bom=*/true, sink); });
 }
 

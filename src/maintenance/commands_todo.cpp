@@ -145,8 +145,12 @@ void MaintenanceProgram::MarkDone() {
         port_.ShowMessage(InvalidDateMessage(mask));
     }
     const std::vector<bool>& checked = form[kDueJobsControl].checked;
-    for (std::size_t j = 0; j < jobs.size() && j < checked.size(); ++j)
-        if (checked[j]) MarkJobDone(data_, jobs[j].card_set, jobs[j].row, day);
+    for (std::size_t j = 0; j < jobs.size() && j < checked.size(); ++j) {
+        if (!checked[j]) continue;
+        const std::optional<JobDone> done = MarkJobDone(data_, jobs[j].card_set, jobs[j].row, day);
+        if (done && done->next_status == NextDateStatus::kOutOfRange)
+            port_.ShowMessage(NextDateKeptMessage(NextDateOutOfRangeText(data_, *done)));
+    }
 }
 
 }  // namespace zore::maint

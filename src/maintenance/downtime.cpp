@@ -224,8 +224,9 @@ ReportOutcome PrintOrFileDowntime(Port& port, ListingModel& model, std::string_v
                                   ReportTarget target, const std::string& temp_path) {
     const DowntimeFigures figures = Downtime(model, area, DayRange{});
     const std::string text = DowntimeText(model.data(), figures, area, Today());
-    return zore::PrintOrFileListing(
-        port, text, {target, kDowntimePattern, StringMessage(kFileExists), temp_path});
+    return zore::PrintOrFileListing(port, text,
+                                    {target, kDowntimePattern, StringMessage(kFileExists),
+                                     temp_path, model.data().data_set_path()});
 }
 
 }  // namespace zore::maint

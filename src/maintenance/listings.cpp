@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
 #include <unordered_map>
 
@@ -66,7 +67,8 @@ Due DueState(const MaintenanceAction& row, const DateReader& dates, DayNumber to
     if (row.next_date.empty()) return Due::kNo;
     // An unreadable date gives kNoDate, which lies before every real day.
     const DayNumber due_day = dates.DayOf(row.next_date);
-    if (due_day > today + days_ahead) return Due::kNo;
+    // In 64 bits: any horizon a caller passes is safe to add.
+    if (due_day > std::int64_t{today} + days_ahead) return Due::kNo;
     return due_day < today ? Due::kOverdue : Due::kDue;
 }
 
@@ -258,8 +260,9 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
                                  std::string_view area, ReportTarget target,
                                  const std::string& temp_path, int days_ahead) {
     const std::string text = ReportText(model, FlagsOf(kind), area, Today(), days_ahead);
-    return zore::PrintOrFileListing(
-        port, text, {target, InfoOf(kind).pattern, StringMessage(kFileExists), temp_path});
+    return zore::PrintOrFileListing(port, text,
+                                    {target, InfoOf(kind).pattern, StringMessage(kFileExists),
+                                     temp_path, model.data().data_set_path()});
 }
 
 // --- All areas ---------------------------------------------------------------------
@@ -406,9 +409,9 @@ std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahea
 ReportOutcome PrintOrFileAllAreas(Port& port, const DataSet& data, ReportTarget target,
                                   int days_ahead, const std::string& temp_path) {
     const std::string text = AllAreasToDoText(data, Today(), days_ahead);
-    return zore::PrintOrFileListing(
-        port, text,
-        {target, InfoOf(ListingKind::kToDo).pattern, StringMessage(kFileExists), temp_path});
+    return zore::PrintOrFileListing(port, text,
+                                    {target, InfoOf(ListingKind::kToDo).pattern,
+                                     StringMessage(kFileExists), temp_path, data.data_set_path()});
 }
 
 // --- Report window lines -------------------------------------------------------

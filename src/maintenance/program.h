@@ -142,7 +142,9 @@ class MaintenanceProgram : public ProgramBase {
     bool HeaderNamesCurrentSet(std::string_view code) const;
     // The date pass of the maintenance card: derives each next date from its
     // last date and interval; false at the first last date that does not read.
-    bool DerivedNextDates();
+    // The rows whose next date stays the last date, as the sum lies outside
+    // the years of the date format, are said in `kept`.
+    bool DerivedNextDates(std::vector<Message>& kept);
     void SetCardHeaders(const InventoryCard& card, std::string_view area);
 
     // --- Listings --------------------------------------------------------------------

@@ -19,7 +19,7 @@ constexpr int kImportChoiceDialogId = 731;
 
 void SparePartsProgram::ExportSpares() {
     // Spreadsheet programs read the file as UTF-8 by its byte order mark.
-    ExportToChosenFile(port_, MessageFromTable(kStrings, kFileExists),
+    ExportToChosenFile(port_, MessageFromTable(kStrings, kFileExists), data_.data_set_path(),
                        [&](ByteSink& sink) { ExportSparesCsv(data_, /*bom=*/true, sink); });
 }
 

@@ -154,7 +154,8 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
     const std::string text = ReportText(model, FlagsOf(kind), parameters, Today());
     return zore::PrintOrFileListing(
         port, text,
-        {target, kReportFilePattern, MessageFromTable(kStrings, kFileExists), temp_path});
+        {target, kReportFilePattern, MessageFromTable(kStrings, kFileExists), temp_path,
+         model.data().data_set_path()});
 }
 
 // --- Report window lines -------------------------------------------------------

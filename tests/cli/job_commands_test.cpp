@@ -76,6 +76,7 @@ struct DoneCase {
     std::string out;  // on success; on failure the text stderr holds
     std::size_t set = 0, row = 0;
     std::string last{}, next{};
+    std::string err{};  // on success
 };
 
 TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
@@ -104,14 +105,25 @@ TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
          1,
          "20/12/26",
          "20/12/26"},
+        // 2069 would be written 69 and read back as 1969.
         {"two-digit year 2068",
          {"--item", "Lift", "--row", "1", "--date", "2068-12-31"},
          0,
-         "Done: Lift - Check: last 31/12/68, next 10/01/69\n",
+         "Done: Lift - Check: last 31/12/68, next 31/12/68\n",
          1,
          0,
          "31/12/68",
-         "10/01/69"},
+         "31/12/68",
+         "zore-cli: The next date of \"Check\" (31/12/68 plus 10 days) lies outside the years the "
+         "date format dd/mm/yy can hold; it stays 31/12/68.\n"},
+        {"two-digit year 2068, next in it",
+         {"--item", "Lift", "--row", "1", "--date", "2068-12-21"},
+         0,
+         "Done: Lift - Check: last 21/12/68, next 31/12/68\n",
+         1,
+         0,
+         "21/12/68",
+         "31/12/68"},
         {"same name without code",
          {"--item", "Pump", "--row", "1"},
          2,
@@ -161,7 +173,7 @@ TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.status == 0) {
             EXPECT_EQ(r.out, c.out);
-            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.err, c.err);
             EXPECT_EQ(Stored(c.set, c.row), std::make_pair(c.last, c.next));
         } else {
             EXPECT_NE(r.err.find(c.out), std::string::npos) << r.err;
@@ -169,6 +181,42 @@ TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
             EXPECT_EQ(ReadFileBytes(dir.File("plant.zo3")), before);
             EXPECT_FALSE(FileExists(maint::HistoryPath(path)));
         }
+    }
+}
+
+// Intervals no date format can reach are added without overflow; the next
+// date stays the last date and the tool says so.
+TEST_F(JobCommandTest, DoneKeepsTheLastDateAsNextWhenTheIntervalGoesBeyondTheDateFormat) {
+    const struct {
+        std::string mask, interval, date, last;
+    } cases[] = {
+        {"dd/mm/yy", std::string(30, '9'), "2026-12-17", "17/12/26"},
+        {"dd/mm/yy", "-" + std::string(30, '9'), "2026-12-17", "17/12/26"},
+        {"dd/mm/yy", "$" + std::string(30, 'F'), "2026-12-17", "17/12/26"},
+        {"dd/mm/yy", "2147483647", "2026-12-17", "17/12/26"},
+        {"ddmmyyyy", "9223372036854775807", "2026-12-17", "17122026"},
+        {"ddmmyyyy", "1", "3999-12-31", "31123999"},
+        {"yyyymmdd", "-1", "1600-01-01", "16000101"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask + " " + c.interval);
+        SetUp();
+        {
+            maint::DataSet data;
+            ASSERT_TRUE(data.Load(path).ok());
+            data.ChangeDateFormat(c.mask);
+            maint::MaintenanceCard card = data.maintenance()[1];
+            card.rows[0].interval_days = c.interval;
+            ASSERT_TRUE(data.ReplaceMaintenanceCard(1, std::move(card)));
+            ASSERT_TRUE(data.Write().ok());
+        }
+        const CliResult r = Done({"--item", "Lift", "--row", "1", "--date", c.date});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "Done: Lift - Check: last " + c.last + ", next " + c.last + "\n");
+        EXPECT_EQ(r.err, "zore-cli: The next date of \"Check\" (" + c.last + " plus " + c.interval +
+                             " days) lies outside the years the date format " + c.mask +
+                             " can hold; it stays " + c.last + ".\n");
+        EXPECT_EQ(Stored(1, 0), std::make_pair(c.last, c.last));
     }
 }
 
@@ -278,6 +326,30 @@ TEST_F(JobCommandTest, HistoryOfASetWithoutOneIsTheHeaderAlone) {
     const CliResult r = RunCli({"history", path, "--area", "Office"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, kHeader);
+}
+
+// A mistyped path is no set without history: it exits with 1 and names the
+// file, before anything is printed.
+TEST_F(JobCommandTest, HistoryOfASetThatIsNotThereNamesTheFile) {
+    const struct {
+        std::string path;
+        std::vector<std::string> more;
+        std::string reason;
+    } cases[] = {
+        {dir.File("nonexist/plant.zo1"), {}, "No such file or directory"},
+        {dir.File("other.zo1"), {"--from", "2026-01-01"}, "No such file or directory"},
+        {dir.path().string(), {}, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> args = {"history", c.path};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("zore-cli: " + c.path + ": ")) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // File, Export and File, Import in both programs: the file chosen, what is
 // written to it, what the import shows, and that only OK takes its cards.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +90,66 @@ test::DialogAnswer Choose(ImportMode mode, int button = kIdOk, std::string* sepa
         form[kImportModeControl].selected = mode == ImportMode::kAddAndUpdate ? 1 : 0;
         return button;
     };
+}
+
+// An export is a file the user makes: a new one has the user's usual mode,
+// a replaced one keeps its own.
+TEST_F(MaintExchangeTest, AnExportHasTheUsersUsualModeAndAReplacedOneKeepsItsOwn) {
+    const struct {
+        mode_t umask;
+        std::optional<mode_t> old_mode;
+        mode_t mode;
+    } cases[] = {
+        {022, std::nullopt, 0644},
+        {077, std::nullopt, 0600},
+        {022, 0640, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.umask << " " << c.old_mode.value_or(0));
+        const std::string csv = dir.File("register.csv");
+        std::filesystem::remove(csv);
+        port.ChooseFile(csv);
+        if (c.old_mode) {
+            WriteFileBytes(csv, "old");
+            ASSERT_EQ(::chmod(csv.c_str(), *c.old_mode), 0);
+            port.Press(kIdYes);
+        }
+        test::ScopedUmask mask(c.umask);
+        Run(maint::kCmdExportInventory);
+        EXPECT_TRUE(ReadFileBytes(csv).starts_with(kBom));
+        struct stat st {};
+        ASSERT_EQ(::stat(csv.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_TRUE(port.ScriptDone());
+    }
+}
+
+// No export replaces a file of the open set or one kept beside it.
+TEST_F(MaintExchangeTest, AnExportOverAFileOfTheOpenSetIsRefusedAndTheNameAskedAgain) {
+    data().set_data_set_path(dir.File("plant.zo1"));
+    const struct {
+        std::string name;
+        std::string words;
+    } cases[] = {
+        {"plant.zo2", "a file"},           {"Plant.Zo1", "a file"},
+        {"plant.zoh", "the history"},      {"plant.saving", "the save record"},
+        {"plant.sps.lock", "a lock file"}, {"plant.zo4.damaged.3", "a kept copy of a damaged file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string chosen = dir.File(c.name);
+        WriteFileBytes(chosen, "kept");
+        port.messages.clear();
+        port.ChooseFile(chosen).ChooseFile(std::nullopt);
+        Run(maint::kCmdExportInventory);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text,
+                  chosen + " is " + c.words + " of the open data set; choose another name.");
+        EXPECT_EQ(port.messages[0].caption, "Error");
+        EXPECT_EQ(ReadFileBytes(chosen), "kept");
+        EXPECT_TRUE(port.ScriptDone());
+        std::filesystem::remove(chosen);
+    }
 }
 
 struct ImportCase {
@@ -298,6 +361,24 @@ TEST_F(SpareCommandTest, SparePartsGoOutAndComeBackThroughTheFileMenu) {
               "1 record read\r\n0 spare parts will be added, 1 updated, 0 unchanged");
     EXPECT_EQ(program.data().spare_parts()[1].in_stock, "12");
     EXPECT_EQ(program.data().spare_parts().size(), 2u);
+}
+
+TEST_F(SpareCommandTest, AnExportOverAFileOfTheOpenSetIsRefused) {
+    OpenDataSet(spare::test::WriteDataSet(dir, "plant",
+                                          {spare::test::Equipment("Office", "Fax", "F-1")},
+                                          {spare::test::Spare("F-1", "Roller")}));
+    const std::string parts = dir.File("plant.sps");
+    const std::string before = ReadFileBytes(parts);
+    const std::string lock = dir.File("plant.sps.lock");
+    port.ChooseFile(parts).ChooseFile(lock).ChooseFile(std::nullopt);
+    program.Dispatch(spare::kCmdExportSpares);
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[0].text,
+              parts + " is a file of the open data set; choose another name.");
+    EXPECT_EQ(port.messages[1].text,
+              lock + " is a lock file of the open data set; choose another name.");
+    EXPECT_EQ(ReadFileBytes(parts), before);
+    EXPECT_TRUE(port.ScriptDone());
 }
 
 }  // namespace

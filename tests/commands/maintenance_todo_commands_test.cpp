@@ -346,6 +346,70 @@ TEST_F(MaintToDoCommands, MarkDoneSetsTheCheckedJobsAndNothingElse) {
     }
 }
 
+TEST_F(MaintToDoCommands, MarkDoneKeepsTheLastDateAsNextWhenTheIntervalGoesBeyondTheDateFormat) {
+    const std::string nines(30, '9');
+    MaintenanceCard copier = data().maintenance()[0];
+    copier.rows[0].interval_days = nines;
+    ASSERT_TRUE(data().ReplaceMaintenanceCard(0, std::move(copier)));
+    port.Dialog(Pick(kMarkDoneAreaControl, 3)).Dialog(Check(kDueJobsControl, {0, 1}));
+    Run(kCmdMarkDone);
+    EXPECT_EQ(Row(0, 0).last_date, D(0));
+    EXPECT_EQ(Row(0, 0).next_date, D(0));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "The next date of \"Toner\" (" + D(0) + " plus " + nines +
+                                         " days) lies outside the years the date format "
+                                         "dd/mm/yy can hold; it stays " +
+                                         D(0) + ".");
+    EXPECT_EQ(port.messages[0].caption, "Next date");
+    EXPECT_EQ(port.messages[0].icon, MessageIcon::kExclamation);
+    // The other job is marked as always.
+    EXPECT_EQ(Row(0, 1).last_date, D(0));
+    EXPECT_TRUE(port.ScriptDone());
+}
+
+// The listing file must not replace a file of the open set, nor one kept
+// beside it: the choice is refused and offered again, and nothing is written.
+TEST_F(MaintToDoCommands, AListingFileOverAFileOfTheOpenSetIsRefused) {
+    TempDir dir;
+    data().set_data_set_path(dir.File("plant.zo1"));
+    const std::string cards = dir.File("plant.zo3");
+    test::WriteFileBytes(cards, "maintenance cards");
+    const std::string history = dir.File("PLANT.ZOH");
+    test::WriteFileBytes(history, "history");
+    const struct {
+        std::string chosen;
+        std::string text;
+    } cases[] = {
+        {cards, cards + " is a file of the open data set; choose another name."},
+        {history, history + " is the history of the open data set; choose another name."},
+        {dir.File("plant.saving"),
+         dir.File("plant.saving") +
+             " is the save record of the open data set; choose another name."},
+        {dir.File("plant.zo1.lock"),
+         dir.File("plant.zo1.lock") + " is a lock file of the open data set; choose another name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        Forget();
+        port.ChooseFile(c.chosen).ChooseFile(dir.File("jobs.now"));
+        Run(kCmdToDoAllFile);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, c.text);
+        EXPECT_EQ(port.messages[0].caption, "Error");
+        EXPECT_EQ(port.messages[0].icon, MessageIcon::kExclamation);
+        // The dialog comes again on the refused name.
+        EXPECT_EQ(port.file_dialog_starts.back(), c.chosen);
+        EXPECT_TRUE(port.ScriptDone());
+        EXPECT_EQ(test::ReadFileBytes(cards), "maintenance cards");
+        EXPECT_EQ(test::ReadFileBytes(history), "history");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("plant.saving")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("plant.zo1.lock")));
+        EXPECT_TRUE(std::filesystem::exists(dir.File("jobs.now")));
+        std::filesystem::remove(dir.File("jobs.now"));
+    }
+    EXPECT_FALSE(data().changed_flag());
+}
+
 TEST_F(MaintToDoCommands, MarkDoneRefusesADateTheFormatCannotHoldAndKeepsTheChecks) {
     for (const char* bad : {"31/02/26", "xx/12/26", "", "1/1/2026", "17/13/26"}) {
         SCOPED_TRACE(bad);

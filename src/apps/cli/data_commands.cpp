@@ -33,8 +33,7 @@ namespace fs = std::filesystem;
 // --- dump ---------------------------------------------------------------
 
 int RunDump(const std::string& path, Io& io) {
-    if (auto clash = FindStandardOutputClash(io, DataSetFiles(path)))
-        return RefuseClash(*clash, io);
+    if (auto clash = FindStandardOutputClash(io, path)) return RefuseClash(*clash, io);
     auto set = std::make_unique<LoadedSet>();
     LoadSet(path, *set);
     WriteOutput(std::nullopt, io, [&set](ByteSink& sink) { DumpJson(*set, sink); });
