@@ -495,16 +495,16 @@ bool RequireText(const ImportRecord& record, std::size_t column,
 
 std::optional<ImportError> ImportCodes::Claim(const std::string& code, std::size_t line,
                                               std::string_view column) {
-    if (in_list_.contains(code))
+    if (in_list_.contains(std::string_view(code)))
         return ImportError{line, std::string(column),
                            ImportReasonText(ImportReason::kCodeInSet, {QuotedText(code)})};
     return ClaimInFile(code, line, column);
 }
 
-const std::vector<std::size_t>& ImportCodes::InList(const std::string& code) const {
-    static const std::vector<std::size_t> kNone;
+std::optional<std::size_t> ImportCodes::InList(std::string_view code) const {
     const auto found = in_list_.find(code);
-    return found == in_list_.end() ? kNone : found->second;
+    if (found == in_list_.end()) return std::nullopt;
+    return found->second;
 }
 
 ImportError SeveralCardsError(const std::string& code, std::size_t line, std::string_view column,
@@ -516,7 +516,7 @@ ImportError SeveralCardsError(const std::string& code, std::size_t line, std::st
 
 std::optional<ImportError> ImportCodes::ClaimInFile(const std::string& code, std::size_t line,
                                                     std::string_view column) {
-    const auto [at, fresh] = in_file_.try_emplace(code, line);
+    const auto [at, fresh] = in_file_.try_emplace(std::string_view(code), line);
     if (fresh) return std::nullopt;
     return ImportError{line, std::string(column),
                        ImportReasonText(ImportReason::kCodeInFile,

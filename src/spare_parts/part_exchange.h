@@ -20,11 +20,7 @@ void ExportSparesCsv(const DataSet& data, bool bom, ByteSink& sink);
 struct ImportPlan {
     ImportSummary summary;
     std::vector<SparePartCard> cards;  // added in file order
-    struct CardUpdate {
-        std::size_t position = 0;  // in the spare-part list
-        SparePartCard card;        // as it becomes
-    };
-    std::vector<CardUpdate> updates;
+    std::vector<FieldUpdate> updates;  // fields of existing cards, card by card
     bool ok() const { return summary.ok(); }
 };
 
