@@ -130,8 +130,8 @@ void CheckNamedColumns(std::size_t line, std::span<const ImportColumn> columns,
             changing += (changing.empty() ? "" : ", ") + std::string(columns[i].name);
         }
         if (!(update ? columns[i].key : columns[i].required) || file.named[i]) continue;
-        file.errors.push_back({line, std::string(columns[i].name),
-                               ImportReasonText(ImportReason::kMissingColumn)});
+        file.errors.push_back(
+            {line, std::string(columns[i].name), ImportReasonText(ImportReason::kMissingColumn)});
         header.ok = false;
     }
     if (update && !changes && header.ok) {
@@ -152,9 +152,9 @@ Header ReadHeader(const CsvRecord& record, std::span<const ImportColumn> columns
         });
         header.columns.emplace_back();
         if (known == columns.end()) {
-            ignored.push_back(name.empty() ? "column " + std::to_string(header.columns.size()) +
-                                                 " (no name)"
-                                           : "\"" + name + "\"");
+            ignored.push_back(name.empty()
+                                  ? "column " + std::to_string(header.columns.size()) + " (no name)"
+                                  : "\"" + name + "\"");
             continue;
         }
         const auto index = static_cast<std::size_t>(known - columns.begin());
@@ -320,8 +320,7 @@ std::string ListedTexts(const std::vector<std::string>& texts) {
     const std::size_t listed = std::min(texts.size(), kListedImportErrors);
     std::string joined;
     for (std::size_t i = 0; i < listed; ++i) joined += (i ? ", " : "") + texts[i];
-    if (texts.size() > listed)
-        joined += " and " + std::to_string(texts.size() - listed) + " more";
+    if (texts.size() > listed) joined += " and " + std::to_string(texts.size() - listed) + " more";
     return joined;
 }
 
@@ -344,7 +343,8 @@ std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind k
                         std::to_string(summary.unchanged) + " unchanged");
         if (!summary.added_keys.empty())
             lines.push_back(Counted(summary.added_keys.size(), words.key_one, words.key_many) +
-                            " " + Verb(tense, kind == ImportKind::kMaintenance ? "filled" : "added") +
+                            " " +
+                            Verb(tense, kind == ImportKind::kMaintenance ? "filled" : "added") +
                             ": " + ListedTexts(summary.added_keys));
     }
     if (!summary.areas_added.empty()) {
@@ -459,14 +459,13 @@ bool CheckStoredText(const ImportRecord& record, std::size_t column,
         errors.push_back({record.line, std::string(c.name),
                           ImportReasonText(ImportReason::kTooLong, {std::to_string(text.size()),
                                                                     std::to_string(c.width)})});
-    const auto control = std::find_if(text.begin(), text.end(), [](char ch) {
-        return static_cast<unsigned char>(ch) < 0x20;
-    });
+    const auto control = std::find_if(
+        text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; });
     if (control != text.end()) {
         // CR LF, as a line break inside a cell may be written, is one line break.
-        const char shown = text.substr(static_cast<std::size_t>(control - text.begin()), 2) == "\r\n"
-                               ? '\n'
-                               : *control;
+        const char shown =
+            text.substr(static_cast<std::size_t>(control - text.begin()), 2) == "\r\n" ? '\n'
+                                                                                       : *control;
         const auto named = std::find_if(std::begin(kControlNames), std::end(kControlNames),
                                         [&](const ControlName& n) { return n.character == shown; });
         const std::string name =

@@ -222,8 +222,8 @@ Card CardOfRecord(const TextField<Card> (&fields)[N], const ImportRecord& record
 // card's.
 template <class Card, std::size_t N>
 std::vector<std::size_t> ChangedColumns(const TextField<Card> (&fields)[N],
-                                        const ImportRecord& record,
-                                        const std::vector<bool>& named, const Card& card) {
+                                        const ImportRecord& record, const std::vector<bool>& named,
+                                        const Card& card) {
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < N; ++i)
         if (named[i] && card.*fields[i].member != record.texts[i]) changed.push_back(i);

@@ -34,8 +34,8 @@ std::string CardSetsNamed(const DataSet& data, std::string_view code) {
     for (const std::size_t i :
          PositionsWithCode(data.inventory(), &InventoryCard::inventory_code, code)) {
         const InventoryCard& card = data.inventory()[i];
-        named += (named.empty() ? "" : ", ") + QuotedText(card.item) + " in " +
-                 QuotedText(card.area);
+        named +=
+            (named.empty() ? "" : ", ") + QuotedText(card.item) + " in " + QuotedText(card.area);
     }
     return named;
 }
@@ -252,10 +252,10 @@ class MaintenancePlanner {
         const std::optional<std::size_t> k = row ? row : FirstEmptyRow(card);
         const std::string code = QuotedText(data_.inventory()[set].inventory_code);
         if (!k)
-            return Refuse(record, "-", ImportReason::kNoEmptyRow,
-                          {QuotedText(record.texts[kMiItem].empty()
-                                          ? data_.inventory()[set].item.str()
-                                          : record.texts[kMiItem])});
+            return Refuse(
+                record, "-", ImportReason::kNoEmptyRow,
+                {QuotedText(record.texts[kMiItem].empty() ? data_.inventory()[set].item.str()
+                                                          : record.texts[kMiItem])});
         const std::string row_number = std::to_string(*k + 1);
         if (row && card.written_on[*k] != 0)
             return Refuse(record, MaintenanceColumnName(kMiRow), ImportReason::kRowInFile,

@@ -27,8 +27,7 @@ struct ImportPlan {
 // Reads and checks the CSV bytes `csv` of spare parts against `data`;
 // nothing is changed. In an update the spare part's inventory code names
 // the card a record changes; a code no card has adds one.
-ImportPlan PlanImport(const DataSet& data, std::string_view csv,
-                      const ImportReading& reading = {});
+ImportPlan PlanImport(const DataSet& data, std::string_view csv, const ImportReading& reading = {});
 
 // Changes and adds the cards of a plan that is ok() to the set it was made
 // for; the set is marked changed.

@@ -8,8 +8,7 @@ namespace zore::spare {
 
 namespace {
 
-constexpr auto kSpareColumns =
-    ImportColumnsOf(kSparePartFields, kRequiredSpareFields, kSpareCode);
+constexpr auto kSpareColumns = ImportColumnsOf(kSparePartFields, kRequiredSpareFields, kSpareCode);
 
 std::string ItemsOf(const DataSet& data, std::string_view code) {
     std::string items;

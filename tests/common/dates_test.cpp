@@ -251,7 +251,6 @@ TEST(DatesTest, TodayOverride) {
     EXPECT_LT(now, ToDayNumber(1, 1, 3999));
 }
 
-
 TEST(DatesTest, IsoDatesReadOnlyWhenWholeAndReal) {
     const struct {
         const char* text;
@@ -278,16 +277,11 @@ TEST(DatesTest, ExactReadingTakesTheMaskAsItIs) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"dd/mm/yy", "01/12/26", true},
-        {"dd/mm/yy", "01.12.26", false},
-        {"dd/mm/yy", "1/12/26", false},
-        {"dd/mm/yy", "01/12/2026", false},
-        {"dd/mm/yy", "31/02/26", false},
-        {"dd/mm/yy", "0a/12/26", false},
-        {"dd/mm/yy", " 1/12/26", false},
-        {"DD/mm/yy", " 1/12/26", true},
-        {"mm-dd-yy", "12-01-26", true},
-        {"yy.mm.dd", "26.12.01", true},
+        {"dd/mm/yy", "01/12/26", true},     {"dd/mm/yy", "01.12.26", false},
+        {"dd/mm/yy", "1/12/26", false},     {"dd/mm/yy", "01/12/2026", false},
+        {"dd/mm/yy", "31/02/26", false},    {"dd/mm/yy", "0a/12/26", false},
+        {"dd/mm/yy", " 1/12/26", false},    {"DD/mm/yy", " 1/12/26", true},
+        {"mm-dd-yy", "12-01-26", true},     {"yy.mm.dd", "26.12.01", true},
         {"dd/mm/yyyy", "01/12/2026", true},
     };
     for (const auto& c : cases)

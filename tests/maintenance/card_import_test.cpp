@@ -368,9 +368,9 @@ TEST_F(CardImportTest, AKeyOfTwoCardSetsIsRefusedNamingBoth) {
               (Errors{{2, "inventory_code",
                        "\"P-1\" is the inventory code of 2 cards: \"Pump\" in \"Office\", "
                        "\"Pump\" in \"Field\"; it must name one"}}));
-    EXPECT_FALSE(PlanImport(data, ImportKind::kMaintenance, "inventory_code,row,action\nP-1,1,x\n",
-                            kUpdate)
-                     .ok());
+    EXPECT_FALSE(
+        PlanImport(data, ImportKind::kMaintenance, "inventory_code,row,action\nP-1,1,x\n", kUpdate)
+            .ok());
 }
 
 TEST_F(CardImportTest, ValuesTheSetAlreadyHoldsAreNotCheckedAgain) {
@@ -474,9 +474,9 @@ TEST_F(CardImportTest, AMaintenanceUpdateChangesTheRowItsCodeAndRowName) {
 }
 
 TEST_F(CardImportTest, AMaintenanceUpdateCountsAndNamesTheRowsItFills) {
-    const ImportPlan plan = PlanImport(
-        data, ImportKind::kMaintenance,
-        "inventory_code,row,action\nP-1,1,Oil\nP-1,2,Seal\nL-1,2,Ropes 2\n", kUpdate);
+    const ImportPlan plan =
+        PlanImport(data, ImportKind::kMaintenance,
+                   "inventory_code,row,action\nP-1,1,Oil\nP-1,2,Seal\nL-1,2,Ropes 2\n", kUpdate);
     ASSERT_TRUE(plan.ok());
     EXPECT_EQ(SummaryLines(plan.summary, ImportKind::kMaintenance),
               (std::vector<std::string>{"3 records read",
