@@ -247,8 +247,10 @@ void BM_ImportUpdate(benchmark::State& state, ImportKind kind) {
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = std::make_unique<cli::LoadedSet>();
-        copy->maintenance = set.maintenance;
-        copy->spare_parts = set.spare_parts;
+        if (kind == ImportKind::kSpares)
+            copy->spare_parts = set.spare_parts;
+        else
+            copy->maintenance = set.maintenance;
         state.ResumeTiming();
         if (kind == ImportKind::kSpares) {
             const spare::ImportPlan plan = spare::PlanImport(copy->spare_parts, csv, update);

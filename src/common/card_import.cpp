@@ -130,8 +130,8 @@ void CheckNamedColumns(std::size_t line, std::span<const ImportColumn> columns,
             changing += (changing.empty() ? "" : ", ") + std::string(columns[i].name);
         }
         if (!(update ? columns[i].key : columns[i].required) || file.named[i]) continue;
-        file.errors.push_back({line, std::string(columns[i].name),
-                               ImportReasonText(ImportReason::kMissingColumn)});
+        file.errors.push_back(
+            {line, std::string(columns[i].name), ImportReasonText(ImportReason::kMissingColumn)});
         header.ok = false;
     }
     if (update && !changes && header.ok) {
@@ -152,9 +152,9 @@ Header ReadHeader(const CsvRecord& record, std::span<const ImportColumn> columns
         });
         header.columns.emplace_back();
         if (known == columns.end()) {
-            ignored.push_back(name.empty() ? "column " + std::to_string(header.columns.size()) +
-                                                 " (no name)"
-                                           : "\"" + name + "\"");
+            ignored.push_back(name.empty()
+                                  ? "column " + std::to_string(header.columns.size()) + " (no name)"
+                                  : "\"" + name + "\"");
             continue;
         }
         const auto index = static_cast<std::size_t>(known - columns.begin());
@@ -320,8 +320,7 @@ std::string ListedTexts(const std::vector<std::string>& texts) {
     const std::size_t listed = std::min(texts.size(), kListedImportErrors);
     std::string joined;
     for (std::size_t i = 0; i < listed; ++i) joined += (i ? ", " : "") + texts[i];
-    if (texts.size() > listed)
-        joined += " and " + std::to_string(texts.size() - listed) + " more";
+    if (texts.size() > listed) joined += " and " + std::to_string(texts.size() - listed) + " more";
     return joined;
 }
 
@@ -344,7 +343,8 @@ std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind k
                         std::to_string(summary.unchanged) + " unchanged");
         if (!summary.added_keys.empty())
             lines.push_back(Counted(summary.added_keys.size(), words.key_one, words.key_many) +
-                            " " + Verb(tense, kind == ImportKind::kMaintenance ? "filled" : "added") +
+                            " " +
+                            Verb(tense, kind == ImportKind::kMaintenance ? "filled" : "added") +
                             ": " + ListedTexts(summary.added_keys));
     }
     if (!summary.areas_added.empty()) {
@@ -459,14 +459,13 @@ bool CheckStoredText(const ImportRecord& record, std::size_t column,
         errors.push_back({record.line, std::string(c.name),
                           ImportReasonText(ImportReason::kTooLong, {std::to_string(text.size()),
                                                                     std::to_string(c.width)})});
-    const auto control = std::find_if(text.begin(), text.end(), [](char ch) {
-        return static_cast<unsigned char>(ch) < 0x20;
-    });
+    const auto control = std::find_if(
+        text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; });
     if (control != text.end()) {
         // CR LF, as a line break inside a cell may be written, is one line break.
-        const char shown = text.substr(static_cast<std::size_t>(control - text.begin()), 2) == "\r\n"
-                               ? '\n'
-                               : *control;
+        const char shown =
+            text.substr(static_cast<std::size_t>(control - text.begin()), 2) == "\r\n" ? '\n'
+                                                                                       : *control;
         const auto named = std::find_if(std::begin(kControlNames), std::end(kControlNames),
                                         [&](const ControlName& n) { return n.character == shown; });
         const std::string name =
@@ -495,16 +494,16 @@ bool RequireText(const ImportRecord& record, std::size_t column,
 
 std::optional<ImportError> ImportCodes::Claim(const std::string& code, std::size_t line,
                                               std::string_view column) {
-    if (in_list_.contains(code))
+    if (in_list_.contains(std::string_view(code)))
         return ImportError{line, std::string(column),
                            ImportReasonText(ImportReason::kCodeInSet, {QuotedText(code)})};
     return ClaimInFile(code, line, column);
 }
 
-const std::vector<std::size_t>& ImportCodes::InList(const std::string& code) const {
-    static const std::vector<std::size_t> kNone;
+std::optional<std::size_t> ImportCodes::InList(std::string_view code) const {
     const auto found = in_list_.find(code);
-    return found == in_list_.end() ? kNone : found->second;
+    if (found == in_list_.end()) return std::nullopt;
+    return found->second;
 }
 
 ImportError SeveralCardsError(const std::string& code, std::size_t line, std::string_view column,
@@ -516,7 +515,7 @@ ImportError SeveralCardsError(const std::string& code, std::size_t line, std::st
 
 std::optional<ImportError> ImportCodes::ClaimInFile(const std::string& code, std::size_t line,
                                                     std::string_view column) {
-    const auto [at, fresh] = in_file_.try_emplace(code, line);
+    const auto [at, fresh] = in_file_.try_emplace(std::string_view(code), line);
     if (fresh) return std::nullopt;
     return ImportError{line, std::string(column),
                        ImportReasonText(ImportReason::kCodeInFile,

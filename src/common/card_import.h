@@ -218,19 +218,44 @@ Card CardOfRecord(const TextField<Card> (&fields)[N], const ImportRecord& record
     return card;
 }
 
-// Gives `card` the record's texts of the columns the header names where
-// they differ from the card's; returns those columns.
+// The columns the header names whose text in `record` differs from the
+// card's.
 template <class Card, std::size_t N>
-std::vector<std::size_t> TakeChangedTexts(const TextField<Card> (&fields)[N],
-                                          const ImportRecord& record,
-                                          const std::vector<bool>& named, Card& card) {
+std::vector<std::size_t> ChangedColumns(const TextField<Card> (&fields)[N],
+                                        const ImportRecord& record, const std::vector<bool>& named,
+                                        const Card& card) {
     std::vector<std::size_t> changed;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!named[i] || card.*fields[i].member == record.texts[i]) continue;
-        card.*fields[i].member = record.texts[i];
-        changed.push_back(i);
-    }
+    for (std::size_t i = 0; i < N; ++i)
+        if (named[i] && card.*fields[i].member != record.texts[i]) changed.push_back(i);
     return changed;
+}
+
+// One field of an existing card that an update changes; a plan holds them
+// card by card, in file order.
+struct FieldUpdate {
+    std::size_t position = 0;  // of the card in its list
+    std::size_t column = 0;    // in the card's field table
+    std::string text;          // Windows-1252
+};
+
+// Adds the changed columns of a record to `updates`.
+inline void AddFieldUpdates(std::size_t position, const std::vector<std::size_t>& changed,
+                            const ImportRecord& record, std::vector<FieldUpdate>& updates) {
+    for (const std::size_t column : changed)
+        updates.push_back({position, column, record.texts[column]});
+}
+
+// Calls `change(position, first, last)` once per card of `updates`, with
+// the range of its fields.
+template <class Change>
+void ForEachUpdatedCard(const std::vector<FieldUpdate>& updates, Change change) {
+    for (std::size_t i = 0; i < updates.size();) {
+        std::size_t end = i + 1;
+        while (end < updates.size() && updates[end].position == updates[i].position) ++end;
+        change(updates[i].position, updates.begin() + static_cast<std::ptrdiff_t>(i),
+               updates.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end;
+    }
 }
 
 // The checks of a new card's or a changed card's texts: each of `changed`
@@ -251,16 +276,20 @@ bool CheckChangedTexts(const ImportRecord& record, const std::vector<std::size_t
 // Every column of a table, for a new card whose texts are all checked.
 std::vector<std::size_t> AllColumns(std::size_t count);
 
-// The inventory codes a list holds, each with the positions of its cards,
-// and those the file claimed so far, each with its line: a code may not be
-// taken twice. Codes are compared as exact bytes.
+// The inventory codes a list holds, each with the position of its card
+// (or a mark that several cards have it), and those the file claimed so
+// far, each with its line: a code may not be taken twice. Codes are
+// compared as exact bytes. The list and the records claiming codes must
+// outlive it.
 class ImportCodes {
   public:
     template <class Cards, class Field>
     ImportCodes(const Cards& cards, Field field) {
         in_list_.reserve(cards.size());
-        for (std::size_t i = 0; i < cards.size(); ++i)
-            in_list_[std::string((cards[i].*field).view())].push_back(i);
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const auto [at, fresh] = in_list_.try_emplace((cards[i].*field).view(), i);
+            if (!fresh) at->second = kSeveral;
+        }
     }
     // The error of a code taken already, or nothing when it is free (and is
     // now the file's).
@@ -270,13 +299,24 @@ class ImportCodes {
     // the file's); a code of the list is no fault here.
     std::optional<ImportError> ClaimInFile(const std::string& code, std::size_t line,
                                            std::string_view column);
-    // The positions of the list's cards with this code; empty for none.
-    const std::vector<std::size_t>& InList(const std::string& code) const;
+    // The position of the list's card with this code; nothing when no card
+    // has it, kSeveral when more than one has.
+    std::optional<std::size_t> InList(std::string_view code) const;
+    static constexpr std::size_t kSeveral = static_cast<std::size_t>(-1);
 
   private:
-    std::unordered_map<std::string, std::vector<std::size_t>> in_list_;
-    std::unordered_map<std::string, std::size_t> in_file_;
+    std::unordered_map<std::string_view, std::size_t> in_list_;
+    std::unordered_map<std::string_view, std::size_t> in_file_;
 };
+
+// The positions of the cards of a list whose field is exactly `code`.
+template <class Cards, class Field>
+std::vector<std::size_t> PositionsWithCode(const Cards& cards, Field field, std::string_view code) {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if ((cards[i].*field).view() == code) positions.push_back(i);
+    return positions;
+}
 
 // The error of a key that names several cards of a set: `cards` describes
 // them (UTF-8).

@@ -133,8 +133,7 @@ class CsvReader {
         while (pos_ < text_.size()) {
             const char c = text_[pos_++];
             // A CR alone ends a line too; CR LF counts once, at its LF.
-            if (c == '\n' || (c == '\r' && (pos_ == text_.size() || text_[pos_] != '\n')))
-                ++line_;
+            if (c == '\n' || (c == '\r' && (pos_ == text_.size() || text_[pos_] != '\n'))) ++line_;
             if (c != '"') {
                 field += c;
             } else if (pos_ < text_.size() && text_[pos_] == '"') {

@@ -52,16 +52,16 @@ std::string ShownLines(const std::vector<std::string>& lines) {
 
 std::optional<ImportMode> AskImportMode(Port& port, const ImportSteps& steps, char separator) {
     DialogForm form;
-    form[kImportSeparatorControl].text = Utf8ToCp1252Replacing(
-        "Fields separated by: " + std::string(SeparatorName(separator)) +
-        " (found in the first line)");
+    form[kImportSeparatorControl].text =
+        Utf8ToCp1252Replacing("Fields separated by: " + std::string(SeparatorName(separator)) +
+                              " (found in the first line)");
     FormValue& mode = form[kImportModeControl];
     for (const std::string_view choice : kImportModeChoices) mode.choices.emplace_back(choice);
     mode.selected = 0;
     const DialogLayout layout{steps.choice_dialog, steps.caption, kImportChoiceControls};
     if (port.RunDialog(layout, form) != kIdOk) return std::nullopt;
     return form[kImportModeControl].selected == 1 ? ImportMode::kAddAndUpdate
-                                                   : ImportMode::kAddOnly;
+                                                  : ImportMode::kAddOnly;
 }
 
 // The areas the file names and the area list lacks are added only when the
@@ -71,8 +71,8 @@ bool AgreeToNewAreas(Port& port, const ImportSteps& steps, const ImportSummary& 
     std::vector<std::string> names;
     for (const std::string& area : summary.areas_added) names.push_back(Cp1252ToUtf8(area));
     Message question;
-    question.text = "The file names areas that are not in the area list:\n" +
-                    ListedTexts(names) + "\n\nAdd them to the area list and import the file?";
+    question.text = "The file names areas that are not in the area list:\n" + ListedTexts(names) +
+                    "\n\nAdd them to the area list and import the file?";
     question.caption = std::string(steps.caption);
     question.icon = MessageIcon::kQuestion;
     question.buttons = MessageButtons::kYesNo;
@@ -84,8 +84,9 @@ bool ConfirmImport(Port& port, const ImportSteps& steps, const ImportSummary& su
     form[kImportFindingsControl].text =
         ShownLines(SummaryLines(summary, steps.kind, ImportTense::kWillBe));
     form[kImportWarningsControl].text = ShownLines(summary.warnings);
-    const DialogLayout layout{steps.findings_dialog,  steps.caption,     kImportFindingsControls,
-                              /*has_delete=*/false, /*has_help=*/true, /*has_cancel=*/summary.ok()};
+    const DialogLayout layout{
+        steps.findings_dialog, steps.caption,     kImportFindingsControls,
+        /*has_delete=*/false,  /*has_help=*/true, /*has_cancel=*/summary.ok()};
     return port.RunDialog(layout, form) == kIdOk && summary.ok();
 }
 

@@ -55,7 +55,7 @@ inline constexpr std::string_view kImportModeChoices[] = {
 
 // What an import asks of the program that runs it.
 struct ImportSteps {
-    int choice_dialog = 0;    // resources of the two dialogs
+    int choice_dialog = 0;  // resources of the two dialogs
     int findings_dialog = 0;
     std::string_view caption;  // of both, and of the questions
     ImportKind kind = ImportKind::kInventory;

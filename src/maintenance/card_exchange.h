@@ -30,11 +30,7 @@ struct ImportPlan {
     ImportSummary summary;
     std::vector<std::string> areas_to_add;  // Windows-1252
     std::vector<InventoryCard> card_sets;   // added with empty maintenance and repair cards
-    struct CardUpdate {
-        std::size_t card_set = 0;  // position in the card lists
-        InventoryCard card;        // as it becomes
-    };
-    std::vector<CardUpdate> card_updates;
+    std::vector<FieldUpdate> card_updates;  // fields of inventory cards, card by card
     struct RowChange {
         std::size_t card_set = 0;  // position in the card lists
         std::size_t row = 0;       // 0..4

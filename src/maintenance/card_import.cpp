@@ -28,15 +28,22 @@ std::size_t RoomForCardSets(const DataSet& data) {
     return std::min({data.inventory().Room(), data.maintenance().Room(), data.repairs().Room()});
 }
 
-// How card sets are named in an error: their items and areas.
-std::string CardSetsNamed(const DataSet& data, const std::vector<std::size_t>& sets) {
+// How the card sets of a code are named in an error: their items and areas.
+std::string CardSetsNamed(const DataSet& data, std::string_view code) {
     std::string named;
-    for (const std::size_t i : sets) {
+    for (const std::size_t i :
+         PositionsWithCode(data.inventory(), &InventoryCard::inventory_code, code)) {
         const InventoryCard& card = data.inventory()[i];
-        named += (named.empty() ? "" : ", ") + QuotedText(card.item) + " in " +
-                 QuotedText(card.area);
+        named +=
+            (named.empty() ? "" : ", ") + QuotedText(card.item) + " in " + QuotedText(card.area);
     }
     return named;
+}
+
+ImportError SeveralSetsError(const DataSet& data, const std::string& code, std::size_t line) {
+    const std::size_t count =
+        PositionsWithCode(data.inventory(), &InventoryCard::inventory_code, code).size();
+    return SeveralCardsError(code, line, ColumnName(kInvCode), count, CardSetsNamed(data, code));
 }
 
 bool Updating(const ImportOptions& options) {
@@ -58,15 +65,14 @@ class InventoryPlanner {
         if (!Updating(options_) || code.empty()) return Add(record);
         if (auto repeated = codes_.ClaimInFile(code, record.line, ColumnName(kInvCode)))
             return errors().push_back(std::move(*repeated));
-        const std::vector<std::size_t>& sets = codes_.InList(code);
-        if (sets.empty()) {
+        const std::optional<std::size_t> set = codes_.InList(code);
+        if (!set) {
             plan_.summary.added_keys.push_back(QuotedText(code));
             return Add(record);
         }
-        if (sets.size() > 1)
-            return errors().push_back(SeveralCardsError(code, record.line, ColumnName(kInvCode),
-                                                        sets.size(), CardSetsNamed(data_, sets)));
-        Update(record, sets.front());
+        if (*set == ImportCodes::kSeveral)
+            return errors().push_back(SeveralSetsError(data_, code, record.line));
+        Update(record, *set);
     }
 
     void Finish() {
@@ -74,7 +80,7 @@ class InventoryPlanner {
         CheckRoom(data_.areas().names.texts.Room(), area_lines_, ImportReason::kNoRoomForAreas,
                   errors());
         plan_.summary.added = plan_.card_sets.size();
-        plan_.summary.updated = plan_.card_updates.size();
+        plan_.summary.updated = updated_;
         plan_.summary.areas_added = plan_.areas_to_add;
     }
 
@@ -98,9 +104,8 @@ class InventoryPlanner {
     // Only what differs from the card is checked: a file exported from the
     // set goes back in whatever the set already holds.
     void Update(const ImportRecord& record, std::size_t set) {
-        InventoryCard card = data_.inventory()[set];
         const std::vector<std::size_t> changed =
-            TakeChangedTexts(kInventoryFields, record, file_.named, card);
+            ChangedColumns(kInventoryFields, record, file_.named, data_.inventory()[set]);
         if (changed.empty()) {
             ++plan_.summary.unchanged;
             return;
@@ -108,7 +113,8 @@ class InventoryPlanner {
         CheckChangedTexts(record, changed, kRequiredInventoryFields, kInventoryColumns, errors());
         if (std::find(changed.begin(), changed.end(), std::size_t{kInvArea}) != changed.end())
             CheckArea(record.texts[kInvArea], record.line);
-        plan_.card_updates.push_back({set, std::move(card)});
+        AddFieldUpdates(set, changed, record, plan_.card_updates);
+        ++updated_;
     }
 
     // The area of a new or changed card: one of the list, or one to add
@@ -134,6 +140,7 @@ class InventoryPlanner {
     ImportPlan& plan_;
     ImportCodes codes_;
     std::vector<std::size_t> card_lines_, area_lines_;
+    std::size_t updated_ = 0;
 };
 
 // --- Maintenance rows ------------------------------------------------------------------
@@ -245,10 +252,10 @@ class MaintenancePlanner {
         const std::optional<std::size_t> k = row ? row : FirstEmptyRow(card);
         const std::string code = QuotedText(data_.inventory()[set].inventory_code);
         if (!k)
-            return Refuse(record, "-", ImportReason::kNoEmptyRow,
-                          {QuotedText(record.texts[kMiItem].empty()
-                                          ? data_.inventory()[set].item.str()
-                                          : record.texts[kMiItem])});
+            return Refuse(
+                record, "-", ImportReason::kNoEmptyRow,
+                {QuotedText(record.texts[kMiItem].empty() ? data_.inventory()[set].item.str()
+                                                          : record.texts[kMiItem])});
         const std::string row_number = std::to_string(*k + 1);
         if (row && card.written_on[*k] != 0)
             return Refuse(record, MaintenanceColumnName(kMiRow), ImportReason::kRowInFile,
@@ -357,18 +364,17 @@ class MaintenancePlanner {
     std::optional<std::size_t> FindCardSetByCode(const ImportRecord& record) {
         if (!RequireText(record, kMiCode, kMaintenanceColumns, errors())) return std::nullopt;
         const std::string& code = record.texts[kMiCode];
-        const std::vector<std::size_t>& sets = codes_.InList(code);
-        if (sets.empty()) {
+        const std::optional<std::size_t> set = codes_.InList(code);
+        if (!set) {
             Refuse(record, MaintenanceColumnName(kMiCode), ImportReason::kNoCardSetWithThisCode,
                    {QuotedText(code)});
             return std::nullopt;
         }
-        if (sets.size() > 1) {
-            errors().push_back(SeveralCardsError(code, record.line, MaintenanceColumnName(kMiCode),
-                                                 sets.size(), CardSetsNamed(data_, sets)));
+        if (*set == ImportCodes::kSeveral) {
+            errors().push_back(SeveralSetsError(data_, code, record.line));
             return std::nullopt;
         }
-        const InventoryCard& card = data_.inventory()[sets.front()];
+        const InventoryCard& card = data_.inventory()[*set];
         const std::string& area = record.texts[kMiArea];
         const std::string& item = record.texts[kMiItem];
         if (!area.empty() && card.area != area)
@@ -377,7 +383,7 @@ class MaintenancePlanner {
         if (!item.empty() && card.item != item)
             Refuse(record, MaintenanceColumnName(kMiItem), ImportReason::kNotTheSetsItem,
                    {QuotedText(code), QuotedText(card.item), QuotedText(item)});
-        return sets.front();
+        return set;
     }
 
     std::string CodesOf(const std::vector<std::size_t>& sets) const {
@@ -468,18 +474,22 @@ Card Renamed(Card card, const InventoryCard& inventory) {
 void ApplyImport(DataSet& data, const ImportPlan& plan) {
     if (!plan.ok()) return;
     for (const std::string& area : plan.areas_to_add) data.AddArea(area);
-    for (const ImportPlan::CardUpdate& update : plan.card_updates) {
-        const auto set = static_cast<std::ptrdiff_t>(update.card_set);
-        const InventoryCard& card = update.card;
-        const InventoryCard& before = data.inventory()[update.card_set];
-        const bool renamed = before.area != card.area || before.item != card.item;
-        data.ReplaceInventoryCard(set, card);
-        if (!renamed) continue;
-        if (update.card_set < data.maintenance().size())
-            data.ReplaceMaintenanceCard(set, Renamed(data.maintenance()[update.card_set], card));
-        if (update.card_set < data.repairs().size())
-            data.ReplaceRepairCard(set, Renamed(data.repairs()[update.card_set], card));
-    }
+    ForEachUpdatedCard(plan.card_updates, [&](std::size_t position, auto first, auto last) {
+        const auto set = static_cast<std::ptrdiff_t>(position);
+        InventoryCard card = data.inventory()[position];
+        bool renamed = false;
+        for (auto field = first; field != last; ++field) {
+            card.*kInventoryFields[field->column].member = field->text;
+            renamed = renamed || field->column == kInvArea || field->column == kInvItem;
+        }
+        if (renamed) {
+            if (position < data.maintenance().size())
+                data.ReplaceMaintenanceCard(set, Renamed(data.maintenance()[position], card));
+            if (position < data.repairs().size())
+                data.ReplaceRepairCard(set, Renamed(data.repairs()[position], card));
+        }
+        data.ReplaceInventoryCard(set, std::move(card));
+    });
     for (const InventoryCard& card : plan.card_sets)
         data.AddCardSet(card, MaintenanceCard{.area = card.area, .item = card.item},
                         RepairCard{.area = card.area, .item = card.item});

@@ -8,12 +8,12 @@ namespace zore::spare {
 
 namespace {
 
-constexpr auto kSpareColumns =
-    ImportColumnsOf(kSparePartFields, kRequiredSpareFields, kSpareCode);
+constexpr auto kSpareColumns = ImportColumnsOf(kSparePartFields, kRequiredSpareFields, kSpareCode);
 
-std::string ItemsOf(const DataSet& data, const std::vector<std::size_t>& cards) {
+std::string ItemsOf(const DataSet& data, std::string_view code) {
     std::string items;
-    for (const std::size_t i : cards)
+    for (const std::size_t i :
+         PositionsWithCode(data.spare_parts(), &SparePartCard::inventory_code, code))
         items += (items.empty() ? "" : ", ") + QuotedText(data.spare_parts()[i].item);
     return items;
 }
@@ -31,22 +31,25 @@ class SparePlanner {
         if (!update() || code.empty()) return Add(record);
         if (auto repeated = codes_.ClaimInFile(code, record.line, CodeColumn()))
             return errors().push_back(std::move(*repeated));
-        const std::vector<std::size_t>& cards = codes_.InList(code);
-        if (cards.empty()) {
+        const std::optional<std::size_t> card = codes_.InList(code);
+        if (!card) {
             plan_.summary.added_keys.push_back(QuotedText(code));
             return Add(record);
         }
-        if (cards.size() > 1)
+        if (*card == ImportCodes::kSeveral) {
+            const std::vector<std::size_t> cards =
+                PositionsWithCode(data_.spare_parts(), &SparePartCard::inventory_code, code);
             return errors().push_back(SeveralCardsError(code, record.line, CodeColumn(),
-                                                        cards.size(), ItemsOf(data_, cards)));
-        Update(record, cards.front());
+                                                        cards.size(), ItemsOf(data_, code)));
+        }
+        Update(record, *card);
     }
 
     void Finish() {
         CheckRoom(data_.spare_parts().Room(), added_lines_, ImportReason::kNoRoomForSpares,
                   errors());
         plan_.summary.added = plan_.cards.size();
-        plan_.summary.updated = plan_.updates.size();
+        plan_.summary.updated = updated_;
     }
 
   private:
@@ -70,15 +73,16 @@ class SparePlanner {
     // Only what differs from the card is checked: a file exported from the
     // set goes back in whatever the set already holds.
     void Update(const ImportRecord& record, std::size_t position) {
-        SparePartCard card = data_.spare_parts()[position];
         const std::vector<std::size_t> changed =
-            TakeChangedTexts(kSparePartFields, record, file_.named, card);
+            ChangedColumns(kSparePartFields, record, file_.named, data_.spare_parts()[position]);
         if (changed.empty()) {
             ++plan_.summary.unchanged;
             return;
         }
-        if (CheckChangedTexts(record, changed, kRequiredSpareFields, kSpareColumns, errors()))
-            plan_.updates.push_back({position, std::move(card)});
+        if (!CheckChangedTexts(record, changed, kRequiredSpareFields, kSpareColumns, errors()))
+            return;
+        AddFieldUpdates(position, changed, record, plan_.updates);
+        ++updated_;
     }
 
     const DataSet& data_;
@@ -86,6 +90,7 @@ class SparePlanner {
     ImportPlan& plan_;
     ImportCodes codes_;
     std::vector<std::size_t> added_lines_;
+    std::size_t updated_ = 0;
 };
 
 }  // namespace
@@ -109,8 +114,12 @@ ImportPlan PlanImport(const DataSet& data, std::string_view csv, const ImportRea
 
 void ApplyImport(DataSet& data, const ImportPlan& plan) {
     if (!plan.ok()) return;
-    for (const ImportPlan::CardUpdate& update : plan.updates)
-        data.ReplaceSparePart(static_cast<std::ptrdiff_t>(update.position), update.card);
+    ForEachUpdatedCard(plan.updates, [&](std::size_t position, auto first, auto last) {
+        SparePartCard card = data.spare_parts()[position];
+        for (auto field = first; field != last; ++field)
+            card.*kSparePartFields[field->column].member = field->text;
+        data.ReplaceSparePart(static_cast<std::ptrdiff_t>(position), std::move(card));
+    });
     for (const SparePartCard& card : plan.cards) data.AddSparePart(card);
 }
 

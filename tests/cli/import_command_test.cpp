@@ -167,11 +167,12 @@ TEST_F(ImportCommandTest, ANewSetHasTheDefaultAreasAndTheDateFormatAsked) {
 }
 
 TEST_F(ImportCommandTest, MaintenanceRowsFillEmptyRowsAndOnlyAnUpdateChangesAJob) {
-    const std::string header = "area,item,inventory_code,row,action,interval_days,last_date,"
-                               "next_date\r\n";
+    const std::string header =
+        "area,item,inventory_code,row,action,interval_days,last_date,"
+        "next_date\r\n";
     const std::string oil = "Office,Pump,,1,Oil,30,01/12/26,01/01/27\r\n";
-    CliResult r = Import("maintenance", header + "Office,Pump,P-1,,Grease,7,31/12/26,\r\n" + oil,
-                         path);
+    CliResult r =
+        Import("maintenance", header + "Office,Pump,P-1,,Grease,7,31/12/26,\r\n" + oil, path);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "3: row: row 1 of the card set \"P-1\" is not empty; only an update changes it\n"

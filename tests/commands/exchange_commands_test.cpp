@@ -196,7 +196,8 @@ TEST_P(MaintImportTest, AsksAboutNewAreasSaysWhatWillBeDoneAndDoesItOnlyOnOk) {
     for (const std::string& line : c.findings) findings += (findings.empty() ? "" : "\r\n") + line;
     EXPECT_EQ(seen[kImportFindingsControl].text, findings);
     if (c.done.empty()) {
-        EXPECT_TRUE(port.messages.empty() || port.messages.back().icon != MessageIcon::kInformation);
+        EXPECT_TRUE(port.messages.empty() ||
+                    port.messages.back().icon != MessageIcon::kInformation);
     } else {
         ASSERT_FALSE(port.messages.empty());
         EXPECT_EQ(port.messages.back().text, c.done);
@@ -215,21 +216,18 @@ INSTANTIATE_TEST_SUITE_P(
                    3,
                    {"2 records read", "2 card sets will be added"},
                    "2 records read\n2 card sets added"},
-        ImportCase{"NewAreasYes",
-                   "area,item,inventory_code\r\nYard,Fax,F-1\r\nDock,Crane,K-1\r\n",
-                   kIdYes,
-                   kIdOk,
-                   true,
-                   3,
-                   {"2 records read", "2 card sets will be added",
-                    "2 areas will be added: Yard, Dock"},
-                   "2 records read\n2 card sets added\n2 areas added: Yard, Dock"},
+        ImportCase{
+            "NewAreasYes",
+            "area,item,inventory_code\r\nYard,Fax,F-1\r\nDock,Crane,K-1\r\n",
+            kIdYes,
+            kIdOk,
+            true,
+            3,
+            {"2 records read", "2 card sets will be added", "2 areas will be added: Yard, Dock"},
+            "2 records read\n2 card sets added\n2 areas added: Yard, Dock"},
         ImportCase{"NewAreasNoChangesNothing",
-                   "area,item,inventory_code\r\nYard,Fax,F-1\r\nDock,Crane,K-1\r\n",
-                   kIdNo,
-                   kIdOk,
-                   true,
-                   1},
+                   "area,item,inventory_code\r\nYard,Fax,F-1\r\nDock,Crane,K-1\r\n", kIdNo, kIdOk,
+                   true, 1},
         ImportCase{"Cancelled",
                    "area,item,inventory_code\r\nOffice,Fax,F-1\r\n",
                    std::nullopt,
@@ -284,23 +282,20 @@ TEST_F(MaintExchangeTest, ImportCanUpdateExistingCards) {
     const std::string csv = dir.File("in.csv");
     WriteFileBytes(csv, "inventory_code,serial_no\r\nC-1,SN 1\r\n0042,\r\n");
     DialogForm seen;
-    port.ChooseFile(csv)
-        .Dialog(Choose(ImportMode::kAddAndUpdate))
-        .Dialog(Findings(kIdOk, seen));
+    port.ChooseFile(csv).Dialog(Choose(ImportMode::kAddAndUpdate)).Dialog(Findings(kIdOk, seen));
     Run(maint::kCmdImportInventory);
     // 0042 has no area and item: a new card needs them.
     EXPECT_EQ(seen[kImportFindingsControl].text,
               "3: area: must not be empty\r\n3: item: must not be empty\r\n"
               "2 errors; nothing imported");
     WriteFileBytes(csv, "inventory_code,serial_no\r\nC-1,SN 1\r\n");
-    port.ChooseFile(csv)
-        .Dialog(Choose(ImportMode::kAddAndUpdate))
-        .Dialog(Findings(kIdOk, seen));
+    port.ChooseFile(csv).Dialog(Choose(ImportMode::kAddAndUpdate)).Dialog(Findings(kIdOk, seen));
     Run(maint::kCmdImportInventory);
     EXPECT_EQ(seen[kImportFindingsControl].text,
               "1 record read\r\n0 card sets will be added, 1 updated, 0 unchanged");
     EXPECT_EQ(data().inventory()[0].serial_no, "SN 1");
-    EXPECT_EQ(port.messages.back().text, "1 record read\n0 card sets added, 1 updated, 0 unchanged");
+    EXPECT_EQ(port.messages.back().text,
+              "1 record read\n0 card sets added, 1 updated, 0 unchanged");
 }
 
 TEST_F(MaintExchangeTest, ImportShowsAFileThatCannotBeRead) {
@@ -344,7 +339,9 @@ TEST_F(SpareCommandTest, SparePartsGoOutAndComeBackThroughTheFileMenu) {
     WriteFileBytes(csv, "inventory_code,part_code,item\r\nF-2,P9,Toner\r\n");
     DialogForm seen;
     DialogLayout layout{};
-    port.ChooseFile(csv).Dialog(Choose(ImportMode::kAddOnly)).Dialog(Findings(kIdOk, seen, &layout));
+    port.ChooseFile(csv)
+        .Dialog(Choose(ImportMode::kAddOnly))
+        .Dialog(Findings(kIdOk, seen, &layout));
     program.Dispatch(spare::kCmdImportSpares);
     EXPECT_EQ(layout.caption, "Import spare parts");
     EXPECT_EQ(seen[kImportFindingsControl].text, "1 record read\r\n1 spare part will be added");

@@ -121,22 +121,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"co,de\";code;name\nx;A1;y\n",
                  {},
                  {{"A1", "y"}}},
-        FileCase{"Tabs", "code\tname\nA1\t1,5\nA2\t\"a\tb\"\n", {}, {{"A1", "1,5"}, {"A2", "a\tb"}}},
+        FileCase{
+            "Tabs", "code\tname\nA1\t1,5\nA2\t\"a\tb\"\n", {}, {{"A1", "1,5"}, {"A2", "a\tb"}}},
         FileCase{"Utf16TabsAsSpreadsheetsSaveUnicodeText",
                  std::string("\xFF\xFE"
                              "c\0o\0d\0e\0\t\0n\0a\0m\0e\0\r\0\n\0A\0001\0\t\0\xE9\0\r\0\n\0",
                              36),
                  {},
                  {{"A1", "\xE9"}}},
-        FileCase{"CrOnlyLineEnds", "code,name\rA1,x\rA2,\"a\rb\"\rA3,z", {}, {{"A1", "x"}, {"A2", "a\rb"}, {"A3", "z"}}, {2, 3, 5}},
+        FileCase{"CrOnlyLineEnds",
+                 "code,name\rA1,x\rA2,\"a\rb\"\rA3,z",
+                 {},
+                 {{"A1", "x"}, {"A2", "a\rb"}, {"A3", "z"}},
+                 {2, 3, 5}},
         FileCase{"HeaderNamesWithoutCaseBlanksOrDashes",
                  "\"Na-Me\",\" CODE \"\nx,A1\n",
                  {},
                  {{"A1", "x"}}},
-        FileCase{"OtherColumnsAreNotRead",
-                 "Notes,code,,name\nmine,A1,,x\n",
-                 {},
-                 {{"A1", "x"}}},
+        FileCase{"OtherColumnsAreNotRead", "Notes,code,,name\nmine,A1,,x\n", {}, {{"A1", "x"}}},
         FileCase{"RowsOfEmptyCellsArePassedOver",
                  "code,name\r\nA1,x\r\n,\r\n,\r\n\r\n",
                  {},
@@ -188,9 +190,10 @@ TEST(ImportFileTest, AnUpdateNeedsTheKeyAndAColumnThatChangesACard) {
     EXPECT_TRUE(ReadImportFile("code,note\nA1,x\n", columns, update).header_ok);
     EXPECT_EQ(ReadImportFile("note\nx\n", columns, update).errors,
               (std::vector<ImportError>{{1, "code", "column missing; the header must name it"}}));
-    EXPECT_EQ(ReadImportFile("code,other\nA1,x\n", columns, update).errors,
-              (std::vector<ImportError>{
-                  {1, "-", "no column that can change a card; an update needs one of name, note"}}));
+    EXPECT_EQ(
+        ReadImportFile("code,other\nA1,x\n", columns, update).errors,
+        (std::vector<ImportError>{
+            {1, "-", "no column that can change a card; an update needs one of name, note"}}));
     EXPECT_EQ(ReadImportFile("code,note\nA1,x\n", columns).errors,
               (std::vector<ImportError>{{1, "name", "column missing; the header must name it"}}));
 }
@@ -207,7 +210,8 @@ TEST(CheckStoredTextTest, WidthAndControlCharactersAreNamed) {
         {std::string("a\0b", 3), {{2, "name", "holds a NUL byte; the field is one line of text"}}},
         {"a\tb", {{2, "name", "holds a tab; the field is one line of text"}}},
         {"a\r\nb", {{2, "name", "holds a line break; the field is one line of text"}}},
-        {"a\x1B", {{2, "name", "holds the control character U+001B; the field is one line of text"}}},
+        {"a\x1B",
+         {{2, "name", "holds the control character U+001B; the field is one line of text"}}},
         {"\x7F\x80\xA0", {}},
         {"abcdef\n",
          {{2, "name", "7 characters, more than the 6 the field holds"},
@@ -247,9 +251,7 @@ TEST(SummaryLinesTest, CountsWhatTheImportDidOrListsItsErrors) {
         {ImportKind::kInventory,
          {.records = 12, .added = 12, .areas_added = {"Boiler", "Caf\xE9"}},
          {"12 records read", "12 card sets added", "2 areas added: Boiler, Caf\xC3\xA9"}},
-        {ImportKind::kInventory,
-         {.records = 1, .added = 1},
-         {"1 record read", "1 card set added"}},
+        {ImportKind::kInventory, {.records = 1, .added = 1}, {"1 record read", "1 card set added"}},
         {ImportKind::kMaintenance,
          {.records = 3, .added = 3},
          {"3 records read", "3 maintenance rows written"}},
@@ -270,7 +272,10 @@ TEST(SummaryLinesTest, CountsWhatTheImportDidOrListsItsErrors) {
          {"200 records read", "3 spare parts added, 41 updated, 156 unchanged",
           "3 new inventory codes added: \"123\", \"124\", \"S9\""}},
         {ImportKind::kMaintenance,
-         {.records = 2, .added = 1, .updated = 1, .mode = ImportMode::kAddAndUpdate,
+         {.records = 2,
+          .added = 1,
+          .updated = 1,
+          .mode = ImportMode::kAddAndUpdate,
           .added_keys = {"\"P-1\" row 3"}},
          {"2 records read", "1 maintenance row added, 1 updated, 0 unchanged",
           "1 empty row filled: \"P-1\" row 3"}},
@@ -284,15 +289,21 @@ TEST(SummaryLinesTest, BeforeOkTheySayWhatWillBeDone) {
         ImportSummary summary;
         std::vector<std::string> lines;
     } cases[] = {
-        {ImportKind::kSpares, {.records = 24, .added = 24},
+        {ImportKind::kSpares,
+         {.records = 24, .added = 24},
          {"24 records read", "24 spare parts will be added"}},
         {ImportKind::kInventory,
          {.records = 1, .added = 1, .areas_added = {"Yard"}},
          {"1 record read", "1 card set will be added", "1 area will be added: Yard"}},
-        {ImportKind::kMaintenance, {.records = 2, .added = 2},
+        {ImportKind::kMaintenance,
+         {.records = 2, .added = 2},
          {"2 records read", "2 maintenance rows will be written"}},
         {ImportKind::kInventory,
-         {.records = 3, .added = 1, .updated = 1, .unchanged = 1, .mode = ImportMode::kAddAndUpdate,
+         {.records = 3,
+          .added = 1,
+          .updated = 1,
+          .unchanged = 1,
+          .mode = ImportMode::kAddAndUpdate,
           .added_keys = {"\"123\""}},
          {"3 records read", "1 card set will be added, 1 updated, 1 unchanged",
           "1 new inventory code will be added: \"123\""}},

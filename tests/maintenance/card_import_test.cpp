@@ -175,6 +175,19 @@ struct Change {
     std::vector<std::string> fields;  // action, interval, last, next
 };
 
+// The rows a plan writes are `expected`, in order.
+void ExpectChanges(const ImportPlan& plan, const std::vector<Change>& expected) {
+    ASSERT_EQ(plan.rows.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ImportPlan::RowChange& r = plan.rows[i];
+        std::vector<std::string> fields;
+        for (const auto& f : kMaintenanceActionFields) fields.push_back((r.action.*f.member).str());
+        EXPECT_EQ(r.card_set, expected[i].set) << i;
+        EXPECT_EQ(r.row, expected[i].row) << i;
+        EXPECT_EQ(fields, expected[i].fields) << i;
+    }
+}
+
 struct MaintenanceCase {
     const char* name;
     std::string records;
@@ -270,19 +283,7 @@ TEST_F(CardImportTest, MaintenanceRecordsNameTheirCardSetAndRow) {
             PlanImport(data, ImportKind::kMaintenance, kMaintenanceHeader + c.records, {});
         EXPECT_EQ(plan.summary.errors, c.errors);
         if (!c.errors.empty()) continue;
-        std::vector<Change> changes;
-        for (const ImportPlan::RowChange& r : plan.rows) {
-            std::vector<std::string> fields;
-            for (const auto& f : kMaintenanceActionFields)
-                fields.push_back((r.action.*f.member).str());
-            changes.push_back({r.card_set, r.row, fields});
-        }
-        ASSERT_EQ(changes.size(), c.changes.size());
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            EXPECT_EQ(changes[i].set, c.changes[i].set) << i;
-            EXPECT_EQ(changes[i].row, c.changes[i].row) << i;
-            EXPECT_EQ(changes[i].fields, c.changes[i].fields) << i;
-        }
+        ExpectChanges(plan, c.changes);
     }
 }
 
@@ -368,9 +369,9 @@ TEST_F(CardImportTest, AKeyOfTwoCardSetsIsRefusedNamingBoth) {
               (Errors{{2, "inventory_code",
                        "\"P-1\" is the inventory code of 2 cards: \"Pump\" in \"Office\", "
                        "\"Pump\" in \"Field\"; it must name one"}}));
-    EXPECT_FALSE(PlanImport(data, ImportKind::kMaintenance, "inventory_code,row,action\nP-1,1,x\n",
-                            kUpdate)
-                     .ok());
+    EXPECT_FALSE(
+        PlanImport(data, ImportKind::kMaintenance, "inventory_code,row,action\nP-1,1,x\n", kUpdate)
+            .ok());
 }
 
 TEST_F(CardImportTest, ValuesTheSetAlreadyHoldsAreNotCheckedAgain) {
@@ -457,26 +458,14 @@ TEST_F(CardImportTest, AMaintenanceUpdateChangesTheRowItsCodeAndRowName) {
         const ImportPlan plan = PlanImport(data, ImportKind::kMaintenance, c.csv, kUpdate);
         EXPECT_EQ(plan.summary.errors, c.errors);
         if (!c.errors.empty()) continue;
-        std::vector<Change> changes;
-        for (const ImportPlan::RowChange& r : plan.rows) {
-            std::vector<std::string> fields;
-            for (const auto& f : kMaintenanceActionFields)
-                fields.push_back((r.action.*f.member).str());
-            changes.push_back({r.card_set, r.row, fields});
-        }
-        ASSERT_EQ(changes.size(), c.changes.size());
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            EXPECT_EQ(changes[i].set, c.changes[i].set) << i;
-            EXPECT_EQ(changes[i].row, c.changes[i].row) << i;
-            EXPECT_EQ(changes[i].fields, c.changes[i].fields) << i;
-        }
+        ExpectChanges(plan, c.changes);
     }
 }
 
 TEST_F(CardImportTest, AMaintenanceUpdateCountsAndNamesTheRowsItFills) {
-    const ImportPlan plan = PlanImport(
-        data, ImportKind::kMaintenance,
-        "inventory_code,row,action\nP-1,1,Oil\nP-1,2,Seal\nL-1,2,Ropes 2\n", kUpdate);
+    const ImportPlan plan =
+        PlanImport(data, ImportKind::kMaintenance,
+                   "inventory_code,row,action\nP-1,1,Oil\nP-1,2,Seal\nL-1,2,Ropes 2\n", kUpdate);
     ASSERT_TRUE(plan.ok());
     EXPECT_EQ(SummaryLines(plan.summary, ImportKind::kMaintenance),
               (std::vector<std::string>{"3 records read",

@@ -80,8 +80,8 @@ TEST_F(PartImportTest, CardsBeyondTheListLimitAreRefused) {
 }
 
 TEST_F(PartImportTest, AnUpdateChangesTheCardsItsCodesNameAndAddsTheOthers) {
-    data.AddSparePart({.inventory_code = "B13", .part_code = "6205", .item = "Belt",
-                       .in_stock = "4"});
+    data.AddSparePart(
+        {.inventory_code = "B13", .part_code = "6205", .item = "Belt", .in_stock = "4"});
     const ImportReading update{.mode = ImportMode::kAddAndUpdate};
     const struct {
         const char* name;
@@ -102,11 +102,14 @@ TEST_F(PartImportTest, AnUpdateChangesTheCardsItsCodesNameAndAddsTheOthers) {
         {"a new code needs what a new card needs",
          "inventory_code,in_stock\n123,5\n",
          {{2, "item", "must not be empty"}, {2, "part_code", "must not be empty"}}},
-        {"a code twice", "inventory_code,in_stock\nB12,1\nB12,2\n",
+        {"a code twice",
+         "inventory_code,in_stock\nB12,1\nB12,2\n",
          {{3, "inventory_code", "\"B12\" is also the inventory code on line 2"}}},
-        {"an empty code", "inventory_code,in_stock,item,part_code\n,1,x,y\n",
+        {"an empty code",
+         "inventory_code,in_stock,item,part_code\n,1,x,y\n",
          {{2, "inventory_code", "must not be empty"}}},
-        {"a changed value is checked", "inventory_code,in_stock,item\nB12,1234567,\n",
+        {"a changed value is checked",
+         "inventory_code,in_stock,item\nB12,1234567,\n",
          {{2, "item", "must not be empty"},
           {2, "in_stock", "7 characters, more than the 6 the field holds"}}},
     };
@@ -127,12 +130,12 @@ TEST_F(PartImportTest, AnUpdateChangesTheCardsItsCodesNameAndAddsTheOthers) {
 
 TEST_F(PartImportTest, TwoCardsOfOneCodeAreRefusedNamingBoth) {
     data.AddSparePart({.inventory_code = "B12", .part_code = "9", .item = "Belt"});
-    EXPECT_EQ(PlanImport(data, "inventory_code,in_stock\nB12,1\n",
-                         {.mode = ImportMode::kAddAndUpdate})
-                  .summary.errors,
-              (Errors{{2, "inventory_code",
-                       "\"B12\" is the inventory code of 2 cards: \"Bearing\", \"Belt\"; it "
-                       "must name one"}}));
+    EXPECT_EQ(
+        PlanImport(data, "inventory_code,in_stock\nB12,1\n", {.mode = ImportMode::kAddAndUpdate})
+            .summary.errors,
+        (Errors{{2, "inventory_code",
+                 "\"B12\" is the inventory code of 2 cards: \"Bearing\", \"Belt\"; it "
+                 "must name one"}}));
 }
 
 }  // namespace

@@ -109,8 +109,7 @@ struct Import {
     LoadReport Load(const std::string& path) {
         return kind == ImportKind::kSpares ? spare_parts.Load(path) : maintenance.Load(path);
     }
-    const ImportSummary& Plan(std::string_view csv, bool add_areas,
-                              const ImportReading& reading) {
+    const ImportSummary& Plan(std::string_view csv, bool add_areas, const ImportReading& reading) {
         if (kind == ImportKind::kSpares) {
             spare_plan = spare::PlanImport(spare_parts, csv, reading);
             return spare_plan.summary;
