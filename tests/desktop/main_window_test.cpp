@@ -437,17 +437,18 @@ void MainWindowTest::recentEntriesTellEqualNamesApart_data() {
     QTest::newRow("one folder tells them apart")
         << QStringList{"/work/site-a/plant.zo1", "/work/site-b/plant.zo1", "/work/site-a/yard.zo1"}
         << QStringList{"plant.zo1 (site-a)", "plant.zo1 (site-b)", "yard.zo1"};
+    // A path that takes every folder to tell it apart shows whole.
     QTest::newRow("the folders differ further out")
         << QStringList{"/a/data/plant.zo1", "/b/data/plant.zo1", "/b/old/plant.zo1"}
-        << QStringList{"plant.zo1 (a/data)", "plant.zo1 (b/data)", "plant.zo1 (old)"};
+        << QStringList{"plant.zo1 (/a/data)", "plant.zo1 (/b/data)", "plant.zo1 (old)"};
     QTest::newRow("one folder within the other")
         << QStringList{"/x/site/plant.zo1", "/site/plant.zo1", "/plant.zo1"}
-        << QStringList{"plant.zo1 (x/site)", "plant.zo1 (/site)", "plant.zo1 (/)"};
+        << QStringList{"plant.zo1 (/x/site)", "plant.zo1 (/site)", "plant.zo1 (/)"};
     QTest::newRow("four in four folders")
         << QStringList{"/home/ann/plant.zo1", "/home/bob/plant.zo1", "/srv/ann/plant.zo1",
                        "/tmp/plant.zo1"}
-        << QStringList{"plant.zo1 (home/ann)", "plant.zo1 (bob)", "plant.zo1 (srv/ann)",
-                       "plant.zo1 (tmp)"};
+        << QStringList{"plant.zo1 (/home/ann)", "plant.zo1 (bob)", "plant.zo1 (/srv/ann)",
+                       "plant.zo1 (/tmp)"};
 }
 
 void MainWindowTest::recentEntriesTellEqualNamesApart() {
