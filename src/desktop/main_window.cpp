@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -130,6 +131,41 @@ void MainWindow::Refresh() {
     RefreshRecentDataSets();
 }
 
+QStringList RecentEntryNames(const QStringList& paths) {
+    QStringList names;
+    std::vector<QStringList> folders;  // each path's folders, innermost first
+    for (const QString& path : paths) {
+        QStringList parts = QDir::fromNativeSeparators(path).split(u'/', Qt::SkipEmptyParts);
+        names << (parts.isEmpty() ? path : parts.takeLast());
+        std::reverse(parts.begin(), parts.end());
+        folders.push_back(parts);
+    }
+    // The innermost `depth` folders of entry i, outermost first.
+    auto tail = [&](qsizetype i, qsizetype depth) {
+        QStringList shown = folders[i].mid(0, depth);
+        std::reverse(shown.begin(), shown.end());
+        return shown.join(u'/');
+    };
+    QStringList entries = names;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        std::vector<qsizetype> same;
+        for (qsizetype j = 0; j < names.size(); ++j)
+            if (j != i && names[j] == names[i]) same.push_back(j);
+        if (same.empty()) continue;
+        // The fewest folders that tell this entry from each of the others.
+        qsizetype depth = 1;
+        while (depth < folders[i].size() && std::ranges::any_of(same, [&](qsizetype j) {
+                   return tail(j, depth) == tail(i, depth);
+               }))
+            ++depth;
+        // A path shown whole keeps its leading slash.
+        QString where = tail(i, depth);
+        if (depth >= folders[i].size() && QDir::isAbsolutePath(paths[i])) where.prepend(u'/');
+        entries[i] = QStringLiteral("%1 (%2)").arg(names[i], where);
+    }
+    return entries;
+}
+
 // "&1 plant.zo1" and so on, then a separator. The old entries go later:
 // one of them may be the entry being chosen.
 void MainWindow::RefreshRecentDataSets() {
@@ -144,11 +180,17 @@ void MainWindow::RefreshRecentDataSets() {
     }
     recent_actions_.clear();
     recent_separator_ = nullptr;
+    QStringList full_paths;
+    for (const std::string& path : paths) full_paths << FromPath(path);
+    const QStringList names = RecentEntryNames(full_paths);
+    // The whole path shows as the entry's tip.
+    recent_menu_->setToolTipsVisible(true);
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        QString name = QFileInfo(FromPath(paths[i])).fileName();
+        QString name = names[static_cast<qsizetype>(i)];
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), recent_menu_);
-        action->setData(FromPath(paths[i]));
+        action->setData(full_paths[static_cast<qsizetype>(i)]);
+        action->setToolTip(QDir::toNativeSeparators(full_paths[static_cast<qsizetype>(i)]));
         recent_menu_->insertAction(recent_anchor_, action);
         connect(action, &QAction::triggered, this, [this, path = paths[i]] {
             program_.OpenRecent(path);

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include "common/program.h"
 #include "desktop/report_windows.h"
@@ -81,6 +82,11 @@ class MainWindow : public QMainWindow {
     bool activated_ = false;
     bool closing_from_program_ = false;
 };
+
+// The names the recent data sets show: the file name, and where several
+// have the same one, the fewest innermost folders that tell each apart
+// ("plant.zo1 (site-a)").
+QStringList RecentEntryNames(const QStringList& paths);
 
 // The popup titles of a menu path: '/' opens a submenu, "//" is a slash
 // within a title ("&Repairs//Downtime/&Report").

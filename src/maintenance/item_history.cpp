@@ -109,7 +109,8 @@ void ItemHistoryView::PaintTitle(Canvas& canvas) {
 void ItemHistoryView::PaintHeader(Canvas& canvas) {
     marks_.header_mark = true;
     DrawField(canvas, kTitleX, kTitleY, kTitle, TextAlign::kLeft);
-    DrawField(canvas, kItemX, kTitleY, item_, TextAlign::kLeft);
+    // The item stops before "Date:", however long it is.
+    DrawField(canvas, kItemX, kTitleY, item_, TextAlign::kLeft, kDateLabelX - kItemX);
     DrawField(canvas, kDateLabelX, kTitleY, "Date:", TextAlign::kLeft);
     DrawField(canvas, kDateX, kTitleY, date_, TextAlign::kLeft);
     for (std::size_t i = 0; i < std::size(kScreenColumns); ++i)

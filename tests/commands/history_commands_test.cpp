@@ -97,6 +97,12 @@ TEST_F(HistoryCommands, DisplayShowsTheRecordsInTheReportWindowsUntilOneCloses) 
     EXPECT_TRUE(drawn(header, 564, 9, "17/12/26"));
     EXPECT_TRUE(drawn(body, 130, BodyLineY(1), "Caf\xE9, cable"));
     EXPECT_TRUE(drawn(body, 400, BodyLineY(0), "01/11/26"));
+    // The item of the header stops where "Date:" begins.
+    ASSERT_EQ(header.clip_widths.size(), header.Texts().size());
+    ASSERT_GE(header.clip_widths.size(), 3u);
+    EXPECT_EQ(header.Texts()[1].text, "Lift");
+    EXPECT_EQ(header.clip_widths[1], 524 - 200);
+    EXPECT_EQ(header.Texts()[2].text, "Date:");
     // Each text of a line stops where the next column begins; the last runs on.
     ASSERT_EQ(body.clip_widths.size(), body.Texts().size());
     ASSERT_GE(body.clip_widths.size(), 5u);

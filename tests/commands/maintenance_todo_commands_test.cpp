@@ -279,6 +279,39 @@ TEST_F(MaintToDoCommands, MarkDoneOffersAllAreasThenEachAreaThenTheDueJobsUnchec
     EXPECT_FALSE(data().changed_flag());
 }
 
+// Two items of one name are told apart by their codes, in one area or in
+// two; the jobs of one card keep its plain name; the check reaches the card
+// of its entry.
+TEST_F(MaintToDoCommands, MarkDoneShowsTheCodesOfEqualItemNames) {
+    MaintenanceCard pump;
+    pump.rows[0] = {"Seals", "30", D(-40), D(-10)};
+    AddSet(data(), "Yard", "Copier", "C-2", pump);
+    AddSet(data(), "Office", "Copier", "C-3", MaintenanceCard{});
+    data().set_changed_flag(false);
+    DialogForm jobs;
+    port.Dialog(Pick(kMarkDoneAreaControl, 0))
+        .Dialog(Check(kDueJobsControl, {2}, {}, kIdOk, &jobs));
+    Run(kCmdMarkDone);
+    const FormValue* list = jobs.Find(kDueJobsControl);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->choices, (std::vector<std::string>{
+                                 "Office\tCopier (C-1)\tToner\t" + D(-32) + "\t" + D(-2) + "\t*",
+                                 "Office\tCopier (C-1)\tDrum\t" + D(-10) + "\t" + D(3) + "\t",
+                                 "Yard\tCopier (C-2)\tSeals\t" + D(-40) + "\t" + D(-10) + "\t*",
+                                 "Yard\tCrane\tRopes\t" + D(-14) + "\t" + D(0) + "\t",
+                             }));
+    EXPECT_EQ(data().maintenance()[3].rows[0].last_date, D(0));
+    EXPECT_EQ(Row(0, 0).last_date, D(-32));
+
+    // One card's several jobs: no code.
+    Again();
+    port.Dialog(Pick(kMarkDoneAreaControl, 3)).Dialog(Press(kIdCancel, &jobs));
+    Run(kCmdMarkDone);
+    EXPECT_EQ(jobs.Find(kDueJobsControl)->choices,
+              (std::vector<std::string>{"Copier\tToner\t" + D(-32) + "\t" + D(-2) + "\t*",
+                                        "Copier\tDrum\t" + D(-10) + "\t" + D(3) + "\t"}));
+}
+
 TEST_F(MaintToDoCommands, MarkDoneSetsTheCheckedJobsAndNothingElse) {
     const struct {
         const char* what;

@@ -370,8 +370,9 @@ void ReportWindowsTest::canvasDrawsWhereItIsTold() {
     QCOMPARE(image.pixelColor(250, 5), QColor(50, 50, 50));
 }
 
-// A text, its background included, shows only within its clip width, on
-// the side its alignment says; the same text unclipped runs further.
+// A text, its background included, shows only within its clip width less
+// one blank character, on the side its alignment says; the same text
+// unclipped runs further.
 void ReportWindowsTest::canvasClipsATextToItsWidth() {
     QImage image(400, 160, QImage::Format_RGB32);
     const QColor white(Qt::white);
@@ -389,17 +390,20 @@ void ReportWindowsTest::canvasClipsATextToItsWidth() {
         canvas.DrawText(200, 95, long_text, TextAlign::kCenter, 60);
         canvas.DrawText(10, 125, "M", TextAlign::kLeft, 60);  // narrower than its room
     }
+    // A cut text stops one blank character short of its room.
+    const int shown = 60 - QFontMetrics(font, &image).averageCharWidth();
+    QVERIFY(shown > 0 && shown < 60);
     const QRect whole = Ink(image, white, QRect(0, 0, 400, 30));
     QVERIFY2(whole.right() > 100, qPrintable(QString::number(whole.right())));
     const QRect left = Ink(image, white, QRect(0, 30, 400, 30));
     QCOMPARE(left.left(), 10);
-    QCOMPARE(left.right(), 10 + 60 - 1);
+    QCOMPARE(left.right(), 10 + shown - 1);
     const QRect right = Ink(image, white, QRect(0, 60, 400, 30));
-    QCOMPARE(right.left(), 390 - 60);
+    QCOMPARE(right.left(), 390 - shown);
     QCOMPARE(right.right(), 390 - 1);
     const QRect centred = Ink(image, white, QRect(0, 90, 400, 30));
-    QCOMPARE(centred.left(), 200 - 30);
-    QCOMPARE(centred.right(), 200 + 30 - 1);
+    QCOMPARE(centred.left(), 200 - shown / 2);
+    QCOMPARE(centred.right(), 200 - shown / 2 + shown - 1);
     QVERIFY(HasColour(image, QColor(Qt::black), left));
     const QRect narrow = Ink(image, white, QRect(0, 120, 400, 30));
     QVERIFY(!narrow.isEmpty() && narrow.right() < 10 + 30);
