@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/kept_file.h"
 #include "common/messages.h"
 #include "common/shared_records.h"
 
@@ -23,6 +24,8 @@ std::string DescribeError(const StreamError& error) {
             if (error.detail != 0) text += std::string(": ") + std::strerror(error.detail);
             // The stream is at its start when the system refuses; no offset.
             return text;
+        case StreamStatus::kNotRegularFile:
+            return text + ": " + std::string(FileKindName(static_cast<mode_t>(error.detail)));
         case StreamStatus::kUnregisteredRead:
             text += ": type " + std::to_string(error.detail);
             break;
@@ -38,6 +41,8 @@ std::string DescribeMissingDateMask(const std::string& path) {
 }
 
 std::string DescribeFileProblem(const std::string& path, const StreamError& error) {
+    if (error.status == StreamStatus::kNotRegularFile)
+        return DescribeNotRegular(path, static_cast<mode_t>(error.detail));
     return path + ": " + DescribeError(error);
 }
 

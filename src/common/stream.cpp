@@ -27,6 +27,7 @@ constexpr StatusWords kStatusWords[] = {
     {StreamStatus::kSaveOnOtherHost,
      "a save of the data set begun on another computer has not finished"},
     {StreamStatus::kSaveUnfinished, "an interrupted save of the data set cannot be finished"},
+    {StreamStatus::kNotRegularFile, "not a regular file"},
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ enum class StreamStatus : int {
     kSaveInProgress = -8,   // another live process is saving the set (detail: its process id)
     kSaveOnOtherHost = -9,  // a save begun on another computer has not finished
     kSaveUnfinished = -10,  // an interrupted save cannot be finished or undone (detail: errno)
+    kNotRegularFile = -11,  // a kept file's name holds a link, FIFO, directory... (detail: its type)
 };
 
 // Describes a status in words, for messages and the command-line tool.

@@ -140,7 +140,8 @@ std::optional<FileAppend> DataSet::HistoryAppend(const std::vector<CardSetState>
                                                  const std::vector<FileToWrite>& more) const {
     const std::vector<HistoryEvent> events = HistoryChanges(history_base_, now);
     if (events.empty()) return std::nullopt;
-    const std::string path = ResolveOutputPath(HistoryPath(data_set_path()));
+    // Never through a link: the lines go to the set's own history or nowhere.
+    const std::string path = HistoryPath(data_set_path());
     // A history the save brings along (Save as) has its header already.
     bool is_new = !FileExists(path) || IdentityOf(path).size == 0;
     for (const FileToWrite& file : more)

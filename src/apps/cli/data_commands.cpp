@@ -76,8 +76,8 @@ bool NothingOpened(const LoadedSet& set) {
 // for another reason (a directory it cannot write) does not stop it: the
 // save then says what failed.
 bool LockTarget(SetLock& lock, const std::string& lock_path, const std::string& set, Io& io) {
-    if (lock.Acquire(lock_path, "zore-cli") != SetLock::Outcome::kHeld) return true;
-    io.err << "zore-cli: " << DescribeHolder(set, lock.holder()) << "  Nothing written.\n";
+    if (!LockRefused(lock.Acquire(lock_path, "zore-cli"))) return true;
+    io.err << "zore-cli: " << lock.Refusal(set) << "  Nothing written.\n";
     return false;
 }
 
