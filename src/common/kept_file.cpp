@@ -89,10 +89,10 @@ std::string DescribeNotRegular(const std::string& path, mode_t type) {
     return path + " is not a regular file (" + std::string(FileKindName(type)) + ")";
 }
 
-StreamError KeptFileStreamError(const std::error_code& error) {
+StreamError KeptFileStreamError(const std::error_code& error, StreamStatus otherwise) {
     if (IsNotRegularFile(error))
         return {StreamStatus::kNotRegularFile, error.value(), std::nullopt};
-    return {StreamStatus::kOsError, error.value(), std::nullopt};
+    return {otherwise, error.value(), std::nullopt};
 }
 
 std::error_code OpenKeptFile(const std::string& path, int flags, FileDescriptor& file,
@@ -114,6 +114,19 @@ std::error_code OpenKeptFile(const std::string& path, int flags, FileDescriptor&
         error = std::make_error_code(std::errc::permission_denied);
     if (error) file.Close();
     return error;
+}
+
+std::error_code ReadKeptFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    FileDescriptor file;
+    struct stat st;
+    if (std::error_code error = OpenKeptFile(path, O_RDONLY, file)) return error;
+    if (::fstat(file.get(), &st) != 0) return LastSystemError();
+    FileBytes read;
+    if (std::error_code error = ReadToEnd(file, static_cast<std::size_t>(st.st_size), read))
+        return error;
+    bytes.assign(read.data.get(), read.size);
+    return {};
 }
 
 LogEnd ReadLogEnd(const std::string& path) {

@@ -26,8 +26,9 @@ std::string_view FileKindName(mode_t type);
 // "<path> is not a regular file (a FIFO)".
 std::string DescribeNotRegular(const std::string& path, mode_t type);
 // The same error as a stream status, for the error box and zore-cli;
-// any other error is the system's.
-StreamError KeptFileStreamError(const std::error_code& error);
+// any other error is the system's, under `otherwise`.
+StreamError KeptFileStreamError(const std::error_code& error,
+                                StreamStatus otherwise = StreamStatus::kOsError);
 
 // Opens the kept file `path` with `flags` (no-follow, non-blocking and
 // close-on-exec are added); `mode` is the permission of a file the call
@@ -36,6 +37,10 @@ StreamError KeptFileStreamError(const std::error_code& error);
 // refused with EACCES, root included.
 std::error_code OpenKeptFile(const std::string& path, int flags, FileDescriptor& file,
                              mode_t mode = 0666);
+
+// Reads the whole kept file `path` into `bytes` (empty after a failure);
+// ENOENT only when nothing is at the name.
+std::error_code ReadKeptFile(const std::string& path, std::string& bytes);
 
 // --- Logs: files that only grow by whole lines ------------------------------
 

@@ -62,7 +62,9 @@ TEST_P(KeptFilePlanted, IsAnErrorNamingItsKindAndNothingIsWritten) {
     EXPECT_TRUE(IsNotRegularFile(appended)) << appended.message();
     EXPECT_EQ(KeptFileStreamError(appended).status, StreamStatus::kNotRegularFile);
     EXPECT_EQ(std::filesystem::exists(target_), had_target) << "created through a link";
-    if (had_target) EXPECT_EQ(ReadFileBytes(target_), target_bytes);
+    if (had_target) {
+        EXPECT_EQ(ReadFileBytes(target_), target_bytes);
+    }
     EXPECT_EQ(ReadLogEnd(log_).size, 0u);
 }
 
@@ -83,7 +85,7 @@ TEST(KeptFile, AWriteProtectedLogIsNotWrittenEvenByRoot) {
 
 struct AppendCase {
     const char* name;
-    std::string before;  // the log before; "-" for none
+    std::string before;      // the log before; "-" for none
     std::string planned_on;  // the log the lines were planned for
     std::string lines;
     std::string after;
@@ -99,8 +101,7 @@ TEST(KeptFile, AppendAddsWholeLinesOnceWhateverAnEarlierTryLeft) {
         {"there already", "h\nl0\nl1\n", "h\nl0", "l1\n", "h\nl0\nl1\n"},
         {"first part there", "h\nl0\nl", "h\nl0", "l1\n", "h\nl0\nl1\n"},
         {"only the repair there", "h\nl0\n", "h\nl0", "l1\n", "h\nl0\nl1\n"},
-        {"changed otherwise since, without line end", "h\nother", "h\n", "l1\n",
-         "h\nother\nl1\n"},
+        {"changed otherwise since, without line end", "h\nother", "h\n", "l1\n", "h\nother\nl1\n"},
         {"changed otherwise since, repair no longer needed", "h\nl0\nother\n", "h\nl0", "l1\n",
          "h\nl0\nother\nl1\n"},
     };

@@ -4,6 +4,7 @@
 // ends the test run with SIGALRM instead of hanging it.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
