@@ -11,6 +11,8 @@ namespace zore {
 std::string DescribeError(const StreamError& error) {
     if (error.ok()) return "ok";
     std::string text(DescribeStatus(error.status));
+    if (error.status == StreamStatus::kNotRegularFile && error.detail != 0)
+        text += " (" + std::string(FileKindName(static_cast<mode_t>(error.detail))) + ")";
     text += " (status " + std::to_string(static_cast<int>(error.status)) + ")";
     switch (error.status) {
         case StreamStatus::kSaveInProgress:
@@ -24,8 +26,6 @@ std::string DescribeError(const StreamError& error) {
             if (error.detail != 0) text += std::string(": ") + std::strerror(error.detail);
             // The stream is at its start when the system refuses; no offset.
             return text;
-        case StreamStatus::kNotRegularFile:
-            return text + ": " + std::string(FileKindName(static_cast<mode_t>(error.detail)));
         case StreamStatus::kUnregisteredRead:
             text += ": type " + std::to_string(error.detail);
             break;

@@ -1,20 +1,22 @@
 #include "common/kept_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace zore {
 
 namespace {
 
-struct FileKind {
+struct KindName {
     mode_t type;
     std::string_view name;
 };
-constexpr FileKind kFileKinds[] = {
+constexpr KindName kKindNames[] = {
     {S_IFLNK, "a symbolic link"}, {S_IFIFO, "a FIFO"},   {S_IFDIR, "a directory"},
     {S_IFCHR, "a device"},        {S_IFBLK, "a device"}, {S_IFSOCK, "a socket"},
 };
@@ -28,20 +30,6 @@ class NotRegularCategory : public std::error_category {
 };
 
 const NotRegularCategory kNotRegular;
-
-bool OpensForWriting(int flags) {
-    return (flags & O_ACCMODE) != O_RDONLY;
-}
-
-// The open failed where something else than a regular file may have taken
-// the name since it was looked at: a link (ELOOP under O_NOFOLLOW) or a FIFO
-// without a reader (ENXIO under O_NONBLOCK). Says so when it is one.
-std::error_code WhyNotOpened(const std::string& path, std::error_code error) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return NotRegularFile(st.st_mode & S_IFMT);
-    return error;
-}
 
 bool EndsLine(const FileDescriptor& file, std::uint64_t size) {
     char last = '\n';
@@ -71,18 +59,61 @@ std::string MissingPart(const FileDescriptor& file, std::uint64_t size, std::uin
 
 }  // namespace
 
+mode_t NotRegularAt(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+    return st.st_mode & S_IFMT;
+}
+
+KeptFileOpened OpenKeptFile(const std::string& path, int flags, FileDescriptor& file, mode_t mode) {
+    KeptFileOpened opened;
+    opened.error = OpenFile(path, flags | O_NOFOLLOW | O_NONBLOCK, file, mode);
+    if (opened.error) {
+        opened.not_regular = NotRegularAt(path);
+        return opened;
+    }
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0) {
+        opened.error = LastSystemError();
+    } else if (!S_ISREG(st.st_mode)) {
+        opened.not_regular = st.st_mode & S_IFMT;
+    }
+    if (!opened.ok()) file.Close();
+    return opened;
+}
+
+std::string_view FileKindName(mode_t type) {
+    for (const KindName& kind : kKindNames)
+        if (kind.type == type) return kind.name;
+    return "not a regular file";
+}
+
+std::string RandomNamePart() {
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[12] = {};
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (errno != EINTR) {
+            // No random source: the clock still makes the name hard to hit.
+            auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+            for (unsigned char& b : bytes) b ^= static_cast<unsigned char>(ticks >>= 5);
+            break;
+        }
+    }
+    std::string part;
+    for (unsigned char b : bytes) part += kAlphabet[b % (sizeof kAlphabet - 1)];
+    return part;
+}
+
 std::error_code NotRegularFile(mode_t type) {
     return {static_cast<int>(type), kNotRegular};
 }
 
 bool IsNotRegularFile(const std::error_code& error) {
     return error.category() == kNotRegular;
-}
-
-std::string_view FileKindName(mode_t type) {
-    for (const FileKind& kind : kFileKinds)
-        if (kind.type == (type & S_IFMT)) return kind.name;
-    return "not a file";
 }
 
 std::string DescribeNotRegular(const std::string& path, mode_t type) {
@@ -95,32 +126,15 @@ StreamError KeptFileStreamError(const std::error_code& error, StreamStatus other
     return {otherwise, error.value(), std::nullopt};
 }
 
-std::error_code OpenKeptFile(const std::string& path, int flags, FileDescriptor& file,
-                             mode_t mode) {
-    struct stat before;
-    const bool existed = ::lstat(path.c_str(), &before) == 0;
-    if (!existed && errno != ENOENT) return LastSystemError();
-    if (existed && !S_ISREG(before.st_mode)) return NotRegularFile(before.st_mode & S_IFMT);
-    if (std::error_code error =
-            OpenFile(path, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, file, mode))
-        return WhyNotOpened(path, error);
-    struct stat st;
-    std::error_code error;
-    if (::fstat(file.get(), &st) != 0)
-        error = LastSystemError();
-    else if (!S_ISREG(st.st_mode))
-        error = NotRegularFile(st.st_mode & S_IFMT);
-    else if (existed && OpensForWriting(flags) && ForbidWriting(st.st_mode & 07777))
-        error = std::make_error_code(std::errc::permission_denied);
-    if (error) file.Close();
-    return error;
+std::error_code KeptFileError(const KeptFileOpened& opened) {
+    return opened.not_regular != 0 ? NotRegularFile(opened.not_regular) : opened.error;
 }
 
 std::error_code ReadKeptFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     FileDescriptor file;
     struct stat st;
-    if (std::error_code error = OpenKeptFile(path, O_RDONLY, file)) return error;
+    if (std::error_code error = KeptFileError(OpenKeptFile(path, O_RDONLY, file))) return error;
     if (::fstat(file.get(), &st) != 0) return LastSystemError();
     FileBytes read;
     if (std::error_code error = ReadToEnd(file, static_cast<std::size_t>(st.st_size), read))
@@ -132,7 +146,7 @@ std::error_code ReadKeptFile(const std::string& path, std::string& bytes) {
 LogEnd ReadLogEnd(const std::string& path) {
     FileDescriptor file;
     struct stat st;
-    if (OpenKeptFile(path, O_RDONLY, file) || ::fstat(file.get(), &st) != 0) return {};
+    if (!OpenKeptFile(path, O_RDONLY, file).ok() || ::fstat(file.get(), &st) != 0) return {};
     const auto size = static_cast<std::uint64_t>(st.st_size);
     return {size, EndsLine(file, size)};
 }
@@ -148,10 +162,17 @@ std::string LinesAfter(const LogEnd& end, std::string_view lines) {
 
 std::error_code AppendToLog(const std::string& path, std::uint64_t size_before,
                             std::string_view bytes) {
+    struct stat before;
+    const bool existed = ::lstat(path.c_str(), &before) == 0;
     FileDescriptor file;
-    if (std::error_code error = OpenKeptFile(path, O_RDWR | O_CREAT | O_APPEND, file)) return error;
+    if (std::error_code error =
+            KeptFileError(OpenKeptFile(path, O_RDWR | O_CREAT | O_APPEND, file, 0666)))
+        return error;
     struct stat st;
     if (::fstat(file.get(), &st) != 0) return LastSystemError();
+    // As for the files of a set: bits that let no one write refuse root too.
+    if (existed && ForbidWriting(st.st_mode & 07777))
+        return std::make_error_code(std::errc::permission_denied);
     const off_t old_end = st.st_size;
     const std::string missing =
         MissingPart(file, static_cast<std::uint64_t>(old_end), size_before, bytes);

@@ -9,11 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <utility>
 
@@ -131,14 +129,6 @@ std::string NameSafe(std::string text) {
     return text;
 }
 
-std::string RandomPart() {
-    std::random_device random;
-    const auto value = (static_cast<unsigned long long>(random()) << 32) ^ random();
-    char text[17] = {};
-    std::snprintf(text, sizeof text, "%016llx", value);
-    return text;
-}
-
 constexpr std::string_view kPrivateSuffix = ".new";
 
 // "LOCK.HOST.PID.START.RANDOM.new": the owner fields first, so that the
@@ -146,7 +136,7 @@ constexpr std::string_view kPrivateSuffix = ".new";
 // so that nobody can put something at the name beforehand.
 std::string PrivateName(const std::string& lock_path, const LockHolder& me) {
     return lock_path + "." + NameSafe(me.host) + "." + std::to_string(me.pid) + "." +
-           std::to_string(me.start_ticks) + "." + RandomPart() + std::string(kPrivateSuffix);
+           std::to_string(me.start_ticks) + "." + RandomNamePart() + std::string(kPrivateSuffix);
 }
 
 // The owner of a private file named `rest` after "LOCK.", if it is one.
@@ -269,7 +259,7 @@ LockHolder ThisProcess(std::string_view program) {
 
 LockReading ReadLock(const std::string& lock_path) {
     FileDescriptor file;
-    const std::error_code error = OpenKeptFile(lock_path, O_RDONLY, file);
+    const std::error_code error = KeptFileError(OpenKeptFile(lock_path, O_RDONLY, file));
     if (error == std::errc::no_such_file_or_directory) return {};
     if (IsNotRegularFile(error)) {
         LockReading r;

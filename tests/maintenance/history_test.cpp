@@ -165,8 +165,9 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheSave) {
 class HistoryPlanted : public HistoryTest,
                        public ::testing::WithParamInterface<test::PlantedCase> {};
 
-// Whatever stands at NAME.zoh, the set is saved, nothing is written through
-// it or created where a link points, and the error names it.
+// Whatever stands at NAME.zoh, nothing is written through it or created
+// where a link points, and the error names it; the set is saved, except by
+// root, who saves nothing where a link stands at a file of the set.
 TEST_P(HistoryPlanted, IsNotWrittenAndTheErrorNamesIt) {
     test::HangGuard guard;
     const std::string target = dir.File("crontab");
@@ -174,11 +175,19 @@ TEST_P(HistoryPlanted, IsNotWrittenAndTheErrorNamesIt) {
     const bool had_target = std::filesystem::exists(target);
     ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
     const SaveOutcome outcome = data.Write();
-    EXPECT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome.append_error.status, StreamStatus::kNotRegularFile);
-    EXPECT_EQ(outcome.append_path, HistoryFile());
-    EXPECT_EQ(DescribeFileProblem(outcome.append_path, outcome.append_error),
-              HistoryFile() + " is not a regular file (" + std::string(GetParam().kind) + ")");
+    const bool link = GetParam().what == test::Planted::kLinkToFile ||
+                      GetParam().what == test::Planted::kDanglingLink;
+    if (link && ::geteuid() == 0) {
+        // Root saves nothing where a link stands at a file of the set.
+        EXPECT_EQ(outcome.error.status, StreamStatus::kLinkNotFollowed);
+        EXPECT_EQ(outcome.failed_path, HistoryFile());
+    } else {
+        EXPECT_TRUE(outcome.ok());
+        EXPECT_EQ(outcome.append_error.status, StreamStatus::kNotRegularFile);
+        EXPECT_EQ(outcome.append_path, HistoryFile());
+        EXPECT_EQ(DescribeFileProblem(outcome.append_path, outcome.append_error),
+                  HistoryFile() + " is not a regular file (" + std::string(GetParam().kind) + ")");
+    }
     EXPECT_EQ(std::filesystem::exists(target), had_target);
     if (had_target) {
         EXPECT_EQ(ReadFileBytes(target), "someone else's file\n");
