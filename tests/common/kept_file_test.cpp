@@ -52,7 +52,7 @@ TEST_P(KeptFilePlanted, IsAnErrorNamingItsKindAndNothingIsWritten) {
 
     for (int flags : {O_RDONLY, O_RDWR | O_CREAT | O_APPEND}) {
         FileDescriptor file;
-        const std::error_code error = OpenKeptFile(log_, flags, file);
+        const std::error_code error = KeptFileError(OpenKeptFile(log_, flags, file));
         EXPECT_TRUE(IsNotRegularFile(error)) << flags << ": " << error.message();
         EXPECT_FALSE(file.is_open());
         EXPECT_EQ(DescribeNotRegular("plant.zoh", static_cast<mode_t>(error.value())),
@@ -80,7 +80,7 @@ TEST(KeptFile, AWriteProtectedLogIsNotWrittenEvenByRoot) {
     EXPECT_EQ(ReadFileBytes(log), "header\n");
     // Reading it stays possible.
     FileDescriptor file;
-    EXPECT_FALSE(OpenKeptFile(log, O_RDONLY, file));
+    EXPECT_TRUE(OpenKeptFile(log, O_RDONLY, file).ok());
 }
 
 struct AppendCase {

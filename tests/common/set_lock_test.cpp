@@ -195,8 +195,9 @@ TEST_P(SetLockPlanted, IsAnErrorNamingTheLockFile) {
               lock_ + " is not a regular file (" + std::string(GetParam().kind) + ").");
     EXPECT_EQ(dir_.FileNames(), before);
     EXPECT_FALSE(ReadLockFile(lock_));
-    if (GetParam().what == test::Planted::kLinkToFile)
+    if (GetParam().what == test::Planted::kLinkToFile) {
         EXPECT_EQ(ReadFileBytes(target), LockText(gone));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheName, SetLockPlanted, ::testing::ValuesIn(test::kPlantedCases),
