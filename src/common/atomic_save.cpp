@@ -42,7 +42,7 @@ SaveOutcome WriteFailure(const std::error_code& error, const std::string& path) 
 // Decided for the user who runs the program, as the system would: a file of
 // someone else that this user may not write is refused even where the
 // directory would let it be replaced. Permission bits that forbid writing
-// refuse root too.
+// refuse root too, on the file and on its directory.
 SaveOutcome CheckReplaceable(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
@@ -53,8 +53,10 @@ SaveOutcome CheckReplaceable(const std::string& path) {
     } else if (errno != ENOENT) {
         return Failure(StreamStatus::kOpenFailed, errno, path);
     }
-    if (::faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return Failure(StreamStatus::kOpenFailed, errno, path);
+    // The directory by the same rule: root too saves nowhere that its
+    // permission bits close to everyone.
+    if (std::error_code error = WriteRefusal(DirectoryOf(path)))
+        return Failure(StreamStatus::kOpenFailed, error.value(), path);
     return {};
 }
 
@@ -124,15 +126,14 @@ class SetSave {
     }
 
     // The size the file appended to has once the new files are in place:
-    // that of its new bytes when the save writes it too.
+    // that of its new bytes when the save writes it too. A last line
+    // without its line end gets one with the new lines, so that finishing
+    // the save after a crash adds it once.
     SaveRecordAppend PlanAppend() const {
-        SaveRecordAppend planned{append_->path, 0, append_->bytes};
-        struct stat st;
-        if (::stat(append_->path.c_str(), &st) == 0)
-            planned.size_before = static_cast<std::uint64_t>(st.st_size);
+        LogEnd end = ReadLogEnd(append_->path);
         for (const auto& f : files_)
-            if (f.path == append_->path) planned.size_before = f.bytes.size();
-        return planned;
+            if (f.path == append_->path) end = LogEndOf(f.bytes);
+        return {append_->path, end.size, LinesAfter(end, append_->bytes)};
     }
 
     // Creates the record; one left by a process that is gone is settled
@@ -255,7 +256,7 @@ class SetSave {
             std::error_code error{Injected("append", 0), std::generic_category()};
             if (!error) error = ApplyAppend(*record_.append);
             if (error) {
-                out.append_error = {StreamStatus::kOsError, error.value(), std::nullopt};
+                out.append_error = KeptFileStreamError(error);
                 out.append_path = record_.append->target;
             } else {
                 After("appended", 0);

@@ -75,9 +75,9 @@ Message SavingFileMessage(const std::string& path, MessageIcon icon) {
 
 // Both are warnings as the overwrite question is: it too is about to
 // replace a file.
-Message LockHeldMessage(std::string_view set_name, const LockHolder& holder) {
+Message LockHeldMessage(std::string_view holder) {
     Message m;
-    m.text = DescribeHolder(set_name, holder) + "  Open it anyway?";
+    m.text = std::string(holder) + "  Open it anyway?";
     m.caption = "Warning";
     m.icon = MessageIcon::kExclamation;
     m.buttons = MessageButtons::kYesNo;

@@ -49,9 +49,9 @@ std::optional<std::string> ChooseOutputFile(Port& port, const Message& overwrite
 // "Saving file " and the path, with Yes and No.
 Message SavingFileMessage(const std::string& path, MessageIcon icon);
 
-// "<set> is open in <program> by <user> on <host> since <time>.  Open it
-// anyway?", with Yes and No.
-Message LockHeldMessage(std::string_view set_name, const LockHolder& holder);
+// Who holds the set's lock (SetLock::Refusal) and "  Open it anyway?", with
+// Yes and No.
+Message LockHeldMessage(std::string_view holder);
 
 // "<file> was changed by another program after you opened it.  Replace it
 // with your version?", with Replace, Save as... and Cancel.

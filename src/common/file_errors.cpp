@@ -41,6 +41,8 @@ std::string DescribeMissingDateMask(const std::string& path) {
 }
 
 std::string DescribeFileProblem(const std::string& path, const StreamError& error) {
+    if (error.status == StreamStatus::kNotRegularFile)
+        return DescribeNotRegular(path, static_cast<mode_t>(error.detail));
     return path + ": " + DescribeError(error);
 }
 

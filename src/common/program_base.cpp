@@ -5,6 +5,7 @@
 
 #include "common/file_commands.h"
 #include "common/files.h"
+#include "common/kept_file.h"
 #include "common/recent_data_sets.h"
 #include "common/shared_strings.h"
 
@@ -231,13 +232,19 @@ ProgramBase::DiskCheck ProgramBase::AskAboutChange(const std::string& changed) {
 }
 
 // A directory the program cannot write gets no lock and no word: the data
-// can still be read there.
+// can still be read there. A lock that names no one is asked about as one
+// of another computer; something else than a file at the lock's name is an
+// error, and the set is not opened.
 bool ProgramBase::LockDataSet(const std::string& path) {
     const std::string lock_path = LockPath(path);
     if (lock_.held() && SameFile(lock_.path(), lock_path)) return true;
     SetLock next;
-    if (next.Acquire(lock_path, info_.lock_name) == SetLock::Outcome::kHeld &&
-        port_.ShowMessage(LockHeldMessage(path, next.holder())) != kIdYes)
+    const SetLock::Outcome outcome = next.Acquire(lock_path, info_.lock_name);
+    if (outcome == SetLock::Outcome::kNotRegular) {
+        port_.ShowMessage(ReadErrorMessage(lock_path, KeptFileStreamError(next.found().error)));
+        return false;
+    }
+    if (LockRefused(outcome) && port_.ShowMessage(LockHeldMessage(next.Refusal(path))) != kIdYes)
         return false;
     lock_ = std::move(next);
     return true;

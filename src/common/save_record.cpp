@@ -507,22 +507,7 @@ RecordOwner OwnerOf(const SaveRecord& record) {
 }
 
 std::error_code ApplyAppend(const SaveRecordAppend& append) {
-    FileDescriptor fd;
-    if (std::error_code error = OpenFile(append.target, O_RDWR | O_CREAT | O_APPEND, fd))
-        return error;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return LastSystemError();
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    // The save that wrote them may have been killed before its record went.
-    if (size >= append.size_before + append.bytes.size() && !append.bytes.empty()) {
-        std::string there(append.bytes.size(), '\0');
-        const ssize_t n =
-            ::pread(fd.get(), there.data(), there.size(), static_cast<off_t>(append.size_before));
-        if (n == static_cast<ssize_t>(there.size()) && there == append.bytes) return {};
-    }
-    if (std::error_code error = WriteAll(fd, append.bytes)) return error;
-    if (::fdatasync(fd.get()) != 0) return LastSystemError();
-    return fd.Close();
+    return AppendToLog(append.target, append.size_before, append.bytes);
 }
 
 std::error_code RecoverSave(const std::string& record_path, const FileDescriptor& file,
@@ -621,7 +606,7 @@ RecordState SettleRecord(const std::string& record_path,
 }
 
 bool DirectoryWritable(const std::string& path) {
-    return ::faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return !WriteRefusal(DirectoryOf(path));
 }
 
 }  // namespace zore

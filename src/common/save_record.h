@@ -107,7 +107,7 @@ enum class RecordOwner { kLive, kDead, kOtherHost };
 RecordOwner OwnerOf(const SaveRecord& record);
 
 // Adds the record's bytes to the end of its file unless they are there
-// already, and flushes them to disk.
+// already, and flushes them to disk (see AppendToLog).
 std::error_code ApplyAppend(const SaveRecordAppend& append);
 
 // Finishes (phase renaming, with the bytes to append) or undoes (every

@@ -190,8 +190,10 @@ SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& h
     const SetFileTarget history = FindSetFileTarget(HistoryPath(data_set_path()));
     if (!history.refused_link.empty()) return RefusedLink(history.refused_link);
     const std::vector<CardSetState> now = CardSetStates();
+    // Lines are appended to the history itself, never through a link, not
+    // even one of this user's: the append then says what stands there.
     const std::optional<FileAppend> append =
-        HistoryAppend(now, history.path, carried_history, files);
+        HistoryAppend(now, HistoryPath(data_set_path()), carried_history, files);
     SaveOutcome outcome = FollowSetFileLinks(files);
     if (outcome.ok()) outcome = SaveFilesAtomically(files, append, hooks);
     if (outcome.ok()) {

@@ -159,9 +159,8 @@ TEST_F(HistoryCommands, ASaveWhoseHistoryCannotBeWrittenSaysSoAndKeepsTheData) {
     ASSERT_TRUE(data().DeleteCardSet(0));
     Run(kCmdSave);
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_TRUE(port.messages[0].text.starts_with(std::string(kHistoryNotWritten) + "\n" +
-                                                  HistoryPath(path) + ": "))
-        << port.messages[0].text;
+    EXPECT_EQ(port.messages[0].text, std::string(kHistoryNotWritten) + "\n" + HistoryPath(path) +
+                                         " is not a regular file (a directory)");
     EXPECT_FALSE(data().changed_flag());
     DataSet reread;
     ASSERT_TRUE(reread.Load(path).ok());

@@ -302,10 +302,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PermissionFaults,
     ::testing::Values(
         PermissionCase{"MaintenanceReadOnlyDirectory", Program::kMaintenance, true, true, false},
+        // Root too: the directory's permission bits let no one write.
+        PermissionCase{"MaintenanceReadOnlyDirectorySameUser", Program::kMaintenance, false, true,
+                       false},
         PermissionCase{"MaintenanceReadOnlyTarget", Program::kMaintenance, true, false, true},
         PermissionCase{"MaintenanceReadOnlyTargetSameUser", Program::kMaintenance, false, false,
                        true},
         PermissionCase{"SpareReadOnlyDirectory", Program::kSpareParts, true, true, false},
+        PermissionCase{"SpareReadOnlyDirectorySameUser", Program::kSpareParts, false, true, false},
         PermissionCase{"SpareReadOnlyTarget", Program::kSpareParts, true, false, true},
         PermissionCase{"SpareReadOnlyTargetSameUser", Program::kSpareParts, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -23,6 +23,7 @@
 #include "common/dates.h"
 #include "common/file_errors.h"
 #include "common/files.h"
+#include "common/kept_file.h"
 #include "common/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
@@ -205,13 +206,15 @@ int RunHistory(const HistoryOptions& options, Io& io) {
     }
     const std::string path = maint::HistoryPath(options.path);
     std::string text;
-    if (!FileExists(path)) {
+    // Read only as the regular file it should be: never through a link.
+    const std::error_code error = ReadKeptFile(path, text);
+    if (error == std::errc::no_such_file_or_directory) {
         io.out << maint::kHistoryHeader << '\n';
         return 0;
     }
-    if (std::error_code error = ReadWholeFile(path, text))
+    if (error)
         return Fail(io, DescribeFileProblem(
-                            path, {StreamStatus::kOpenFailed, error.value(), std::nullopt}));
+                            path, KeptFileStreamError(error, StreamStatus::kOpenFailed)));
     // The records are printed as they are stored, up to the first that is
     // not a history record.
     const CsvText csv = ReadCsv(text);

@@ -15,8 +15,8 @@ int SetChange::Fail(const std::string& message) {
 
 bool SetChange::Lock(const std::string& lock_path) {
     SetLock& lock = locks_.emplace_back();
-    if (lock.Acquire(lock_path, "zore-cli") != SetLock::Outcome::kHeld) return true;
-    Fail(DescribeHolder(path_, lock.holder()) + "  Nothing written.");
+    if (!LockRefused(lock.Acquire(lock_path, "zore-cli"))) return true;
+    Fail(lock.Refusal(path_) + "  Nothing written.");
     return false;
 }
 
