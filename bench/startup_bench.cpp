@@ -4,6 +4,8 @@
 // after its main window has painted once with the set open
 // (ZORE_EXIT_AFTER_FIRST_PAINT=1).
 //
+// $ZORE_PROGRAM names another zore to start, to compare two builds.
+//
 // Run with --benchmark_repetitions=9 and compare the least of the
 // repetitions. The set and the program's settings lie in a scratch
 // directory under $ZORE_BENCH_DIR, or /dev/shm.
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,8 +87,13 @@ bool RunOnce(std::vector<std::string> args, std::vector<std::string> env) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::string Program() {
+    const char* program = std::getenv("ZORE_PROGRAM");
+    return program ? program : ZORE_PROGRAM;
+}
+
 void BM_StartUp(benchmark::State& state) {
-    const std::vector<std::string> args = {ZORE_PROGRAM, SetPath()};
+    const std::vector<std::string> args = {Program(), SetPath()};
     const std::vector<std::string> env = ProgramEnvironment();
     for (auto _ : state)
         if (!RunOnce(args, env)) state.SkipWithError("zore did not end well");
@@ -93,7 +101,7 @@ void BM_StartUp(benchmark::State& state) {
 
 // The same without a data set: what Qt and the window take alone.
 void BM_StartUpEmpty(benchmark::State& state) {
-    const std::vector<std::string> args = {ZORE_PROGRAM};
+    const std::vector<std::string> args = {Program()};
     const std::vector<std::string> env = ProgramEnvironment();
     for (auto _ : state)
         if (!RunOnce(args, env)) state.SkipWithError("zore did not end well");
