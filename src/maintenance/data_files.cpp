@@ -112,7 +112,9 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetR
     set_changed_flag(false);
     set_untitled_flag(false);
     set_data_set_path(path);
-    history_base_ = CardSetStates();
+    // The history compares with the files as read, which the cards borrow.
+    NumberCardSets();
+    history_base_ = {inventory_.stored(), maintenance_.stored(), repairs_.stored(), set_ids_, {}};
     Touch();
     return report;
 }
@@ -136,14 +138,13 @@ SaveOutcome DataSet::Write(const SaveHooks& hooks) {
     return WriteWith({}, hooks);
 }
 
-std::optional<FileAppend> DataSet::HistoryAppend(const std::vector<CardSetState>& now,
-                                                 const std::vector<FileToWrite>& more) const {
-    const std::vector<HistoryEvent> events = HistoryChanges(history_base_, now);
+std::optional<FileAppend> DataSet::HistoryAppend(const std::vector<FileToWrite>& files) const {
+    const std::vector<HistoryEvent> events = HistoryChanges(history_base_, CardSets());
     if (events.empty()) return std::nullopt;
     const std::string path = ResolveOutputPath(HistoryPath(data_set_path()));
     // A history the save brings along (Save as) has its header already.
     bool is_new = !FileExists(path) || IdentityOf(path).size == 0;
-    for (const FileToWrite& file : more)
+    for (const FileToWrite& file : files)
         if (file.path == path) is_new = file.bytes.empty();
     return FileAppend{path, HistoryLines(events, StampNow(history_program_), is_new)};
 }
@@ -153,12 +154,11 @@ SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& h
     auto files = Encode(data_set_path(), &encode_error);
     std::move(more.begin(), more.end(), std::back_inserter(files));
     SaveOutcome outcome;
-    std::vector<CardSetState> now;
     if (encode_error.ok()) {
         // A file of the set that is a link is written where the link points.
         for (auto& file : files) file.path = ResolveOutputPath(file.path);
-        now = CardSetStates();
-        outcome = SaveFilesAtomically(files, HistoryAppend(now, files), hooks);
+        NumberCardSets();
+        outcome = SaveFilesAtomically(files, HistoryAppend(files), hooks);
     } else {
         outcome.error = encode_error;
         outcome.failed_path = data_set_path();
@@ -166,7 +166,13 @@ SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& h
     set_untitled_flag(false);
     if (outcome.ok()) {
         set_changed_flag(false);
-        history_base_ = std::move(now);
+        // From now on the history compares with the card files as written
+        // (the .zo2, .zo3 and .zo4).
+        history_base_ = {StoredFile::Taking(std::move(files[1].bytes)),
+                         StoredFile::Taking(std::move(files[2].bytes)),
+                         StoredFile::Taking(std::move(files[3].bytes)),
+                         set_ids_,
+                         {}};
     }
     return outcome;
 }
