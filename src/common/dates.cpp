@@ -296,6 +296,51 @@ std::string DayNumberToText(std::string_view mask, DayNumber n) {
     return FormatDate(mask, date.day, date.month, date.year);
 }
 
+std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
+    constexpr std::size_t kDigitPlaces[] = {0, 1, 2, 3, 5, 6, 8, 9};
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (const std::size_t i : kDigitPlaces)
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    const auto number = [text](std::size_t start, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = start; i < start + length; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const CalendarDate date{number(8, 2), number(5, 2), number(0, 4)};
+    if (!IsValidDate(date.day, date.month, date.year)) return std::nullopt;
+    return date;
+}
+
+ParsedDate ParseDateExactly(std::string_view mask, std::string_view text) {
+    mask = Cut(mask);
+    if (text.size() != mask.size()) return {};
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const char m = mask[i], lower = LowerAscii(m), c = text[i];
+        const bool field = lower == 'd' || lower == 'm' || lower == 'y';
+        const bool digit = c >= '0' && c <= '9';
+        if (field ? !(digit || (c == ' ' && m != lower)) : c != m) return {};
+    }
+    return ParseDateText(mask, text);
+}
+
+std::optional<std::string> FormatDateExactly(std::string_view mask, CalendarDate date) {
+    std::string text = FormatDate(mask, date.day, date.month, date.year);
+    const ParsedDate back = ParseDateExactly(mask, text);
+    if (!back.valid || back.date != date) return std::nullopt;
+    return text;
+}
+
+YearRange YearsMaskHolds(std::string_view mask) {
+    // Only asked when a date does not fit, so a plain search will do.
+    YearRange range;
+    for (int year = 1600; year <= 3999; ++year) {
+        if (!FormatDateExactly(mask, {1, 1, year})) continue;
+        if (range.first == 0) range.first = year;
+        range.last = year;
+    }
+    return range;
+}
+
 DayNumber Today() {
     if (g_today_override) return *g_today_override;
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

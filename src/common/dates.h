@@ -122,6 +122,30 @@ std::string FormatDate(std::string_view mask, int day, int month, int year);
 // letter blanked, leaving only the separators.
 std::string DayNumberToText(std::string_view mask, DayNumber n);
 
+// --- Dates typed into a spreadsheet and imported --------------------------
+
+// Reads an ISO date "YYYY-MM-DD" (exactly ten characters); nothing unless
+// it is a real date from 1600 to 3999.
+std::optional<CalendarDate> ParseIsoDate(std::string_view text);
+
+// Reads a text written exactly under the mask: as long as the mask, a digit
+// at every field letter (or a blank where an upper-case letter pads with
+// blanks), every other character the mask's own. "01.12.26" does not read
+// under "dd/mm/yy", nor "1/12/26". Not valid otherwise.
+ParsedDate ParseDateExactly(std::string_view mask, std::string_view text);
+
+// The date written under the mask when that text reads back as the same
+// date; nothing when the mask cannot hold its year (1950 under "yy").
+std::optional<std::string> FormatDateExactly(std::string_view mask, CalendarDate date);
+
+// The first and last years whose dates the mask holds (1969 and 2068 under
+// a two-letter year); {0, 0} for a mask that holds none.
+struct YearRange {
+    int first = 0;
+    int last = 0;
+};
+YearRange YearsMaskHolds(std::string_view mask);
+
 // The current local date, or the override when one is set; kNoDate when the
 // system year lies outside 1600..3999.
 DayNumber Today();

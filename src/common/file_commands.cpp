@@ -16,13 +16,30 @@ std::optional<std::string> ChooseFileToReplace(
     Port& port, const Message& overwrite_question, std::string_view pattern,
     std::string initial_path,
     const std::function<bool(const std::string& chosen)>& replaces_existing) {
+    return ChooseFileToReplace(
+        port, pattern, std::move(initial_path),
+        [&](std::string& chosen) -> std::optional<Message> {
+            if (!replaces_existing(chosen)) return std::nullopt;
+            return overwrite_question;
+        });
+}
+
+std::optional<std::string> ChooseFileToReplace(
+    Port& port, std::string_view pattern, std::string initial_path,
+    const std::function<std::optional<Message>(std::string& chosen)>& question) {
     for (;;) {
         std::optional<std::string> chosen = port.ChooseFileToSave(pattern, initial_path);
         if (!chosen) return std::nullopt;
-        if (!replaces_existing(*chosen) || port.ShowMessage(overwrite_question) == kIdYes)
-            return chosen;
+        const std::optional<Message> asked = question(*chosen);
+        if (!asked || port.ShowMessage(*asked) == kIdYes) return chosen;
         initial_path = *chosen;
     }
+}
+
+Message ReplacedFilesMessage(Message overwrite_question, const std::vector<std::string>& replaced) {
+    overwrite_question.text += "\nFiles replaced:";
+    for (const std::string& path : replaced) overwrite_question.text += "\n" + path;
+    return overwrite_question;
 }
 
 Message SavingFileMessage(const std::string& path, MessageIcon icon) {

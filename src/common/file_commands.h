@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/messages.h"
 #include "common/port.h"
@@ -28,6 +29,14 @@ std::optional<std::string> ChooseFileToReplace(
     Port& port, const Message& overwrite_question, std::string_view pattern,
     std::string initial_path,
     const std::function<bool(const std::string& chosen)>& replaces_existing);
+// The same, asking the question `question` makes of the name chosen, when
+// it makes one; it may turn the name into the one it stands for.
+std::optional<std::string> ChooseFileToReplace(
+    Port& port, std::string_view pattern, std::string initial_path,
+    const std::function<std::optional<Message>(std::string& chosen)>& question);
+
+// `overwrite_question` followed by the files it would replace, one a line.
+Message ReplacedFilesMessage(Message overwrite_question, const std::vector<std::string>& replaced);
 
 // "Saving file " and the path, with Yes and No.
 Message SavingFileMessage(const std::string& path, MessageIcon icon);

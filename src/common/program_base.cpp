@@ -149,21 +149,27 @@ bool ProgramBase::Save() {
 }
 
 bool ProgramBase::SaveAs() {
-    std::optional<std::string> chosen =
-        ChooseFileToReplace(port_, info_.strings, kFileExists, info_.save_as_pattern,
-                            FileDialogPath(), [this](const std::string& path) {
-                                const auto names = FilesWritten(path);
-                                return std::any_of(names.begin(), names.end(),
-                                                   [](const auto& n) { return FileExists(n); });
-                            });
+    // The files as they are when the user agrees to replace them: one that
+    // changes before the save replaces it is asked about again.
+    RememberedFiles agreed;
+    std::optional<std::string> chosen = ChooseFileToReplace(
+        port_, info_.save_as_pattern, FileDialogPath(),
+        [this, &agreed](std::string& path) -> std::optional<Message> {
+            path = DataSetPathFound(path);
+            agreed.Forget();
+            agreed.Remember(FilesWritten(path));
+            std::vector<std::string> replaced = FilesWritten(path);
+            std::erase_if(replaced, [](const std::string& name) { return !FileExists(name); });
+            if (replaced.empty()) return std::nullopt;
+            return ReplacedFilesMessage(MessageFromTable(info_.strings, kFileExists), replaced);
+        });
     if (!chosen) return false;
     if (!LockDataSet(*chosen)) return false;
     std::optional<std::string> previous;
     if (FileState().HasFileName()) previous = FileState().data_set_path();
     FileState().set_data_set_path(*chosen);
     FileState().set_untitled_flag(false);
-    // The user has just agreed to replace whatever the chosen name holds.
-    remembered_.Forget();
+    remembered_ = std::move(agreed);
     return WriteFiles(previous);
 }
 
@@ -177,12 +183,27 @@ bool ProgramBase::Write() {
 // A failed write keeps changed_flag set, so the exit question still comes.
 bool ProgramBase::WriteFiles(const std::optional<std::string>& previous_path) {
     SaveOutcome outcome;
-    {
-        WaitCursor wait(port_);
-        // The copies of damaged files come first, so the old bytes stay
-        // even when the save then fails.
-        outcome = damaged_.KeepBeforeSave(FilesWritten(FileState().data_set_path()));
-        if (outcome.ok()) outcome = previous_path ? WriteDataSetAs(*previous_path) : WriteDataSet();
+    // The files are checked once more right before the save replaces them;
+    // a change found then undoes the save and asks, and Replace saves again.
+    SaveHooks hooks;
+    hooks.changed_on_disk = [this] {
+        return remembered_.FirstChanged(FilesWritten(FileState().data_set_path()));
+    };
+    for (;;) {
+        {
+            WaitCursor wait(port_);
+            // The copies of damaged files come first, so the old bytes stay
+            // even when the save then fails.
+            outcome = damaged_.KeepBeforeSave(FilesWritten(FileState().data_set_path()));
+            if (outcome.ok())
+                outcome =
+                    previous_path ? WriteDataSetAs(*previous_path, hooks) : WriteDataSet(hooks);
+        }
+        if (outcome.error.status != StreamStatus::kChangedOnDisk) break;
+        const DiskCheck answer = AskAboutChange(outcome.failed_path);
+        if (answer == DiskCheck::kSaveAs) return SaveAs();
+        if (answer == DiskCheck::kCancel) return false;
+        remembered_.Remember(FilesWritten(FileState().data_set_path()));
     }
     if (!outcome.ok()) {
         ShowSaveError(outcome);
@@ -199,7 +220,11 @@ ProgramBase::DiskCheck ProgramBase::CheckFilesOnDisk() {
     const std::optional<std::string> changed =
         remembered_.FirstChanged(FilesWritten(FileState().data_set_path()));
     if (!changed) return DiskCheck::kReplace;
-    const int answer = port_.ShowMessage(ChangedOnDiskMessage(*changed));
+    return AskAboutChange(*changed);
+}
+
+ProgramBase::DiskCheck ProgramBase::AskAboutChange(const std::string& changed) {
+    const int answer = port_.ShowMessage(ChangedOnDiskMessage(changed));
     if (answer == kIdReplace) return DiskCheck::kReplace;
     if (answer == kIdSaveAs) return DiskCheck::kSaveAs;
     return DiskCheck::kCancel;

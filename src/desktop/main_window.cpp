@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -48,6 +49,16 @@ class MenuBarStyle : public QProxyStyle {
     }
 };
 
+// The size the window has when it is not maximized (where no window manager
+// maximizes it): two thirds of the screen each way, at least what its menu
+// bar needs, within the screen.
+QSize NormalWindowSize(const QWidget& window) {
+    const QRect screen = window.screen()->availableGeometry();
+    return QSize(screen.width() * 2 / 3, screen.height() * 2 / 3)
+        .expandedTo(window.minimumSizeHint())
+        .boundedTo(screen.size());
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port_(port) {
@@ -60,6 +71,7 @@ MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port
     menuBar()->setStyle(menu_style);
     BuildMenus();
     RefreshRecentDataSets();
+    resize(NormalWindowSize(*this));
     port_.Attach(this);
 }
 
@@ -244,10 +256,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-// Keys that only modify the next one, or open the menus, on their own.
+// Keys that only modify the next one, switch a lock, or open the menus, on
+// their own.
 constexpr Qt::Key kModifierAndMenuKeys[] = {
-    Qt::Key_Shift,   Qt::Key_Control, Qt::Key_Alt,     Qt::Key_AltGr,   Qt::Key_Meta,
-    Qt::Key_Super_L, Qt::Key_Super_R, Qt::Key_Hyper_L, Qt::Key_Hyper_R, Qt::Key_F10,
+    Qt::Key_Shift,   Qt::Key_Control,    Qt::Key_Alt,         Qt::Key_AltGr,   Qt::Key_Meta,
+    Qt::Key_Super_L, Qt::Key_Super_R,    Qt::Key_Hyper_L,     Qt::Key_Hyper_R, Qt::Key_CapsLock,
+    Qt::Key_NumLock, Qt::Key_ScrollLock, Qt::Key_Mode_switch, Qt::Key_F10,
 };
 
 // A modifier alone, or a key on its way to the menus: Alt with a letter
@@ -263,6 +277,7 @@ bool IsModifierOrMenuKey(const QKeyEvent& key) {
 // pressed first, goes nowhere, Alt and F10 are the menus' own, and the
 // shortcut of an entry that is grayed still reaches the menu, not the window.
 bool MainWindow::HandleShortcutInChild(const QKeyEvent& key) {
+    if (HandleWindowKey(key)) return true;
     if (IsModifierOrMenuKey(key)) return true;
     const QKeySequence pressed(key.keyCombination());
     for (const auto& [id, action] : actions_) {
@@ -287,10 +302,32 @@ bool MainWindow::HandleMenuKey(QMenu& menu, const QKeyEvent& key) {
     return true;
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        bool shift = event->modifiers() & Qt::ShiftModifier;
+// F1 asks for help and F10 opens the menu bar, over the main window and
+// over a listing alike: neither closes the listing.
+bool MainWindow::HandleWindowKey(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_F1) {
+        const bool shift = key.modifiers() & Qt::ShiftModifier;
         program_.HandleHelpKey(shift ? HelpKey::kShiftF1 : HelpKey::kF1);
+        return true;
+    }
+    if (key.key() == Qt::Key_F10 && !(key.modifiers() & ~Qt::KeypadModifier)) {
+        OpenMenuBar();
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::OpenMenuBar() {
+    for (QAction* title : menuBar()->actions()) {
+        if (!title->isVisible() || !title->isEnabled()) continue;
+        menuBar()->setActiveAction(title);
+        return;
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (HandleWindowKey(*event)) {
+        return;
     } else if (event->key() == Qt::Key_Escape) {
         program_.HandleHelpKey(HelpKey::kEscape);
     } else {

@@ -60,6 +60,8 @@ class MainWindow : public QMainWindow {
     // A key of a menu entry pressed in a title or report window: it goes to
     // the entry, never closes the window.
     bool HandleShortcutInChild(const QKeyEvent& key);
+    bool HandleWindowKey(const QKeyEvent& key);
+    void OpenMenuBar();
     void WatchKeysOf(QWidget& window);
     void CloseOwnedWindows();
 

@@ -116,7 +116,11 @@ class DataSet : public SharedDataSet {
     // set so that the data are offered for saving again.
     SaveOutcome Write(const SaveHooks& hooks = {});
     // The same, with `more` files written in the same save after the four.
-    SaveOutcome WriteWith(std::vector<FileToWrite> more, const SaveHooks& hooks = {});
+    // `carried_history` is the history of the set the data were read from
+    // (Save as): it becomes the new set's history where it has none, and is
+    // appended after the history it has, which is never replaced.
+    SaveOutcome WriteWith(std::vector<FileToWrite> more, const SaveHooks& hooks = {},
+                          const std::string& carried_history = {});
     // The four files' bytes, as Write stores them. An encoding failure (a
     // text too long for the format) is reported through `error`.
     std::vector<FileToWrite> Encode(const std::string& path, StreamError* error = nullptr) const;
@@ -137,9 +141,11 @@ class DataSet : public SharedDataSet {
     void NumberCardSets();
     // The card sets now, for the history; numbered beforehand.
     CardSetsNow CardSets() const;
-    // What a save of the set to data_set_path appends to its history;
-    // `files` are all files of the save.
-    std::optional<FileAppend> HistoryAppend(const std::vector<FileToWrite>& files) const;
+    // What a save of the set to data_set_path appends to its history at
+    // `path`, with the history `carried` from another set; a history the
+    // save makes anew is added to `files`.
+    std::optional<FileAppend> HistoryAppend(const std::string& path, const std::string& carried,
+                                            std::vector<FileToWrite>& files) const;
 
     StreamList<MaintenanceCard> maintenance_{kCardListLimit, kCardListDelta};
     StreamList<RepairCard> repairs_{kCardListLimit, kCardListDelta};

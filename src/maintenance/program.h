@@ -101,8 +101,9 @@ class MaintenanceProgram : public ProgramBase {
     DataSetFile& FileState() override { return data_; }
     const DataSetFile& FileState() const override { return data_; }
     LoadReport ReadDataSet(const std::string& path) override { return data_.Load(path); }
-    SaveOutcome WriteDataSet() override { return data_.Write(); }
-    SaveOutcome WriteDataSetAs(const std::string& previous_path) override;
+    SaveOutcome WriteDataSet(const SaveHooks& hooks) override { return data_.Write(hooks); }
+    SaveOutcome WriteDataSetAs(const std::string& previous_path, const SaveHooks& hooks) override;
+    std::string DataSetPathFound(const std::string& path) const override;
     void AfterLoad() override { ForgetSelectedSet(); }
     std::string LockPath(const std::string& path) const override {
         return MaintenanceLockPath(path);

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -115,6 +116,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void menuBarFollowsTheCommandTable();
+    void itsNormalSizeIsUsableAndWithinTheScreen();
     void entriesDispatchTheirIds();
     void commandsAreGrayedById();
     void helpKeysGoToTheProgram();
@@ -153,6 +155,21 @@ void MainWindowTest::menuBarFollowsTheCommandTable() {
     QCOMPARE(Describe(*Popup(window, "&Lists")),
              (QStringList{"&Plain", "-", "&Report[&Display,&Print,-,&File]"}));
     QCOMPARE(Describe(*Popup(window, "&Repairs/Downtime")), QStringList{"&Card"});
+}
+
+// Where no window manager maximizes it, the window keeps its normal size:
+// more than its menu bar, within the screen.
+void MainWindowTest::itsNormalSizeIsUsableAndWithinTheScreen() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY2(window.width() >= screen.width() / 2 && window.height() >= screen.height() / 2,
+             qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+    QVERIFY(window.width() <= screen.width() && window.height() <= screen.height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.height() > window.menuBar()->height() * 4);
 }
 
 void MainWindowTest::entriesDispatchTheirIds() {

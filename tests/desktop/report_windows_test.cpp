@@ -1,6 +1,7 @@
 // The title and report windows over the main window's client area, and the
 // canvas they draw with.
 #include <QImage>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -55,6 +56,8 @@ class ReportWindowsTest : public QObject {
     void aKeyOrTheRightButtonClosesAWindow();
     void modifierAndMenuKeysLeaveTheWindowsOpen_data();
     void modifierAndMenuKeysLeaveTheWindowsOpen();
+    void helpAndMenuKeysWorkOverAListing_data();
+    void helpAndMenuKeysWorkOverAListing();
     void theNextListingOpensAfterEitherReportWindowClosed_data();
     void theNextListingOpensAfterEitherReportWindowClosed();
     void scrollRangeReachesTheLastRow();
@@ -162,6 +165,11 @@ void ReportWindowsTest::modifierAndMenuKeysLeaveTheWindowsOpen_data() {
         {"AltGr", Qt::Key_AltGr, Qt::GroupSwitchModifier},
         {"Meta", Qt::Key_Meta, Qt::MetaModifier},
         {"Super", Qt::Key_Super_L, Qt::MetaModifier},
+        {"Caps Lock", Qt::Key_CapsLock, Qt::NoModifier},
+        {"Num Lock", Qt::Key_NumLock, Qt::NoModifier},
+        {"Scroll Lock", Qt::Key_ScrollLock, Qt::NoModifier},
+        {"AltGr as mode switch", Qt::Key_Mode_switch, Qt::NoModifier},
+        {"Shift+Caps Lock", Qt::Key_CapsLock, Qt::ShiftModifier},
     };
     for (const char* window : {"header", "body", "title"})
         for (const auto& k : keys)
@@ -190,6 +198,53 @@ void ReportWindowsTest::modifierAndMenuKeysLeaveTheWindowsOpen() {
     QVERIFY(shown.window.header_window() && shown.window.header_window()->isVisible());
     QVERIFY(shown.window.body_window() && shown.window.body_window()->isVisible());
     QVERIFY(shown.window.title_window() && shown.window.title_window()->isVisible());
+    QCOMPARE(shown.program.reports.header_closed + shown.program.reports.body_closed, 0);
+}
+
+// F1 asks the program for help and F10 opens the menu bar, wherever the
+// keyboard is; the listing stays.
+void ReportWindowsTest::helpAndMenuKeysWorkOverAListing_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("listing");
+    for (const char* window : {"header", "body", "title", "main"})
+        for (bool listing : {true, false})
+            if (listing || QStringLiteral("main") == window)
+                QTest::addRow("%s, %s", window, listing ? "listing shown" : "no listing")
+                    << window << listing;
+}
+
+void ReportWindowsTest::helpAndMenuKeysWorkOverAListing() {
+    QFETCH(QString, window);
+    QFETCH(bool, listing);
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    if (listing) {
+        shown.port.OpenTitleWindow();
+        shown.port.OpenReportWindows();
+    }
+    auto target = [&]() -> QWidget* {
+        if (window == "header") return shown.window.header_window();
+        if (window == "body") return shown.window.body_window();
+        if (window == "title") return shown.window.title_window();
+        return &shown.window;
+    };
+    target()->setFocus();
+    QTest::keyClick(target(), Qt::Key_F1);
+    QCOMPARE(shown.program.help_keys, std::vector<HelpKey>{HelpKey::kF1});
+    QTest::keyClick(target(), Qt::Key_F1, Qt::ShiftModifier);
+    QCOMPARE(shown.program.help_keys, (std::vector<HelpKey>{HelpKey::kF1, HelpKey::kShiftF1}));
+
+    QTest::keyClick(target(), Qt::Key_F10);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->title(), QStringLiteral("&File"));
+    popup->close();
+    QTest::qWait(10);
+    if (listing) {
+        QVERIFY(shown.window.header_window() && shown.window.header_window()->isVisible());
+        QVERIFY(shown.window.body_window() && shown.window.body_window()->isVisible());
+        QVERIFY(shown.window.title_window() && shown.window.title_window()->isVisible());
+    }
     QCOMPARE(shown.program.reports.header_closed + shown.program.reports.body_closed, 0);
 }
 

@@ -144,7 +144,7 @@ int RunDone(const DoneOptions& options, Io& io) {
     if (!done) return Fail(io, "the job could not be marked done");
 
     data->set_history_program("zore-cli");
-    return change.Save([&] { return data->Write(); },
+    return change.Save([&](const SaveHooks& hooks) { return data->Write(hooks); },
                        [&] {
                            io.out << "Done: " << Cp1252ToUtf8(item) << " - "
                                   << Cp1252ToUtf8(data->maintenance()[*set].rows[*row].action)
