@@ -257,18 +257,20 @@ ParsedDate DateReader::Parse(std::string_view text) const {
 
 DayNumber DateReader::DayOf(std::string_view text) const {
     // ToDayNumber checks the date itself.
-    const auto read = [this](std::string_view date_text) {
-        const CalendarDate date = Fields(date_text);
-        return ToDayNumber(date.day, date.month, date.year);
-    };
+    const CalendarDate date = Fields(text);
+    return ToDayNumber(date.day, date.month, date.year);
+}
+
+DayNumber RememberingDateReader::DayOf(std::string_view text) {
     // A text of another length than the mask's reads as no date.
-    if (text.size() != size_ || size_ > sizeof(std::uint64_t)) return read(text);
+    if (text.size() != reader_.size() || text.size() > sizeof(std::uint64_t))
+        return reader_.DayOf(text);
     std::uint64_t key = 0;
     std::memcpy(&key, text.data(), text.size());
     constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;  // Fibonacci hashing
     Remembered& slot = remembered_[(key * kSpread) >> 58];
     static_assert(kRememberedSlots == 64);
-    if (slot.day == kNotRemembered || slot.text != key) slot = {key, read(text)};
+    if (slot.day == kNotRemembered || slot.text != key) slot = {key, reader_.DayOf(text)};
     return slot.day;
 }
 

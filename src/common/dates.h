@@ -76,6 +76,8 @@ class DateReader {
     explicit DateReader(std::string_view mask);
     ParsedDate Parse(std::string_view text) const;
     DayNumber DayOf(std::string_view text) const;
+    // The length of the texts that can hold a date, the mask's.
+    std::size_t size() const { return size_; }
 
   private:
     // Where a field's letters run in the mask; length 0 when it has none.
@@ -89,16 +91,26 @@ class DateReader {
 
     std::size_t size_;  // of the mask, cut to 20 characters
     Run day_, month_, year_;
+};
 
-    // The days of the texts read last, by their bytes: the dates of a data
-    // set repeat, so most are read once. Only texts of up to eight bytes.
+// A DateReader that remembers the days of the texts it read last, by their
+// bytes: the dates of a data set repeat, so most are read once. Only texts
+// of up to eight bytes are remembered. Each loop over many cards keeps one.
+class RememberingDateReader {
+  public:
+    explicit RememberingDateReader(std::string_view mask) : reader_(mask) {}
+    DayNumber DayOf(std::string_view text);
+
+  private:
     struct Remembered {
         std::uint64_t text = 0;
         DayNumber day = kNotRemembered;
     };
     static constexpr DayNumber kNotRemembered = -2;
     static constexpr std::size_t kRememberedSlots = 64;
-    mutable std::array<Remembered, kRememberedSlots> remembered_{};
+
+    DateReader reader_;
+    std::array<Remembered, kRememberedSlots> remembered_{};
 };
 
 // Writes the date into the mask (cut to 20 characters). Lower-case field

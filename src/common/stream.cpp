@@ -74,6 +74,11 @@ SharedBytes CopyOf(std::string_view bytes) {
 
 }  // namespace
 
+StoredFile StoredFile::Taking(std::string bytes) {
+    auto owner = std::make_shared<const std::string>(std::move(bytes));
+    return {SharedBytes(owner, owner->data()), owner->size()};
+}
+
 InStream::InStream(std::string data, const TypeTable& types)
     : InStream(CopyOf(data), data.size(), types) {}
 

@@ -103,6 +103,15 @@ enum class RecordHeader { kPresent, kAbsent, kFailed };
 // refer to them.
 using SharedBytes = std::shared_ptr<const char[]>;
 
+// A whole file's bytes as read or written, shared.
+struct StoredFile {
+    SharedBytes bytes;
+    std::size_t size = 0;
+
+    // The file of `bytes`, taken over without a copy.
+    static StoredFile Taking(std::string bytes);
+};
+
 // Reads an encoded stream from memory. Once the status is not kOk every read
 // delivers zeros (a word 0, an absent text, an absent record, an empty list)
 // without looking at the data again.
@@ -112,6 +121,10 @@ class InStream {
     // Reads the whole file (opened read-only). A file that cannot be opened
     // gives kOpenFailed with the system's error code.
     static InStream FromFile(const std::string& path, const TypeTable& types);
+    // Reads `file` where it lies, without a copy.
+    static InStream Over(const StoredFile& file, const TypeTable& types) {
+        return InStream(file.bytes, file.size, types);
+    }
 
     std::uint16_t ReadWord() {
         if (ok() && bytes_left() >= 2) {
@@ -125,7 +138,7 @@ class InStream {
     std::uint8_t ReadFlag();
     std::string ReadText();
     // Reads a text as a FieldText that refers to the stream's bytes; whoever
-    // keeps it keeps buffer() too.
+    // keeps it keeps stored() too.
     FieldText ReadFieldText() {
         // Inline for the usual case, a whole text within the data: a data
         // set holds close to a million of them.
@@ -156,7 +169,7 @@ class InStream {
     std::size_t position() const { return pos_; }
     std::size_t bytes_left() const { return size_ - pos_; }
     // The bytes read, shared with whatever keeps texts that refer to them.
-    const SharedBytes& buffer() const { return data_; }
+    StoredFile stored() const { return {data_, size_}; }
 
   private:
     bool Take(std::size_t n, const char** out);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -108,6 +109,36 @@ void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QS
     if (g_usual_messages) g_usual_messages(type, context, text);
 }
 
+// With ZORE_EXIT_AFTER_FIRST_PAINT=1 in the environment the program ends
+// once its main window has painted with the data set of the command line
+// open: the start-up benchmark measures the time until then.
+bool ExitAfterFirstPaint() {
+    const char* value = std::getenv("ZORE_EXIT_AFTER_FIRST_PAINT");
+    return value && std::string_view(value) == "1";
+}
+
+// Quits the application at the first paint of the window it watches once
+// armed.
+class QuitAtPaint : public QObject {
+  public:
+    void Arm(QWidget& window) {
+        armed_ = true;
+        window.update();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (armed_ && event->type() == QEvent::Paint) {
+            armed_ = false;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool armed_ = false;
+};
+
 }  // namespace
 
 int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const ProgramFactory& make) {
@@ -150,9 +181,17 @@ int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const Pro
     QtPort port;
     std::unique_ptr<Program> program = make(port);
     MainWindow window(*program, port);
+    QuitAtPaint quit_at_paint;
+    const bool exit_after_paint = ExitAfterFirstPaint();
+    if (exit_after_paint) window.installEventFilter(&quit_at_paint);
     window.showMaximized();
     if (path) {
-        QTimer::singleShot(0, &window, [&program, p = *path] { program->OpenFromCommandLine(p); });
+        QTimer::singleShot(0, &window, [&, p = *path] {
+            program->OpenFromCommandLine(p);
+            if (exit_after_paint) quit_at_paint.Arm(window);
+        });
+    } else if (exit_after_paint) {
+        quit_at_paint.Arm(window);
     }
     return QApplication::exec();
 }

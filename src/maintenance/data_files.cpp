@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/atomic_save.h"
 #include "common/file_identity.h"
 #include "common/file_naming.h"
-#include "common/atomic_save.h"
 #include "common/set_reading.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
@@ -112,7 +112,9 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetR
     set_changed_flag(false);
     set_untitled_flag(false);
     set_data_set_path(path);
-    history_base_ = CardSetStates();
+    // The history compares with the files as read, which the cards borrow.
+    NumberCardSets();
+    history_base_ = {inventory_.stored(), maintenance_.stored(), repairs_.stored(), set_ids_, {}};
     Touch();
     return report;
 }
@@ -156,11 +158,10 @@ SaveOutcome FailedAt(const std::string& path, const StreamError& error) {
 
 }  // namespace
 
-std::optional<FileAppend> DataSet::HistoryAppend(const std::vector<CardSetState>& now,
-                                                 const std::string& path,
+std::optional<FileAppend> DataSet::HistoryAppend(const std::string& path,
                                                  const std::string& carried,
                                                  std::vector<FileToWrite>& files) const {
-    const std::vector<HistoryEvent> events = HistoryChanges(history_base_, now);
+    const std::vector<HistoryEvent> events = HistoryChanges(history_base_, CardSets());
     const bool exists = FileExists(path) && IdentityOf(path).size > 0;
     std::string lines;
     if (!carried.empty() && !exists) {
@@ -189,16 +190,22 @@ SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& h
     // for the user who owns the link and never for root.
     const SetFileTarget history = FindSetFileTarget(HistoryPath(data_set_path()));
     if (!history.refused_link.empty()) return RefusedLink(history.refused_link);
-    const std::vector<CardSetState> now = CardSetStates();
+    NumberCardSets();
     // Lines are appended to the history itself, never through a link, not
     // even one of this user's: the append then says what stands there.
     const std::optional<FileAppend> append =
-        HistoryAppend(now, HistoryPath(data_set_path()), carried_history, files);
+        HistoryAppend(HistoryPath(data_set_path()), carried_history, files);
     SaveOutcome outcome = FollowSetFileLinks(files);
     if (outcome.ok()) outcome = SaveFilesAtomically(files, append, hooks);
     if (outcome.ok()) {
         set_changed_flag(false);
-        history_base_ = now;
+        // From now on the history compares with the card files as written
+        // (the .zo2, .zo3 and .zo4).
+        history_base_ = {StoredFile::Taking(std::move(files[1].bytes)),
+                         StoredFile::Taking(std::move(files[2].bytes)),
+                         StoredFile::Taking(std::move(files[3].bytes)),
+                         set_ids_,
+                         {}};
     }
     return outcome;
 }

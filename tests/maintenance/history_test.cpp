@@ -148,6 +148,27 @@ TEST_F(HistoryTest, ADateFormatChangeAloneRecordsNothing) {
                                            "93.02.15", "93.01.01"}}));
 }
 
+TEST_F(HistoryTest, ACardSetCompletedOnReadingIsNamedAsItWasListed) {
+    // An inventory file one card short: the load gives Boiler an inventory
+    // card named after its maintenance card, which a save compares with.
+    DataSet shorter;
+    shorter.StartNew();
+    for (const char* item : {"Pump", "Lift"}) AddSet(shorter, item, "C-" + std::string(item));
+    const auto files = shorter.Encode(Path());
+    test::WriteFileBytes(files[1].path, files[1].bytes);
+    const LoadReport report = data.Load(Path());
+    ASSERT_TRUE(report.padded);
+
+    ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
+    ASSERT_TRUE(data.DeleteCardSet(2));
+    ASSERT_TRUE(data.Write().ok());
+    EXPECT_EQ(Lines(),
+              (std::vector<Line>{
+                  {"done", "Office", "Pump", "C-Pump", "Oil Pump", "15/02/93", "01/01/93"},
+                  {"deleted", "Office", "Boiler", "", "", "", ""},
+              }));
+}
+
 TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheSave) {
     std::filesystem::create_directory(HistoryFile());
     ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
