@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/atomic_save.h"
 #include "common/file_identity.h"
 #include "common/file_naming.h"
-#include "common/atomic_save.h"
 #include "common/set_reading.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
