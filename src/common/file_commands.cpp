@@ -19,12 +19,11 @@ std::optional<std::string> ChooseFileToReplace(
     Port& port, const Message& overwrite_question, std::string_view pattern,
     std::string initial_path,
     const std::function<bool(const std::string& chosen)>& replaces_existing) {
-    return ChooseFileToReplace(
-        port, pattern, std::move(initial_path),
-        [&](std::string& chosen) -> std::optional<Message> {
-            if (!replaces_existing(chosen)) return std::nullopt;
-            return overwrite_question;
-        });
+    return ChooseFileToReplace(port, pattern, std::move(initial_path),
+                               [&](std::string& chosen) -> std::optional<Message> {
+                                   if (!replaces_existing(chosen)) return std::nullopt;
+                                   return overwrite_question;
+                               });
 }
 
 std::optional<std::string> ChooseFileToReplace(

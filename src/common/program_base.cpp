@@ -178,6 +178,8 @@ bool ProgramBase::Write() {
     const DiskCheck check = CheckFilesOnDisk();
     if (check == DiskCheck::kCancel) return false;
     if (check == DiskCheck::kSaveAs) return SaveAs();
+    // Replace: the files as they are now are the ones the user chose to replace.
+    remembered_.Remember(FilesWritten(FileState().data_set_path()));
     return WriteFiles();
 }
 

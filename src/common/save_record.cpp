@@ -227,8 +227,8 @@ std::string OwnedPrefix(const std::string& filename, std::string_view kind,
 // put a file, a FIFO or a directory there before the save makes it.
 std::string OwnedName(const std::string& path, std::string_view kind, const SaveRecord& owner) {
     fs::path p(path);
-    return (p.parent_path() / (OwnedPrefix(p.filename().string(), kind, owner) + "~" +
-                               RandomNamePart()))
+    return (p.parent_path() /
+            (OwnedPrefix(p.filename().string(), kind, owner) + "~" + RandomNamePart()))
         .string();
 }
 
@@ -242,9 +242,8 @@ bool IsOwnedName(std::string_view name, const std::string& target, std::string_v
     std::string_view rest = name.substr(prefix.size());
     if (rest.empty()) return true;
     if (rest.size() < 2 || rest.front() != '~') return false;
-    return std::all_of(rest.begin() + 1, rest.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) != 0;
-    });
+    return std::all_of(rest.begin() + 1, rest.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 // The base name the files of the set of `record_path` share ("plant" of
@@ -437,8 +436,8 @@ std::error_code SetSavePhase(const FileDescriptor& file, SavePhase phase) {
     return {};
 }
 
-std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file,
-                                         const std::string& record_path, StreamError* why) {
+std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file, const std::string& record_path,
+                                         StreamError* why) {
     if (why) *why = {StreamStatus::kSaveUnfinished, EINVAL, std::nullopt};
     // Room for the record as it is now and a little more, within the limit.
     struct stat st;

@@ -91,8 +91,7 @@ std::error_code SetSavePhase(const FileDescriptor& file, SavePhase phase);
 // not read as one, or names any file but the files of its own set, in its
 // own folder, and their temporary and kept names of the record's owner
 // (`why` tells the two apart). Such a record is never obeyed.
-std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file,
-                                         const std::string& record_path,
+std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file, const std::string& record_path,
                                          StreamError* why = nullptr);
 
 // Takes a shared (F_RDLCK) or exclusive (F_WRLCK) lock on all of `file`,

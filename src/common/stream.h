@@ -33,7 +33,8 @@ enum class StreamStatus : int {
     // The record of a save names a file outside its own folder or set, or
     // a name that is no temporary or kept name of its owner: never obeyed.
     kSaveRecordForeign = -11,
-    kNotRegularFile = -12,  // a file kept beside a set is a link, FIFO, directory... (detail: its S_IFMT bits)
+    kNotRegularFile =
+        -12,  // a file kept beside a set is a link, FIFO, directory... (detail: its S_IFMT bits)
     kLinkNotFollowed = -13,  // a link at a file of the set that this save does not write through
     kChangedOnDisk = -14,    // a file to replace is no longer the one read or last written
 };

@@ -222,7 +222,7 @@ SaveOutcome MaintenanceProgram::WriteDataSetAs(const std::string& previous_path,
 // (NEW.ZO1 for new.zo1), so that its every file, the .zo1 included, is
 // replaced under the name it has.
 std::string MaintenanceProgram::DataSetPathFound(const std::string& path) const {
-    return SiblingPath(path, ".zo1");
+    return FoundUnderAnyCase(path);
 }
 
 std::vector<std::string> MaintenanceProgram::FilesWritten(const std::string& path) const {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "common/file_naming.h"
 #include "common/atomic_save.h"
+#include "common/file_naming.h"
 #include "common/set_reading.h"
 
 namespace zore::spare {

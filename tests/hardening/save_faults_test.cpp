@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,8 +26,8 @@
 #include "common/atomic_save.h"
 #include "common/file_identity.h"
 #include "common/files.h"
-#include "common/set_lock.h"
 #include "common/save_record.h"
+#include "common/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
 #include "sample_data.h"
@@ -753,33 +753,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlantedCase{"AppendOutsideTheFolder",
                     GoodEntry() + "append=%OUT%/victim\t0\t* * * * * root sh\n"},
-        PlantedCase{"AppendToTheHistoryOfAnotherSet",
-                    GoodEntry() + "append=other.zoh\t0\tline\n"},
+        PlantedCase{"AppendToTheHistoryOfAnotherSet", GoodEntry() + "append=other.zoh\t0\tline\n"},
         PlantedCase{"AppendToAFileOfTheSetThatIsNoHistory",
                     GoodEntry() + "append=plant.zo3\t0\tline\n"},
-        PlantedCase{"AppendThroughAnEscapedSlash",
-                    GoodEntry() + "append=out%2Fvictim\t0\tline\n"},
-        PlantedCase{"TargetOutsideTheFolder",
-                    "file=%OUT%/victim\t" + Owned("victim", "new") + "\t" +
-                        Owned("victim", "old") + "\t1\n"},
+        PlantedCase{"AppendThroughAnEscapedSlash", GoodEntry() + "append=out%2Fvictim\t0\tline\n"},
+        PlantedCase{"TargetOutsideTheFolder", "file=%OUT%/victim\t" + Owned("victim", "new") +
+                                                  "\t" + Owned("victim", "old") + "\t1\n"},
         PlantedCase{"TargetUpTheTree", "file=out%2F..%2F..%2Fvictim.zo1\t" +
                                            Owned("victim.zo1", "new") + "\t" +
                                            Owned("victim.zo1", "old") + "\t1\n"},
         PlantedCase{"TargetOfAnotherSet", GoodEntry("other.zo1")},
-        PlantedCase{"TemporaryNameOfAnotherFile",
-                    "file=plant.zo1\t" + Owned("plant.zo2", "new") + "\t" +
-                        Owned("plant.zo1", "old") + "\t1\n"},
-        PlantedCase{"TemporaryNameOfAnotherOwner",
-                    "file=plant.zo1\t.plant.zo1.new~" + ThisProcess("x").host +
-                        "~12345~1\t" + Owned("plant.zo1", "old") + "\t1\n"},
+        PlantedCase{"TemporaryNameOfAnotherFile", "file=plant.zo1\t" + Owned("plant.zo2", "new") +
+                                                      "\t" + Owned("plant.zo1", "old") + "\t1\n"},
+        PlantedCase{"TemporaryNameOfAnotherOwner", "file=plant.zo1\t.plant.zo1.new~" +
+                                                       ThisProcess("x").host + "~12345~1\t" +
+                                                       Owned("plant.zo1", "old") + "\t1\n"},
         PlantedCase{"TemporaryNameThatIsAnotherSetFile",
                     "file=plant.zo1\tplant.zo2\t" + Owned("plant.zo1", "old") + "\t1\n"},
-        PlantedCase{"KeptNameOutsideTheFolder",
-                    "file=plant.zo1\t" + Owned("plant.zo1", "new") + "\t%OUT%/" +
-                        Owned("plant.zo1", "old") + "\t1\n"},
-        PlantedCase{"KeptNameWithAnOddRandomPart",
-                    "file=plant.zo1\t" + Owned("plant.zo1", "new") + "\t" +
-                        Owned("plant.zo1", "old") + "~..\t1\n"}),
+        PlantedCase{"KeptNameOutsideTheFolder", "file=plant.zo1\t" + Owned("plant.zo1", "new") +
+                                                    "\t%OUT%/" + Owned("plant.zo1", "old") +
+                                                    "\t1\n"},
+        PlantedCase{"KeptNameWithAnOddRandomPart", "file=plant.zo1\t" + Owned("plant.zo1", "new") +
+                                                       "\t" + Owned("plant.zo1", "old") +
+                                                       "~..\t1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A record that keeps to its set, its names those of a save killed after
@@ -828,8 +824,7 @@ void Plant(Planted what, const std::string& at, const std::string& beside) {
     }
 }
 
-class PlantedAtTheRecord : public SaveFaults, public ::testing::WithParamInterface<PlantedThing> {
-};
+class PlantedAtTheRecord : public SaveFaults, public ::testing::WithParamInterface<PlantedThing> {};
 
 // Whatever is at NAME.saving that is no regular file stops every reader and
 // every save at once, naming it and what it is; nobody waits on it.
@@ -932,9 +927,9 @@ TEST_F(SaveFaults, TemporaryNamesCannotBeGuessed) {
 // link, and nothing of the set or behind the link changes.
 struct LinkCase {
     const char* name;
-    const char* file;      // the file of the set that is a link
-    bool as_nobody;        // the save runs as an unprivileged user
-    bool link_of_nobody;   // the link belongs to that user
+    const char* file;     // the file of the set that is a link
+    bool as_nobody;       // the save runs as an unprivileged user
+    bool link_of_nobody;  // the link belongs to that user
     bool followed;
 };
 
@@ -966,16 +961,14 @@ TEST_P(LinksAtSetFiles, AreFollowedOnlyForTheirOwnerAndNeverForRoot) {
     }
     const auto before = Snapshot(dir_.path());
     constexpr int kRefusedAtTheLink = 30, kOther = 31;
-    const int result =
-        RunInChild(c.as_nobody ? std::optional<uid_t>(kNobody) : std::nullopt, [&] {
-            const SaveOutcome saved = std::string(c.file) == "plant.sps"
-                                          ? new_spare_.WriteSparePartFile()
-                                          : new_set_.Write();
-            if (saved.ok()) return kSaveSucceeded;
-            const bool at_link = saved.error.status == StreamStatus::kLinkNotFollowed &&
-                                 saved.failed_path == link;
-            return at_link ? kRefusedAtTheLink : kOther;
-        });
+    const int result = RunInChild(c.as_nobody ? std::optional<uid_t>(kNobody) : std::nullopt, [&] {
+        const SaveOutcome saved =
+            std::string(c.file) == "plant.sps" ? new_spare_.WriteSparePartFile() : new_set_.Write();
+        if (saved.ok()) return kSaveSucceeded;
+        const bool at_link =
+            saved.error.status == StreamStatus::kLinkNotFollowed && saved.failed_path == link;
+        return at_link ? kRefusedAtTheLink : kOther;
+    });
     if (c.followed) {
         EXPECT_EQ(result, kSaveSucceeded);
         EXPECT_TRUE(fs::is_symlink(link));

@@ -88,7 +88,7 @@ std::vector<std::string> FilesReplaced(const std::string& new_path, bool with_sp
 // .sps and the history; a history the target has is kept and the set's
 // lines are added after it.
 int RunSaveAs(const std::string& path, const std::string& chosen, Io& io) {
-    const std::string new_path = SiblingPath(chosen, ".zo1");
+    const std::string new_path = FoundUnderAnyCase(chosen);
     if (auto clash = FindClash(DataSetFiles(new_path), DataSetFiles(path)))
         return RefuseClash(*clash, io);
     SetChange change(new_path, io);
