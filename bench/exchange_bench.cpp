@@ -8,6 +8,14 @@
 //   BM_BytesAlone/KIND    the same bytes, made beforehand, written the same
 //                         way
 //
+//   BM_ImportUpdate/KIND  the plan and apply steps of `zore-cli import KIND
+//                         --update` on the loaded set, with a file of as
+//                         many records as the set has cards, every key an
+//                         existing card's and every record changing one
+//                         field (a serial number, a stock figure); the copy
+//                         of the set each run changes is made outside the
+//                         timing
+//
 // Each BM_Output also reports `extra_peak_KiB`: the most memory in use
 // beyond the loaded set during one run, from the allocation functions this
 // binary replaces. It stays the size of the output buffer whatever the
@@ -206,6 +214,62 @@ void BM_BytesAlone(benchmark::State& state, const NamedOutput* output) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// The export of `kind` after every card got a new serial number or stock
+// figure: the file a stock count or a register check brings back.
+std::string EditedCsv(ImportKind kind) {
+    const cli::LoadedSet& set = LoadedSet();
+    StringSink csv;
+    if (kind == ImportKind::kSpares) {
+        spare::DataSet edited = set.spare_parts;
+        for (std::size_t i = 0; i < edited.spare_parts().size(); ++i) {
+            spare::SparePartCard card = edited.spare_parts()[i];
+            card.in_stock = std::to_string(100 + i % 900);
+            edited.ReplaceSparePart(static_cast<std::ptrdiff_t>(i), std::move(card));
+        }
+        spare::ExportSparesCsv(edited, false, csv);
+    } else {
+        maint::DataSet edited = set.maintenance;
+        for (std::size_t i = 0; i < edited.inventory().size(); ++i) {
+            InventoryCard card = edited.inventory()[i];
+            card.serial_no = "SN2 " + Filled(11, i * 3);
+            edited.ReplaceInventoryCard(static_cast<std::ptrdiff_t>(i), std::move(card));
+        }
+        maint::ExportCsv(edited, ExportKind::kInventory, false, csv);
+    }
+    return csv.Take();
+}
+
+void BM_ImportUpdate(benchmark::State& state, ImportKind kind) {
+    const cli::LoadedSet& set = LoadedSet();
+    const std::string csv = EditedCsv(kind);
+    const ImportReading update{.mode = ImportMode::kAddAndUpdate};
+    std::size_t updated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = std::make_unique<cli::LoadedSet>();
+        if (kind == ImportKind::kSpares)
+            copy->spare_parts = set.spare_parts;
+        else
+            copy->maintenance = set.maintenance;
+        state.ResumeTiming();
+        if (kind == ImportKind::kSpares) {
+            const spare::ImportPlan plan = spare::PlanImport(copy->spare_parts, csv, update);
+            spare::ApplyImport(copy->spare_parts, plan);
+            updated = plan.summary.updated;
+        } else {
+            const maint::ImportPlan plan =
+                maint::PlanImport(copy->maintenance, kind, csv, {.reading = update});
+            maint::ApplyImport(copy->maintenance, plan);
+            updated = plan.summary.updated;
+        }
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    if (updated != kCount) state.SkipWithError("not every card was updated");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * csv.size()));
+}
+
 }  // namespace
 }  // namespace zore
 
@@ -224,6 +288,12 @@ int main(int argc, char** argv) {
             ->ComputeStatistics("min", least)
             ->Unit(benchmark::kMillisecond);
     }
+    for (const auto& [name, kind] : {std::pair{"inventory", zore::ImportKind::kInventory},
+                                     std::pair{"spares", zore::ImportKind::kSpares}})
+        benchmark::RegisterBenchmark((std::string("BM_ImportUpdate/") + name).c_str(),
+                                     zore::BM_ImportUpdate, kind)
+            ->ComputeStatistics("min", least)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,11 @@
 // into a string, and writing it with write() and fsync(), the same flush to
 // disk that a save does.
 //
+// BM_MaintenanceLoad also reports `extra_peak_MiB`: the most memory in use
+// beyond what was in use before while one load runs, the loaded set
+// included, from the allocation functions this binary replaces; and
+// `files_MiB`, the size of the set's files.
+//
 // The files are made in a scratch directory under $ZORE_BENCH_DIR, or the
 // system's temporary directory, and removed at the end.
 #include <fcntl.h>
@@ -18,57 +23,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench_texts.h"
-#include "maintenance/data_set.h"
-#include "spare_parts/data_set.h"
+#include "bench_sets.h"
+#include "support/allocation_counter.h"
 
 namespace zore {
 namespace {
 
-using bench::Filled;
+using bench::LargestMaintenanceSet;
+using bench::LargestSpareFile;
 
 namespace fs = std::filesystem;
-
-template <class Record, std::size_t N>
-void FillFields(Record& record, const TextField<Record> (&fields)[N], std::size_t seed) {
-    for (const auto& f : fields) record.*f.member = Filled(f.width, seed++);
-}
-
-// Area and item of the maintenance and repair cards take the inventory
-// card's widths.
-template <class Card, class Row, std::size_t N>
-Card FilledRowCard(const TextField<Row> (&fields)[N], std::size_t seed) {
-    Card card;
-    card.area = Filled(kInventoryFields[kInvArea].width, seed);
-    card.item = Filled(kInventoryFields[kInvItem].width, seed);
-    for (auto& row : card.rows) FillFields(row, fields, seed += N);
-    return card;
-}
-
-maint::DataSet LargestMaintenanceSet() {
-    maint::DataSet set;
-    set.FillDefaults();
-    for (std::size_t i = 0; i < kMaxListItems; ++i) {
-        InventoryCard inventory;
-        FillFields(inventory, kInventoryFields, i);
-        auto result = set.AddCardSet(
-            inventory, FilledRowCard<maint::MaintenanceCard>(maint::kMaintenanceActionFields, i),
-            FilledRowCard<maint::RepairCard>(maint::kRepairRowFields, i));
-        if (result != AddResult::kAdded) throw std::runtime_error("card list full too early");
-    }
-    return set;
-}
-
-std::string LargestSpareFile() {
-    spare::DataSet set;
-    for (std::size_t i = 0; i < kMaxListItems; ++i) {
-        spare::SparePartCard card;
-        FillFields(card, spare::kSparePartFields, i);
-        if (set.AddSparePart(card) != AddResult::kAdded)
-            throw std::runtime_error("spare list full too early");
-    }
-    return set.EncodeSparePartFile();
-}
 
 void WriteOrThrow(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -153,6 +117,15 @@ void PlainWrite(benchmark::State& state, const std::vector<FileToWrite>& files) 
 
 void BM_MaintenanceLoad(benchmark::State& state) {
     const Files& files = TheFiles();
+    // The most memory in use beyond what was in use before, while a set is
+    // read and held, beside the size of its files.
+    const std::size_t extra = test::ExtraPeakBytes([&] {
+        maint::DataSet set;
+        set.Load(files.maintenance_path);
+    });
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["extra_peak_MiB"] = static_cast<double>(extra) / kMiB;
+    state.counters["files_MiB"] = static_cast<double>(TotalBytes(files.maintenance)) / kMiB;
     for (auto _ : state) {
         maint::DataSet set;
         LoadReport report = set.Load(files.maintenance_path);

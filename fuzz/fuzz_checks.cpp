@@ -14,6 +14,7 @@
 #include "common/stream.h"
 #include "maintenance/card_exchange.h"
 #include "maintenance/data_set.h"
+#include "maintenance/jobs_done.h"
 #include "spare_parts/data_set.h"
 #include "spare_parts/part_exchange.h"
 
@@ -112,6 +113,28 @@ std::string CheckAreas(const AreaList& areas, std::size_t max_mask) {
     return {};
 }
 
+// Every row's next date as the maintenance card and Mark done derive it,
+// whatever its interval holds: a derived date reads back as a day of the
+// date format, and one that cannot be derived stays the last date.
+std::string CheckNextDates(const maint::DataSet& set) {
+    const std::string& mask = set.date_mask();
+    for (const maint::MaintenanceCard& card : set.maintenance())
+        for (const maint::MaintenanceAction& row : card.rows) {
+            const DayNumber last = TextToDayNumber(mask, row.last_date);
+            if (last == kNoDate) continue;
+            const maint::NextDate next =
+                maint::DeriveNextDate(mask, row.last_date, row.interval_days);
+            if (next.status == maint::NextDateStatus::kOutOfRange &&
+                next.text != DayNumberToText(mask, last))
+                return "a next date out of range does not stay the last date";
+            if (next.status == maint::NextDateStatus::kDerived &&
+                TextToDayNumber(mask, next.text) == kNoDate)
+                return "a derived next date does not read in the date format";
+            (void)maint::DueState(row, mask, last, maint::kMaxDaysAhead);
+        }
+    return {};
+}
+
 std::string CheckMaintenanceData(const maint::DataSet& set, bool equal_lengths) {
     std::string finding = CheckAreas(set.areas(), maint::kMaskWidth);
     if (finding.empty())
@@ -120,6 +143,7 @@ std::string CheckMaintenanceData(const maint::DataSet& set, bool equal_lengths) 
         finding = CheckColumns(set.maintenance(), set.maintenance_columns(), "maintenance cards");
     if (finding.empty())
         finding = CheckColumns(set.repairs(), set.repair_columns(), "repair cards");
+    if (finding.empty()) finding = CheckNextDates(set);
     if (finding.empty() && equal_lengths &&
         (set.inventory().size() != set.maintenance().size() ||
          set.inventory().size() != set.repairs().size()))
@@ -262,8 +286,12 @@ std::string CheckSpareSet(std::string_view data) {
 }
 
 // Every error of an import names a line of the file, a column and a reason.
+// Lines end in LF or in a CR alone (CR LF counts once).
 std::string CheckImportErrors(const ImportSummary& summary, std::string_view csv) {
-    const auto lines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) + 1;
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < csv.size(); ++i)
+        if (csv[i] == '\n' || (csv[i] == '\r' && (i + 1 == csv.size() || csv[i + 1] != '\n')))
+            ++lines;
     for (const ImportError& e : summary.errors)
         if (e.line < 1 || e.line > lines || e.column.empty() || e.reason.empty())
             return "an import error names no line of the file";
@@ -281,16 +309,20 @@ maint::DataSet ImportTarget() {
 }
 
 // The first byte chooses the import: 'm' maintenance rows, 's' spare parts,
-// 'a' inventory cards adding areas, anything else inventory cards. A plan
-// without errors applies to the set it was made for, which stays sound.
+// 'a' inventory cards adding areas, anything else inventory cards; the
+// upper-case letters 'M', 'S', 'A' and 'U' (inventory) the same as updates.
+// A plan without errors applies to the set it was made for, which stays
+// sound.
 std::string CheckCardImport(std::string_view data) {
     if (data.empty()) return {};
-    const char kind = data.front();
+    const bool update = std::string_view("MSAU").find(data.front()) != std::string_view::npos;
+    const char kind = update ? static_cast<char>(data.front() - 'A' + 'a') : data.front();
+    const ImportReading reading{.mode = update ? ImportMode::kAddAndUpdate : ImportMode::kAddOnly};
     const std::string_view csv = data.substr(1);
     if (kind == 's') {
         spare::DataSet set;
         set.ClearData();
-        const spare::ImportPlan plan = spare::PlanImport(set, csv);
+        const spare::ImportPlan plan = spare::PlanImport(set, csv, reading);
         if (auto finding = CheckImportErrors(plan.summary, csv); !finding.empty()) return finding;
         if (!plan.ok()) return {};
         spare::ApplyImport(set, plan);
@@ -299,7 +331,8 @@ std::string CheckCardImport(std::string_view data) {
     }
     maint::DataSet set = ImportTarget();
     const ImportKind import_kind = kind == 'm' ? ImportKind::kMaintenance : ImportKind::kInventory;
-    const maint::ImportPlan plan = maint::PlanImport(set, import_kind, csv, {kind == 'a'});
+    const maint::ImportPlan plan =
+        maint::PlanImport(set, import_kind, csv, {.add_areas = kind == 'a', .reading = reading});
     if (auto finding = CheckImportErrors(plan.summary, csv); !finding.empty()) return finding;
     if (!plan.ok()) return {};
     maint::ApplyImport(set, plan);

@@ -53,6 +53,39 @@ std::string GoldenSparePartFile() {
     return bytes;
 }
 
+// Intervals far beyond any date a format holds, under a two-digit and a
+// four-digit year: the next-date arithmetic must neither overflow nor write
+// a date that reads back as another day.
+zore::maint::DataSet LongIntervalSet(std::string_view mask, std::string_view last_date) {
+    zore::maint::DataSet set = zore::fuzz::SampleMaintenanceSet(2, "long");
+    set.ChangeDateFormat(mask);
+    const std::string nines(30, '9');
+    const std::string intervals[] = {
+        nines,
+        "-" + nines,
+        "$" + std::string(24, 'F'),
+        "2147483647",
+        "-2147483648",
+        "9223372036854775807",
+        "-9223372036854775808",
+        "36525",
+        "-36525",
+        " 9 9 9 9 9 9 9 9 9 9 ",
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < set.maintenance().size(); ++i) {
+        zore::maint::MaintenanceCard card = set.maintenance()[i];
+        for (auto& row : card.rows) {
+            row.action = "Job";
+            row.interval_days = intervals[next++ % std::size(intervals)];
+            row.last_date = last_date;
+            row.next_date = last_date;
+        }
+        set.ReplaceMaintenanceCard(static_cast<std::ptrdiff_t>(i), std::move(card));
+    }
+    return set;
+}
+
 std::vector<SetFiles> Sets(const fs::path& source) {
     zore::maint::DataSet fresh;
     fresh.StartNew();
@@ -80,6 +113,9 @@ std::vector<SetFiles> Sets(const fs::path& source) {
     golden.name = "golden-spare-card";
     golden.files[4] = GoldenSparePartFile();
     sets.push_back(golden);
+    sets.push_back(FromSets("long-intervals-yy", LongIntervalSet("dd/mm/yy", "31/12/68"), cleared));
+    sets.push_back(
+        FromSets("long-intervals-yyyy", LongIntervalSet("ddmmyyyy", "31123999"), cleared));
     SetFiles example{"example-plant", {}};
     for (const char* ext : {".zo1", ".zo2", ".zo3", ".zo4", ".sps"})
         example.files.push_back(ReadFile(source / "examples" / (std::string("plant") + ext)));

@@ -10,6 +10,7 @@
 
 #include "common/file_sink.h"
 #include "common/files.h"
+#include "common/kept_file.h"
 #include "common/save_record.h"
 
 namespace zore {
@@ -41,7 +42,7 @@ SaveOutcome WriteFailure(const std::error_code& error, const std::string& path) 
 // Decided for the user who runs the program, as the system would: a file of
 // someone else that this user may not write is refused even where the
 // directory would let it be replaced. Permission bits that forbid writing
-// refuse root too.
+// refuse root too, on the file and on its directory.
 SaveOutcome CheckReplaceable(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
@@ -52,8 +53,10 @@ SaveOutcome CheckReplaceable(const std::string& path) {
     } else if (errno != ENOENT) {
         return Failure(StreamStatus::kOpenFailed, errno, path);
     }
-    if (::faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return Failure(StreamStatus::kOpenFailed, errno, path);
+    // The directory by the same rule: root too saves nowhere that its
+    // permission bits close to everyone.
+    if (std::error_code error = WriteRefusal(DirectoryOf(path)))
+        return Failure(StreamStatus::kOpenFailed, error.value(), path);
     return {};
 }
 
@@ -83,6 +86,25 @@ class SetSave {
           deadline_(Clock::now() + SaveWait()) {}
 
     SaveOutcome Run() {
+        if (SaveOutcome out = Prepare(); !out.ok()) return out;
+        const Clock::time_point writing = Clock::now();
+        SaveOutcome out = WriteTemps();
+        // Making and writing the bytes is no waiting: an output made while it
+        // is written leaves the wait for readers as long as a whole one.
+        deadline_ += Clock::now() - writing;
+        if (out.ok()) out = LockOutReaders();
+        if (out.ok()) out = KeepOldFiles();
+        if (out.ok()) out = CheckUnchanged();
+        if (!out.ok()) {
+            Settle();  // nothing replaced yet: the temporary files go
+            return out;
+        }
+        return Commit();
+    }
+
+  private:
+    // Checks the targets and takes the record of the save.
+    SaveOutcome Prepare() {
         std::vector<std::string> targets;
         for (const auto& f : files_) {
             if (SaveOutcome out = CheckReplaceable(f.path); !out.ok()) return out;
@@ -93,21 +115,9 @@ class SetSave {
         if (SaveOutcome out = TakeRecord(); !out.ok()) return out;
         After("recorded", 0);
         RemoveLeftovers(record_path_, record_);
-        const Clock::time_point writing = Clock::now();
-        SaveOutcome out = WriteTemps();
-        // Making and writing the bytes is no waiting: an output made while it
-        // is written leaves the wait for readers as long as a whole one.
-        deadline_ += Clock::now() - writing;
-        if (out.ok()) out = LockOutReaders();
-        if (out.ok()) out = KeepOldFiles();
-        if (!out.ok()) {
-            Settle();  // nothing replaced yet: the temporary files go
-            return out;
-        }
-        return Commit();
+        return {};
     }
 
-  private:
     int Injected(std::string_view step, std::size_t i) const {
         return hooks_.fail_step ? hooks_.fail_step(step, i) : 0;
     }
@@ -116,27 +126,26 @@ class SetSave {
     }
 
     // The size the file appended to has once the new files are in place:
-    // that of its new bytes when the save writes it too.
+    // that of its new bytes when the save writes it too. A last line
+    // without its line end gets one with the new lines, so that finishing
+    // the save after a crash adds it once.
     SaveRecordAppend PlanAppend() const {
-        SaveRecordAppend planned{append_->path, 0, append_->bytes};
-        struct stat st;
-        if (::stat(append_->path.c_str(), &st) == 0)
-            planned.size_before = static_cast<std::uint64_t>(st.st_size);
+        LogEnd end = ReadLogEnd(append_->path);
         for (const auto& f : files_)
-            if (f.path == append_->path) planned.size_before = f.bytes.size();
-        return planned;
+            if (f.path == append_->path) end = LogEndOf(f.bytes);
+        return {append_->path, end.size, LinesAfter(end, append_->bytes)};
     }
 
     // Creates the record; one left by a process that is gone is settled
     // first, one of a live process waited for.
     SaveOutcome TakeRecord() {
         for (;;) {
-            std::error_code error = CreateSaveRecord(record_path_, record_, record_file_);
-            if (!error) return {};
-            if (error != std::errc::file_exists)
-                return Failure(StreamStatus::kOpenFailed, error.value(), record_path_);
+            const RecordCreated created = CreateSaveRecord(record_path_, record_, record_file_);
+            if (!created.error) return {};
+            if (!created.exists)
+                return Failure(StreamStatus::kOpenFailed, created.error.value(), created.path);
             RecordState state = SettleRecord(record_path_, deadline_);
-            if (state.kind == RecordState::kNone) continue;
+            if (state.kind == RecordState::kNone && Clock::now() < deadline_) continue;
             if (state.kind != RecordState::kLive || Clock::now() >= deadline_) {
                 SaveOutcome out;
                 out.error = state.error;
@@ -156,9 +165,14 @@ class SetSave {
     SaveOutcome WriteTemp(std::size_t i, std::size_t* written) {
         const SaveRecordEntry& e = record_.entries[i];
         FileDescriptor fd;
-        ::unlink(e.temp.c_str());  // a name of this very process: a leftover of its own
-        if (std::error_code error = OpenFile(e.temp, O_RDWR | O_CREAT | O_EXCL, fd, 0600))
-            return Failure(StreamStatus::kOpenFailed, error.value(), e.target);
+        // Its name cannot be guessed: anything there was put there on purpose.
+        const KeptFileOpened opened = OpenKeptFile(e.temp, O_RDWR | O_CREAT | O_EXCL, fd);
+        if (opened.not_regular != 0)
+            return Failure(StreamStatus::kNotRegularFile, static_cast<int>(opened.not_regular),
+                           e.temp);
+        if (opened.error == std::errc::file_exists)
+            return Failure(StreamStatus::kOpenFailed, opened.error.value(), e.temp);
+        if (opened.error) return Failure(StreamStatus::kOpenFailed, opened.error.value(), e.target);
         TakeOwnerAndMode(fd, e.target);
         if (int code = Injected("write", i))
             return WriteFailure({code, std::generic_category()}, e.target);
@@ -187,9 +201,9 @@ class SetSave {
     SaveOutcome LockOutReaders() {
         const SaveRecordEntry& first = record_.entries.front();
         bool locked = LockUntil(record_file_, F_WRLCK, deadline_);
-        if (locked && first.had_old && !OpenFile(first.target, O_RDWR, old_first_))
+        if (locked && first.had_old && !OpenFile(first.target, O_RDWR | O_NONBLOCK, old_first_))
             locked = LockUntil(old_first_, F_WRLCK, deadline_);
-        if (locked && !OpenFile(first.temp, O_RDWR, new_first_))
+        if (locked && !OpenKeptFile(first.temp, O_RDWR, new_first_).error)
             locked = LockUntil(new_first_, F_WRLCK, deadline_);
         if (!locked) return Failure(StreamStatus::kSaveInProgress, 0, record_path_);
         return {};
@@ -199,12 +213,23 @@ class SetSave {
         for (std::size_t i = 0; i < record_.entries.size(); ++i) {
             const SaveRecordEntry& e = record_.entries[i];
             if (!e.had_old) continue;
-            ::unlink(e.kept.c_str());  // as with the temporary files
             int code = Injected("keep", i);
             if (code == 0 && ::link(e.target.c_str(), e.kept.c_str()) != 0) code = errno;
+            // Like the temporary files, the kept name was free a moment ago.
+            if (code == EEXIST) return Failure(StreamStatus::kOpenFailed, code, e.kept);
             if (code != 0) return Failure(StreamStatus::kOsError, code, e.target);
             After("kept", i);
         }
+        return {};
+    }
+
+    // The last look before the first rename, with the record held and the
+    // readers locked out: a file another program replaced or changed while
+    // the new ones were written undoes the save.
+    SaveOutcome CheckUnchanged() const {
+        if (!hooks_.changed_on_disk) return {};
+        if (std::optional<std::string> changed = hooks_.changed_on_disk())
+            return Failure(StreamStatus::kChangedOnDisk, 0, *changed);
         return {};
     }
 
@@ -231,7 +256,7 @@ class SetSave {
             std::error_code error{Injected("append", 0), std::generic_category()};
             if (!error) error = ApplyAppend(*record_.append);
             if (error) {
-                out.append_error = {StreamStatus::kOsError, error.value(), std::nullopt};
+                out.append_error = KeptFileStreamError(error);
                 out.append_path = record_.append->target;
             } else {
                 After("appended", 0);
@@ -272,7 +297,43 @@ class SetSave {
     FileDescriptor new_first_;
 };
 
+// The system allows 40 links in a path; more is a loop.
+constexpr int kMaxLinks = 40;
+
 }  // namespace
+
+SetFileTarget FindSetFileTarget(const std::string& path) {
+    SetFileTarget found{path};
+    const uid_t me = ::geteuid();
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st;
+        if (::lstat(found.path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return found;
+        if (me == 0 || st.st_uid != me) {
+            found.refused_link = found.path;
+            return found;
+        }
+        char buffer[4096];
+        const ssize_t n = ::readlink(found.path.c_str(), buffer, sizeof buffer);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) return found;
+        const std::string target(buffer, static_cast<std::size_t>(n));
+        found.path = target.front() == '/' ? target : (DirectoryOf(found.path) + "/" + target);
+    }
+    found.path = path;  // a loop: the link itself is replaced
+    return found;
+}
+
+SaveOutcome RefusedLink(const std::string& link) {
+    return Failure(StreamStatus::kLinkNotFollowed, 0, link);
+}
+
+SaveOutcome FollowSetFileLinks(std::vector<FileToWrite>& files) {
+    for (FileToWrite& file : files) {
+        SetFileTarget target = FindSetFileTarget(file.path);
+        if (!target.refused_link.empty()) return RefusedLink(target.refused_link);
+        file.path = std::move(target.path);
+    }
+    return {};
+}
 
 SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files, const SaveHooks& hooks) {
     return SaveFilesAtomically(files, std::nullopt, hooks);

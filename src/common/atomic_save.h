@@ -39,6 +39,11 @@ struct SaveHooks {
     // Asked before each system step ("write", "keep", "rename" or "append", file i);
     // an error number returned makes that step fail with it.
     std::function<int(std::string_view step, std::size_t index)> fail_step;
+    // Not only for tests: asked right before the first rename, with every
+    // new file written and the readers locked out. A path returned names a
+    // file that another program replaced or changed since it was read or
+    // last written; the save is then undone and fails with kChangedOnDisk.
+    std::function<std::optional<std::string>()> changed_on_disk;
 };
 
 // Bytes added to the end of a file (a log beside the files) once the save
@@ -68,6 +73,22 @@ SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files, const Sav
 SaveOutcome SaveFilesAtomically(const std::vector<FileToWrite>& files,
                                 const std::optional<FileAppend>& append,
                                 const SaveHooks& hooks = {});
+
+// Where a save of the file of a set at `path` writes. A symbolic link there
+// is followed to the file it names only for the user who owns the link,
+// and never for root: otherwise a user could point root's save, or another
+// user's, at a file of their choosing. A link not followed is named in
+// `refused_link`, and the save must not go ahead.
+struct SetFileTarget {
+    std::string path;
+    std::string refused_link;
+};
+SetFileTarget FindSetFileTarget(const std::string& path);
+// The outcome of a save refused at the link `link`.
+SaveOutcome RefusedLink(const std::string& link);
+// Puts every file of `files` where its save writes it; a link that must not
+// be followed fails, naming it, and then nothing may be saved.
+SaveOutcome FollowSetFileLinks(std::vector<FileToWrite>& files);
 
 // Writes one file atomically; convenience for single-file outputs.
 SaveOutcome SaveFileAtomically(const std::string& path, std::string bytes,

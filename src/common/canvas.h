@@ -37,8 +37,10 @@ class Canvas {
   public:
     virtual ~Canvas() = default;
     // Draws Windows-1252 text with its top edge at y; x is the left edge,
-    // the right edge or the centre, as `align` says. Only `clip_width`
-    // pixels of it show: from x on, up to x, or around x.
+    // the right edge or the centre, as `align` says. `clip_width` is the
+    // text's room (from x on, up to x, or around x); the text shows within
+    // it, one blank character short of its end, so that a text cut there
+    // stays apart from the next column.
     virtual void DrawText(int x, int y, std::string_view text, TextAlign align,
                           int clip_width = kNoClip) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;

@@ -19,7 +19,6 @@ struct ReasonWords {
 constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kNotUtf8, "the file is not UTF-8 text; save it as CSV in UTF-8"},
     {ImportReason::kEmptyFile, "the file is empty; its first line must name the columns"},
-    {ImportReason::kUnknownColumn, "unknown column; the columns are %"},
     {ImportReason::kRepeatedColumn, "column named twice"},
     {ImportReason::kMissingColumn, "column missing; the header must name it"},
     {ImportReason::kFieldCount, "% where the header names %"},
@@ -32,7 +31,7 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kNoRoomForCardSets, "no room: a data set holds at most % card sets"},
     {ImportReason::kNoRoomForAreas, "no room: the area list holds at most % areas"},
     {ImportReason::kNoRoomForSpares, "no room: the spare-part list holds at most % cards"},
-    {ImportReason::kBadDate, "% is not a date in the date format %"},
+    {ImportReason::kBadDate, "% is not a date in the date format % or as YYYY-MM-DD"},
     {ImportReason::kNoCardSet, "no card set has the area % and the item %"},
     {ImportReason::kSeveralCardSets,
      "% card sets have the area % and the item %; give the inventory_code of one: %"},
@@ -41,6 +40,40 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kBadRow, "% is not a row number from 1 to 5"},
     {ImportReason::kNoEmptyRow,
      "the maintenance card of % has no empty row; give the row to replace"},
+    {ImportReason::kNothingToUpdate, "no column that can change a card; an update needs one of %"},
+    {ImportReason::kControlCharacter, "holds %; the field is one line of text"},
+    {ImportReason::kNotWholeNumber, "% is not a whole number"},
+    {ImportReason::kYearNotHeld,
+     "% has a year the date format % cannot hold; it holds the years % to %"},
+    {ImportReason::kCodeOnSeveralCards, "% is the inventory code of % cards: %; it must name one"},
+    {ImportReason::kNoCardSetWithThisCode, "no card set has the inventory code %"},
+    {ImportReason::kNotTheSetsArea, "the card set % is in the area %, not %"},
+    {ImportReason::kNotTheSetsItem, "the card set % is the item %, not %"},
+    {ImportReason::kRowNotEmpty, "row % of the card set % is not empty; only an update changes it"},
+    {ImportReason::kRowInFile, "row % of the card set % is also on line %"},
+};
+
+// How the control characters an import refuses are named; the others by
+// their code point.
+struct ControlName {
+    char character;
+    std::string_view name;
+};
+constexpr ControlName kControlNames[] = {
+    {'\n', "a line break"},
+    {'\r', "a carriage return"},
+    {'\0', "a NUL byte"},
+    {'\t', "a tab"},
+};
+
+struct SeparatorWords {
+    char separator;
+    std::string_view name;
+};
+constexpr SeparatorWords kSeparatorNames[] = {
+    {',', "comma"},
+    {';', "semicolon"},
+    {'\t', "tab"},
 };
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -60,56 +93,86 @@ std::string CodePointName(char32_t cp) {
     return name;
 }
 
-std::string ColumnNames(std::span<const ImportColumn> columns) {
-    std::string names;
-    for (const ImportColumn& c : columns)
-        names += (names.empty() ? "" : ", ") + std::string(c.name);
-    return names;
+// A header name as it is compared: lower case, without blanks, '_' and
+// '-', so that "In stock" names in_stock.
+std::string ComparedName(std::string_view name) {
+    std::string compared;
+    for (const char c : name) {
+        if (c == ' ' || c == '\t' || c == '_' || c == '-') continue;
+        compared += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return compared;
 }
 
 // The header's names as positions in the table; nothing for a name the
-// table lacks or one named before.
+// table lacks (a column not read) or one named before.
 struct Header {
     std::vector<std::optional<std::size_t>> columns;
     bool ok = true;
 };
 
+std::string IgnoredColumnsWarning(const std::vector<std::string>& names) {
+    std::string text = "Columns ignored (no field of these cards has their names): ";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
+    return text;
+}
+
+// Under an update the header names the key and something to change;
+// otherwise every column a new card requires.
+void CheckNamedColumns(std::size_t line, std::span<const ImportColumn> columns,
+                       const ImportReading& reading, ImportFile& file, Header& header) {
+    const bool update = reading.mode == ImportMode::kAddAndUpdate;
+    bool changes = false;
+    std::string changing;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].changes) {
+            changes = changes || file.named[i];
+            changing += (changing.empty() ? "" : ", ") + std::string(columns[i].name);
+        }
+        if (!(update ? columns[i].key : columns[i].required) || file.named[i]) continue;
+        file.errors.push_back(
+            {line, std::string(columns[i].name), ImportReasonText(ImportReason::kMissingColumn)});
+        header.ok = false;
+    }
+    if (update && !changes && header.ok) {
+        file.errors.push_back({line, std::string(kWholeRecord),
+                               ImportReasonText(ImportReason::kNothingToUpdate, {changing})});
+        header.ok = false;
+    }
+}
+
 Header ReadHeader(const CsvRecord& record, std::span<const ImportColumn> columns,
-                  ImportFile& file) {
+                  const ImportReading& reading, ImportFile& file) {
     Header header;
+    std::vector<std::string> ignored;
     for (const std::string& name : record.fields) {
-        const auto known = std::find_if(columns.begin(), columns.end(),
-                                        [&](const ImportColumn& c) { return c.name == name; });
-        const std::string column = name.empty() ? std::string(kWholeRecord) : name;
+        const std::string compared = ComparedName(name);
+        const auto known = std::find_if(columns.begin(), columns.end(), [&](const ImportColumn& c) {
+            return !compared.empty() && ComparedName(c.name) == compared;
+        });
+        header.columns.emplace_back();
         if (known == columns.end()) {
-            file.errors.push_back(
-                {record.line, column,
-                 ImportReasonText(ImportReason::kUnknownColumn, {ColumnNames(columns)})});
-            header.ok = false;
-            header.columns.emplace_back();
+            ignored.push_back(name.empty()
+                                  ? "column " + std::to_string(header.columns.size()) + " (no name)"
+                                  : "\"" + name + "\"");
             continue;
         }
         const auto index = static_cast<std::size_t>(known - columns.begin());
         if (file.named[index]) {
             file.errors.push_back(
-                {record.line, column, ImportReasonText(ImportReason::kRepeatedColumn)});
+                {record.line, name, ImportReasonText(ImportReason::kRepeatedColumn)});
             header.ok = false;
-            header.columns.emplace_back();
             continue;
         }
         file.named[index] = true;
-        header.columns.push_back(index);
+        header.columns.back() = index;
     }
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (!columns[i].required || file.named[i]) continue;
-        file.errors.push_back({record.line, std::string(columns[i].name),
-                               ImportReasonText(ImportReason::kMissingColumn)});
-        header.ok = false;
-    }
+    if (!ignored.empty()) file.warnings.push_back(IgnoredColumnsWarning(ignored));
+    CheckNamedColumns(record.line, columns, reading, file, header);
     return header;
 }
 
-// One field into the Windows-1252 text of its column, held to its width.
+// One field into the Windows-1252 text of its column.
 bool TakeField(const std::string& utf8, const ImportColumn& column, std::size_t line,
                std::string& text, std::vector<ImportError>& errors) {
     std::optional<std::string> stored = Utf8ToCp1252(utf8);
@@ -122,11 +185,6 @@ bool TakeField(const std::string& utf8, const ImportColumn& column, std::size_t 
                                            {shown, CodePointName(bad ? bad->code_point : 0)})});
         return false;
     }
-    if (column.width != 0 && stored->size() > column.width)
-        errors.push_back(
-            {line, name,
-             ImportReasonText(ImportReason::kTooLong,
-                              {std::to_string(stored->size()), std::to_string(column.width)})});
     text = std::move(*stored);
     return true;
 }
@@ -143,6 +201,7 @@ ImportRecord ReadRecord(const CsvRecord& record, const Header& header,
         return read;
     }
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        if (!header.columns[i]) continue;
         const std::size_t column = *header.columns[i];
         if (!TakeField(record.fields[i], columns[column], record.line, read.texts[column], errors))
             read.readable = false;
@@ -150,8 +209,58 @@ ImportRecord ReadRecord(const CsvRecord& record, const Header& header,
     return read;
 }
 
-bool BlankLine(const CsvRecord& record) {
-    return record.fields.size() == 1 && record.fields[0].empty();
+// A spreadsheet writes empty lines, and rows of empty cells under a table,
+// as records whose fields are all empty.
+bool BlankRecord(const CsvRecord& record) {
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const std::string& field) { return field.empty(); });
+}
+
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+void AppendUtf8(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-16 text after its byte order mark, as UTF-8: spreadsheets save
+// "Unicode text" so, separated by tabs. Nothing when it is not UTF-16.
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool little_endian) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(little_endian ? a | b << 8 : b | a << 8);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return std::nullopt;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (i + 2 >= bytes.size()) return std::nullopt;
+            const char32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        AppendUtf8(cp, out);
+    }
+    return out;
 }
 
 // A fault of the CSV itself names the column it is in when the header
@@ -178,31 +287,71 @@ std::vector<std::string> ImportErrorLines(const std::vector<ImportError>& errors
     return lines;
 }
 
-std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind kind) {
+namespace {
+
+// What each kind counts, and what names what an update adds.
+struct KindWords {
+    ImportKind kind;
+    std::string_view one, many;  // what is added
+    std::string_view added;      // "added", or "written" for rows
+    std::string_view key_one, key_many;
+};
+constexpr KindWords kKindWords[] = {
+    {ImportKind::kInventory, "card set", "card sets", "added", "new inventory code",
+     "new inventory codes"},
+    {ImportKind::kMaintenance, "maintenance row", "maintenance rows", "written", "empty row",
+     "empty rows"},
+    {ImportKind::kSpares, "spare part", "spare parts", "added", "new inventory code",
+     "new inventory codes"},
+};
+
+const KindWords& WordsOf(ImportKind kind) {
+    return *std::find_if(std::begin(kKindWords), std::end(kKindWords),
+                         [kind](const KindWords& w) { return w.kind == kind; });
+}
+
+std::string Verb(ImportTense tense, std::string_view done) {
+    return (tense == ImportTense::kWillBe ? "will be " : "") + std::string(done);
+}
+
+}  // namespace
+
+std::string ListedTexts(const std::vector<std::string>& texts) {
+    const std::size_t listed = std::min(texts.size(), kListedImportErrors);
+    std::string joined;
+    for (std::size_t i = 0; i < listed; ++i) joined += (i ? ", " : "") + texts[i];
+    if (texts.size() > listed) joined += " and " + std::to_string(texts.size() - listed) + " more";
+    return joined;
+}
+
+std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind kind,
+                                      ImportTense tense) {
     std::vector<std::string> lines;
     if (!summary.ok()) {
         lines = ImportErrorLines(summary.errors);
         lines.push_back(Counted(summary.errors.size(), "error", "errors") + "; nothing imported");
         return lines;
     }
+    const KindWords& words = WordsOf(kind);
     lines.push_back(Counted(summary.records, "record", "records") + " read");
-    switch (kind) {
-        case ImportKind::kInventory:
-            lines.push_back(Counted(summary.cards_added, "card set", "card sets") + " added");
-            break;
-        case ImportKind::kMaintenance:
-            lines.push_back(Counted(summary.rows_written, "maintenance row", "maintenance rows") +
-                            " written");
-            break;
-        case ImportKind::kSpares:
-            lines.push_back(Counted(summary.cards_added, "spare part", "spare parts") + " added");
-            break;
+    if (summary.mode == ImportMode::kAddOnly) {
+        lines.push_back(Counted(summary.added, words.one, words.many) + " " +
+                        Verb(tense, words.added));
+    } else {
+        lines.push_back(Counted(summary.added, words.one, words.many) + " " + Verb(tense, "added") +
+                        ", " + std::to_string(summary.updated) + " updated, " +
+                        std::to_string(summary.unchanged) + " unchanged");
+        if (!summary.added_keys.empty())
+            lines.push_back(Counted(summary.added_keys.size(), words.key_one, words.key_many) +
+                            " " +
+                            Verb(tense, kind == ImportKind::kMaintenance ? "filled" : "added") +
+                            ": " + ListedTexts(summary.added_keys));
     }
     if (!summary.areas_added.empty()) {
-        std::string names;
-        for (const std::string& area : summary.areas_added)
-            names += (names.empty() ? "" : ", ") + Cp1252ToUtf8(area);
-        lines.push_back(Counted(summary.areas_added.size(), "area", "areas") + " added: " + names);
+        std::vector<std::string> names;
+        for (const std::string& area : summary.areas_added) names.push_back(Cp1252ToUtf8(area));
+        lines.push_back(Counted(summary.areas_added.size(), "area", "areas") + " " +
+                        Verb(tense, "added") + ": " + ListedTexts(names));
     }
     return lines;
 }
@@ -235,16 +384,47 @@ std::string QuotedText(std::string_view data_text) {
     return quoted + "\"";
 }
 
-ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> columns) {
+std::string_view SeparatorName(char separator) {
+    for (const SeparatorWords& s : kSeparatorNames)
+        if (s.separator == separator) return s.name;
+    return "comma";
+}
+
+namespace {
+
+// The text an import reads: UTF-8 after any byte order mark.
+std::optional<std::string> ImportText(std::string_view csv) {
+    if (csv.starts_with(kUtf16LittleEndianMark) || csv.starts_with(kUtf16BigEndianMark))
+        return Utf16ToUtf8(csv.substr(2), csv.starts_with(kUtf16LittleEndianMark));
+    if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
+    return std::string(csv);
+}
+
+}  // namespace
+
+char FoundSeparator(std::string_view csv) {
+    const std::optional<std::string> text = ImportText(csv);
+    return text ? FindCsvSeparator(*text) : ',';
+}
+
+ImportFile ReadImportFile(std::string_view bytes, std::span<const ImportColumn> columns,
+                          const ImportReading& reading) {
     ImportFile file;
     file.named.assign(columns.size(), false);
-    if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
+    const std::optional<std::string> utf8 = ImportText(bytes);
+    if (!utf8) {
+        file.errors.push_back(
+            {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kNotUtf8)});
+        return file;
+    }
+    const std::string_view csv = *utf8;
     if (const std::optional<std::size_t> bad = FirstMalformedUtf8(csv)) {
         file.errors.push_back({LineAt(csv, *bad), std::string(kWholeRecord),
                                ImportReasonText(ImportReason::kNotUtf8)});
         return file;
     }
-    const CsvText text = ReadCsv(csv);
+    file.separator = reading.separator.value_or(FindCsvSeparator(csv));
+    const CsvText text = ReadCsv(csv, file.separator);
     if (text.records.empty() && !text.fault) {
         file.errors.push_back(
             {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kEmptyFile)});
@@ -252,12 +432,12 @@ ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> co
     }
     std::optional<Header> header;
     if (!text.records.empty()) {
-        header = ReadHeader(text.records.front(), columns, file);
+        header = ReadHeader(text.records.front(), columns, reading, file);
         file.header_ok = header->ok;
     }
     if (file.header_ok) {
         for (std::size_t i = 1; i < text.records.size(); ++i) {
-            if (BlankLine(text.records[i])) continue;
+            if (BlankRecord(text.records[i])) continue;
             file.records.push_back(ReadRecord(text.records[i], *header, columns, file.errors));
         }
     }
@@ -270,6 +450,40 @@ ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> co
     return file;
 }
 
+bool CheckStoredText(const ImportRecord& record, std::size_t column,
+                     std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
+    const std::string& text = record.texts[column];
+    const ImportColumn& c = columns[column];
+    const std::size_t before = errors.size();
+    if (c.width != 0 && text.size() > c.width)
+        errors.push_back({record.line, std::string(c.name),
+                          ImportReasonText(ImportReason::kTooLong, {std::to_string(text.size()),
+                                                                    std::to_string(c.width)})});
+    const auto control = std::find_if(
+        text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; });
+    if (control != text.end()) {
+        // CR LF, as a line break inside a cell may be written, is one line break.
+        const char shown =
+            text.substr(static_cast<std::size_t>(control - text.begin()), 2) == "\r\n" ? '\n'
+                                                                                       : *control;
+        const auto named = std::find_if(std::begin(kControlNames), std::end(kControlNames),
+                                        [&](const ControlName& n) { return n.character == shown; });
+        const std::string name =
+            named != std::end(kControlNames)
+                ? std::string(named->name)
+                : "the control character " + CodePointName(static_cast<unsigned char>(shown));
+        errors.push_back({record.line, std::string(c.name),
+                          ImportReasonText(ImportReason::kControlCharacter, {name})});
+    }
+    return errors.size() == before;
+}
+
+std::vector<std::size_t> AllColumns(std::size_t count) {
+    std::vector<std::size_t> all(count);
+    for (std::size_t i = 0; i < count; ++i) all[i] = i;
+    return all;
+}
+
 bool RequireText(const ImportRecord& record, std::size_t column,
                  std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
     if (!record.texts[column].empty()) return true;
@@ -280,10 +494,28 @@ bool RequireText(const ImportRecord& record, std::size_t column,
 
 std::optional<ImportError> ImportCodes::Claim(const std::string& code, std::size_t line,
                                               std::string_view column) {
-    if (in_list_.contains(code))
+    if (in_list_.contains(std::string_view(code)))
         return ImportError{line, std::string(column),
                            ImportReasonText(ImportReason::kCodeInSet, {QuotedText(code)})};
-    const auto [at, fresh] = in_file_.try_emplace(code, line);
+    return ClaimInFile(code, line, column);
+}
+
+std::optional<std::size_t> ImportCodes::InList(std::string_view code) const {
+    const auto found = in_list_.find(code);
+    if (found == in_list_.end()) return std::nullopt;
+    return found->second;
+}
+
+ImportError SeveralCardsError(const std::string& code, std::size_t line, std::string_view column,
+                              std::size_t count, const std::string& cards) {
+    return {line, std::string(column),
+            ImportReasonText(ImportReason::kCodeOnSeveralCards,
+                             {QuotedText(code), std::to_string(count), cards})};
+}
+
+std::optional<ImportError> ImportCodes::ClaimInFile(const std::string& code, std::size_t line,
+                                                    std::string_view column) {
+    const auto [at, fresh] = in_file_.try_emplace(std::string_view(code), line);
     if (fresh) return std::nullopt;
     return ImportError{line, std::string(column),
                        ImportReasonText(ImportReason::kCodeInFile,

@@ -3,6 +3,7 @@
 // column it is about) and the way they are listed.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -39,20 +40,38 @@ inline constexpr std::size_t kListedImportErrors = 100;
 // then "... and N more" when there are more.
 std::vector<std::string> ImportErrorLines(const std::vector<ImportError>& errors);
 
+// Whether an import changes existing cards: without, every record adds a
+// card (or fills a maintenance row); with, a record whose key names a card
+// changes that card's fields the file gives.
+enum class ImportMode { kAddOnly, kAddAndUpdate };
+
 // What an import found and would do (or did): the lines the user sees after
 // it, the same in zore-cli and in the programs' import dialogs.
 struct ImportSummary {
     std::vector<ImportError> errors{};
-    std::size_t records = 0;                 // records read from the file
-    std::size_t cards_added = 0;             // inventory card sets or spare cards added
-    std::size_t rows_written = 0;            // maintenance rows filled or replaced
+    std::vector<std::string> warnings{};  // UTF-8; they stop nothing
+    std::size_t records = 0;              // records read from the file
+    // Inventory card sets or spare cards added; maintenance rows filled.
+    std::size_t added = 0;
+    std::size_t updated = 0;    // cards or rows changed
+    std::size_t unchanged = 0;  // records naming a card as it is
+    ImportMode mode = ImportMode::kAddOnly;
+    // What names the cards or rows an update adds (UTF-8): a key a
+    // spreadsheet changed (00123 to 123) would otherwise add a card unseen.
+    std::vector<std::string> added_keys{};
     std::vector<std::string> areas_added{};  // Windows-1252, as stored
     bool ok() const { return errors.empty(); }
 };
 
+// Whether the summary tells what an import will do (before OK, --dry-run)
+// or what it did.
+enum class ImportTense { kWillBe, kDone };
+
 // The counts as lines of text (UTF-8), e.g. "12 records read", "12 card
-// sets added", "1 area added: Boiler house"; the error lines when not ok().
-std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind kind);
+// sets added", "3 card sets added, 41 updated, 156 unchanged", "1 area
+// added: Boiler house" (or "will be added"); the error lines when not ok().
+std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind kind,
+                                      ImportTense tense = ImportTense::kDone);
 
 // --- What both imports share -------------------------------------------------
 
@@ -61,7 +80,6 @@ std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind k
 enum class ImportReason {
     kNotUtf8,
     kEmptyFile,
-    kUnknownColumn,
     kRepeatedColumn,
     kMissingColumn,
     kFieldCount,
@@ -80,6 +98,16 @@ enum class ImportReason {
     kNoCardSetWithCode,
     kBadRow,
     kNoEmptyRow,
+    kNothingToUpdate,
+    kControlCharacter,
+    kNotWholeNumber,
+    kYearNotHeld,
+    kCodeOnSeveralCards,
+    kNoCardSetWithThisCode,
+    kNotTheSetsArea,
+    kNotTheSetsItem,
+    kRowNotEmpty,
+    kRowInFile,
 };
 
 // The words of `reason` with `values` put in for its '%' marks, in order.
@@ -91,23 +119,28 @@ std::string ImportReasonText(ImportReason reason,
 std::string QuotedText(std::string_view data_text);
 
 // A column an import reads: its name in the header, the most characters it
-// holds (0: a key that names a card and is not stored) and whether the
-// header must name it.
+// holds (0: a column that names a card and is not stored), whether the
+// header must name it to add cards, whether it is part of the key that
+// names the card an update changes (the header must name it then), and
+// whether its text can change a card (not only check which card it is).
 struct ImportColumn {
     std::string_view name;
     std::size_t width = 0;
     bool required = false;
+    bool key = false;
+    bool changes = true;
 };
 
 // The import columns of a card: one per field of its field table, in field
 // order, required where `required` (the fields its New dialog requires,
-// each with a `field`) names the field.
+// each with a `field`) names the field; field `key` is the key.
 template <class Card, std::size_t N, class Required, std::size_t R>
 constexpr std::array<ImportColumn, N> ImportColumnsOf(const TextField<Card> (&fields)[N],
-                                                      const Required (&required)[R]) {
+                                                      const Required (&required)[R],
+                                                      std::size_t key) {
     std::array<ImportColumn, N> columns{};
     for (std::size_t i = 0; i < N; ++i) {
-        columns[i] = {fields[i].name, fields[i].width, false};
+        columns[i] = {fields[i].name, fields[i].width, false, i == key, i != key};
         for (const Required& r : required)
             if (static_cast<std::size_t>(r.field) == i) columns[i].required = true;
     }
@@ -129,14 +162,41 @@ struct ImportFile {
     std::vector<ImportRecord> records;
     std::vector<bool> named;  // by column: the header names it
     std::vector<ImportError> errors;
-    bool header_ok = false;  // records are read only after a sound header
+    std::vector<std::string> warnings;  // UTF-8
+    bool header_ok = false;             // records are read only after a sound header
+    char separator = ',';
 };
 
-// Reads CSV bytes for an import: UTF-8 with or without its byte order mark,
-// lines ended by CR LF or LF, the header first (the columns' names in any
-// order). Empty lines are passed over. Each text is converted to
-// Windows-1252 and held to its column's width. Every fault found is listed.
-ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> columns);
+// How a file is read: whether it updates cards (then the header need name
+// only the key columns, and at least one column that changes a card), and
+// its separator when the user said it (otherwise it is found from the
+// header line).
+struct ImportReading {
+    ImportMode mode = ImportMode::kAddOnly;
+    std::optional<char> separator{};
+};
+
+// The separator as the user names it: "comma", "semicolon", "tab".
+std::string_view SeparatorName(char separator);
+
+// The separator an import of `csv` reads with when none is given.
+char FoundSeparator(std::string_view csv);
+
+// Reads CSV bytes for an import: UTF-8 with or without its byte order mark
+// (UTF-16 with one, as some spreadsheets save text, is read too), lines
+// ended by CR LF, LF or CR, fields separated by commas, semicolons or tabs,
+// the header first (the columns' names in any order, matched without regard
+// to case, blanks, '_' and '-'; other columns are named in one warning and
+// not read). Records whose fields are all empty are passed over. Each text
+// is converted to Windows-1252. Every fault found is listed.
+ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> columns,
+                          const ImportReading& reading = {});
+
+// Checks a text the import stores in `column`: it fits the column's width
+// and holds no control character (the listings are lines of text). Adds an
+// error for each fault; true when there was none.
+bool CheckStoredText(const ImportRecord& record, std::size_t column,
+                     std::span<const ImportColumn> columns, std::vector<ImportError>& errors);
 
 // Adds a kEmpty error for `column` of `record` when its text is empty;
 // true when it was not.
@@ -158,23 +218,114 @@ Card CardOfRecord(const TextField<Card> (&fields)[N], const ImportRecord& record
     return card;
 }
 
-// The inventory codes a list holds and those the file claimed so far, each
-// with its line: a code may not be taken twice (exact, case-sensitive).
+// The columns the header names whose text in `record` differs from the
+// card's.
+template <class Card, std::size_t N>
+std::vector<std::size_t> ChangedColumns(const TextField<Card> (&fields)[N],
+                                        const ImportRecord& record, const std::vector<bool>& named,
+                                        const Card& card) {
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < N; ++i)
+        if (named[i] && card.*fields[i].member != record.texts[i]) changed.push_back(i);
+    return changed;
+}
+
+// One field of an existing card that an update changes; a plan holds them
+// card by card, in file order.
+struct FieldUpdate {
+    std::size_t position = 0;  // of the card in its list
+    std::size_t column = 0;    // in the card's field table
+    std::string text;          // Windows-1252
+};
+
+// Adds the changed columns of a record to `updates`.
+inline void AddFieldUpdates(std::size_t position, const std::vector<std::size_t>& changed,
+                            const ImportRecord& record, std::vector<FieldUpdate>& updates) {
+    for (const std::size_t column : changed)
+        updates.push_back({position, column, record.texts[column]});
+}
+
+// Calls `change(position, first, last)` once per card of `updates`, with
+// the range of its fields.
+template <class Change>
+void ForEachUpdatedCard(const std::vector<FieldUpdate>& updates, Change change) {
+    for (std::size_t i = 0; i < updates.size();) {
+        std::size_t end = i + 1;
+        while (end < updates.size() && updates[end].position == updates[i].position) ++end;
+        change(updates[i].position, updates.begin() + static_cast<std::ptrdiff_t>(i),
+               updates.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end;
+    }
+}
+
+// The checks of a new card's or a changed card's texts: each of `changed`
+// (columns) stored text checked, the required ones not empty. True when
+// nothing was found.
+template <class Required, std::size_t R>
+bool CheckChangedTexts(const ImportRecord& record, const std::vector<std::size_t>& changed,
+                       const Required (&required)[R], std::span<const ImportColumn> columns,
+                       std::vector<ImportError>& errors) {
+    const std::size_t before = errors.size();
+    for (const Required& r : required)
+        if (std::find(changed.begin(), changed.end(), std::size_t{r.field}) != changed.end())
+            RequireText(record, r.field, columns, errors);
+    for (const std::size_t column : changed) CheckStoredText(record, column, columns, errors);
+    return errors.size() == before;
+}
+
+// Every column of a table, for a new card whose texts are all checked.
+std::vector<std::size_t> AllColumns(std::size_t count);
+
+// The inventory codes a list holds, each with the position of its card
+// (or a mark that several cards have it), and those the file claimed so
+// far, each with its line: a code may not be taken twice. Codes are
+// compared as exact bytes. The list and the records claiming codes must
+// outlive it.
 class ImportCodes {
   public:
     template <class Cards, class Field>
     ImportCodes(const Cards& cards, Field field) {
-        for (const auto& card : cards) in_list_.insert(std::string((card.*field).view()));
+        in_list_.reserve(cards.size());
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const auto [at, fresh] = in_list_.try_emplace((cards[i].*field).view(), i);
+            if (!fresh) at->second = kSeveral;
+        }
     }
     // The error of a code taken already, or nothing when it is free (and is
     // now the file's).
     std::optional<ImportError> Claim(const std::string& code, std::size_t line,
                                      std::string_view column);
+    // The error of a code the file named before, or nothing (and it is now
+    // the file's); a code of the list is no fault here.
+    std::optional<ImportError> ClaimInFile(const std::string& code, std::size_t line,
+                                           std::string_view column);
+    // The position of the list's card with this code; nothing when no card
+    // has it, kSeveral when more than one has.
+    std::optional<std::size_t> InList(std::string_view code) const;
+    static constexpr std::size_t kSeveral = static_cast<std::size_t>(-1);
 
   private:
-    std::unordered_set<std::string> in_list_;
-    std::unordered_map<std::string, std::size_t> in_file_;
+    std::unordered_map<std::string_view, std::size_t> in_list_;
+    std::unordered_map<std::string_view, std::size_t> in_file_;
 };
+
+// The positions of the cards of a list whose field is exactly `code`.
+template <class Cards, class Field>
+std::vector<std::size_t> PositionsWithCode(const Cards& cards, Field field, std::string_view code) {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if ((cards[i].*field).view() == code) positions.push_back(i);
+    return positions;
+}
+
+// The error of a key that names several cards of a set: `cards` describes
+// them (UTF-8).
+ImportError SeveralCardsError(const std::string& code, std::size_t line, std::string_view column,
+                              std::size_t count, const std::string& cards);
+
+// "N more" lists: the first kListedImportErrors texts joined by ", ", then
+// "and N more".
+std::string ListedTexts(const std::vector<std::string>& texts);
 
 // When the records on `lines` are more than the `room` a list has left: the
 // error `reason` (which names the list's limit) for the first that does not

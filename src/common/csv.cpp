@@ -61,7 +61,7 @@ constexpr std::string_view kTextAfterQuote = "text after a closing quote";
 // field, `line_` is the line it is on.
 class CsvReader {
   public:
-    explicit CsvReader(std::string_view text) : text_(text) {}
+    CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
 
     CsvText ReadAll() {
         CsvText read;
@@ -74,7 +74,7 @@ class CsvReader {
                 return read;
             }
             record.fields.push_back(std::move(*field));
-            if (pos_ < text_.size() && text_[pos_] == ',') {
+            if (pos_ < text_.size() && text_[pos_] == separator_) {
                 ++pos_;
                 // A comma at the very end still opens one last, empty field.
                 if (pos_ == text_.size()) record.fields.emplace_back();
@@ -101,20 +101,20 @@ class CsvReader {
         return {line, field, std::string(fault_)};
     }
 
-    bool AtLineEnd() const { return text_[pos_] == '\n' || text_.substr(pos_, 2) == "\r\n"; }
+    bool AtLineEnd() const { return text_[pos_] == '\n' || text_[pos_] == '\r'; }
 
     // True at the end of the text or after a line end.
     bool SkipLineEnd() {
         if (pos_ == text_.size()) return true;
         if (!AtLineEnd()) return false;
-        pos_ += text_[pos_] == '\r' ? 2 : 1;
+        pos_ += text_.substr(pos_, 2) == "\r\n" ? 2 : 1;
         ++line_;
         return true;
     }
 
     std::optional<std::string> ReadPlain() {
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) {
+        while (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd()) {
             if (text_[pos_] == '"') {
                 fault_ = kQuoteInPlainField;
                 return std::nullopt;
@@ -132,7 +132,8 @@ class CsvReader {
         ++pos_;
         while (pos_ < text_.size()) {
             const char c = text_[pos_++];
-            if (c == '\n') ++line_;
+            // A CR alone ends a line too; CR LF counts once, at its LF.
+            if (c == '\n' || (c == '\r' && (pos_ == text_.size() || text_[pos_] != '\n'))) ++line_;
             if (c != '"') {
                 field += c;
             } else if (pos_ < text_.size() && text_[pos_] == '"') {
@@ -148,6 +149,7 @@ class CsvReader {
     }
 
     std::string_view text_;
+    char separator_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
     std::string_view fault_;
@@ -156,8 +158,20 @@ class CsvReader {
 
 }  // namespace
 
-CsvText ReadCsv(std::string_view text) {
-    return CsvReader(text).ReadAll();
+CsvText ReadCsv(std::string_view text, char separator) {
+    return CsvReader(text, separator).ReadAll();
+}
+
+char FindCsvSeparator(std::string_view text) {
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\n' || c == '\r') break;
+        for (const char separator : kCsvSeparators)
+            if (c == separator) return c;
+    }
+    return ',';
 }
 
 std::optional<std::vector<std::vector<std::string>>> ReadCsvRecords(std::string_view text) {

@@ -100,12 +100,21 @@ struct CsvText {
     }
 };
 
-// Reads the records of a CSV text. Lines end in CR LF or LF; the last line
-// end may be missing; an empty text has no record; an empty line is a
-// record of one empty field. A quote inside an unquoted field, a quoted
-// field that does not end or text after a closing quote end the reading
-// with a fault.
-CsvText ReadCsv(std::string_view text);
+// Reads the records of a CSV text whose fields are separated by
+// `separator`. Lines end in CR LF, LF or a CR alone (as older spreadsheet
+// programs write them); the last line end may be missing; an empty text has
+// no record; an empty line is a record of one empty field. A quote inside an
+// unquoted field, a quoted field that does not end or text after a closing
+// quote end the reading with a fault.
+CsvText ReadCsv(std::string_view text, char separator = ',');
+
+// The separators a CSV file may use: comma, semicolon (spreadsheets where
+// the comma is the decimal sign) and tab.
+inline constexpr char kCsvSeparators[] = {',', ';', '\t'};
+
+// The separator of a CSV text: the first comma, semicolon or tab outside
+// quotes on its first line; a comma when the line has none (one column).
+char FindCsvSeparator(std::string_view text);
 
 // The records of ReadCsv as lists of fields; nothing when it found a fault.
 std::optional<std::vector<std::vector<std::string>>> ReadCsvRecords(std::string_view text);

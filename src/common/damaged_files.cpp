@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/save_record.h"
 
 namespace zore {
 
@@ -64,6 +65,9 @@ std::error_code KeepDamagedCopy(const std::string& path, std::string& copy) {
     if (::stat(path.c_str(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? std::error_code{} : LastSystemError();
     if (!S_ISREG(st.st_mode)) return {};
+    // The copy is part of the save: by the save's rule, not even root makes
+    // it in a directory whose permission bits close it to everyone.
+    if (std::error_code error = WriteRefusal(DirectoryOf(path))) return error;
     bool link = true;
     for (unsigned number = 0; number < kMaxCopies; ++number) {
         const std::string name = DamagedCopyName(path, number);

@@ -258,18 +258,20 @@ ParsedDate DateReader::Parse(std::string_view text) const {
 
 DayNumber DateReader::DayOf(std::string_view text) const {
     // ToDayNumber checks the date itself.
-    const auto read = [this](std::string_view date_text) {
-        const CalendarDate date = Fields(date_text);
-        return ToDayNumber(date.day, date.month, date.year);
-    };
+    const CalendarDate date = Fields(text);
+    return ToDayNumber(date.day, date.month, date.year);
+}
+
+DayNumber RememberingDateReader::DayOf(std::string_view text) {
     // A text of another length than the mask's reads as no date.
-    if (text.size() != size_ || size_ > sizeof(std::uint64_t)) return read(text);
+    if (text.size() != reader_.size() || text.size() > sizeof(std::uint64_t))
+        return reader_.DayOf(text);
     std::uint64_t key = 0;
     std::memcpy(&key, text.data(), text.size());
     constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;  // Fibonacci hashing
     Remembered& slot = remembered_[(key * kSpread) >> 58];
     static_assert(kRememberedSlots == 64);
-    if (slot.day == kNotRemembered || slot.text != key) slot = {key, read(text)};
+    if (slot.day == kNotRemembered || slot.text != key) slot = {key, reader_.DayOf(text)};
     return slot.day;
 }
 
@@ -293,6 +295,54 @@ std::string DayNumberToText(std::string_view mask, DayNumber n) {
     }
     const CalendarDate date = FromDayNumber(n);
     return FormatDate(mask, date.day, date.month, date.year);
+}
+
+std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
+    constexpr std::size_t kDigitPlaces[] = {0, 1, 2, 3, 5, 6, 8, 9};
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (const std::size_t i : kDigitPlaces)
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    const auto number = [text](std::size_t start, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = start; i < start + length; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const CalendarDate date{number(8, 2), number(5, 2), number(0, 4)};
+    // Checked before IsValidDate, which would take a year of two digits or
+    // less ("0099") for a short one.
+    if (date.year < kFirstYear || !IsValidDate(date.day, date.month, date.year))
+        return std::nullopt;
+    return date;
+}
+
+ParsedDate ParseDateExactly(std::string_view mask, std::string_view text) {
+    mask = Cut(mask);
+    if (text.size() != mask.size()) return {};
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const char m = mask[i], lower = LowerAscii(m), c = text[i];
+        const bool field = lower == 'd' || lower == 'm' || lower == 'y';
+        const bool digit = c >= '0' && c <= '9';
+        if (field ? !(digit || (c == ' ' && m != lower)) : c != m) return {};
+    }
+    return ParseDateText(mask, text);
+}
+
+std::optional<std::string> FormatDateExactly(std::string_view mask, CalendarDate date) {
+    std::string text = FormatDate(mask, date.day, date.month, date.year);
+    const ParsedDate back = ParseDateExactly(mask, text);
+    if (!back.valid || back.date != date) return std::nullopt;
+    return text;
+}
+
+YearRange YearsMaskHolds(std::string_view mask) {
+    // Only asked when a date does not fit, so a plain search will do.
+    YearRange range;
+    for (int year = 1600; year <= 3999; ++year) {
+        if (!FormatDateExactly(mask, {1, 1, year})) continue;
+        if (range.first == 0) range.first = year;
+        range.last = year;
+    }
+    return range;
 }
 
 DayNumber Today() {
@@ -320,24 +370,6 @@ std::optional<std::string> MaskDateAsIso(const DateReader& reader, std::string_v
     const ParsedDate parsed = reader.Parse(text);
     if (!parsed.valid) return std::nullopt;
     return FormatIsoDate(parsed.date);
-}
-
-std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
-    constexpr std::string_view kShape = "dddd-dd-dd";
-    if (text.size() != kShape.size()) return std::nullopt;
-    for (std::size_t i = 0; i < kShape.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
-    }
-    const auto number = [text](std::size_t from, std::size_t length) {
-        int value = 0;
-        for (std::size_t i = from; i < from + length; ++i) value = value * 10 + (text[i] - '0');
-        return value;
-    };
-    const CalendarDate date{number(8, 2), number(5, 2), number(0, 4)};
-    // A year of two digits or less would be taken for a short one.
-    if (date.year < 100 || !IsValidDate(date.day, date.month, date.year)) return std::nullopt;
-    return date;
 }
 
 void SetTodayOverride(std::optional<DayNumber> day) {

@@ -76,6 +76,8 @@ class DateReader {
     explicit DateReader(std::string_view mask);
     ParsedDate Parse(std::string_view text) const;
     DayNumber DayOf(std::string_view text) const;
+    // The length of the texts that can hold a date, the mask's.
+    std::size_t size() const { return size_; }
 
   private:
     // Where a field's letters run in the mask; length 0 when it has none.
@@ -89,16 +91,26 @@ class DateReader {
 
     std::size_t size_;  // of the mask, cut to 20 characters
     Run day_, month_, year_;
+};
 
-    // The days of the texts read last, by their bytes: the dates of a data
-    // set repeat, so most are read once. Only texts of up to eight bytes.
+// A DateReader that remembers the days of the texts it read last, by their
+// bytes: the dates of a data set repeat, so most are read once. Only texts
+// of up to eight bytes are remembered. Each loop over many cards keeps one.
+class RememberingDateReader {
+  public:
+    explicit RememberingDateReader(std::string_view mask) : reader_(mask) {}
+    DayNumber DayOf(std::string_view text);
+
+  private:
     struct Remembered {
         std::uint64_t text = 0;
         DayNumber day = kNotRemembered;
     };
     static constexpr DayNumber kNotRemembered = -2;
     static constexpr std::size_t kRememberedSlots = 64;
-    mutable std::array<Remembered, kRememberedSlots> remembered_{};
+
+    DateReader reader_;
+    std::array<Remembered, kRememberedSlots> remembered_{};
 };
 
 // Writes the date into the mask (cut to 20 characters). Lower-case field
@@ -119,9 +131,30 @@ std::string FormatIsoDate(const CalendarDate& date);
 // `text` as "YYYY-MM-DD" when it reads as a valid date under `reader`'s
 // mask; nothing otherwise (the text then goes out as stored).
 std::optional<std::string> MaskDateAsIso(const DateReader& reader, std::string_view text);
-// Reads exactly "YYYY-MM-DD" (four, two and two digits) naming a valid date;
-// nothing for any other text.
+// Reads exactly "YYYY-MM-DD" (four, two and two digits) naming a real date
+// from 1600 to 3999; nothing for any other text. Exports write their dates
+// so, and imports read them.
 std::optional<CalendarDate> ParseIsoDate(std::string_view text);
+
+// --- Dates typed into a spreadsheet and imported --------------------------
+
+// Reads a text written exactly under the mask: as long as the mask, a digit
+// at every field letter (or a blank where an upper-case letter pads with
+// blanks), every other character the mask's own. "01.12.26" does not read
+// under "dd/mm/yy", nor "1/12/26". Not valid otherwise.
+ParsedDate ParseDateExactly(std::string_view mask, std::string_view text);
+
+// The date written under the mask when that text reads back as the same
+// date; nothing when the mask cannot hold its year (1950 under "yy").
+std::optional<std::string> FormatDateExactly(std::string_view mask, CalendarDate date);
+
+// The first and last years whose dates the mask holds (1969 and 2068 under
+// a two-letter year); {0, 0} for a mask that holds none.
+struct YearRange {
+    int first = 0;
+    int last = 0;
+};
+YearRange YearsMaskHolds(std::string_view mask);
 
 // The current local date, or the override when one is set; kNoDate when the
 // system year lies outside 1600..3999.

@@ -11,9 +11,9 @@
 namespace zore {
 
 bool ExportToChosenFile(Port& port, const Message& overwrite_question, FileChoice choice,
-                        const ByteWriter& write) {
+                        const std::string& data_set_path, const ByteWriter& write) {
     const std::optional<std::string> chosen =
-        ChooseFileToReplace(port, overwrite_question, std::move(choice), FileExists);
+        ChooseOutputFile(port, overwrite_question, std::move(choice), data_set_path);
     if (!chosen) return false;
     SaveOutcome outcome;
     {
@@ -66,7 +66,7 @@ bool ExportList(Port& port, const Message& overwrite_question, const DataSetFile
     }
     FileChoice choice = MakeFileChoice(text.caption, kCsvPatterns,
                                        StartPathFor(file, ProposedExportName(file, text.name)));
-    return ExportToChosenFile(port, overwrite_question, std::move(choice),
+    return ExportToChosenFile(port, overwrite_question, std::move(choice), file.data_set_path(),
                               [&](ByteSink& sink) { write(sink, dates); });
 }
 
@@ -89,15 +89,84 @@ std::optional<std::string> ReadChosenCsvFile(Port& port, const FileChoice& choic
     return std::nullopt;
 }
 
-bool ConfirmImport(Port& port, int dialog_resource, std::string_view caption,
-                   const std::vector<std::string>& lines, bool can_take) {
+namespace {
+
+// A text the dialogs show: the lines (UTF-8) one under the other; a
+// character the dialogs' texts cannot hold is replaced.
+std::string ShownLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\r\n") + Utf8ToCp1252Replacing(line);
+    return text;
+}
+
+std::optional<ImportMode> AskImportMode(Port& port, const ImportSteps& steps, char separator) {
     DialogForm form;
-    FormValue& list = form[kImportFindingsControl];
-    // The lines may name a character the dialogs' texts cannot hold.
-    for (const std::string& line : lines) list.choices.push_back(Utf8ToCp1252Replacing(line));
-    const DialogLayout layout{dialog_resource,      caption,           kImportFindingsControls,
-                              /*has_delete=*/false, /*has_help=*/true, /*has_cancel=*/can_take};
-    return port.RunDialog(layout, form) == kIdOk && can_take;
+    form[kImportSeparatorControl].text =
+        Utf8ToCp1252Replacing("Fields separated by: " + std::string(SeparatorName(separator)) +
+                              " (found in the first line)");
+    FormValue& mode = form[kImportModeControl];
+    for (const std::string_view choice : kImportModeChoices) mode.choices.emplace_back(choice);
+    mode.selected = 0;
+    const DialogLayout layout{steps.choice_dialog, steps.caption, kImportChoiceControls};
+    if (port.RunDialog(layout, form) != kIdOk) return std::nullopt;
+    return form[kImportModeControl].selected == 1 ? ImportMode::kAddAndUpdate
+                                                  : ImportMode::kAddOnly;
+}
+
+// The areas the file names and the area list lacks are added only when the
+// user says so.
+bool AgreeToNewAreas(Port& port, const ImportSteps& steps, const ImportSummary& summary) {
+    if (!summary.ok() || summary.areas_added.empty()) return true;
+    std::vector<std::string> names;
+    for (const std::string& area : summary.areas_added) names.push_back(Cp1252ToUtf8(area));
+    Message question;
+    question.text = "The file names areas that are not in the area list:\n" + ListedTexts(names) +
+                    "\n\nAdd them to the area list and import the file?";
+    question.caption = std::string(steps.caption);
+    question.icon = MessageIcon::kQuestion;
+    question.buttons = MessageButtons::kYesNo;
+    return port.ShowMessage(question) == kIdYes;
+}
+
+bool ConfirmImport(Port& port, const ImportSteps& steps, const ImportSummary& summary) {
+    DialogForm form;
+    form[kImportFindingsControl].text =
+        ShownLines(SummaryLines(summary, steps.kind, ImportTense::kWillBe));
+    form[kImportWarningsControl].text = ShownLines(summary.warnings);
+    const DialogLayout layout{
+        steps.findings_dialog, steps.caption,     kImportFindingsControls,
+        /*has_delete=*/false,  /*has_help=*/true, /*has_cancel=*/summary.ok()};
+    return port.RunDialog(layout, form) == kIdOk && summary.ok();
+}
+
+void ShowImportDone(Port& port, const ImportSteps& steps, const ImportSummary& summary) {
+    std::string text;
+    for (const std::string& line : SummaryLines(summary, steps.kind, ImportTense::kDone))
+        text += (text.empty() ? "" : "\n") + line;
+    port.ShowMessage({.text = text,
+                      .caption = std::string(steps.caption),
+                      .icon = MessageIcon::kInformation,
+                      .buttons = MessageButtons::kOk});
+}
+
+}  // namespace
+
+void RunImport(Port& port, std::string_view csv, const ImportSteps& steps) {
+    const std::optional<ImportMode> mode = AskImportMode(port, steps, FoundSeparator(csv));
+    if (!mode) return;
+    ImportSummary summary;
+    {
+        WaitCursor wait(port);
+        summary = steps.plan({.mode = *mode});
+    }
+    if (!AgreeToNewAreas(port, steps, summary)) return;
+    if (!ConfirmImport(port, steps, summary)) return;
+    {
+        WaitCursor wait(port);
+        steps.apply();
+    }
+    ShowImportDone(port, steps, summary);
 }
 
 }  // namespace zore

@@ -20,11 +20,12 @@ namespace zore {
 
 inline constexpr std::string_view kCsvPattern = "*.csv";
 
-// Asks for the file to write (the overwrite question when it exists), then
-// stores what `write` makes in it, with the wait cursor; the error box when
-// it cannot be stored. True when the file was written.
+// Asks for the file to write (the overwrite question when it exists; a file
+// of the open data set of `data_set_path`, or one kept beside it, refused),
+// then stores what `write` makes in it, with the wait cursor; the error box
+// when it cannot be stored. True when the file was written.
 bool ExportToChosenFile(Port& port, const Message& overwrite_question, FileChoice choice,
-                        const ByteWriter& write);
+                        const std::string& data_set_path, const ByteWriter& write);
 
 // What the export commands of each kind show: the caption of the export and
 // file dialogs, the kind's part of the file name proposed, and whether its
@@ -65,16 +66,47 @@ std::optional<std::string> ReadChosenCsvFile(Port& port, const FileChoice& choic
 // The choice of a CSV file to import into the data set `file`: its folder.
 FileChoice ImportFileChoice(std::string_view caption, const DataSetFile& file);
 
-// The dialog that shows what an import found, one line per entry.
+// The dialog that shows what an import found, one line per finding, the
+// lines wrapped and scrolled so that each can be read whole; the warnings
+// (columns not read) under them, above OK.
 inline constexpr int kImportFindingsControl = 1;
+inline constexpr int kImportWarningsControl = 2;
 inline constexpr ControlLayout kImportFindingsControls[] = {
-    {kImportFindingsControl, "The file holds:", 60, ControlKind::kListBox},
+    {kImportFindingsControl, "The file holds:", 72, ControlKind::kReadOnlyText},
+    {kImportWarningsControl, "", 72, ControlKind::kLabel},
 };
 
-// Shows `lines` (UTF-8) under `caption`. When `can_take` the user takes the
-// cards with OK or leaves them with Cancel; otherwise there is only OK and
-// nothing to take. True when the cards are to be taken.
-bool ConfirmImport(Port& port, int dialog_resource, std::string_view caption,
-                   const std::vector<std::string>& lines, bool can_take);
+// The dialog that comes first: the separator found and whether existing
+// cards are updated.
+inline constexpr int kImportSeparatorControl = 1;
+inline constexpr int kImportModeControl = 2;
+inline constexpr ControlLayout kImportChoiceControls[] = {
+    {kImportSeparatorControl, "", 60, ControlKind::kLabel},
+    {kImportModeControl, "Import:", 45, ControlKind::kDropDownList},
+};
+// The entries of the mode list, in the order of ImportMode.
+inline constexpr std::string_view kImportModeChoices[] = {
+    "Add new cards only",
+    "Add new cards and update existing ones",
+};
+
+// What an import asks of the program that runs it.
+struct ImportSteps {
+    int choice_dialog = 0;  // resources of the two dialogs
+    int findings_dialog = 0;
+    std::string_view caption;  // of both, and of the questions
+    ImportKind kind = ImportKind::kInventory;
+    // Reads and checks the file and keeps the plan; nothing is changed yet.
+    std::function<ImportSummary(const ImportReading&)> plan;
+    // Applies the plan kept by `plan`.
+    std::function<void()> apply;
+};
+
+// An import as both programs run it, after the file was read: the user
+// chooses whether existing cards are updated (the separator found is
+// shown), the file is checked, areas the area list lacks are added only
+// when the user says yes, the findings say what will be done and OK does it;
+// a box then says what was done. Cancel or No at any step changes nothing.
+void RunImport(Port& port, std::string_view csv, const ImportSteps& steps);
 
 }  // namespace zore

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "common/files.h"
+#include "common/set_files.h"
+
 namespace zore {
 
 std::optional<std::string> ChooseFileToReplace(
@@ -15,11 +18,44 @@ std::optional<std::string> ChooseFileToReplace(
 std::optional<std::string> ChooseFileToReplace(
     Port& port, const Message& overwrite_question, FileChoice choice,
     const std::function<bool(const std::string& chosen)>& replaces_existing) {
+    return ChooseFileToReplace(port, std::move(choice),
+                               [&](std::string& chosen) -> std::optional<Message> {
+                                   if (!replaces_existing(chosen)) return std::nullopt;
+                                   return overwrite_question;
+                               });
+}
+
+std::optional<std::string> ChooseFileToReplace(
+    Port& port, FileChoice choice,
+    const std::function<std::optional<Message>(std::string& chosen)>& question) {
     for (;;) {
         std::optional<std::string> chosen = port.ChooseFileToSave(choice);
         if (!chosen) return std::nullopt;
-        if (!replaces_existing(*chosen) || port.ShowMessage(overwrite_question) == kIdYes)
-            return chosen;
+        const std::optional<Message> asked = question(*chosen);
+        if (!asked || port.ShowMessage(*asked) == kIdYes) return chosen;
+        choice.start_path = *chosen;
+    }
+}
+
+Message ReplacedFilesMessage(Message overwrite_question, const std::vector<std::string>& replaced) {
+    overwrite_question.text += "\nFiles replaced:";
+    for (const std::string& path : replaced) overwrite_question.text += "\n" + path;
+    return overwrite_question;
+}
+
+std::optional<std::string> ChooseOutputFile(Port& port, const Message& overwrite_question,
+                                            FileChoice choice, const std::string& data_set_path) {
+    for (;;) {
+        std::optional<SetFileMatch> refused;
+        // A refused name is not asked about: the overwrite question would
+        // offer to replace it.
+        std::optional<std::string> chosen =
+            ChooseFileToReplace(port, overwrite_question, choice, [&](const std::string& name) {
+                refused = FileOfSet(data_set_path, name);
+                return !refused && FileExists(name);
+            });
+        if (!chosen || !refused) return chosen;
+        port.ShowMessage(SetFileRefusedMessage(*chosen, refused->kind));
         choice.start_path = *chosen;
     }
 }
@@ -55,9 +91,9 @@ Message SavingFileMessage(const std::string& path, MessageIcon icon) {
 
 // Both are warnings as the overwrite question is: it too is about to
 // replace a file.
-Message LockHeldMessage(std::string_view set_name, const LockHolder& holder) {
+Message LockHeldMessage(std::string_view holder) {
     Message m;
-    m.text = DescribeHolder(set_name, holder) + "  Open it anyway?";
+    m.text = std::string(holder) + "  Open it anyway?";
     m.caption = "Warning";
     m.icon = MessageIcon::kExclamation;
     m.buttons = MessageButtons::kYesNo;

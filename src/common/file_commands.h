@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/data_set_file.h"
 #include "common/messages.h"
@@ -31,6 +32,21 @@ std::optional<std::string> ChooseFileToReplace(
 std::optional<std::string> ChooseFileToReplace(
     Port& port, const Message& overwrite_question, FileChoice choice,
     const std::function<bool(const std::string& chosen)>& replaces_existing);
+// The same, asking the question `question` makes of the name chosen, when
+// it makes one; it may turn the name into the one it stands for.
+std::optional<std::string> ChooseFileToReplace(
+    Port& port, FileChoice choice,
+    const std::function<std::optional<Message>(std::string& chosen)>& question);
+
+// `overwrite_question` followed by the files it would replace, one a line.
+Message ReplacedFilesMessage(Message overwrite_question, const std::vector<std::string>& replaced);
+
+// The same for an output (a report file, an export): a name that is a file
+// of the data set whose file is `data_set_path`, or one kept beside it, is
+// refused with a message and the dialog offered again on it, before the
+// overwrite question. An empty `data_set_path` (no set open) refuses nothing.
+std::optional<std::string> ChooseOutputFile(Port& port, const Message& overwrite_question,
+                                            FileChoice choice, const std::string& data_set_path);
 
 // Where a file dialog about the data set `file` starts, proposing
 // `file_name`: the folder of the set's file; for an untitled set the folder
@@ -45,9 +61,9 @@ std::string DataSetName(const DataSetFile& file);
 // "Saving file " and the path, with Yes and No.
 Message SavingFileMessage(const std::string& path, MessageIcon icon);
 
-// "<set> is open in <program> by <user> on <host> since <time>.  Open it
-// anyway?", with Yes and No.
-Message LockHeldMessage(std::string_view set_name, const LockHolder& holder);
+// Who holds the set's lock (SetLock::Refusal) and "  Open it anyway?", with
+// Yes and No.
+Message LockHeldMessage(std::string_view holder);
 
 // "<file> was changed by another program after you opened it.  Replace it
 // with your version?", with Replace, Save as... and Cancel.

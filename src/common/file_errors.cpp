@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/kept_file.h"
 #include "common/messages.h"
 #include "common/shared_records.h"
 
@@ -10,6 +11,8 @@ namespace zore {
 std::string DescribeError(const StreamError& error) {
     if (error.ok()) return "ok";
     std::string text(DescribeStatus(error.status));
+    if (error.status == StreamStatus::kNotRegularFile && error.detail != 0)
+        text += " (" + std::string(FileKindName(static_cast<mode_t>(error.detail))) + ")";
     text += " (status " + std::to_string(static_cast<int>(error.status)) + ")";
     switch (error.status) {
         case StreamStatus::kSaveInProgress:
@@ -38,6 +41,8 @@ std::string DescribeMissingDateMask(const std::string& path) {
 }
 
 std::string DescribeFileProblem(const std::string& path, const StreamError& error) {
+    if (error.status == StreamStatus::kNotRegularFile)
+        return DescribeNotRegular(path, static_cast<mode_t>(error.detail));
     return path + ": " + DescribeError(error);
 }
 

@@ -24,6 +24,10 @@ std::string StripExtension(const std::string& path) {
     return (p.parent_path() / p.stem()).string();
 }
 
+std::string FoundUnderAnyCase(const std::string& path) {
+    return SiblingPath(path, fs::path(path).extension().string());
+}
+
 std::string SiblingPath(const std::string& path, std::string_view ext) {
     fs::path p(path);
     std::string wanted = p.stem().string() + std::string(ext);

@@ -15,6 +15,10 @@ namespace zore {
 // letter case is preferred to a new lower-case name; an exact match wins.
 std::string SiblingPath(const std::string& path, std::string_view ext);
 
+// `path`, or where no file has that name the file whose name differs from it
+// only in letter case (NEW.ZO1 for new.zo1).
+std::string FoundUnderAnyCase(const std::string& path);
+
 // The directory and base name of `path`, without its extension.
 std::string StripExtension(const std::string& path);
 

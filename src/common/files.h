@@ -93,5 +93,10 @@ constexpr bool ForbidWriting(mode_t bits) {
 }
 // True when `path` exists and its permission bits forbid writing.
 bool IsWriteProtected(const std::string& path);
+// Why the user running the program may not write the existing file or
+// directory (create and rename files in it) `path`; nothing when it may.
+// Decided for that user as the system would, and by the permission bits for
+// root too: bits that let no one write refuse everyone (EACCES).
+std::error_code WriteRefusal(const std::string& path);
 
 }  // namespace zore

@@ -59,7 +59,10 @@ enum class ControlKind {
     kDropDownList,   // pick one entry of a list, no typing
     kComboEdit,      // list always visible, typing allowed
     kListBox,        // a list to pick one entry from
-    kLabel,          // static text
+    kLabel,          // static text; wrapped at `width` characters when that is not 0
+    // A text of many lines to read, not to edit: wrapped at `width`
+    // characters and scrolled, so that every line can be read whole.
+    kReadOnlyText,
     // Entries with a check box each, laid out in columns: the label holds
     // the column heads and each entry its cells, separated by tabs.
     kCheckList,
@@ -99,6 +102,7 @@ struct DialogLayout {
     bool has_help = true;     // a Help button (998)
     bool has_cancel = true;
     bool delete_enabled = true;  // false: the Delete button is shown grayed
+    int help_context = 0;        // what Help and F1 open; 0: the program's dialog help
 };
 
 // The values a dialog shows and edits, by control id.

@@ -5,6 +5,7 @@
 
 #include "common/file_commands.h"
 #include "common/files.h"
+#include "common/kept_file.h"
 #include "common/recent_data_sets.h"
 #include "common/shared_strings.h"
 
@@ -155,13 +156,19 @@ bool ProgramBase::Save() {
 }
 
 bool ProgramBase::SaveAs() {
+    // The files as they are when the user agrees to replace them: one that
+    // changes before the save replaces it is asked about again.
+    RememberedFiles agreed;
     std::optional<std::string> chosen = ChooseFileToReplace(
-        port_, info_.strings, kFileExists,
-        MakeFileChoice(info_.save_as_caption, {&info_.save_as_pattern, 1}, FileDialogPath()),
-        [this](const std::string& path) {
-            const auto names = FilesWritten(path);
-            return std::any_of(names.begin(), names.end(),
-                               [](const auto& n) { return FileExists(n); });
+        port_, MakeFileChoice(info_.save_as_caption, {&info_.save_as_pattern, 1}, FileDialogPath()),
+        [this, &agreed](std::string& path) -> std::optional<Message> {
+            path = DataSetPathFound(path);
+            agreed.Forget();
+            agreed.Remember(FilesWritten(path));
+            std::vector<std::string> replaced = FilesWritten(path);
+            std::erase_if(replaced, [](const std::string& name) { return !FileExists(name); });
+            if (replaced.empty()) return std::nullopt;
+            return ReplacedFilesMessage(MessageFromTable(info_.strings, kFileExists), replaced);
         });
     if (!chosen) return false;
     if (!LockDataSet(*chosen)) return false;
@@ -169,8 +176,7 @@ bool ProgramBase::SaveAs() {
     if (FileState().HasFileName()) previous = FileState().data_set_path();
     FileState().set_data_set_path(*chosen);
     FileState().set_untitled_flag(false);
-    // The user has just agreed to replace whatever the chosen name holds.
-    remembered_.Forget();
+    remembered_ = std::move(agreed);
     return WriteFiles(previous);
 }
 
@@ -178,18 +184,35 @@ bool ProgramBase::Write() {
     const DiskCheck check = CheckFilesOnDisk();
     if (check == DiskCheck::kCancel) return false;
     if (check == DiskCheck::kSaveAs) return SaveAs();
+    // Replace: the files as they are now are the ones the user chose to replace.
+    remembered_.Remember(FilesWritten(FileState().data_set_path()));
     return WriteFiles();
 }
 
 // A failed write keeps changed_flag set, so the exit question still comes.
 bool ProgramBase::WriteFiles(const std::optional<std::string>& previous_path) {
     SaveOutcome outcome;
-    {
-        WaitCursor wait(port_);
-        // The copies of damaged files come first, so the old bytes stay
-        // even when the save then fails.
-        outcome = damaged_.KeepBeforeSave(FilesWritten(FileState().data_set_path()));
-        if (outcome.ok()) outcome = previous_path ? WriteDataSetAs(*previous_path) : WriteDataSet();
+    // The files are checked once more right before the save replaces them;
+    // a change found then undoes the save and asks, and Replace saves again.
+    SaveHooks hooks;
+    hooks.changed_on_disk = [this] {
+        return remembered_.FirstChanged(FilesWritten(FileState().data_set_path()));
+    };
+    for (;;) {
+        {
+            WaitCursor wait(port_);
+            // The copies of damaged files come first, so the old bytes stay
+            // even when the save then fails.
+            outcome = damaged_.KeepBeforeSave(FilesWritten(FileState().data_set_path()));
+            if (outcome.ok())
+                outcome =
+                    previous_path ? WriteDataSetAs(*previous_path, hooks) : WriteDataSet(hooks);
+        }
+        if (outcome.error.status != StreamStatus::kChangedOnDisk) break;
+        const DiskCheck answer = AskAboutChange(outcome.failed_path);
+        if (answer == DiskCheck::kSaveAs) return SaveAs();
+        if (answer == DiskCheck::kCancel) return false;
+        remembered_.Remember(FilesWritten(FileState().data_set_path()));
     }
     if (!outcome.ok()) {
         ShowSaveError(outcome);
@@ -206,20 +229,30 @@ ProgramBase::DiskCheck ProgramBase::CheckFilesOnDisk() {
     const std::optional<std::string> changed =
         remembered_.FirstChanged(FilesWritten(FileState().data_set_path()));
     if (!changed) return DiskCheck::kReplace;
-    const int answer = port_.ShowMessage(ChangedOnDiskMessage(*changed));
+    return AskAboutChange(*changed);
+}
+
+ProgramBase::DiskCheck ProgramBase::AskAboutChange(const std::string& changed) {
+    const int answer = port_.ShowMessage(ChangedOnDiskMessage(changed));
     if (answer == kIdReplace) return DiskCheck::kReplace;
     if (answer == kIdSaveAs) return DiskCheck::kSaveAs;
     return DiskCheck::kCancel;
 }
 
 // A directory the program cannot write gets no lock and no word: the data
-// can still be read there.
+// can still be read there. A lock that names no one is asked about as one
+// of another computer; something else than a file at the lock's name is an
+// error, and the set is not opened.
 bool ProgramBase::LockDataSet(const std::string& path) {
     const std::string lock_path = LockPath(path);
     if (lock_.held() && SameFile(lock_.path(), lock_path)) return true;
     SetLock next;
-    if (next.Acquire(lock_path, info_.lock_name) == SetLock::Outcome::kHeld &&
-        port_.ShowMessage(LockHeldMessage(path, next.holder())) != kIdYes)
+    const SetLock::Outcome outcome = next.Acquire(lock_path, info_.lock_name);
+    if (outcome == SetLock::Outcome::kNotRegular) {
+        port_.ShowMessage(ReadErrorMessage(lock_path, KeptFileStreamError(next.found().error)));
+        return false;
+    }
+    if (LockRefused(outcome) && port_.ShowMessage(LockHeldMessage(next.Refusal(path))) != kIdYes)
         return false;
     lock_ = std::move(next);
     return true;

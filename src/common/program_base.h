@@ -87,13 +87,17 @@ class ProgramBase : public Program {
     virtual const DataSetFile& FileState() const = 0;
     // Reads the data set of `path`, replacing what is held.
     virtual LoadReport ReadDataSet(const std::string& path) = 0;
-    // Writes the program's files of the data set to its path.
-    virtual SaveOutcome WriteDataSet() = 0;
+    // Writes the program's files of the data set to its path; `hooks` holds
+    // the last check for changes on disk, made before the first rename.
+    virtual SaveOutcome WriteDataSet(const SaveHooks& hooks) = 0;
     // Save as: the same, the data having been read from or last written to
     // `previous_path`.
-    virtual SaveOutcome WriteDataSetAs(const std::string& /*previous_path*/) {
-        return WriteDataSet();
+    virtual SaveOutcome WriteDataSetAs(const std::string& /*previous_path*/,
+                                       const SaveHooks& hooks) {
+        return WriteDataSet(hooks);
     }
+    // The data set a name chosen in Save as stands for.
+    virtual std::string DataSetPathFound(const std::string& path) const { return path; }
     // After a load and its error box, e.g. to forget choices of the old data.
     virtual void AfterLoad() {}
     // Where the Save as dialog starts: the set's file, or for an untitled
@@ -161,6 +165,7 @@ class ProgramBase : public Program {
     // read or last written.
     enum class DiskCheck { kReplace, kSaveAs, kCancel };
     DiskCheck CheckFilesOnDisk();
+    DiskCheck AskAboutChange(const std::string& changed);
 
     ProgramInfo info_;
     std::vector<MenuEntry> menu_entries_;

@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-RenameCall rename_call = &std::rename;
-
 std::error_code ErrorOf(const SaveOutcome& saved) {
     return {saved.error.detail != 0 ? saved.error.detail : EIO, std::generic_category()};
 }
@@ -34,9 +32,11 @@ std::error_code WriteThrough(const std::string& temp_path, const std::string& ta
     return {};
 }
 
-// Copies the text to a file on another file system: written completely
-// beside the target first, so the old target survives a failure.
-std::error_code CopyAcrossFileSystems(const std::string& temp_path, const std::string& target) {
+// Copies the text to the target: written completely beside it first, so the
+// old target survives a failure. The copy is made with the user's usual
+// mode, or takes the replaced file's owner and mode; the private file's
+// owner-only mode stays with the private file.
+std::error_code CopyBesideTarget(const std::string& temp_path, const std::string& target) {
     std::string bytes;
     if (std::error_code ec = ReadWholeFile(temp_path, bytes)) return ec;
     SaveOutcome saved = SaveFileAtomically(target, std::move(bytes));
@@ -65,21 +65,12 @@ std::error_code CreatePrivateReportFile(std::string_view text, std::string& path
 
 std::error_code MoveReportFile(const std::string& temp_path, const std::string& target) {
     const OutputPath output = ClassifyOutput(target);
+    if (output.refused) return std::make_error_code(std::errc::permission_denied);
     if (output.direct) return WriteThrough(temp_path, output.path);
     // A write-protected report file is not replaced, as with the data files.
     if (FileExists(output.path) && IsWriteProtected(output.path))
         return std::make_error_code(std::errc::permission_denied);
-    if (rename_call(temp_path.c_str(), output.path.c_str()) == 0) return {};
-    if (errno == EXDEV) return CopyAcrossFileSystems(temp_path, output.path);
-    return LastSystemError();
-}
-
-ScopedReportRename::ScopedReportRename(RenameCall call) : previous_(rename_call) {
-    rename_call = call;
-}
-
-ScopedReportRename::~ScopedReportRename() {
-    rename_call = previous_;
+    return CopyBesideTarget(temp_path, output.path);
 }
 
 }  // namespace zore

@@ -17,25 +17,14 @@ std::string TemporaryDirectory();
 // failed, so that it can be removed).
 std::error_code CreatePrivateReportFile(std::string_view text, std::string& path);
 
-// Moves the temporary file to `target`, links followed to the file they
-// name. A write-protected target is refused; a device or pipe is written in
-// place; a target on another file system gets the text through the atomic
-// save beside it. The temporary file is gone after a success and kept after
-// a failure.
+// Moves the text of the temporary file to `target`, links followed to the
+// file they name. A write-protected target, or a link another user planted in
+// a shared directory, is refused; a device or pipe is written in place; any
+// other target gets the text through the atomic save beside it, so that a
+// new file has the user's usual mode and a replaced one keeps its owner and
+// mode (the temporary file itself is never renamed: its owner-only mode
+// would travel with the text). The temporary file is gone after a success
+// and kept after a failure.
 std::error_code MoveReportFile(const std::string& temp_path, const std::string& target);
-
-// Test hook: the call that renames the temporary file to the target.
-using RenameCall = int (*)(const char* from, const char* to);
-// Replaces the rename while it lives.
-class ScopedReportRename {
-  public:
-    explicit ScopedReportRename(RenameCall call);
-    ~ScopedReportRename();
-    ScopedReportRename(const ScopedReportRename&) = delete;
-    ScopedReportRename& operator=(const ScopedReportRename&) = delete;
-
-  private:
-    RenameCall previous_;
-};
 
 }  // namespace zore

@@ -84,9 +84,10 @@ ReportOutcome PrintTempReport(Port& port, const std::string& temp_path) {
 }
 
 ReportOutcome ChooseReportFile(Port& port, FileChoice choice, const std::string& temp_path,
-                               const Message& overwrite_question) {
+                               const Message& overwrite_question,
+                               const std::string& data_set_path) {
     const std::optional<std::string> chosen =
-        ChooseFileToReplace(port, overwrite_question, std::move(choice), FileExists);
+        ChooseOutputFile(port, overwrite_question, std::move(choice), data_set_path);
     if (!chosen) {
         ::unlink(temp_path.c_str());
         return ReportOutcome::kLeftInTemp;
@@ -108,7 +109,7 @@ ReportOutcome PrintOrFileListing(Port& port, std::string_view text,
     if (where.target == ReportTarget::kPrinter) return PrintTempReport(port, temp_path);
     const std::string_view patterns[] = {where.pattern};
     return ChooseReportFile(port, MakeFileChoice(kReportFileCaption, patterns, where.start_path),
-                            temp_path, where.overwrite_question);
+                            temp_path, where.overwrite_question, where.data_set_path);
 }
 
 // --- Printout --------------------------------------------------------------

@@ -49,11 +49,13 @@ ReportOutcome PrintTempReport(Port& port, const std::string& temp_path);
 // Runs the file-save dialog of `choice` and moves the temporary file to
 // the path finally accepted. An existing file is replaced only after the
 // user answered Yes to `overwrite_question` (the program's "file exists"
-// message), by renaming over it, so a failed move never loses it (the text
-// stays in the temporary file); No opens the dialog again on the path last
-// chosen. A cancelled dialog deletes the temporary file.
+// message), by a save that never loses it (the text stays in the temporary
+// file); No opens the dialog again on the path last chosen. A file of the
+// data set of `data_set_path`, or one kept beside it, is refused with a
+// message and the dialog offered again. A cancelled dialog deletes the
+// temporary file.
 ReportOutcome ChooseReportFile(Port& port, FileChoice choice, const std::string& temp_path,
-                               const Message& overwrite_question);
+                               const Message& overwrite_question, const std::string& data_set_path);
 
 // The caption of the dialog that chooses a report file.
 inline constexpr std::string_view kReportFileCaption = "Save listing as";
@@ -70,6 +72,9 @@ struct ReportDestination {
     std::string temp_path;
     // Where the report file dialog starts (see FileChoice::start_path).
     std::string start_path;
+    // The open data set (any of its files), whose files and the files kept
+    // beside them are refused as report files; empty when none is open.
+    std::string data_set_path;
 };
 
 // Writes the text of a listing to the temporary file, then prints it or

@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <thread>
 
 #include "common/file_naming.h"
+#include "common/kept_file.h"
 #include "common/set_lock.h"
 
 namespace zore {
@@ -24,6 +26,11 @@ namespace {
 
 constexpr std::string_view kRecordExtension = ".saving";
 constexpr std::string_view kSetExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps"};
+// The files a record may name as targets: the set's own, its history too.
+constexpr std::string_view kTargetExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps", ".zoh"};
+constexpr std::string_view kHistoryExtension = ".zoh";
+// Tries at a free private name for the record before giving up.
+constexpr int kNameTries = 8;
 
 // The phase is the first line, padded to one width, so that a change of
 // phase rewrites a few bytes in place and never the rest of the record.
@@ -207,14 +214,85 @@ std::string NameSafe(std::string text) {
     return text;
 }
 
-// ".NAME.KIND~HOST~PID~START" beside `path`: the owner can be read from the
-// name alone, so that files a killed save left are found without a record.
+// ".NAME.KIND~HOST~PID~START" for the file NAME: the owner can be read from
+// the name alone, so that files a killed save left are found without a
+// record.
+std::string OwnedPrefix(const std::string& filename, std::string_view kind,
+                        const SaveRecord& owner) {
+    return "." + filename + "." + std::string(kind) + "~" + NameSafe(owner.host) + "~" +
+           std::to_string(owner.pid) + "~" + std::to_string(owner.start_ticks);
+}
+
+// The owned name beside `path`, ending in a random part so that nobody can
+// put a file, a FIFO or a directory there before the save makes it.
 std::string OwnedName(const std::string& path, std::string_view kind, const SaveRecord& owner) {
     fs::path p(path);
-    std::string name = "." + p.filename().string() + "." + std::string(kind) + "~" +
-                       NameSafe(owner.host) + "~" + std::to_string(owner.pid) + "~" +
-                       std::to_string(owner.start_ticks);
-    return (p.parent_path() / name).string();
+    return (p.parent_path() /
+            (OwnedPrefix(p.filename().string(), kind, owner) + "~" + RandomNamePart()))
+        .string();
+}
+
+// True when `name` is an owned name of `target` (a file name) of this kind
+// and owner: the prefix, then a random part of letters and digits (none in
+// the records of older saves).
+bool IsOwnedName(std::string_view name, const std::string& target, std::string_view kind,
+                 const SaveRecord& owner) {
+    const std::string prefix = OwnedPrefix(target, kind, owner);
+    if (!name.starts_with(prefix)) return false;
+    std::string_view rest = name.substr(prefix.size());
+    if (rest.empty()) return true;
+    if (rest.size() < 2 || rest.front() != '~') return false;
+    return std::all_of(rest.begin() + 1, rest.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The base name the files of the set of `record_path` share ("plant" of
+// plant.saving).
+std::string SetBaseName(const std::string& record_path) {
+    std::string name = fs::path(record_path).filename().string();
+    if (name.ends_with(kRecordExtension)) name.resize(name.size() - kRecordExtension.size());
+    return name;
+}
+
+// A file of the set: its base name and one of the set's extensions, in any
+// letter case, or the base name itself for the record of a single file
+// ("out.txt" of out.txt.saving).
+bool IsSetFileName(const std::string& name, const std::string& base,
+                   std::span<const std::string_view> extensions) {
+    if (name == base) return true;
+    return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view ext) {
+        return EqualIgnoringCase(name, base + std::string(ext));
+    });
+}
+
+// A record is obeyed only when it can finish or undo nothing but its own
+// set: every name in its own folder, every target a file of the set, every
+// temporary and kept name one of the record's owner for its target, and
+// bytes appended only to the set's history.
+bool KeepsToItsSet(const SaveRecord& record, const std::string& record_path) {
+    const std::string dir = DirectoryOf(record_path);
+    const std::string base = SetBaseName(record_path);
+    auto in_folder = [&](const std::string& path) {
+        return DirectoryOf(path) == dir && !fs::path(path).filename().empty();
+    };
+    auto name_of = [](const std::string& path) { return fs::path(path).filename().string(); };
+    if (record.pid <= 0) return false;
+    for (const SaveRecordEntry& e : record.entries) {
+        if (!in_folder(e.target) || !in_folder(e.temp) || !in_folder(e.kept)) return false;
+        const std::string target = name_of(e.target);
+        if (target == "." || target == ".." || !IsSetFileName(target, base, kTargetExtensions))
+            return false;
+        if (!IsOwnedName(name_of(e.temp), target, "new", record) ||
+            !IsOwnedName(name_of(e.kept), target, "old", record))
+            return false;
+    }
+    if (const auto& a = record.append) {
+        const std::string_view history[] = {kHistoryExtension};
+        if (!in_folder(a->target) || name_of(a->target) == base ||
+            !IsSetFileName(name_of(a->target), base, history))
+            return false;
+    }
+    return true;
 }
 
 std::string HostName() {
@@ -226,6 +304,13 @@ std::string HostName() {
 bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A temporary or kept file of a save is a regular file: whatever else
+// stands at such a name was not made by the save and is left alone.
+bool IsRegularAt(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void SyncDirectoryOf(const std::string& path) {
@@ -243,6 +328,7 @@ std::error_code RemoveTempsAndKept(const SaveRecord& record) {
     std::error_code first;
     for (const auto& e : record.entries) {
         for (const std::string* name : {&e.temp, &e.kept}) {
+            if (!IsRegularAt(*name)) continue;
             std::error_code error = Remove(*name);
             if (!first) first = error;
         }
@@ -253,7 +339,7 @@ std::error_code RemoveTempsAndKept(const SaveRecord& record) {
 // Every temporary file is complete: each takes its target's place.
 std::error_code FinishRenames(const SaveRecord& record) {
     for (const auto& e : record.entries) {
-        if (!Exists(e.temp)) continue;  // renamed already
+        if (!IsRegularAt(e.temp)) continue;  // renamed already
         if (::rename(e.temp.c_str(), e.target.c_str()) != 0) return LastSystemError();
     }
     return {};
@@ -265,7 +351,7 @@ std::error_code FinishRenames(const SaveRecord& record) {
 std::error_code PutOldFilesBack(const SaveRecord& record) {
     for (const auto& e : record.entries) {
         if (e.had_old) {
-            if (Exists(e.kept) && ::rename(e.kept.c_str(), e.target.c_str()) != 0)
+            if (IsRegularAt(e.kept) && ::rename(e.kept.c_str(), e.target.c_str()) != 0)
                 return LastSystemError();
         } else if (!Exists(e.temp) && ::rename(e.target.c_str(), e.temp.c_str()) != 0 &&
                    errno != ENOENT) {
@@ -315,19 +401,28 @@ void SetSaveWait(std::chrono::milliseconds wait) {
     save_wait_ms.store(wait.count());
 }
 
-std::error_code CreateSaveRecord(const std::string& path, const SaveRecord& record,
-                                 FileDescriptor& file) {
+RecordCreated CreateSaveRecord(const std::string& path, const SaveRecord& record,
+                               FileDescriptor& file) {
     // Written under a private name and linked into place, so that no reader
     // ever finds a record half written.
-    const std::string temp = OwnedName(path, "new", record);
-    ::unlink(temp.c_str());  // a name of this very process: a leftover of its own
+    std::string temp;
     FileDescriptor fd;
-    if (std::error_code error = OpenFile(temp, O_RDWR | O_CREAT | O_EXCL, fd, 0644)) return error;
+    KeptFileOpened opened;
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        temp = OwnedName(path, "new", record);
+        opened = OpenKeptFile(temp, O_RDWR | O_CREAT | O_EXCL, fd, 0644);
+        if (opened.error != std::errc::file_exists) break;
+    }
+    if (!opened.ok()) return {opened.error, false, temp};
     // Flushed to disk with its first change of phase, before any rename.
     std::error_code error = WriteAll(fd, Serialize(record, DirectoryOf(path)));
-    if (!error && ::link(temp.c_str(), path.c_str()) != 0) error = LastSystemError();
+    bool exists = false;
+    if (!error && ::link(temp.c_str(), path.c_str()) != 0) {
+        error = LastSystemError();
+        exists = errno == EEXIST;
+    }
     ::unlink(temp.c_str());
-    if (error) return error;
+    if (error) return {error, exists, exists ? path : temp};
     file = std::move(fd);
     return {};
 }
@@ -341,8 +436,9 @@ std::error_code SetSavePhase(const FileDescriptor& file, SavePhase phase) {
     return {};
 }
 
-std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file,
-                                         const std::string& record_path) {
+std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file, const std::string& record_path,
+                                         StreamError* why) {
+    if (why) *why = {StreamStatus::kSaveUnfinished, EINVAL, std::nullopt};
     // Room for the record as it is now and a little more, within the limit.
     struct stat st;
     if (::fstat(file.get(), &st) != 0) return std::nullopt;
@@ -359,7 +455,23 @@ std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file,
     }
     if (used == text.size()) return std::nullopt;
     text.resize(used);
-    return Parse(text, DirectoryOf(record_path));
+    std::optional<SaveRecord> record = Parse(text, DirectoryOf(record_path));
+    if (record && !KeepsToItsSet(*record, record_path)) {
+        if (why) *why = {StreamStatus::kSaveRecordForeign, 0, std::nullopt};
+        return std::nullopt;
+    }
+    return record;
+}
+
+std::error_code OpenSaveRecord(const std::string& record_path, int flags, FileDescriptor& file,
+                               StreamError& why) {
+    const KeptFileOpened opened = OpenKeptFile(record_path, flags, file);
+    if (opened.not_regular != 0) {
+        why = {StreamStatus::kNotRegularFile, static_cast<int>(opened.not_regular), std::nullopt};
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    if (opened.error) why = {StreamStatus::kSaveUnfinished, opened.error.value(), std::nullopt};
+    return opened.error;
 }
 
 bool LockUntil(const FileDescriptor& file, short type,
@@ -394,22 +506,7 @@ RecordOwner OwnerOf(const SaveRecord& record) {
 }
 
 std::error_code ApplyAppend(const SaveRecordAppend& append) {
-    FileDescriptor fd;
-    if (std::error_code error = OpenFile(append.target, O_RDWR | O_CREAT | O_APPEND, fd))
-        return error;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return LastSystemError();
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    // The save that wrote them may have been killed before its record went.
-    if (size >= append.size_before + append.bytes.size() && !append.bytes.empty()) {
-        std::string there(append.bytes.size(), '\0');
-        const ssize_t n =
-            ::pread(fd.get(), there.data(), there.size(), static_cast<off_t>(append.size_before));
-        if (n == static_cast<ssize_t>(there.size()) && there == append.bytes) return {};
-    }
-    if (std::error_code error = WriteAll(fd, append.bytes)) return error;
-    if (::fdatasync(fd.get()) != 0) return LastSystemError();
-    return fd.Close();
+    return AppendToLog(append.target, append.size_before, append.bytes);
 }
 
 std::error_code RecoverSave(const std::string& record_path, const FileDescriptor& file,
@@ -458,8 +555,9 @@ void RemoveLeftovers(const std::string& record_path, const SaveRecord& save) {
             if (name.rfind(prefix, 0) != 0) continue;
             std::string_view rest = std::string_view(name).substr(prefix.size());
             if (rest.rfind("new~", 0) != 0 && rest.rfind("old~", 0) != 0) continue;
+            // HOST~PID~START, and the random part of newer names.
             std::vector<std::string_view> owner = Split(rest.substr(4), '~');
-            if (owner.size() != 3 || owner[0] != my_host) continue;
+            if (owner.size() < 3 || owner.size() > 4 || owner[0] != my_host) continue;
             SaveRecord found;
             found.host = std::string(owner[0]);
             if (!ParseNumber(owner[1], found.pid) || !ParseNumber(owner[2], found.start_ticks))
@@ -475,13 +573,14 @@ RecordState SettleRecord(const std::string& record_path,
         return RecordState{kind, StreamError{status, detail, std::nullopt}};
     };
     FileDescriptor file;
-    if (std::error_code error = OpenFile(record_path, O_RDWR, file)) {
+    StreamError why;
+    if (std::error_code error = OpenSaveRecord(record_path, O_RDWR, file, why)) {
         if (error == std::errc::no_such_file_or_directory) return {};
-        return state(RecordState::kFailed, StreamStatus::kSaveUnfinished, error.value());
+        return {RecordState::kFailed, why};
     }
     for (int look = 0; look < 2; ++look) {
-        std::optional<SaveRecord> record = ReadSaveRecord(file, record_path);
-        if (!record) return state(RecordState::kFailed, StreamStatus::kSaveUnfinished, EINVAL);
+        std::optional<SaveRecord> record = ReadSaveRecord(file, record_path, &why);
+        if (!record) return {RecordState::kFailed, why};
         switch (OwnerOf(*record)) {
             case RecordOwner::kOtherHost:
                 return state(RecordState::kOtherHost, StreamStatus::kSaveOnOtherHost, 0);
@@ -506,7 +605,7 @@ RecordState SettleRecord(const std::string& record_path,
 }
 
 bool DirectoryWritable(const std::string& path) {
-    return ::faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return !WriteRefusal(DirectoryOf(path));
 }
 
 }  // namespace zore

@@ -73,15 +73,26 @@ std::chrono::milliseconds SaveWait();
 void SetSaveWait(std::chrono::milliseconds wait);
 
 // Creates the record at `path` exclusively, whole or not at all, and leaves
-// `file` open on it for writing. EEXIST when a record is there.
-std::error_code CreateSaveRecord(const std::string& path, const SaveRecord& record,
-                                 FileDescriptor& file);
+// `file` open on it for writing.
+struct RecordCreated {
+    std::error_code error;
+    bool exists = false;  // something is at `path` already: a record to settle first
+    std::string path;     // the file the error concerns
+};
+RecordCreated CreateSaveRecord(const std::string& path, const SaveRecord& record,
+                               FileDescriptor& file);
+// Opens the record at `record_path` with `flags`, only where it is a regular
+// file reached without a link, and without waiting; `why` says what failed.
+std::error_code OpenSaveRecord(const std::string& record_path, int flags, FileDescriptor& file,
+                               StreamError& why);
 // Rewrites the phase of the record open in `file` and flushes it to disk.
 std::error_code SetSavePhase(const FileDescriptor& file, SavePhase phase);
 // Reads the record at `record_path`, open in `file`; nothing when it does
-// not read as one.
-std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file,
-                                         const std::string& record_path);
+// not read as one, or names any file but the files of its own set, in its
+// own folder, and their temporary and kept names of the record's owner
+// (`why` tells the two apart). Such a record is never obeyed.
+std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file, const std::string& record_path,
+                                         StreamError* why = nullptr);
 
 // Takes a shared (F_RDLCK) or exclusive (F_WRLCK) lock on all of `file`,
 // trying until `deadline`. A file system without locks counts as locked.
@@ -95,7 +106,7 @@ enum class RecordOwner { kLive, kDead, kOtherHost };
 RecordOwner OwnerOf(const SaveRecord& record);
 
 // Adds the record's bytes to the end of its file unless they are there
-// already, and flushes them to disk.
+// already, and flushes them to disk (see AppendToLog).
 std::error_code ApplyAppend(const SaveRecordAppend& append);
 
 // Finishes (phase renaming, with the bytes to append) or undoes (every

@@ -29,12 +29,13 @@ SetReading::SetReading(const std::string& path)
     : path_(path), record_path_(SaveRecordPath(path)), deadline_(Clock::now() + SaveWait()) {
     for (;;) {
         FileDescriptor file;
-        std::error_code error = OpenFile(record_path_, O_RDONLY, file);
+        StreamError why;
+        std::error_code error = OpenSaveRecord(record_path_, O_RDONLY, file, why);
         Look look = Look::kDone;
         if (error == std::errc::no_such_file_or_directory)
             look = LockFirstFile();
         else if (error)
-            Fail({StreamStatus::kSaveUnfinished, error.value(), std::nullopt});
+            Fail(why);
         else
             look = LookAtRecord(file);
         if (look == Look::kDone) return;
@@ -62,9 +63,10 @@ SetReading::Look SetReading::LockFirstFile() {
 }
 
 SetReading::Look SetReading::LookAtRecord(const FileDescriptor& file) {
-    std::optional<SaveRecord> record = ReadSaveRecord(file, record_path_);
+    StreamError why;
+    std::optional<SaveRecord> record = ReadSaveRecord(file, record_path_, &why);
     if (!record) {
-        Fail({StreamStatus::kSaveUnfinished, EINVAL, std::nullopt});
+        Fail(why);
         return Look::kDone;
     }
     const StreamError live{StreamStatus::kSaveInProgress, static_cast<int>(record->pid),

@@ -101,6 +101,25 @@ void WriteFields(OutStream& out, const Record& record, const TextField<Record> (
     for (const auto& f : fields) out.WriteText(record.*f.member);
 }
 
+// A record in a list takes its type word at least: an absent record is
+// that word alone.
+inline constexpr std::size_t kListedRecordMinBytes = 2;
+
+// Reads one record of a list of typed records of `item_kind`; an absent
+// record leaves `record` as it is. False when the stream failed.
+template <class Record, class ReadBody>
+bool ReadListedRecord(InStream& in, RecordKind item_kind, Record& record, ReadBody& read_body) {
+    switch (in.ReadRecordHeader(item_kind)) {
+        case RecordHeader::kAbsent:
+            return true;
+        case RecordHeader::kFailed:
+            return false;
+        case RecordHeader::kPresent:
+            return read_body(in, record);
+    }
+    return false;
+}
+
 // Reads a list of typed records of `item_kind`. An absent record in the list
 // is kept as an empty record, so that the positions of the others hold. A
 // present record holds its type word and at least a length word per text.
@@ -109,17 +128,10 @@ StreamList<Record> ReadRecordList(InStream& in, RecordKind item_kind, std::uint1
                                   std::uint16_t empty_delta, ReadBody read_body) {
     constexpr std::size_t kPresentRecordBytes = 2 + 2 * Record::kTextCount;
     auto read_item = [&](InStream& s, Record& r) {
-        switch (s.ReadRecordHeader(item_kind)) {
-            case RecordHeader::kAbsent:
-                return true;
-            case RecordHeader::kFailed:
-                return false;
-            case RecordHeader::kPresent:
-                return read_body(s, r);
-        }
-        return false;
+        return ReadListedRecord(s, item_kind, r, read_body);
     };
-    return ReadStreamList<Record>(in, 2, kPresentRecordBytes, empty_limit, empty_delta, read_item);
+    return ReadStreamList<Record>(in, kListedRecordMinBytes, kPresentRecordBytes, empty_limit,
+                                  empty_delta, read_item);
 }
 
 template <class Record, class WriteBody>

@@ -27,6 +27,15 @@ constexpr StatusWords kStatusWords[] = {
     {StreamStatus::kSaveOnOtherHost,
      "a save of the data set begun on another computer has not finished"},
     {StreamStatus::kSaveUnfinished, "an interrupted save of the data set cannot be finished"},
+    {StreamStatus::kSaveRecordForeign,
+     "the record of an interrupted save names files that are not of its own data set; "
+     "nothing was done"},
+    {StreamStatus::kNotRegularFile, "not a regular file"},
+    {StreamStatus::kLinkNotFollowed,
+     "a symbolic link, which a save follows only for the user who owns it and never as root; "
+     "nothing was written"},
+    {StreamStatus::kChangedOnDisk,
+     "changed by another program after it was read; nothing was written"},
 };
 
 }  // namespace
@@ -64,6 +73,11 @@ SharedBytes CopyOf(std::string_view bytes) {
 }
 
 }  // namespace
+
+StoredFile StoredFile::Taking(std::string bytes) {
+    auto owner = std::make_shared<const std::string>(std::move(bytes));
+    return {SharedBytes(owner, owner->data()), owner->size()};
+}
 
 InStream::InStream(std::string data, const TypeTable& types)
     : InStream(CopyOf(data), data.size(), types) {}

@@ -30,6 +30,13 @@ enum class StreamStatus : int {
     kSaveInProgress = -8,   // another live process is saving the set (detail: its process id)
     kSaveOnOtherHost = -9,  // a save begun on another computer has not finished
     kSaveUnfinished = -10,  // an interrupted save cannot be finished or undone (detail: errno)
+    // The record of a save names a file outside its own folder or set, or
+    // a name that is no temporary or kept name of its owner: never obeyed.
+    kSaveRecordForeign = -11,
+    kNotRegularFile =
+        -12,  // a file kept beside a set is a link, FIFO, directory... (detail: its S_IFMT bits)
+    kLinkNotFollowed = -13,  // a link at a file of the set that this save does not write through
+    kChangedOnDisk = -14,    // a file to replace is no longer the one read or last written
 };
 
 // Describes a status in words, for messages and the command-line tool.
@@ -97,6 +104,15 @@ enum class RecordHeader { kPresent, kAbsent, kFailed };
 // refer to them.
 using SharedBytes = std::shared_ptr<const char[]>;
 
+// A whole file's bytes as read or written, shared.
+struct StoredFile {
+    SharedBytes bytes;
+    std::size_t size = 0;
+
+    // The file of `bytes`, taken over without a copy.
+    static StoredFile Taking(std::string bytes);
+};
+
 // Reads an encoded stream from memory. Once the status is not kOk every read
 // delivers zeros (a word 0, an absent text, an absent record, an empty list)
 // without looking at the data again.
@@ -106,6 +122,10 @@ class InStream {
     // Reads the whole file (opened read-only). A file that cannot be opened
     // gives kOpenFailed with the system's error code.
     static InStream FromFile(const std::string& path, const TypeTable& types);
+    // Reads `file` where it lies, without a copy.
+    static InStream Over(const StoredFile& file, const TypeTable& types) {
+        return InStream(file.bytes, file.size, types);
+    }
 
     std::uint16_t ReadWord() {
         if (ok() && bytes_left() >= 2) {
@@ -119,7 +139,7 @@ class InStream {
     std::uint8_t ReadFlag();
     std::string ReadText();
     // Reads a text as a FieldText that refers to the stream's bytes; whoever
-    // keeps it keeps buffer() too.
+    // keeps it keeps stored() too.
     FieldText ReadFieldText() {
         // Inline for the usual case, a whole text within the data: a data
         // set holds close to a million of them.
@@ -150,7 +170,7 @@ class InStream {
     std::size_t position() const { return pos_; }
     std::size_t bytes_left() const { return size_ - pos_; }
     // The bytes read, shared with whatever keeps texts that refer to them.
-    const SharedBytes& buffer() const { return data_; }
+    StoredFile stored() const { return {data_, size_}; }
 
   private:
     bool Take(std::size_t n, const char** out);

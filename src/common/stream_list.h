@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@ class StreamList {
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
     const std::vector<T>& items() const { return items_; }
+    // The file the list was read from; empty for a list made in memory.
+    const StoredFile& stored() const { return stored_; }
 
     // Whether one more item fits, growing by Delta when full.
     bool CanGrow() const {
@@ -70,12 +73,11 @@ class StreamList {
     }
 
     // Restores a list as read from a file; the header was checked by the
-    // reader, and `bytes` are the file's bytes that the items refer to.
-    static StreamList FromStored(const ListHeader& header, std::vector<T> items,
-                                 SharedBytes bytes) {
+    // reader, and `file` holds the bytes that the items refer to.
+    static StreamList FromStored(const ListHeader& header, std::vector<T> items, StoredFile file) {
         StreamList list(header.limit, header.delta);
         list.items_ = std::move(items);
-        list.bytes_ = std::move(bytes);
+        list.stored_ = std::move(file);
         return list;
     }
 
@@ -88,9 +90,37 @@ class StreamList {
     }
 
     std::vector<T> items_;
-    SharedBytes bytes_;
+    StoredFile stored_;
     std::uint16_t limit_;
     std::uint16_t delta_;
+};
+
+// The items of a stored list, read one at a time after its header, whose
+// items take at least `min_item_bytes` each: as many as its Count says, up
+// to the first that fails.
+class StoredListItems {
+  public:
+    StoredListItems(InStream& in, std::size_t min_item_bytes)
+        : in_(in),
+          header_(in.ReadListHeader(min_item_bytes)),
+          left_(header_ ? header_->count : 0) {}
+
+    const std::optional<ListHeader>& header() const { return header_; }
+    bool more() const { return left_ != 0 && in_.ok(); }
+    // Reads the next item with read_item(in, item), which returns false when
+    // the stream failed inside the item; after a failure there are no more.
+    template <class T, class ReadItem>
+    bool Read(T& item, ReadItem& read_item) {
+        --left_;
+        if (read_item(in_, item) && in_.ok()) return true;
+        left_ = 0;
+        return false;
+    }
+
+  private:
+    InStream& in_;
+    std::optional<ListHeader> header_;
+    std::size_t left_;
 };
 
 // Reads a list whose items take at least `min_item_bytes` each, and usually
@@ -100,20 +130,16 @@ template <class T, class ReadItem>
 StreamList<T> ReadStreamList(InStream& in, std::size_t min_item_bytes, std::size_t usual_item_bytes,
                              std::uint16_t empty_limit, std::uint16_t empty_delta,
                              ReadItem read_item) {
-    auto header = in.ReadListHeader(min_item_bytes);
-    if (!header) return StreamList<T>(empty_limit, empty_delta);
+    StoredListItems stored(in, min_item_bytes);
+    if (!stored.header()) return StreamList<T>(empty_limit, empty_delta);
     // Room for as many items as the rest of the file can hold at their usual
     // size, so that a Count the file does not back costs little memory; the
     // list grows beyond that when the items are smaller.
     std::vector<T> items;
-    items.reserve(std::min(header->count, in.bytes_left() / usual_item_bytes));
-    for (std::size_t i = 0; i < header->count && in.ok(); ++i) {
-        if (!read_item(in, items.emplace_back()) || !in.ok()) {
-            items.pop_back();
-            break;
-        }
-    }
-    return StreamList<T>::FromStored(*header, std::move(items), in.buffer());
+    items.reserve(std::min(stored.header()->count, in.bytes_left() / usual_item_bytes));
+    while (stored.more())
+        if (!stored.Read(items.emplace_back(), read_item)) items.pop_back();
+    return StreamList<T>::FromStored(*stored.header(), std::move(items), in.stored());
 }
 
 template <class T, class WriteItem>

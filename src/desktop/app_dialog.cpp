@@ -120,8 +120,10 @@ constexpr int kNoticeLines = 3;
 // The narrowest width at which every notice the dialog can show fits in
 // kNoticeLines lines of `metrics`.
 int NoticeWidth(const QFontMetrics& metrics, std::size_t widest_field) {
-    // A wide character in the refusal, the widest field in the others.
-    const QString notices[] = {RefusedCharacterNotice(U'\u4E2D'), LengthNotice(widest_field),
+    // Refusals of characters from other scripts (each may come from another
+    // font, of its own width), the widest field in the others.
+    const QString notices[] = {RefusedCharacterNotice(U'\u4E2D'), RefusedCharacterNotice(U'\u03A9'),
+                               RefusedCharacterNotice(U'\u2192'), LengthNotice(widest_field),
                                LinesLengthNotice(widest_field)};
     int width = 0;
     for (const QString& notice : notices) {
@@ -132,6 +134,56 @@ int NoticeWidth(const QFontMetrics& metrics, std::size_t widest_field) {
         width = std::max(width, fits);
     }
     return width;
+}
+
+// The letter a text marks with '&' for Alt, in lower case; null when none
+// ("&&" is a plain ampersand).
+QChar MarkedLetter(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] != u'&') return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// `label` with a letter marked for Alt that `taken` does not hold yet: the
+// first letter of a word when one is free, else any free letter or digit.
+// The letter joins `taken`. A label marked already keeps its letter.
+QString WithAccessKey(const QString& label, QString& taken) {
+    if (!MarkedLetter(label).isNull()) return label;
+    auto is_free = [&](qsizetype i) {
+        return label[i].isLetterOrNumber() && !taken.contains(label[i].toLower());
+    };
+    auto starts_word = [&](qsizetype i) { return i == 0 || !label[i - 1].isLetterOrNumber(); };
+    qsizetype pick = -1;
+    for (bool word_start : {true, false}) {
+        for (qsizetype i = 0; pick < 0 && i < label.size(); ++i)
+            if (is_free(i) && (!word_start || starts_word(i))) pick = i;
+    }
+    if (pick < 0) return label;
+    taken += label[pick].toLower();
+    return label.left(pick) + u'&' + label.mid(pick);
+}
+
+// The buttons under a check list.
+struct CheckButton {
+    const char* title;
+    Qt::CheckState state;
+    const char* name;
+};
+constexpr CheckButton kCheckButtons[] = {
+    {QT_TRANSLATE_NOOP("zore::desktop::AppDialog", "Check &all"), Qt::Checked, "check-all"},
+    {QT_TRANSLATE_NOOP("zore::desktop::AppDialog", "Check &none"), Qt::Unchecked, "check-none"},
+};
+
+// A check list's rows as wide as their widest text, every column shown,
+// within `limit` pixels.
+int CheckListWidth(const QTreeWidget& tree, int limit) {
+    int width = 2 * tree.frameWidth() +
+                tree.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &tree);
+    for (int column = 0; column < tree.columnCount(); ++column) width += tree.columnWidth(column);
+    return std::min(width, limit);
 }
 
 }  // namespace
@@ -173,6 +225,13 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
     // form a table under one heading per column; the others a form.
     std::optional<RepeatedRows> rows = FindRepeatedRows(form_layout.controls);
     std::size_t table_start = rows ? rows->start : form_layout.controls.size();
+    // Every field label gets a letter of its own for Alt, besides the
+    // buttons' letters and those the table sets.
+    QString taken;
+    for (const auto& [id, title] : ButtonTitles(form_layout)) taken += MarkedLetter(title);
+    for (const ControlLayout& control : form_layout.controls)
+        taken += MarkedLetter(FromUtf8(control.label));
+    taken.remove(QChar());
     auto* fields = new QFormLayout;
     layout->addLayout(fields);
     for (std::size_t i = 0; i < table_start; ++i) {
@@ -182,10 +241,13 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
         const bool own_label = control.kind == ControlKind::kLabel ||
                                control.kind == ControlKind::kCheckList ||
                                control.kind == ControlKind::kCheckBox || control.label.empty();
-        if (own_label) {
+        if (control.kind == ControlKind::kCheckList) {
+            fields->addRow(widget);
+            fields->addRow(MakeCheckButtons(*fields_.back().checks));
+        } else if (own_label) {
             fields->addRow(widget);
         } else {
-            auto* label = new QLabel(FromUtf8(control.label), this);
+            auto* label = new QLabel(WithAccessKey(FromUtf8(control.label), taken), this);
             label->setBuddy(widget->focusProxy() ? widget->focusProxy() : widget);
             fields->addRow(label, widget);
         }
@@ -200,7 +262,7 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
             QWidget* widget = AddControl(control, form);
             table->addWidget(widget, row, column);
             if (row == 1) {
-                auto* heading = new QLabel(FromUtf8(control.label), this);
+                auto* heading = new QLabel(WithAccessKey(FromUtf8(control.label), taken), this);
                 heading->setBuddy(widget->focusProxy() ? widget->focusProxy() : widget);
                 table->addWidget(heading, 0, column);
             }
@@ -263,8 +325,15 @@ QWidget* AppDialog::MakeControl(const ControlLayout& form_layout, const FormValu
             QString text =
                 value.text.empty() ? FromUtf8(form_layout.label) : FromCp1252(value.text);
             widget = field.label = new QLabel(text, this);
+            if (form_layout.width > 0) {
+                field.label->setWordWrap(true);
+                field.label->setMinimumWidth(WidthFor(*field.label, form_layout.width));
+            }
             break;
         }
+        case ControlKind::kReadOnlyText:
+            widget = field.text = MakeReadOnlyText(form_layout, value);
+            break;
         case ControlKind::kCheckList:
             widget = field.checks = MakeCheckList(form_layout, value);
             break;
@@ -329,6 +398,18 @@ QPlainTextEdit* AppDialog::MakeTextEdit(const ControlLayout& form_layout, const 
     return text;
 }
 
+QPlainTextEdit* AppDialog::MakeReadOnlyText(const ControlLayout& form_layout,
+                                            const FormValue& value) {
+    // Tall enough for a few findings at once; the rest scroll.
+    constexpr int kShownLines = 12;
+    auto* text = new QPlainTextEdit(FromStoredLines(value.text), this);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setMinimumWidth(WidthFor(*text, form_layout.width));
+    text->setMinimumHeight(text->fontMetrics().lineSpacing() * kShownLines + 12);
+    return text;
+}
+
 QWidget* AppDialog::MakeComboEdit(const ControlLayout& form_layout, const FormValue& value,
                                   Field& field) {
     // An edit line over a list that is always visible; picking an entry
@@ -385,32 +466,80 @@ QTreeWidget* AppDialog::MakeCheckList(const ControlLayout& form_layout, const Fo
     for (int column = 0; column < tree->columnCount(); ++column)
         tree->resizeColumnToContents(column);
     if (tree->topLevelItemCount() > 0) tree->setCurrentItem(tree->topLevelItem(0));
-    tree->setMinimumWidth(WidthFor(*tree, 48));
+    // Wide enough that every column shows when the dialog opens, as far as
+    // the screen allows.
+    const QRect screen =
+        (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+    tree->setMinimumWidth(
+        std::max(WidthFor(*tree, 48), CheckListWidth(*tree, screen.width() * 9 / 10 - 40)));
+    // Several rows are checked at once: select them (Shift, Ctrl, Ctrl+A),
+    // then Space.
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->installEventFilter(this);
     return tree;
+}
+
+QWidget* AppDialog::MakeCheckButtons(QTreeWidget& tree) {
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const CheckButton& check : kCheckButtons) {
+        auto* button = new QPushButton(tr(check.title), box);
+        button->setAutoDefault(false);
+        button->setObjectName(QString::fromLatin1(check.name));
+        connect(button, &QPushButton::clicked, this, [&tree, state = check.state] {
+            for (int i = 0; i < tree.topLevelItemCount(); ++i)
+                tree.topLevelItem(i)->setCheckState(0, state);
+        });
+        row->addWidget(button);
+    }
+    row->addStretch();
+    return box;
+}
+
+// Space sets every selected row to the opposite of the current row's check,
+// so that a selection of mixed rows ends alike.
+void AppDialog::ToggleSelectedChecks(QTreeWidget& tree) {
+    QTreeWidgetItem* current = tree.currentItem();
+    QList<QTreeWidgetItem*> rows = tree.selectedItems();
+    if (current && !rows.contains(current)) rows.append(current);
+    if (rows.isEmpty()) return;
+    const Qt::CheckState from = current ? current->checkState(0) : rows.first()->checkState(0);
+    const Qt::CheckState to = from == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    for (QTreeWidgetItem* row : rows) row->setCheckState(0, to);
+}
+
+std::vector<std::pair<int, QString>> AppDialog::ButtonTitles(const DialogLayout& form_layout) {
+    std::vector<std::pair<int, QString>> titles{{kIdOk, tr("OK")}};
+    if (form_layout.has_cancel) titles.emplace_back(kIdCancel, tr("Cancel"));
+    if (form_layout.has_delete) titles.emplace_back(kIdDelete, tr("&Delete"));
+    if (form_layout.has_help) titles.emplace_back(kIdHelp, tr("&Help"));
+    for (const ControlLayout& control : form_layout.controls) {
+        if (control.kind != ControlKind::kCheckList) continue;
+        for (const CheckButton& check : kCheckButtons) titles.emplace_back(0, tr(check.title));
+    }
+    return titles;
 }
 
 void AppDialog::AddButtons(const DialogLayout& form_layout) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto add = [this, row](int id, const QString& title, auto&& on_click) {
+    for (const auto& [id, title] : ButtonTitles(form_layout)) {
+        if (id == 0) continue;  // not in the row
         auto* button = new QPushButton(title, this);
         button->setObjectName(QStringLiteral("button-%1").arg(id));
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, on_click);
+        if (id == kIdHelp) {
+            connect(button, &QPushButton::clicked, this, [this] {
+                if (actions_.help) actions_.help();
+            });
+        } else {
+            connect(button, &QPushButton::clicked, this, [this, id = id] { done(id); });
+        }
+        if (id == kIdOk) button->setDefault(true);
+        if (id == kIdDelete) button->setEnabled(form_layout.delete_enabled);
         row->addWidget(button);
         buttons_.emplace_back(id, button);
-        return button;
-    };
-    add(kIdOk, tr("OK"), [this] { done(kIdOk); })->setDefault(true);
-    if (form_layout.has_cancel) add(kIdCancel, tr("Cancel"), [this] { done(kIdCancel); });
-    if (form_layout.has_delete) {
-        QPushButton* remove = add(kIdDelete, tr("&Delete"), [this] { done(kIdDelete); });
-        remove->setEnabled(form_layout.delete_enabled);
-    }
-    if (form_layout.has_help) {
-        add(kIdHelp, tr("&Help"), [this] {
-            if (actions_.help) actions_.help();
-        });
     }
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
@@ -498,6 +627,16 @@ void AppDialog::WatchList(QListWidget& list) {
 bool AppDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (auto* tree = qobject_cast<QTreeWidget*>(watched); tree && key->key() == Qt::Key_Space) {
+            // Ctrl+Space picks the current row or leaves it, as in other
+            // lists, instead of checking it alone.
+            if (key->modifiers() & Qt::ControlModifier)
+                tree->selectionModel()->select(
+                    tree->currentIndex(), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+            else
+                ToggleSelectedChecks(*tree);
+            return true;
+        }
         const bool step = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
         for (const Field& field : fields_) {
             if (!step || !field.list || field.list->count() == 0) continue;

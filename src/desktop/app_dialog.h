@@ -67,8 +67,14 @@ class AppDialog : public QDialog {
     QWidget* MakeControl(const ControlLayout& form_layout, const FormValue& value, Field& field);
     QLineEdit* MakeLineEdit(const ControlLayout& form_layout, const FormValue& value);
     QPlainTextEdit* MakeTextEdit(const ControlLayout& form_layout, const FormValue& value);
+    QPlainTextEdit* MakeReadOnlyText(const ControlLayout& form_layout, const FormValue& value);
     QWidget* MakeComboEdit(const ControlLayout& form_layout, const FormValue& value, Field& field);
     QTreeWidget* MakeCheckList(const ControlLayout& form_layout, const FormValue& value);
+    QWidget* MakeCheckButtons(QTreeWidget& tree);
+    void ToggleSelectedChecks(QTreeWidget& tree);
+    // The buttons of the dialog by id, with their titles; id 0 for those of
+    // a check list, which stand under it.
+    static std::vector<std::pair<int, QString>> ButtonTitles(const DialogLayout& form_layout);
     void AddButtons(const DialogLayout& form_layout);
     void PickRow(const Field& field, int row);
     void AddNoticeLine(const DialogLayout& form_layout);

@@ -5,12 +5,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -48,6 +50,16 @@ class MenuBarStyle : public QProxyStyle {
     }
 };
 
+// The size the window has when it is not maximized (where no window manager
+// maximizes it): two thirds of the screen each way, at least what its menu
+// bar needs, within the screen.
+QSize NormalWindowSize(const QWidget& window) {
+    const QRect screen = window.screen()->availableGeometry();
+    return QSize(screen.width() * 2 / 3, screen.height() * 2 / 3)
+        .expandedTo(window.minimumSizeHint())
+        .boundedTo(screen.size());
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port_(port) {
@@ -60,6 +72,7 @@ MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port
     menuBar()->setStyle(menu_style);
     BuildMenus();
     RefreshRecentDataSets();
+    resize(NormalWindowSize(*this));
     port_.Attach(this);
 }
 
@@ -118,6 +131,41 @@ void MainWindow::Refresh() {
     RefreshRecentDataSets();
 }
 
+QStringList RecentEntryNames(const QStringList& paths) {
+    QStringList names;
+    std::vector<QStringList> folders;  // each path's folders, innermost first
+    for (const QString& path : paths) {
+        QStringList parts = QDir::fromNativeSeparators(path).split(u'/', Qt::SkipEmptyParts);
+        names << (parts.isEmpty() ? path : parts.takeLast());
+        std::reverse(parts.begin(), parts.end());
+        folders.push_back(parts);
+    }
+    // The innermost `depth` folders of entry i, outermost first.
+    auto tail = [&](qsizetype i, qsizetype depth) {
+        QStringList shown = folders[i].mid(0, depth);
+        std::reverse(shown.begin(), shown.end());
+        return shown.join(u'/');
+    };
+    QStringList entries = names;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        std::vector<qsizetype> same;
+        for (qsizetype j = 0; j < names.size(); ++j)
+            if (j != i && names[j] == names[i]) same.push_back(j);
+        if (same.empty()) continue;
+        // The fewest folders that tell this entry from each of the others.
+        qsizetype depth = 1;
+        while (depth < folders[i].size() && std::ranges::any_of(same, [&](qsizetype j) {
+                   return tail(j, depth) == tail(i, depth);
+               }))
+            ++depth;
+        // A path shown whole keeps its leading slash.
+        QString where = tail(i, depth);
+        if (depth >= folders[i].size() && QDir::isAbsolutePath(paths[i])) where.prepend(u'/');
+        entries[i] = QStringLiteral("%1 (%2)").arg(names[i], where);
+    }
+    return entries;
+}
+
 // "&1 plant.zo1" and so on, then a separator. The old entries go later:
 // one of them may be the entry being chosen.
 void MainWindow::RefreshRecentDataSets() {
@@ -132,11 +180,17 @@ void MainWindow::RefreshRecentDataSets() {
     }
     recent_actions_.clear();
     recent_separator_ = nullptr;
+    QStringList full_paths;
+    for (const std::string& path : paths) full_paths << FromPath(path);
+    const QStringList names = RecentEntryNames(full_paths);
+    // The whole path shows as the entry's tip.
+    recent_menu_->setToolTipsVisible(true);
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        QString name = QFileInfo(FromPath(paths[i])).fileName();
+        QString name = names[static_cast<qsizetype>(i)];
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), recent_menu_);
-        action->setData(FromPath(paths[i]));
+        action->setData(full_paths[static_cast<qsizetype>(i)]);
+        action->setToolTip(QDir::toNativeSeparators(full_paths[static_cast<qsizetype>(i)]));
         recent_menu_->insertAction(recent_anchor_, action);
         connect(action, &QAction::triggered, this, [this, path = paths[i]] {
             program_.OpenRecent(path);
@@ -244,10 +298,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-// Keys that only modify the next one, or open the menus, on their own.
+// Keys that only modify the next one, switch a lock, or open the menus, on
+// their own.
 constexpr Qt::Key kModifierAndMenuKeys[] = {
-    Qt::Key_Shift,   Qt::Key_Control, Qt::Key_Alt,     Qt::Key_AltGr,   Qt::Key_Meta,
-    Qt::Key_Super_L, Qt::Key_Super_R, Qt::Key_Hyper_L, Qt::Key_Hyper_R, Qt::Key_F10,
+    Qt::Key_Shift,   Qt::Key_Control,    Qt::Key_Alt,         Qt::Key_AltGr,   Qt::Key_Meta,
+    Qt::Key_Super_L, Qt::Key_Super_R,    Qt::Key_Hyper_L,     Qt::Key_Hyper_R, Qt::Key_CapsLock,
+    Qt::Key_NumLock, Qt::Key_ScrollLock, Qt::Key_Mode_switch, Qt::Key_F10,
 };
 
 // A modifier alone, or a key on its way to the menus: Alt with a letter
@@ -263,6 +319,7 @@ bool IsModifierOrMenuKey(const QKeyEvent& key) {
 // pressed first, goes nowhere, Alt and F10 are the menus' own, and the
 // shortcut of an entry that is grayed still reaches the menu, not the window.
 bool MainWindow::HandleShortcutInChild(const QKeyEvent& key) {
+    if (HandleWindowKey(key)) return true;
     if (IsModifierOrMenuKey(key)) return true;
     const QKeySequence pressed(key.keyCombination());
     for (const auto& [id, action] : actions_) {
@@ -287,10 +344,32 @@ bool MainWindow::HandleMenuKey(QMenu& menu, const QKeyEvent& key) {
     return true;
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        bool shift = event->modifiers() & Qt::ShiftModifier;
+// F1 asks for help and F10 opens the menu bar, over the main window and
+// over a listing alike: neither closes the listing.
+bool MainWindow::HandleWindowKey(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_F1) {
+        const bool shift = key.modifiers() & Qt::ShiftModifier;
         program_.HandleHelpKey(shift ? HelpKey::kShiftF1 : HelpKey::kF1);
+        return true;
+    }
+    if (key.key() == Qt::Key_F10 && !(key.modifiers() & ~Qt::KeypadModifier)) {
+        OpenMenuBar();
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::OpenMenuBar() {
+    for (QAction* title : menuBar()->actions()) {
+        if (!title->isVisible() || !title->isEnabled()) continue;
+        menuBar()->setActiveAction(title);
+        return;
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (HandleWindowKey(*event)) {
+        return;
     } else if (event->key() == Qt::Key_Escape) {
         program_.HandleHelpKey(HelpKey::kEscape);
     } else {

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include "common/program.h"
 #include "desktop/report_windows.h"
@@ -60,6 +61,8 @@ class MainWindow : public QMainWindow {
     // A key of a menu entry pressed in a title or report window: it goes to
     // the entry, never closes the window.
     bool HandleShortcutInChild(const QKeyEvent& key);
+    bool HandleWindowKey(const QKeyEvent& key);
+    void OpenMenuBar();
     void WatchKeysOf(QWidget& window);
     void CloseOwnedWindows();
 
@@ -79,6 +82,11 @@ class MainWindow : public QMainWindow {
     bool activated_ = false;
     bool closing_from_program_ = false;
 };
+
+// The names the recent data sets show: the file name, and where several
+// have the same one, the fewest innermost folders that tell each apart
+// ("plant.zo1 (site-a)").
+QStringList RecentEntryNames(const QStringList& paths);
 
 // The popup titles of a menu path: '/' opens a submenu, "//" is a slash
 // within a title ("&Repairs//Downtime/&Report").

@@ -59,11 +59,14 @@ void QtCanvas::DrawText(int x, int y, std::string_view text, TextAlign align, in
         return x;
     };
     int left = left_of(width);
-    const bool clipped = clip_width < width;
+    // A text that does not fit its room stops one blank character short of
+    // it, so that it never runs into the next column's text.
+    const int room = clip_width == kNoClip ? kNoClip : clip_width - metrics.averageCharWidth();
+    if (room <= 0) return;
+    const bool clipped = room < width;
     if (clipped) {
         painter_.save();
-        painter_.setClipRect(QRect(left_of(clip_width), y, clip_width, metrics.height()),
-                             Qt::IntersectClip);
+        painter_.setClipRect(QRect(left_of(room), y, room, metrics.height()), Qt::IntersectClip);
     }
     painter_.fillRect(QRect(left, y, width, metrics.height()), text_background_);
     painter_.setPen(text_color_);

@@ -201,9 +201,9 @@ int QtPort::RunDialog(const DialogLayout& dialog, DialogForm& form) {
     DialogActions actions;
     if (window_) {
         Program& program = window_->program();
-        actions.help = [this, &program] {
-            OpenHelp(program.HelpFile(), program.DialogHelpContext());
-        };
+        const int context =
+            dialog.help_context != 0 ? dialog.help_context : program.DialogHelpContext();
+        actions.help = [this, &program, context] { OpenHelp(program.HelpFile(), context); };
     }
     AppDialog shown(dialog, form, std::move(actions), Owner());
     NormalCursor normal(wait_depth_);

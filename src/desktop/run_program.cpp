@@ -1,11 +1,13 @@
 #include "desktop/run_program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -69,6 +71,74 @@ bool DataSetArgument(int argc, char* argv[], std::optional<std::string>& path) {
     return true;
 }
 
+// Qt's own choice of platform: the environment or -platform on the
+// command line.
+bool PlatformChosen(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "-platform") return true;
+    return false;
+}
+
+bool DisplayNamed() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+const ProgramInfo* g_starting = nullptr;
+QtMessageHandler g_usual_messages = nullptr;
+
+void PrintNoDisplay(const ProgramInfo& info) {
+    std::fprintf(stderr,
+                 "%.*s: there is no display to show the window on; to run it on a virtual "
+                 "display: xvfb-run -a -s '-screen 0 1280x800x24' %.*s [%.*s]\n",
+                 static_cast<int>(info.name.size()), info.name.data(),
+                 static_cast<int>(info.name.size()), info.name.data(),
+                 static_cast<int>(info.data_file.size()), info.data_file.data());
+}
+
+// While the application starts, a display that cannot be reached (DISPLAY
+// names no server) ends the program with the one line above instead of
+// Qt's abort; Qt's own reason, a warning before it, stays on stderr.
+void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && g_starting) {
+        PrintNoDisplay(*g_starting);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (g_usual_messages) g_usual_messages(type, context, text);
+}
+
+// With ZORE_EXIT_AFTER_FIRST_PAINT=1 in the environment the program ends
+// once its main window has painted with the data set of the command line
+// open: the start-up benchmark measures the time until then.
+bool ExitAfterFirstPaint() {
+    const char* value = std::getenv("ZORE_EXIT_AFTER_FIRST_PAINT");
+    return value && std::string_view(value) == "1";
+}
+
+// Quits the application at the first paint of the window it watches once
+// armed.
+class QuitAtPaint : public QObject {
+  public:
+    void Arm(QWidget& window) {
+        armed_ = true;
+        window.update();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (armed_ && event->type() == QEvent::Paint) {
+            armed_ = false;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool armed_ = false;
+};
+
 }  // namespace
 
 int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const ProgramFactory& make) {
@@ -88,7 +158,15 @@ int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const Pro
         PrintUsage(stderr, info);
         return 2;
     }
+    if (!PlatformChosen(argc, argv) && !DisplayNamed()) {
+        PrintNoDisplay(info);
+        return 1;
+    }
+    g_starting = &info;
+    g_usual_messages = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_usual_messages);
+    g_starting = nullptr;
     QApplication::setApplicationName(FromUtf8(info.name));
     QApplication::setApplicationVersion(FromUtf8(info.version));
     // Lets the desktop match the windows to their menu entry and icon.
@@ -103,9 +181,17 @@ int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const Pro
     QtPort port;
     std::unique_ptr<Program> program = make(port);
     MainWindow window(*program, port);
+    QuitAtPaint quit_at_paint;
+    const bool exit_after_paint = ExitAfterFirstPaint();
+    if (exit_after_paint) window.installEventFilter(&quit_at_paint);
     window.showMaximized();
     if (path) {
-        QTimer::singleShot(0, &window, [&program, p = *path] { program->OpenFromCommandLine(p); });
+        QTimer::singleShot(0, &window, [&, p = *path] {
+            program->OpenFromCommandLine(p);
+            if (exit_after_paint) quit_at_paint.Arm(window);
+        });
+    } else if (exit_after_paint) {
+        quit_at_paint.Arm(window);
     }
     return QApplication::exec();
 }

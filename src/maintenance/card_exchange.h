@@ -25,6 +25,7 @@ void ExportCsv(const DataSet& data, ExportKind kind, bool bom, ByteSink& sink,
 
 struct ImportOptions {
     bool add_areas = false;  // areas the records name and the list lacks are added
+    ImportReading reading{};
 };
 
 // A checked import, ready to be applied: what it found, and the changes.
@@ -32,6 +33,7 @@ struct ImportPlan {
     ImportSummary summary;
     std::vector<std::string> areas_to_add;  // Windows-1252
     std::vector<InventoryCard> card_sets;   // added with empty maintenance and repair cards
+    std::vector<FieldUpdate> card_updates;  // fields of inventory cards, card by card
     struct RowChange {
         std::size_t card_set = 0;  // position in the card lists
         std::size_t row = 0;       // 0..4
@@ -42,12 +44,16 @@ struct ImportPlan {
 };
 
 // Reads and checks the CSV bytes `csv` of `kind` (kInventory or kMaintenance)
-// against `data`; nothing is changed.
+// against `data`; nothing is changed. In an update an inventory record
+// changes the card set of its inventory code (a code no card has adds one),
+// a maintenance record the row its code and row name.
 ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv,
                       const ImportOptions& options);
 
 // Applies a plan that is ok() to the set it was made for (unchanged since):
-// adds the areas and the card sets, fills or replaces the rows. The set is
+// adds the areas, changes and adds the card sets (a changed area or item
+// goes to the set's maintenance and repair cards), fills or changes the
+// rows. The set is
 // marked changed; the next save records the history's `added` lines.
 void ApplyImport(DataSet& data, const ImportPlan& plan);
 

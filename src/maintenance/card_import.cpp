@@ -16,7 +16,8 @@ namespace {
 
 // --- Inventory cards -----------------------------------------------------------------
 
-constexpr auto kInventoryColumns = ImportColumnsOf(kInventoryFields, kRequiredInventoryFields);
+constexpr auto kInventoryColumns =
+    ImportColumnsOf(kInventoryFields, kRequiredInventoryFields, kInvCode);
 
 std::string ColumnName(InventoryColumn field) {
     return std::string(kInventoryFields[field].name);
@@ -27,66 +28,145 @@ std::size_t RoomForCardSets(const DataSet& data) {
     return std::min({data.inventory().Room(), data.maintenance().Room(), data.repairs().Room()});
 }
 
-// The area of a new card: one of the list, or one to add when allowed.
-void CheckArea(const std::string& area, std::size_t line, const DataSet& data,
-               const ImportOptions& options, ImportPlan& plan, std::vector<std::size_t>& lines) {
-    // An area too long for its field is refused for that alone.
-    if (area.empty() || area.size() > kInventoryFields[kInvArea].width) return;
-    if (data.areas().names.Contains(area)) return;
-    if (!options.add_areas) {
-        plan.summary.errors.push_back(
-            {line, ColumnName(kInvArea),
-             ImportReasonText(ImportReason::kUnknownArea, {QuotedText(area)})});
-        return;
+// How the card sets of a code are named in an error: their items and areas.
+std::string CardSetsNamed(const DataSet& data, std::string_view code) {
+    std::string named;
+    for (const std::size_t i :
+         PositionsWithCode(data.inventory(), &InventoryCard::inventory_code, code)) {
+        const InventoryCard& card = data.inventory()[i];
+        named +=
+            (named.empty() ? "" : ", ") + QuotedText(card.item) + " in " + QuotedText(card.area);
     }
-    const auto& adding = plan.areas_to_add;
-    if (std::find(adding.begin(), adding.end(), area) != adding.end()) return;
-    plan.areas_to_add.push_back(area);
-    lines.push_back(line);
+    return named;
 }
 
-void PlanInventory(const DataSet& data, const ImportFile& file, const ImportOptions& options,
-                   ImportPlan& plan) {
-    std::vector<ImportError>& errors = plan.summary.errors;
-    ImportCodes codes(data.inventory(), &InventoryCard::inventory_code);
-    std::vector<std::size_t> card_lines, area_lines;
-    for (const ImportRecord& record : file.records) {
-        if (!record.readable) continue;
-        InventoryCard card = CardOfRecord(kInventoryFields, record);
-        RequireTexts(record, kRequiredInventoryFields, kInventoryColumns, errors);
-        CheckArea(record.texts[kInvArea], record.line, data, options, plan, area_lines);
-        const std::string& code = record.texts[kInvCode];
-        if (!code.empty())
-            if (auto taken = codes.Claim(code, record.line, ColumnName(kInvCode)))
-                errors.push_back(std::move(*taken));
-        plan.card_sets.push_back(std::move(card));
-        card_lines.push_back(record.line);
-    }
-    CheckRoom(RoomForCardSets(data), card_lines, ImportReason::kNoRoomForCardSets, errors);
-    CheckRoom(data.areas().names.texts.Room(), area_lines, ImportReason::kNoRoomForAreas, errors);
-    plan.summary.cards_added = plan.card_sets.size();
-    plan.summary.areas_added = plan.areas_to_add;
+ImportError SeveralSetsError(const DataSet& data, const std::string& code, std::size_t line) {
+    const std::size_t count =
+        PositionsWithCode(data.inventory(), &InventoryCard::inventory_code, code).size();
+    return SeveralCardsError(code, line, ColumnName(kInvCode), count, CardSetsNamed(data, code));
 }
+
+bool Updating(const ImportOptions& options) {
+    return options.reading.mode == ImportMode::kAddAndUpdate;
+}
+
+class InventoryPlanner {
+  public:
+    InventoryPlanner(const DataSet& data, const ImportFile& file, const ImportOptions& options,
+                     ImportPlan& plan)
+        : data_(data),
+          file_(file),
+          options_(options),
+          plan_(plan),
+          codes_(data.inventory(), &InventoryCard::inventory_code) {}
+
+    void Plan(const ImportRecord& record) {
+        const std::string& code = record.texts[kInvCode];
+        if (!Updating(options_) || code.empty()) return Add(record);
+        if (auto repeated = codes_.ClaimInFile(code, record.line, ColumnName(kInvCode)))
+            return errors().push_back(std::move(*repeated));
+        const std::optional<std::size_t> set = codes_.InList(code);
+        if (!set) {
+            plan_.summary.added_keys.push_back(QuotedText(code));
+            return Add(record);
+        }
+        if (*set == ImportCodes::kSeveral)
+            return errors().push_back(SeveralSetsError(data_, code, record.line));
+        Update(record, *set);
+    }
+
+    void Finish() {
+        CheckRoom(RoomForCardSets(data_), card_lines_, ImportReason::kNoRoomForCardSets, errors());
+        CheckRoom(data_.areas().names.texts.Room(), area_lines_, ImportReason::kNoRoomForAreas,
+                  errors());
+        plan_.summary.added = plan_.card_sets.size();
+        plan_.summary.updated = updated_;
+        plan_.summary.areas_added = plan_.areas_to_add;
+    }
+
+  private:
+    std::vector<ImportError>& errors() { return plan_.summary.errors; }
+
+    void Add(const ImportRecord& record) {
+        RequireTexts(record, kRequiredInventoryFields, kInventoryColumns, errors());
+        for (const std::size_t column : AllColumns(kInventoryFieldCount))
+            CheckStoredText(record, column, kInventoryColumns, errors());
+        CheckArea(record.texts[kInvArea], record.line);
+        const std::string& code = record.texts[kInvCode];
+        // In an update a repeated code was refused already.
+        if (!code.empty() && !Updating(options_))
+            if (auto taken = codes_.Claim(code, record.line, ColumnName(kInvCode)))
+                errors().push_back(std::move(*taken));
+        plan_.card_sets.push_back(CardOfRecord(kInventoryFields, record));
+        card_lines_.push_back(record.line);
+    }
+
+    // Only what differs from the card is checked: a file exported from the
+    // set goes back in whatever the set already holds.
+    void Update(const ImportRecord& record, std::size_t set) {
+        const std::vector<std::size_t> changed =
+            ChangedColumns(kInventoryFields, record, file_.named, data_.inventory()[set]);
+        if (changed.empty()) {
+            ++plan_.summary.unchanged;
+            return;
+        }
+        CheckChangedTexts(record, changed, kRequiredInventoryFields, kInventoryColumns, errors());
+        if (std::find(changed.begin(), changed.end(), std::size_t{kInvArea}) != changed.end())
+            CheckArea(record.texts[kInvArea], record.line);
+        AddFieldUpdates(set, changed, record, plan_.card_updates);
+        ++updated_;
+    }
+
+    // The area of a new or changed card: one of the list, or one to add
+    // when allowed.
+    void CheckArea(const std::string& area, std::size_t line) {
+        // An area too long for its field is refused for that alone.
+        if (area.empty() || area.size() > kInventoryFields[kInvArea].width) return;
+        if (data_.areas().names.Contains(area)) return;
+        if (!options_.add_areas) {
+            errors().push_back({line, ColumnName(kInvArea),
+                                ImportReasonText(ImportReason::kUnknownArea, {QuotedText(area)})});
+            return;
+        }
+        const auto& adding = plan_.areas_to_add;
+        if (std::find(adding.begin(), adding.end(), area) != adding.end()) return;
+        plan_.areas_to_add.push_back(area);
+        area_lines_.push_back(line);
+    }
+
+    const DataSet& data_;
+    const ImportFile& file_;
+    const ImportOptions& options_;
+    ImportPlan& plan_;
+    ImportCodes codes_;
+    std::vector<std::size_t> card_lines_, area_lines_;
+    std::size_t updated_ = 0;
+};
 
 // --- Maintenance rows ------------------------------------------------------------------
 
 // The card set is named by its inventory card's area and item, and by its
-// code where several have them; `row` chooses the row, else the first empty.
+// code where several have them; in an update by its code alone, the area
+// and item checked when given. `row` chooses the row, else the first empty.
 enum MaintenanceImportColumn : std::size_t { kMiArea, kMiItem, kMiCode, kMiRow, kMiFirstField };
 
 constexpr std::array<ImportColumn, kMiFirstField + kRowFieldCount> MaintenanceImportColumns() {
     std::array<ImportColumn, kMiFirstField + kRowFieldCount> columns{{
-        {kInventoryFields[kInvArea].name, 0, true},
-        {kInventoryFields[kInvItem].name, 0, true},
-        {kInventoryFields[kInvCode].name, 0, false},
-        {"row", 0, false},
+        {kInventoryFields[kInvArea].name, 0, true, false, false},
+        {kInventoryFields[kInvItem].name, 0, true, false, false},
+        {kInventoryFields[kInvCode].name, 0, false, true, false},
+        {"row", 0, false, false, false},
     }};
     for (std::size_t f = 0; f < kRowFieldCount; ++f)
         columns[kMiFirstField + f] = {kMaintenanceActionFields[f].name,
-                                      kMaintenanceActionFields[f].width, false};
+                                      kMaintenanceActionFields[f].width, false, false, true};
     return columns;
 }
 constexpr auto kMaintenanceColumns = MaintenanceImportColumns();
+
+constexpr std::size_t kMiLastDate = kMiFirstField + std::size_t{kLastDate};
+constexpr std::size_t kMiNextDate = kMiFirstField + std::size_t{kNextDate};
+constexpr std::size_t kMiInterval = kMiFirstField + std::size_t{kIntervalDays};
 
 std::string MaintenanceColumnName(std::size_t column) {
     return std::string(kMaintenanceColumns[column].name);
@@ -105,53 +185,158 @@ bool EmptyRow(const MaintenanceAction& row) {
     return true;
 }
 
+bool WholeNumber(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The rows of one card as the file leaves them so far, and which of them an
-// earlier record wrote.
+// earlier record wrote (with its line).
 struct PlannedCard {
     std::array<MaintenanceAction, kCardRows> rows;
-    std::array<bool, kCardRows> written{};
+    std::array<std::size_t, kCardRows> written_on{};  // 0: not written
 };
 
 class MaintenancePlanner {
   public:
-    MaintenancePlanner(const DataSet& data, ImportPlan& plan) : data_(data), plan_(plan) {
+    MaintenancePlanner(const DataSet& data, const ImportFile& file, const ImportOptions& options,
+                       ImportPlan& plan)
+        : data_(data),
+          file_(file),
+          update_(Updating(options)),
+          plan_(plan),
+          codes_(data.inventory(), &InventoryCard::inventory_code) {
+        if (update_) return;
         for (std::size_t i = 0; i < data.inventory().size(); ++i) {
             const InventoryCard& card = data.inventory()[i];
             sets_[CardSetKey(card.area, card.item)].push_back(i);
         }
     }
 
-    void Plan(const ImportRecord& record) {
+    void Plan(ImportRecord& record) {
         const std::size_t errors_before = errors().size();
-        const bool has_area = RequireText(record, kMiArea, kMaintenanceColumns, errors());
-        const bool named = RequireText(record, kMiItem, kMaintenanceColumns, errors()) && has_area;
-        const std::optional<std::size_t> set = named ? FindCardSet(record) : std::nullopt;
+        TakeIsoDates(record);
+        const std::optional<std::size_t> set =
+            update_ ? FindCardSetByCode(record) : FindCardSetByNames(record);
         const std::optional<std::size_t> row = GivenRow(record);
-        MaintenanceAction action = Action(record);
-        if (set && errors().size() == errors_before) Place(record, *set, row, std::move(action));
+        if (set && errors().size() == errors_before)
+            Place(record, *set, row);
+        else
+            CheckChangedFields(record, GivenFields(record));
     }
 
   private:
-    // Into the row given, or the first empty one of the card as the file
-    // leaves it so far.
-    void Place(const ImportRecord& record, std::size_t set, std::optional<std::size_t> row,
-               MaintenanceAction action) {
-        PlannedCard& card = Planned(set);
-        const std::optional<std::size_t> k = row ? row : FirstEmptyRow(card);
-        if (!k) {
-            errors().push_back(
-                {record.line, "-",
-                 ImportReasonText(ImportReason::kNoEmptyRow, {QuotedText(record.texts[kMiItem])})});
-            return;
-        }
-        card.rows[*k] = action;
-        card.written[*k] = true;
-        plan_.rows.push_back({set, *k, std::move(action)});
-    }
-
     std::vector<ImportError>& errors() { return plan_.summary.errors; }
 
-    std::optional<std::size_t> FindCardSet(const ImportRecord& record) {
+    // A date given as YYYY-MM-DD is stored in the set's date format, which
+    // must hold its year.
+    void TakeIsoDates(ImportRecord& record) {
+        for (const std::size_t column : {kMiLastDate, kMiNextDate}) {
+            std::string& text = record.texts[column];
+            const std::optional<CalendarDate> iso = ParseIsoDate(text);
+            if (!iso) continue;
+            if (std::optional<std::string> stored = FormatDateExactly(data_.date_mask(), *iso)) {
+                text = std::move(*stored);
+                continue;
+            }
+            const YearRange years = YearsMaskHolds(data_.date_mask());
+            Refuse(record, MaintenanceColumnName(column), ImportReason::kYearNotHeld,
+                   {QuotedText(text), QuotedText(data_.date_mask()), std::to_string(years.first),
+                    std::to_string(years.last)});
+        }
+    }
+
+    // Into the row given, or the first empty one of the card as the file
+    // leaves it so far. Without an update only an empty row is written.
+    void Place(const ImportRecord& record, std::size_t set, std::optional<std::size_t> row) {
+        PlannedCard& card = Planned(set);
+        const std::optional<std::size_t> k = row ? row : FirstEmptyRow(card);
+        const std::string code = QuotedText(data_.inventory()[set].inventory_code);
+        if (!k)
+            return Refuse(
+                record, "-", ImportReason::kNoEmptyRow,
+                {QuotedText(record.texts[kMiItem].empty() ? data_.inventory()[set].item.str()
+                                                          : record.texts[kMiItem])});
+        const std::string row_number = std::to_string(*k + 1);
+        if (row && card.written_on[*k] != 0)
+            return Refuse(record, MaintenanceColumnName(kMiRow), ImportReason::kRowInFile,
+                          {row_number, code, std::to_string(card.written_on[*k])});
+        const MaintenanceAction& before = card.rows[*k];
+        if (!update_ && !EmptyRow(before))
+            return Refuse(record, MaintenanceColumnName(kMiRow), ImportReason::kRowNotEmpty,
+                          {row_number, code});
+        MaintenanceAction after = before;
+        std::vector<std::size_t> changed;
+        for (std::size_t f = 0; f < kRowFieldCount; ++f) {
+            const std::size_t column = kMiFirstField + f;
+            FieldText& field = after.*kMaintenanceActionFields[f].member;
+            if (!file_.named[column] || field == record.texts[column]) continue;
+            field = record.texts[column];
+            changed.push_back(column);
+        }
+        // A record refused takes no row, so that it costs no other record
+        // its place.
+        if (!changed.empty() && !CheckChangedFields(record, changed)) return;
+        card.written_on[*k] = record.line;
+        if (changed.empty()) {
+            ++plan_.summary.unchanged;
+            return;
+        }
+        FollowLastDate(before, after);
+        if (EmptyRow(before)) {
+            ++plan_.summary.added;
+            if (update_) plan_.summary.added_keys.push_back(code + " row " + row_number);
+        } else {
+            ++plan_.summary.updated;
+        }
+        card.rows[*k] = after;
+        plan_.rows.push_back({set, *k, std::move(after)});
+    }
+
+    // The row fields a record gives, checked as a new row's when it names no
+    // row it could be compared with.
+    std::vector<std::size_t> GivenFields(const ImportRecord& record) const {
+        std::vector<std::size_t> given;
+        for (std::size_t column = kMiFirstField; column < kMaintenanceColumns.size(); ++column)
+            if (file_.named[column] && !record.texts[column].empty()) given.push_back(column);
+        return given;
+    }
+
+    // A last date changed under a next date left as it was: the next date
+    // follows from it as on the maintenance card.
+    void FollowLastDate(const MaintenanceAction& before, MaintenanceAction& after) const {
+        if (after.last_date == before.last_date || after.last_date.empty() ||
+            after.next_date != before.next_date)
+            return;
+        after.next_date = NextDateText(data_.date_mask(), after.last_date, after.interval_days);
+    }
+
+    // One error per field: a date that does not read in the set's format,
+    // an interval that is not a whole number, then the text's own checks.
+    bool CheckChangedFields(const ImportRecord& record, const std::vector<std::size_t>& changed) {
+        const std::size_t before = errors().size();
+        const std::string& mask = data_.date_mask();
+        for (const std::size_t column : changed) {
+            const std::string& text = record.texts[column];
+            // An ISO date still here has a year the format cannot hold,
+            // said already.
+            const bool date = column == kMiLastDate || column == kMiNextDate;
+            if (text.empty() || (date && ParseIsoDate(text))) continue;
+            if (date && !ParseDateExactly(mask, text).valid)
+                Refuse(record, MaintenanceColumnName(column), ImportReason::kBadDate,
+                       {QuotedText(text), QuotedText(mask)});
+            else if (column == kMiInterval && !WholeNumber(text))
+                Refuse(record, MaintenanceColumnName(column), ImportReason::kNotWholeNumber,
+                       {QuotedText(text)});
+            else
+                CheckStoredText(record, column, kMaintenanceColumns, errors());
+        }
+        return errors().size() == before;
+    }
+
+    std::optional<std::size_t> FindCardSetByNames(const ImportRecord& record) {
+        const bool has_area = RequireText(record, kMiArea, kMaintenanceColumns, errors());
+        if (!RequireText(record, kMiItem, kMaintenanceColumns, errors()) || !has_area)
+            return std::nullopt;
         const std::string& area = record.texts[kMiArea];
         const std::string& item = record.texts[kMiItem];
         const std::string& code = record.texts[kMiCode];
@@ -174,6 +359,33 @@ class MaintenancePlanner {
         return std::nullopt;
     }
 
+    // In an update the code names the card set; the area and item, when
+    // given, must be its own.
+    std::optional<std::size_t> FindCardSetByCode(const ImportRecord& record) {
+        if (!RequireText(record, kMiCode, kMaintenanceColumns, errors())) return std::nullopt;
+        const std::string& code = record.texts[kMiCode];
+        const std::optional<std::size_t> set = codes_.InList(code);
+        if (!set) {
+            Refuse(record, MaintenanceColumnName(kMiCode), ImportReason::kNoCardSetWithThisCode,
+                   {QuotedText(code)});
+            return std::nullopt;
+        }
+        if (*set == ImportCodes::kSeveral) {
+            errors().push_back(SeveralSetsError(data_, code, record.line));
+            return std::nullopt;
+        }
+        const InventoryCard& card = data_.inventory()[*set];
+        const std::string& area = record.texts[kMiArea];
+        const std::string& item = record.texts[kMiItem];
+        if (!area.empty() && card.area != area)
+            Refuse(record, MaintenanceColumnName(kMiArea), ImportReason::kNotTheSetsArea,
+                   {QuotedText(code), QuotedText(card.area), QuotedText(area)});
+        if (!item.empty() && card.item != item)
+            Refuse(record, MaintenanceColumnName(kMiItem), ImportReason::kNotTheSetsItem,
+                   {QuotedText(code), QuotedText(card.item), QuotedText(item)});
+        return set;
+    }
+
     std::string CodesOf(const std::vector<std::size_t>& sets) const {
         std::string codes;
         for (std::size_t i : sets)
@@ -191,24 +403,6 @@ class MaintenancePlanner {
         return std::nullopt;
     }
 
-    // The row's texts; a last date must read in the set's date format, and
-    // an empty next date follows from it as on the maintenance card.
-    MaintenanceAction Action(const ImportRecord& record) {
-        MaintenanceAction action;
-        for (std::size_t f = 0; f < kRowFieldCount; ++f)
-            action.*kMaintenanceActionFields[f].member = record.texts[kMiFirstField + f];
-        const std::string& mask = data_.date_mask();
-        if (action.last_date.empty()) return action;
-        if (!ParseDateText(mask, action.last_date).valid) {
-            Refuse(record, MaintenanceColumnName(kMiFirstField + std::size_t{kLastDate}),
-                   ImportReason::kBadDate, {QuotedText(action.last_date), QuotedText(mask)});
-            return action;
-        }
-        if (action.next_date.empty())
-            action.next_date = NextDateText(mask, action.last_date, action.interval_days);
-        return action;
-    }
-
     PlannedCard& Planned(std::size_t set) {
         auto [at, fresh] = planned_.try_emplace(set);
         if (fresh && set < data_.maintenance().size())
@@ -218,7 +412,7 @@ class MaintenancePlanner {
 
     static std::optional<std::size_t> FirstEmptyRow(const PlannedCard& card) {
         for (std::size_t k = 0; k < kCardRows; ++k)
-            if (!card.written[k] && EmptyRow(card.rows[k])) return k;
+            if (card.written_on[k] == 0 && EmptyRow(card.rows[k])) return k;
         return std::nullopt;
     }
 
@@ -228,43 +422,74 @@ class MaintenancePlanner {
     }
 
     const DataSet& data_;
+    const ImportFile& file_;
+    const bool update_;
     ImportPlan& plan_;
+    ImportCodes codes_;
     std::unordered_map<std::string, std::vector<std::size_t>> sets_;
     std::unordered_map<std::size_t, PlannedCard> planned_;
 };
-
-void PlanMaintenance(const DataSet& data, const ImportFile& file, ImportPlan& plan) {
-    MaintenancePlanner planner(data, plan);
-    for (const ImportRecord& record : file.records)
-        if (record.readable) planner.Plan(record);
-    plan.summary.rows_written = plan.rows.size();
-}
 
 }  // namespace
 
 ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv,
                       const ImportOptions& options) {
     ImportPlan plan;
+    plan.summary.mode = options.reading.mode;
     const bool inventory = kind == ImportKind::kInventory;
     const std::span<const ImportColumn> columns =
         inventory ? std::span<const ImportColumn>(kInventoryColumns)
                   : std::span<const ImportColumn>(kMaintenanceColumns);
-    ImportFile file = ReadImportFile(csv, columns);
+    ImportFile file = ReadImportFile(csv, columns, options.reading);
     plan.summary.errors = std::move(file.errors);
+    plan.summary.warnings = std::move(file.warnings);
     plan.summary.records = file.records.size();
-    if (file.header_ok) {
-        if (inventory)
-            PlanInventory(data, file, options, plan);
-        else
-            PlanMaintenance(data, file, plan);
+    if (file.header_ok && inventory) {
+        InventoryPlanner planner(data, file, options, plan);
+        for (const ImportRecord& record : file.records)
+            if (record.readable) planner.Plan(record);
+        planner.Finish();
+    } else if (file.header_ok) {
+        MaintenancePlanner planner(data, file, options, plan);
+        for (ImportRecord& record : file.records)
+            if (record.readable) planner.Plan(record);
     }
     SortImportErrors(plan.summary.errors);
     return plan;
 }
 
+namespace {
+
+// A changed area or item goes with the card set's maintenance and repair
+// cards, which name it too.
+template <class Card>
+Card Renamed(Card card, const InventoryCard& inventory) {
+    card.area = inventory.area;
+    card.item = inventory.item;
+    return card;
+}
+
+}  // namespace
+
 void ApplyImport(DataSet& data, const ImportPlan& plan) {
     if (!plan.ok()) return;
     for (const std::string& area : plan.areas_to_add) data.AddArea(area);
+    ForEachUpdatedCard(plan.card_updates, [&](std::size_t position, auto first, auto last) {
+        const auto set = static_cast<std::ptrdiff_t>(position);
+        InventoryCard card = data.inventory()[position];
+        bool renamed = false;
+        for (auto field = first; field != last; ++field) {
+            card.*kInventoryFields[field->column].member = field->text;
+            renamed = renamed || field->column == kInvArea || field->column == kInvItem;
+        }
+        if (renamed) {
+            if (position < data.maintenance().size())
+                data.ReplaceMaintenanceCard(set, Renamed(data.maintenance()[position], card));
+            if (position < data.repairs().size())
+                data.ReplaceRepairCard(set, Renamed(data.repairs()[position], card));
+        }
+        data.ReplaceInventoryCard(set, std::move(card));
+    });
     for (const InventoryCard& card : plan.card_sets)
         data.AddCardSet(card, MaintenanceCard{.area = card.area, .item = card.item},
                         RepairCard{.area = card.area, .item = card.item});

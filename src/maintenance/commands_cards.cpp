@@ -222,12 +222,17 @@ bool MaintenanceProgram::HeaderNamesCurrentSet(std::string_view code) const {
            data_.inventory()[row].inventory_code == code;
 }
 
-bool MaintenanceProgram::DerivedNextDates() {
+bool MaintenanceProgram::DerivedNextDates(std::vector<Message>& kept) {
     const std::string& mask = data_.date_mask();
+    kept.clear();
     for (MaintenanceAction& row : entries_.maintenance.rows) {
         if (row.last_date.empty()) continue;
         if (!ParseDateText(mask, row.last_date).valid) return false;
-        row.next_date = NextDateText(mask, row.last_date, row.interval_days);
+        const NextDate next = DeriveNextDate(mask, row.last_date, row.interval_days);
+        row.next_date = next.text;
+        if (next.status == NextDateStatus::kOutOfRange)
+            kept.push_back(NextDateKeptMessage(
+                NextDateOutOfRangeText(row.action, row.last_date, row.interval_days, mask)));
     }
     return true;
 }
@@ -242,6 +247,7 @@ void MaintenanceProgram::MaintenanceCardStep() {
         LoadStoredRows(entry.rows, data_.maintenance_columns(),
                        static_cast<std::size_t>(current_row_), kAction, kMaintenanceActionFields);
     // Shown again after an unreadable last date, until every last date reads.
+    std::vector<Message> kept;
     for (;;) {
         DialogForm form;
         PutEntry(form, entry);
@@ -249,9 +255,10 @@ void MaintenanceProgram::MaintenanceCardStep() {
             TakeEntry(form, entry);
         else if (!new_set_)
             return;
-        if (DerivedNextDates()) break;
+        if (DerivedNextDates(kept)) break;
         port_.ShowMessage(InvalidDateMessage(data_.date_mask()));
     }
+    for (const Message& message : kept) port_.ShowMessage(message);
     if (new_set_)
         data_.AddMaintenanceCard(ToCard(entry));
     else if (HeaderNamesCurrentSet(entry.inventory_code))

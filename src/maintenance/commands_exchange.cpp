@@ -12,6 +12,7 @@ namespace zore::maint {
 namespace {
 
 constexpr int kImportDialogId = 720;
+constexpr int kImportChoiceDialogId = 721;
 
 std::string_view ImportCaption(ImportKind kind) {
     return kind == ImportKind::kInventory ? "Import inventory" : "Import maintenance";
@@ -31,18 +32,20 @@ void MaintenanceProgram::ImportCards(ImportKind kind) {
     const std::optional<std::string> csv =
         ReadChosenCsvFile(port_, ImportFileChoice(ImportCaption(kind), data_));
     if (!csv) return;
-    // Areas the file names are added with its cards: the user sees them
-    // listed before taking the cards.
+    // Areas the file names are added with its cards when the user agrees.
     ImportPlan plan;
-    {
-        WaitCursor wait(port_);
-        plan = PlanImport(data_, kind, *csv, ImportOptions{.add_areas = true});
-    }
-    if (!ConfirmImport(port_, kImportDialogId, ImportCaption(kind),
-                       SummaryLines(plan.summary, kind), plan.ok()))
-        return;
-    WaitCursor wait(port_);
-    ApplyImport(data_, plan);
+    RunImport(port_, *csv,
+              {.choice_dialog = kImportChoiceDialogId,
+               .findings_dialog = kImportDialogId,
+               .caption = ImportCaption(kind),
+               .kind = kind,
+               .plan =
+                   [&](const ImportReading& reading) {
+                       plan = PlanImport(data_, kind, *csv,
+                                         ImportOptions{.add_areas = true, .reading = reading});
+                       return plan.summary;
+                   },
+               .apply = [&] { ApplyImport(data_, plan); }});
 }
 
 }  // namespace zore::maint

@@ -140,9 +140,13 @@ void MaintenanceProgram::PrintOrFileHistory(ReportTarget target) {
     const InventoryCard& card = data_.inventory()[static_cast<std::size_t>(current_row_)];
     const std::string text =
         ItemHistoryText(card.item, *lines, DayNumberToText(data_.date_mask(), Today()));
-    zore::PrintOrFileListing(
-        port_, text,
-        {target, kHistoryPattern, StringMessage(kFileExists), {}, StartPathFor(data_, "")});
+    zore::PrintOrFileListing(port_, text,
+                             {target,
+                              kHistoryPattern,
+                              StringMessage(kFileExists),
+                              {},
+                              StartPathFor(data_, ""),
+                              data_.data_set_path()});
 }
 
 }  // namespace zore::maint

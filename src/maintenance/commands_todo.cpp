@@ -2,7 +2,11 @@
 // records on the maintenance cards that checked jobs were done on a day.
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string_view>
 
+#include "common/selection_list.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/jobs_done.h"
 #include "maintenance/program.h"
@@ -18,12 +22,28 @@ void AppendCell(std::string& entry, std::string_view text) {
     for (char c : text) entry += c == kColumnSeparator ? ' ' : c;
 }
 
-std::string JobEntry(const DataSet& data, const DueJob& job, bool with_area) {
+// The item names that more than one card set of `jobs` bears: their
+// entries show the inventory code too, so that the user can tell them apart.
+std::set<std::string_view> SharedItemNames(const DataSet& data, const std::vector<DueJob>& jobs) {
+    std::map<std::string_view, std::size_t> first_card;
+    std::set<std::string_view> shared;
+    for (const DueJob& job : jobs) {
+        const std::string_view item = data.inventory()[job.card_set].item.view();
+        const auto [found, added] = first_card.emplace(item, job.card_set);
+        if (!added && found->second != job.card_set) shared.insert(item);
+    }
+    return shared;
+}
+
+std::string JobEntry(const DataSet& data, const DueJob& job, bool with_area,
+                     const std::set<std::string_view>& shared_names) {
     const InventoryCard& card = data.inventory()[job.card_set];
     const MaintenanceAction& row = MaintenanceOf(data, job.card_set).rows[job.row];
     std::string entry;
     if (with_area) AppendCell(entry, card.area);
-    AppendCell(entry, card.item);
+    AppendCell(entry, shared_names.contains(card.item.view())
+                          ? EntryWithCode(card.item, card.inventory_code)
+                          : card.item.str());
     for (std::string_view cell : {row.action.view(), row.last_date.view(), row.next_date.view()})
         AppendCell(entry, cell);
     AppendCell(entry, job.overdue ? kOverdueMark : std::string_view());
@@ -112,7 +132,9 @@ void MaintenanceProgram::MarkDone() {
     DialogForm form;
     form[kDoneDateControl].text = DayNumberToText(mask, today);
     FormValue& list = form[kDueJobsControl];
-    for (const DueJob& job : jobs) list.choices.push_back(JobEntry(data_, job, all_areas));
+    const std::set<std::string_view> shared_names = SharedItemNames(data_, jobs);
+    for (const DueJob& job : jobs)
+        list.choices.push_back(JobEntry(data_, job, all_areas, shared_names));
     list.checked.assign(jobs.size(), false);
     // Shown again, checks kept, after a date that does not read.
     DayNumber day = kNoDate;
@@ -123,8 +145,12 @@ void MaintenanceProgram::MarkDone() {
         port_.ShowMessage(InvalidDateMessage(mask));
     }
     const std::vector<bool>& checked = form[kDueJobsControl].checked;
-    for (std::size_t j = 0; j < jobs.size() && j < checked.size(); ++j)
-        if (checked[j]) MarkJobDone(data_, jobs[j].card_set, jobs[j].row, day);
+    for (std::size_t j = 0; j < jobs.size() && j < checked.size(); ++j) {
+        if (!checked[j]) continue;
+        const std::optional<JobDone> done = MarkJobDone(data_, jobs[j].card_set, jobs[j].row, day);
+        if (done && done->next_status == NextDateStatus::kOutOfRange)
+            port_.ShowMessage(NextDateKeptMessage(NextDateOutOfRangeText(data_, *done)));
+    }
 }
 
 }  // namespace zore::maint

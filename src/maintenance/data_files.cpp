@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/atomic_save.h"
 #include "common/file_identity.h"
 #include "common/file_naming.h"
-#include "common/output_file.h"
 #include "common/set_reading.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
@@ -112,7 +112,9 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetR
     set_changed_flag(false);
     set_untitled_flag(false);
     set_data_set_path(path);
-    history_base_ = CardSetStates();
+    // The history compares with the files as read, which the cards borrow.
+    NumberCardSets();
+    history_base_ = {inventory_.stored(), maintenance_.stored(), repairs_.stored(), set_ids_, {}};
     Touch();
     return report;
 }
@@ -136,37 +138,74 @@ SaveOutcome DataSet::Write(const SaveHooks& hooks) {
     return WriteWith({}, hooks);
 }
 
-std::optional<FileAppend> DataSet::HistoryAppend(const std::vector<CardSetState>& now,
-                                                 const std::vector<FileToWrite>& more) const {
-    const std::vector<HistoryEvent> events = HistoryChanges(history_base_, now);
-    if (events.empty()) return std::nullopt;
-    const std::string path = ResolveOutputPath(HistoryPath(data_set_path()));
-    // A history the save brings along (Save as) has its header already.
-    bool is_new = !FileExists(path) || IdentityOf(path).size == 0;
-    for (const FileToWrite& file : more)
-        if (file.path == path) is_new = file.bytes.empty();
-    return FileAppend{path, HistoryLines(events, StampNow(history_program_), is_new)};
+namespace {
+
+// The lines of a history carried from another set, without its header, each
+// ending in a line end: what is appended to a history the target has.
+std::string CarriedLines(std::string history) {
+    const std::string header = std::string(kHistoryHeader) + "\n";
+    if (history.starts_with(header)) history.erase(0, header.size());
+    if (!history.empty() && history.back() != '\n') history += '\n';
+    return history;
 }
 
-SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& hooks) {
+SaveOutcome FailedAt(const std::string& path, const StreamError& error) {
+    SaveOutcome outcome;
+    outcome.error = error;
+    outcome.failed_path = path;
+    return outcome;
+}
+
+}  // namespace
+
+std::optional<FileAppend> DataSet::HistoryAppend(const std::string& path,
+                                                 const std::string& carried,
+                                                 std::vector<FileToWrite>& files) const {
+    const std::vector<HistoryEvent> events = HistoryChanges(history_base_, CardSets());
+    const bool exists = FileExists(path) && IdentityOf(path).size > 0;
+    std::string lines;
+    if (!carried.empty() && !exists) {
+        // The history comes along as a new file of the save, its lines after.
+        files.push_back({path, CarriedLines(carried)});
+        if (!files.back().bytes.starts_with(kHistoryHeader))
+            files.back().bytes.insert(0, std::string(kHistoryHeader) + "\n");
+    } else if (!carried.empty()) {
+        // A history already there is never replaced: the log only grows.
+        lines = CarriedLines(carried);
+    }
+    const bool with_header = !exists && carried.empty();
+    if (!events.empty()) lines += HistoryLines(events, StampNow(history_program_), with_header);
+    if (lines.empty()) return std::nullopt;
+    return FileAppend{path, std::move(lines)};
+}
+
+SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& hooks,
+                               const std::string& carried_history) {
     StreamError encode_error;
     auto files = Encode(data_set_path(), &encode_error);
-    std::move(more.begin(), more.end(), std::back_inserter(files));
-    SaveOutcome outcome;
-    std::vector<CardSetState> now;
-    if (encode_error.ok()) {
-        // A file of the set that is a link is written where the link points.
-        for (auto& file : files) file.path = ResolveOutputPath(file.path);
-        now = CardSetStates();
-        outcome = SaveFilesAtomically(files, HistoryAppend(now, files), hooks);
-    } else {
-        outcome.error = encode_error;
-        outcome.failed_path = data_set_path();
-    }
     set_untitled_flag(false);
+    if (!encode_error.ok()) return FailedAt(data_set_path(), encode_error);
+    std::move(more.begin(), more.end(), std::back_inserter(files));
+    // A file of the set that is a link is written where the link points,
+    // for the user who owns the link and never for root.
+    const SetFileTarget history = FindSetFileTarget(HistoryPath(data_set_path()));
+    if (!history.refused_link.empty()) return RefusedLink(history.refused_link);
+    NumberCardSets();
+    // Lines are appended to the history itself, never through a link, not
+    // even one of this user's: the append then says what stands there.
+    const std::optional<FileAppend> append =
+        HistoryAppend(HistoryPath(data_set_path()), carried_history, files);
+    SaveOutcome outcome = FollowSetFileLinks(files);
+    if (outcome.ok()) outcome = SaveFilesAtomically(files, append, hooks);
     if (outcome.ok()) {
         set_changed_flag(false);
-        history_base_ = std::move(now);
+        // From now on the history compares with the card files as written
+        // (the .zo2, .zo3 and .zo4).
+        history_base_ = {StoredFile::Taking(std::move(files[1].bytes)),
+                         StoredFile::Taking(std::move(files[2].bytes)),
+                         StoredFile::Taking(std::move(files[3].bytes)),
+                         set_ids_,
+                         {}};
     }
     return outcome;
 }

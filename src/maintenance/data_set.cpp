@@ -34,7 +34,7 @@ void DataSet::Clear() {
     maintenance_ = StreamList<MaintenanceCard>(kCardListLimit, kCardListDelta);
     repairs_ = StreamList<RepairCard>(kCardListLimit, kCardListDelta);
     set_ids_.clear();
-    history_base_.clear();
+    history_base_ = {};
     Touch();
 }
 
@@ -142,32 +142,6 @@ bool DataSet::DeleteArea(std::string_view name) {
     return removed;
 }
 
-namespace {
-
-// Rewrites one date from the old format into the new one; a date the old
-// format cannot read is left as it is.
-void RewriteDate(FieldText& text, std::string_view old_mask, std::string_view new_mask) {
-    if (text.empty()) return;
-    DayNumber day = TextToDayNumber(old_mask, text);
-    if (day == kNoDate) return;
-    text = DayNumberToText(new_mask, day);
-}
-
-void RewriteDates(MaintenanceCard& card, std::string_view old_mask, std::string_view mask) {
-    for (MaintenanceAction& row : card.rows) {
-        if (row.action.empty()) continue;
-        RewriteDate(row.last_date, old_mask, mask);
-        RewriteDate(row.next_date, old_mask, mask);
-    }
-}
-
-void RewriteDates(RepairCard& card, std::string_view old_mask, std::string_view mask) {
-    for (RepairRow& row : card.rows)
-        if (!row.date.empty()) RewriteDate(row.date, old_mask, mask);
-}
-
-}  // namespace
-
 void DataSet::ChangeDateFormat(std::string_view new_mask) {
     // The same format again changes nothing, so nothing is to be saved.
     if (areas_.date_mask == new_mask.substr(0, kMaskWidth)) return;
@@ -179,31 +153,18 @@ void DataSet::ChangeDateFormat(std::string_view new_mask) {
     for (std::size_t i = 0; i < repairs_.size(); ++i) RewriteDates(repairs_[i], old_mask, mask);
     // The history compares with the state as it would read now: a change
     // of format alone is no change of a date.
-    for (CardSetState& set : history_base_) {
-        RewriteDates(set.maintenance, old_mask, mask);
-        RewriteDates(set.repair, old_mask, mask);
-    }
+    history_base_.date_formats.push_back({std::move(old_mask), mask});
     set_changed_flag(true);
     Touch();
 }
 
-void DataSet::NumberCardSets() const {
+void DataSet::NumberCardSets() {
     if (set_ids_.size() > inventory_.size()) set_ids_.clear();
     while (set_ids_.size() < inventory_.size()) set_ids_.push_back(next_set_id_++);
 }
 
-std::vector<CardSetState> DataSet::CardSetStates() const {
-    NumberCardSets();
-    std::vector<CardSetState> states;
-    states.reserve(inventory_.size());
-    for (std::size_t i = 0; i < inventory_.size(); ++i) {
-        CardSetState& s = states.emplace_back();
-        s.id = set_ids_[i];
-        s.inventory = inventory_[i];
-        if (i < maintenance_.size()) s.maintenance = maintenance_[i];
-        if (i < repairs_.size()) s.repair = repairs_[i];
-    }
-    return states;
+CardSetsNow DataSet::CardSets() const {
+    return {set_ids_, inventory_.items(), maintenance_.items(), repairs_.items()};
 }
 
 }  // namespace zore::maint

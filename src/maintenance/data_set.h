@@ -15,6 +15,7 @@
 #include "common/shared_data_set.h"
 #include "common/shared_records.h"
 #include "common/stream_list.h"
+#include "maintenance/history.h"
 #include "maintenance/records.h"
 
 namespace zore::maint {
@@ -116,7 +117,11 @@ class DataSet : public SharedDataSet {
     // set so that the data are offered for saving again.
     SaveOutcome Write(const SaveHooks& hooks = {});
     // The same, with `more` files written in the same save after the four.
-    SaveOutcome WriteWith(std::vector<FileToWrite> more, const SaveHooks& hooks = {});
+    // `carried_history` is the history of the set the data were read from
+    // (Save as): it becomes the new set's history where it has none, and is
+    // appended after the history it has, which is never replaced.
+    SaveOutcome WriteWith(std::vector<FileToWrite> more, const SaveHooks& hooks = {},
+                          const std::string& carried_history = {});
     // The four files' bytes, as Write stores them. An encoding failure (a
     // text too long for the format) is reported through `error`.
     std::vector<FileToWrite> Encode(const std::string& path, StreamError* error = nullptr) const;
@@ -129,27 +134,26 @@ class DataSet : public SharedDataSet {
     // Every save appends what changed since the set was last read or written
     // to the set's history file; the lines name this program.
     void set_history_program(std::string program) { history_program_ = std::move(program); }
-    // The card sets now, in list order, each with its identity.
-    std::vector<CardSetState> CardSetStates() const;
-    // The card sets as last read or written.
-    const std::vector<CardSetState>& history_base() const { return history_base_; }
 
   private:
     bool PadCardLists();
     bool RowValid(std::ptrdiff_t row) const;
     // Gives every card set without one an identity.
-    void NumberCardSets() const;
-    // What a save of the set to data_set_path appends to its history; `more`
-    // are the other files of the save.
-    std::optional<FileAppend> HistoryAppend(const std::vector<CardSetState>& now,
-                                            const std::vector<FileToWrite>& more) const;
+    void NumberCardSets();
+    // The card sets now, for the history; numbered beforehand.
+    CardSetsNow CardSets() const;
+    // What a save of the set to data_set_path appends to its history at
+    // `path`, with the history `carried` from another set; a history the
+    // save makes anew is added to `files`.
+    std::optional<FileAppend> HistoryAppend(const std::string& path, const std::string& carried,
+                                            std::vector<FileToWrite>& files) const;
 
     StreamList<MaintenanceCard> maintenance_{kCardListLimit, kCardListDelta};
     StreamList<RepairCard> repairs_{kCardListLimit, kCardListDelta};
     // The identities of the card sets, by position; numbered when needed.
-    mutable std::vector<std::uint64_t> set_ids_;
-    mutable std::uint64_t next_set_id_ = 1;
-    std::vector<CardSetState> history_base_;
+    std::vector<std::uint64_t> set_ids_;
+    std::uint64_t next_set_id_ = 1;
+    HistoryBase history_base_;
     std::string history_program_ = "zore";
 };
 

@@ -195,13 +195,21 @@ inline constexpr ControlLayout kDueJobsControls[] = {
     {kDoneDateControl, "Done on:", 10},
     {kDueJobsControl, "Item\tAction\tLast\tNext\tOverdue", 0, ControlKind::kCheckList},
 };
-inline constexpr DialogLayout kDueJobsDialog{710, "Mark jobs done", kDueJobsControls};
+// Help on the due jobs' dialog opens the section on marking jobs done.
+inline constexpr int kMarkDoneHelpContext = 2032;
+inline constexpr DialogLayout kDueJobsDialog{.resource = 710,
+                                             .caption = "Mark jobs done",
+                                             .controls = kDueJobsControls,
+                                             .help_context = kMarkDoneHelpContext};
 // All areas: the area first in each entry.
 inline constexpr ControlLayout kAllDueJobsControls[] = {
     {kDoneDateControl, "Done on:", 10},
     {kDueJobsControl, "Area\tItem\tAction\tLast\tNext\tOverdue", 0, ControlKind::kCheckList},
 };
-inline constexpr DialogLayout kAllDueJobsDialog{711, "Mark jobs done", kAllDueJobsControls};
+inline constexpr DialogLayout kAllDueJobsDialog{.resource = 711,
+                                                .caption = "Mark jobs done",
+                                                .controls = kAllDueJobsControls,
+                                                .help_context = kMarkDoneHelpContext};
 // An overdue job's mark in its last column.
 inline constexpr std::string_view kOverdueMark = "*";
 

@@ -8,7 +8,6 @@
 #include "common/csv.h"
 #include "common/file_commands.h"
 #include "common/listing_text.h"
-#include "common/parallel.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
@@ -27,8 +26,9 @@ bool IsEmptyRow(const RepairRow& row) {
 }
 
 // Adds the repairs of one card set that fall in the range.
-DowntimeLine ItemFigures(const RepairCard& card, std::uint32_t position, const DateReader& dates,
-                         const DayRange& range, std::vector<DowntimeNotice>& notices) {
+DowntimeLine ItemFigures(const RepairCard& card, std::uint32_t position,
+                         RememberingDateReader& dates, const DayRange& range,
+                         std::vector<DowntimeNotice>& notices) {
     using Kind = DowntimeNotice::Kind;
     DowntimeLine line;
     for (std::size_t k = 0; k < card.rows.size(); ++k) {
@@ -66,36 +66,14 @@ DowntimeFigures Downtime(ListingModel& model, std::string_view area, const DayRa
 
     DowntimeFigures figures;
     figures.items.resize(rows.size());
-    // The cards are split into parts read at the same time; each part keeps
-    // its own notices and total, joined in list order afterwards.
-    constexpr std::size_t kSmallestPart = 2048;
-    const std::size_t parts = PartCount(place.size(), kSmallestPart);
-    std::vector<std::vector<DowntimeNotice>> notices(parts);
-    std::vector<DowntimeLine> totals(parts);
-    const DateReader dates(data.date_mask());
-    ForEachPart(place.size(), parts, [&](std::size_t part, PartRange cards) {
-        // Each part reads dates with its own reader (a reader remembers what
-        // it read) and keeps its total and notices to itself until it ends:
-        // parts that write next to each other slow each other down.
-        DateReader part_dates = dates;
-        DowntimeLine total;
-        std::vector<DowntimeNotice> part_notices;
-        for (std::size_t i = cards.begin; i < cards.end; ++i) {
-            if (place[i] == kNotListed) continue;
-            const auto card = static_cast<std::uint32_t>(i);
-            DowntimeLine line =
-                ItemFigures(RepairsOf(data, i), card, part_dates, range, part_notices);
-            total.repairs += line.repairs;
-            total.hours.Add(line.hours);
-            figures.items[place[i]] = {card, std::move(line)};
-        }
-        totals[part] = std::move(total);
-        notices[part] = std::move(part_notices);
-    });
-    for (std::size_t part = 0; part < parts; ++part) {
-        figures.total.repairs += totals[part].repairs;
-        figures.total.hours.Add(totals[part].hours);
-        figures.notices.insert(figures.notices.end(), notices[part].begin(), notices[part].end());
+    RememberingDateReader dates(data.date_mask());
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        if (place[i] == kNotListed) continue;
+        const auto card = static_cast<std::uint32_t>(i);
+        DowntimeLine line = ItemFigures(RepairsOf(data, i), card, dates, range, figures.notices);
+        figures.total.repairs += line.repairs;
+        figures.total.hours.Add(line.hours);
+        figures.items[place[i]] = {card, std::move(line)};
     }
     // The notices follow the listing too: by item, then by row.
     std::stable_sort(figures.notices.begin(), figures.notices.end(),
@@ -133,48 +111,18 @@ void AppendCsvFigures(std::string& out, const DowntimeLine& line) {
 
 }  // namespace
 
-namespace {
-
-// The CSV lines of items [range.begin, range.end).
-std::string CsvLines(const DataSet& data, const std::vector<ItemDowntime>& items, PartRange range) {
-    std::string out;
+std::string DowntimeCsv(const DataSet& data, const DowntimeFigures& figures) {
+    std::string out(kCsvHeader);
+    out += kCsvLineEnd;
     constexpr std::size_t kLineGuess = 80;
-    out.reserve((range.end - range.begin) * kLineGuess);
-    for (std::size_t p = range.begin; p < range.end; ++p) {
-        // The cards come in name order, scattered over the list: ask for the
-        // next ones early, and for their texts a little later.
-        constexpr std::size_t kCardsAhead = 16, kTextsAhead = 8;
-        if (p + kCardsAhead < range.end)
-            __builtin_prefetch(&data.inventory()[items[p + kCardsAhead].card]);
-        if (p + kTextsAhead < range.end) {
-            const InventoryCard& next = data.inventory()[items[p + kTextsAhead].card];
-            __builtin_prefetch(next.item.data());
-            __builtin_prefetch(next.inventory_code.data());
-        }
-        const ItemDowntime& item = items[p];
+    out.reserve(figures.items.size() * kLineGuess);
+    for (const ItemDowntime& item : figures.items) {
         const InventoryCard& card = data.inventory()[item.card];
         AppendCp1252CsvField(out, card.item);
         out += ',';
         AppendCp1252CsvField(out, card.inventory_code);
         AppendCsvFigures(out, item.figures);
     }
-    return out;
-}
-
-}  // namespace
-
-std::string DowntimeCsv(const DataSet& data, const DowntimeFigures& figures) {
-    // The lines of a long listing are made in parts at the same time.
-    constexpr std::size_t kSmallestPart = 2048;
-    const std::size_t count = figures.items.size();
-    const std::size_t parts = PartCount(count, kSmallestPart);
-    std::vector<std::string> lines(parts);
-    ForEachPart(count, parts, [&](std::size_t part, PartRange range) {
-        lines[part] = CsvLines(data, figures.items, range);
-    });
-    std::string out(kCsvHeader);
-    out += kCsvLineEnd;
-    for (const std::string& part : lines) out += part;
     out += kCsvTotal;
     AppendCsvFigures(out, figures.total);
     return out;
@@ -225,9 +173,10 @@ ReportOutcome PrintOrFileDowntime(Port& port, ListingModel& model, std::string_v
                                   ReportTarget target, const std::string& temp_path) {
     const DowntimeFigures figures = Downtime(model, area, DayRange{});
     const std::string text = DowntimeText(model.data(), figures, area, Today());
-    return zore::PrintOrFileListing(port, text,
-                                    {target, kDowntimePattern, StringMessage(kFileExists),
-                                     temp_path, StartPathFor(model.data(), "")});
+    return zore::PrintOrFileListing(
+        port, text,
+        {target, kDowntimePattern, StringMessage(kFileExists), temp_path,
+         StartPathFor(model.data(), ""), model.data().data_set_path()});
 }
 
 }  // namespace zore::maint

@@ -6,12 +6,15 @@
 // memory, so a deletion shifts nothing and a renamed item stays the same.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/stream.h"
 #include "maintenance/records.h"
 
 namespace zore::maint {
@@ -45,11 +48,36 @@ struct HistoryEvent {
     friend bool operator==(const HistoryEvent&, const HistoryEvent&) = default;
 };
 
-// What changed from `before` to `now`, both in list order (identities
-// rising): per card set in order, the rows whose last date changed, the
-// repair rows added or changed, or the set added or deleted.
-std::vector<HistoryEvent> HistoryChanges(const std::vector<CardSetState>& before,
-                                         const std::vector<CardSetState>& now);
+// A change of the date format since the base was read or written.
+struct DateFormatChange {
+    std::string from, to;
+};
+
+// The card sets as last read or written: the three card files' bytes as
+// read or as written, and the identity of the set at each position (rising).
+// The cards are read from the bytes while they are compared, so that the
+// base holds no copy of a card.
+struct HistoryBase {
+    StoredFile inventory, maintenance, repair;
+    std::vector<std::uint64_t> ids;
+    // Applied to the stored dates in order: a change of format alone is no
+    // change of a date.
+    std::vector<DateFormatChange> date_formats;
+};
+
+// The card sets now: their identities (rising) and cards, by position; a
+// card missing from a shorter list is empty.
+struct CardSetsNow {
+    std::span<const std::uint64_t> ids;
+    std::span<const InventoryCard> inventory;
+    std::span<const MaintenanceCard> maintenance;
+    std::span<const RepairCard> repair;
+};
+
+// What changed from `before` to `now`: per card set in order, the rows
+// whose last date changed, the repair rows added or changed, or the set
+// added or deleted.
+std::vector<HistoryEvent> HistoryChanges(const HistoryBase& before, const CardSetsNow& now);
 
 // Who saved, and when: the same for every line of a save.
 struct HistoryStamp {

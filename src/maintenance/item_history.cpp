@@ -3,6 +3,7 @@
 #include "common/cp1252.h"
 #include "common/csv.h"
 #include "common/files.h"
+#include "common/kept_file.h"
 #include "common/listing_text.h"
 #include "maintenance/report_view.h"
 
@@ -65,9 +66,12 @@ std::optional<std::vector<ItemHistoryLine>> ReadItemHistory(const std::string& s
                                                             const InventoryCard& card) {
     const std::string path = HistoryPath(set_path);
     std::vector<ItemHistoryLine> lines;
-    if (!FileExists(path)) return lines;
     std::string text;
-    if (ReadWholeFile(path, text)) return std::nullopt;
+    // Read only as the regular file it should be: never through a link.
+    if (std::error_code error = ReadKeptFile(path, text))
+        return error == std::errc::no_such_file_or_directory
+                   ? std::optional<std::vector<ItemHistoryLine>>(lines)
+                   : std::nullopt;
     const auto records = ReadCsvRecords(text);
     if (!records) return std::nullopt;
     for (std::size_t i = 1; i < records->size(); ++i) {
@@ -109,7 +113,8 @@ void ItemHistoryView::PaintTitle(Canvas& canvas) {
 void ItemHistoryView::PaintHeader(Canvas& canvas) {
     marks_.header_mark = true;
     DrawField(canvas, kTitleX, kTitleY, kTitle, TextAlign::kLeft);
-    DrawField(canvas, kItemX, kTitleY, item_, TextAlign::kLeft);
+    // The item stops before "Date:", however long it is.
+    DrawField(canvas, kItemX, kTitleY, item_, TextAlign::kLeft, kDateLabelX - kItemX);
     DrawField(canvas, kDateLabelX, kTitleY, "Date:", TextAlign::kLeft);
     DrawField(canvas, kDateX, kTitleY, date_, TextAlign::kLeft);
     for (std::size_t i = 0; i < std::size(kScreenColumns); ++i)

@@ -15,12 +15,37 @@
 
 namespace zore::maint {
 
+// How a next date was derived.
+enum class NextDateStatus {
+    kDerived,     // the last date plus the interval (nothing when it is no whole number)
+    kOutOfRange,  // the sum lies outside the years the date format can hold: the last date
+    kNoLastDate,  // the last date does not read: the blank date of the format
+};
+
+struct NextDate {
+    std::string text;
+    NextDateStatus status = NextDateStatus::kDerived;
+};
+
 // The next date the maintenance card derives from a last date and an
 // interval: the last date plus the interval's days. An interval that is not
-// a whole number adds nothing; a last date the format cannot read gives the
-// blank date of the format.
+// a whole number adds nothing, and neither does one that would take the date
+// outside the years the date format can hold (two-digit years hold 1969 to
+// 2068, four digits up to 3999): a date written there would read back as
+// another day. A last date the format cannot read gives the blank date of
+// the format. Any interval text is safe: the sum is made in a range that
+// cannot overflow.
+NextDate DeriveNextDate(std::string_view date_mask, std::string_view last_date,
+                        std::string_view interval_days);
+
+// The text of DeriveNextDate.
 std::string NextDateText(std::string_view date_mask, std::string_view last_date,
                          std::string_view interval_days);
+
+// "The next date of "ACTION" (LAST plus INTERVAL days) lies outside the years
+// the date format MASK can hold; it stays LAST.", in the data's characters.
+std::string NextDateOutOfRangeText(std::string_view action, std::string_view last_date,
+                                   std::string_view interval_days, std::string_view date_mask);
 
 // What marking a job done changed: the row's dates before and after.
 struct JobDone {
@@ -28,6 +53,7 @@ struct JobDone {
     std::size_t row = 0;
     std::string old_last, old_next;
     std::string new_last, new_next;
+    NextDateStatus next_status = NextDateStatus::kDerived;
 };
 
 // Sets row `row` (0-4) of card set `card_set`'s maintenance card as done on
@@ -37,6 +63,9 @@ struct JobDone {
 // row does not exist.
 std::optional<JobDone> MarkJobDone(DataSet& data, std::size_t card_set, std::size_t row,
                                    DayNumber day);
+
+// NextDateOutOfRangeText of the job that `done` marked.
+std::string NextDateOutOfRangeText(const DataSet& data, const JobDone& done);
 
 // One job of the checklist: a row of a card set's maintenance card.
 struct DueJob {

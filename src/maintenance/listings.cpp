@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
 #include <unordered_map>
 
 #include "common/byte_sink.h"
 #include "common/file_commands.h"
-#include "common/parallel.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
@@ -62,36 +62,34 @@ std::size_t RowsUpToLast(const std::array<Row, N>& rows, FieldText Row::*field) 
 
 }  // namespace
 
-Due DueState(const MaintenanceAction& row, const DateReader& dates, DayNumber today,
-             int days_ahead) {
+namespace {
+
+// The rules below read dates with a DateReader, or with a
+// RememberingDateReader over many cards.
+template <class Reader>
+Due DueOf(const MaintenanceAction& row, Reader& dates, DayNumber today, int days_ahead) {
     if (row.next_date.empty()) return Due::kNo;
     // An unreadable date gives kNoDate, which lies before every real day.
     const DayNumber due_day = dates.DayOf(row.next_date);
-    if (due_day > today + days_ahead) return Due::kNo;
+    // In 64 bits: any horizon a caller passes is safe to add.
+    if (due_day > std::int64_t{today} + days_ahead) return Due::kNo;
     return due_day < today ? Due::kOverdue : Due::kDue;
 }
 
-Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
-             int days_ahead) {
-    return DueState(row, DateReader(date_mask), today, days_ahead);
-}
-
-namespace {
-
-bool HasDueRow(const MaintenanceCard& card, const DateReader& dates, DayNumber today,
-               int days_ahead) {
+template <class Reader>
+bool HasDueRow(const MaintenanceCard& card, Reader& dates, DayNumber today, int days_ahead) {
     return std::any_of(card.rows.begin(), card.rows.end(), [&](const MaintenanceAction& row) {
-        return DueState(row, dates, today, days_ahead) != Due::kNo;
+        return DueOf(row, dates, today, days_ahead) != Due::kNo;
     });
 }
 
 using DueRows = std::array<Due, kCardRows>;
 
-DueRows DueStates(const MaintenanceCard& card, const DateReader& dates, DayNumber today,
-                  int days_ahead) {
+template <class Reader>
+DueRows DueStates(const MaintenanceCard& card, Reader& dates, DayNumber today, int days_ahead) {
     DueRows due{};
     for (std::size_t k = 0; k < kCardRows; ++k)
-        due[k] = DueState(card.rows[k], dates, today, days_ahead);
+        due[k] = DueOf(card.rows[k], dates, today, days_ahead);
     return due;
 }
 
@@ -101,9 +99,21 @@ bool NoneDue(const DueRows& due) {
 
 }  // namespace
 
+Due DueState(const MaintenanceAction& row, RememberingDateReader& dates, DayNumber today,
+             int days_ahead) {
+    return DueOf(row, dates, today, days_ahead);
+}
+
+Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
+             int days_ahead) {
+    const DateReader dates(date_mask);
+    return DueOf(row, dates, today, days_ahead);
+}
+
 bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today,
                int days_ahead) {
-    return HasDueRow(card, DateReader(date_mask), today, days_ahead);
+    const DateReader dates(date_mask);
+    return HasDueRow(card, dates, today, days_ahead);
 }
 
 std::size_t RowsUpToLastAction(const MaintenanceCard& card) {
@@ -201,7 +211,7 @@ void AppendRepairLines(std::string& out, std::string_view item, const RepairCard
 }
 
 void AppendToDoLines(std::string& out, std::string_view item, const MaintenanceCard& card,
-                     const DateReader& dates, DayNumber today, int days_ahead) {
+                     RememberingDateReader& dates, DayNumber today, int days_ahead) {
     const DueRows due = DueStates(card, dates, today, days_ahead);
     if (NoneDue(due)) return;
     AppendLine(out, item);
@@ -210,7 +220,7 @@ void AppendToDoLines(std::string& out, std::string_view item, const MaintenanceC
 }
 
 void AppendCardLines(std::string& out, ListingKind kind, const DataSet& data, std::size_t i,
-                     const DateReader& dates, DayNumber today, int days_ahead) {
+                     RememberingDateReader& dates, DayNumber today, int days_ahead) {
     const InventoryCard& card = data.inventory()[i];
     switch (kind) {
         case ListingKind::kInventory:
@@ -246,7 +256,7 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
     out.reserve(expected);
     for (const auto& info : kListingKinds)
         if (kinds.test(FlagOf(info.kind))) AppendKindHeading(out, info, area, date);
-    const DateReader dates(data.date_mask());
+    RememberingDateReader dates(data.date_mask());
     AppendCardsInListOrder(out, rows, [&](std::string& lines, std::uint32_t i) {
         for (const auto& info : kListingKinds)
             if (kinds.test(FlagOf(info.kind)))
@@ -259,9 +269,10 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
                                  std::string_view area, ReportTarget target,
                                  const std::string& temp_path, int days_ahead) {
     const std::string text = ReportText(model, FlagsOf(kind), area, Today(), days_ahead);
-    return zore::PrintOrFileListing(port, text,
-                                    {target, InfoOf(kind).pattern, StringMessage(kFileExists),
-                                     temp_path, StartPathFor(model.data(), "")});
+    return zore::PrintOrFileListing(
+        port, text,
+        {target, InfoOf(kind).pattern, StringMessage(kFileExists), temp_path,
+         StartPathFor(model.data(), ""), model.data().data_set_path()});
 }
 
 // --- All areas ---------------------------------------------------------------------
@@ -347,7 +358,7 @@ std::vector<AreaRows> KeptRows(std::vector<AreaRows> areas, Keep keep) {
 }  // namespace
 
 std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int days_ahead) {
-    const DateReader dates(data.date_mask());
+    RememberingDateReader dates(data.date_mask());
     return KeptRows(CardsByArea(data), [&](std::uint32_t i) {
         return HasDueRow(MaintenanceOf(data, i), dates, today, days_ahead);
     });
@@ -356,47 +367,33 @@ std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int da
 void WriteAllAreasToDo(const DataSet& data, DayNumber today, int days_ahead, ByteSink& sink) {
     // Each card's lines are made once, in list order as the cards lie in
     // memory (a card without a due job has none), and handed on in listing
-    // order afterwards (see AppendCardsInListOrder). The cards are split
-    // into parts made at the same time, each into its own text.
+    // order afterwards (see AppendCardsInListOrder).
     const std::size_t count = data.card_set_count();
-    constexpr std::size_t kSmallestPart = 1024;
-    const std::size_t parts = PartCount(count, kSmallestPart);
-    std::vector<std::string> part_lines(parts);
-    std::vector<std::string_view> card_lines(count);
-    const DateReader dates(data.date_mask());
-    const auto make_lines = [&](std::size_t part, PartRange cards) {
-        DateReader part_dates = dates;  // its memory of dates is the part's own
-        std::string& lines = part_lines[part];
-        lines.reserve((cards.end - cards.begin) * kCardBytes[FlagOf(ListingKind::kToDo)]);
-        std::vector<std::size_t> start(cards.end - cards.begin + 1, 0);
-        for (std::size_t i = cards.begin; i < cards.end; ++i) {
-            start[i - cards.begin] = lines.size();
-            AppendToDoLines(lines, data.inventory()[i].item, MaintenanceOf(data, i), part_dates,
-                            today, days_ahead);
-        }
-        start.back() = lines.size();
-        for (std::size_t i = cards.begin; i < cards.end; ++i) {
-            const std::size_t at = start[i - cards.begin];
-            card_lines[i] = std::string_view(lines).substr(at, start[i - cards.begin + 1] - at);
-        }
-    };
-    // The order of the cards does not depend on their lines: it is worked
-    // out while they are made.
-    std::vector<AreaRows> by_area;
-    RunTogether([&] { ForEachPart(count, parts, make_lines); },
-                [&] { by_area = CardsByArea(data); });
-    const std::vector<AreaRows> due = KeptRows(
-        std::move(by_area), [&](std::uint32_t i) { return i < count && !card_lines[i].empty(); });
-    const std::string date = DayNumberToText(data.date_mask(), today);
-    std::vector<std::string> headings(due.size());
-    std::vector<std::string_view> pieces;
-    pieces.reserve(due.size() + count);
-    for (std::size_t a = 0; a < due.size(); ++a) {
-        AppendKindHeading(headings[a], InfoOf(ListingKind::kToDo), due[a].area, date);
-        pieces.push_back(headings[a]);
-        for (std::uint32_t i : due[a].rows) pieces.push_back(card_lines[i]);
+    RememberingDateReader dates(data.date_mask());
+    std::string lines;
+    lines.reserve(count * kCardBytes[FlagOf(ListingKind::kToDo)]);
+    std::vector<std::size_t> start(count + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        start[i] = lines.size();
+        AppendToDoLines(lines, data.inventory()[i].item, MaintenanceOf(data, i), dates, today,
+                        days_ahead);
     }
-    sink.Append(JoinPieces(pieces).view());
+    start[count] = lines.size();
+    const std::vector<AreaRows> due = KeptRows(
+        CardsByArea(data), [&](std::uint32_t i) { return i < count && start[i + 1] > start[i]; });
+    const std::string date = DayNumberToText(data.date_mask(), today);
+    ChunkBuffer out(sink);
+    std::string heading;
+    for (const AreaRows& area : due) {
+        heading.clear();
+        AppendKindHeading(heading, InfoOf(ListingKind::kToDo), area.area, date);
+        out.Append(heading);
+        for (const std::uint32_t i : area.rows) {
+            out.Append(std::string_view(lines).substr(start[i], start[i + 1] - start[i]));
+            out.RecordDone();
+        }
+    }
+    out.Flush();
 }
 
 std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead) {
@@ -411,7 +408,7 @@ ReportOutcome PrintOrFileAllAreas(Port& port, const DataSet& data, ReportTarget 
     return zore::PrintOrFileListing(
         port, text,
         {target, InfoOf(ListingKind::kToDo).pattern, StringMessage(kFileExists), temp_path,
-         StartPathFor(data, "")});
+         StartPathFor(data, ""), data.data_set_path()});
 }
 
 // --- Report window lines -------------------------------------------------------
@@ -427,7 +424,8 @@ void AddRowLines(std::vector<ScreenLine>& lines, std::uint32_t card, ListingKind
 void AddToDoLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
                   DayNumber today, int days_ahead) {
     const MaintenanceCard& card = MaintenanceOf(data, i);
-    const DueRows due = DueStates(card, DateReader(data.date_mask()), today, days_ahead);
+    const DateReader dates(data.date_mask());
+    const DueRows due = DueStates(card, dates, today, days_ahead);
     if (NoneDue(due)) return;
     lines.push_back({i, ListingKind::kToDo});
     for (std::size_t k = 0; k < kCardRows; ++k)

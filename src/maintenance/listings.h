@@ -162,7 +162,7 @@ enum class Due { kNo, kDue, kOverdue };
 Due DueState(const MaintenanceAction& row, std::string_view date_mask, DayNumber today,
              int days_ahead = kDefaultDaysAhead);
 // The same with the set's date reader, made once for many rows.
-Due DueState(const MaintenanceAction& row, const DateReader& dates, DayNumber today,
+Due DueState(const MaintenanceAction& row, RememberingDateReader& dates, DayNumber today,
              int days_ahead);
 bool HasDueRow(const MaintenanceCard& card, std::string_view date_mask, DayNumber today,
                int days_ahead = kDefaultDaysAhead);

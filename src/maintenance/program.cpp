@@ -7,6 +7,7 @@
 
 #include "common/command_host.h"
 #include "common/file_naming.h"
+#include "common/output_file.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/history.h"
 #include "maintenance/strings.h"
@@ -129,7 +130,8 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
          [](P& p) { p.PrintOrFileAll(kPrinter); }},
         {{kCmdToDoAllFile, "&To do .../&All areas", "&File", kData, 2031},
          [](P& p) { p.PrintOrFileAll(kFile); }},
-        {{kCmdMarkDone, "&To do ...", "&Mark done ...", kData, 2032}, [](P& p) { p.MarkDone(); }},
+        {{kCmdMarkDone, "&To do ...", "&Mark done ...", kData, kMarkDoneHelpContext},
+         [](P& p) { p.MarkDone(); }},
 
         {{kCmdSpareParts, "M&ore", "Spare &parts inventory", kOn},
          [](P& p) { p.StartSibling(kSparePartsProgram, true); }},
@@ -207,13 +209,25 @@ std::optional<SaveOutcome> CopyAlong(const std::string& previous_path, const std
 // The spare parts go along to the new name, in the same save as the four
 // files, so that the spare-parts program finds them there. A .sps the new
 // name has already is the user's and stays. The history belongs to the data
-// and goes along over whatever the new name had.
-SaveOutcome MaintenanceProgram::WriteDataSetAs(const std::string& previous_path) {
+// and goes along: a history the new name has already is kept, and the old
+// set's lines are added after it.
+SaveOutcome MaintenanceProgram::WriteDataSetAs(const std::string& previous_path,
+                                               const SaveHooks& hooks) {
     const std::string& path = data_.data_set_path();
     std::vector<FileToWrite> more;
     if (auto failed = CopyAlong(previous_path, path, ".sps", false, more)) return *failed;
-    if (auto failed = CopyAlong(previous_path, path, kHistoryExtension, true, more)) return *failed;
-    return data_.WriteWith(std::move(more));
+    std::vector<FileToWrite> history;
+    if (!SameFile(HistoryPath(previous_path), HistoryPath(path)))
+        if (auto failed = CopyAlong(previous_path, path, kHistoryExtension, true, history))
+            return *failed;
+    return data_.WriteWith(std::move(more), hooks, history.empty() ? "" : history.front().bytes);
+}
+
+// The set a chosen name stands for is the one found under any letter case
+// (NEW.ZO1 for new.zo1), so that its every file, the .zo1 included, is
+// replaced under the name it has.
+std::string MaintenanceProgram::DataSetPathFound(const std::string& path) const {
+    return FoundUnderAnyCase(path);
 }
 
 std::vector<std::string> MaintenanceProgram::FilesWritten(const std::string& path) const {

@@ -101,8 +101,9 @@ class MaintenanceProgram : public ProgramBase {
     DataSetFile& FileState() override { return data_; }
     const DataSetFile& FileState() const override { return data_; }
     LoadReport ReadDataSet(const std::string& path) override { return data_.Load(path); }
-    SaveOutcome WriteDataSet() override { return data_.Write(); }
-    SaveOutcome WriteDataSetAs(const std::string& previous_path) override;
+    SaveOutcome WriteDataSet(const SaveHooks& hooks) override { return data_.Write(hooks); }
+    SaveOutcome WriteDataSetAs(const std::string& previous_path, const SaveHooks& hooks) override;
+    std::string DataSetPathFound(const std::string& path) const override;
     void AfterLoad() override { ForgetSelectedSet(); }
     std::string LockPath(const std::string& path) const override {
         return MaintenanceLockPath(path);
@@ -141,7 +142,9 @@ class MaintenanceProgram : public ProgramBase {
     bool HeaderNamesCurrentSet(std::string_view code) const;
     // The date pass of the maintenance card: derives each next date from its
     // last date and interval; false at the first last date that does not read.
-    bool DerivedNextDates();
+    // The rows whose next date stays the last date, as the sum lies outside
+    // the years of the date format, are said in `kept`.
+    bool DerivedNextDates(std::vector<Message>& kept);
     void SetCardHeaders(const InventoryCard& card, std::string_view area);
 
     // --- Listings --------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "maintenance/records.h"
 
+#include "common/dates.h"
+
 namespace zore::maint {
 
 const TypeTable& MaintenanceTypes() {
@@ -30,6 +32,32 @@ void WriteRowCard(OutStream& out, const Card& card, const TextField<Row> (&field
 }
 
 }  // namespace
+
+namespace {
+
+// Rewrites one date from the old format into the new one; a date the old
+// format cannot read is left as it is.
+void RewriteDate(FieldText& text, std::string_view old_mask, std::string_view new_mask) {
+    if (text.empty()) return;
+    DayNumber day = TextToDayNumber(old_mask, text);
+    if (day == kNoDate) return;
+    text = DayNumberToText(new_mask, day);
+}
+
+}  // namespace
+
+void RewriteDates(MaintenanceCard& card, std::string_view old_mask, std::string_view new_mask) {
+    for (MaintenanceAction& row : card.rows) {
+        if (row.action.empty()) continue;
+        RewriteDate(row.last_date, old_mask, new_mask);
+        RewriteDate(row.next_date, old_mask, new_mask);
+    }
+}
+
+void RewriteDates(RepairCard& card, std::string_view old_mask, std::string_view new_mask) {
+    for (RepairRow& row : card.rows)
+        if (!row.date.empty()) RewriteDate(row.date, old_mask, new_mask);
+}
 
 const FieldText& MirroredField(const MaintenanceCard& card, std::size_t column) {
     return RowField(card, kMaintenanceActionFields, column);

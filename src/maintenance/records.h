@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/shared_records.h"
 #include "common/stream.h"
@@ -43,15 +44,6 @@ struct RepairCard {
     FieldText area{};
     FieldText item{};
     std::array<RepairRow, kCardRows> rows{};
-};
-
-// The three cards of a card set with the identity the set keeps in memory
-// from the moment it is read or added, whatever its position or texts.
-struct CardSetState {
-    std::uint64_t id = 0;
-    InventoryCard inventory;
-    MaintenanceCard maintenance;
-    RepairCard repair;
 };
 
 inline constexpr TextField<MaintenanceAction> kMaintenanceActionFields[] = {
@@ -102,6 +94,12 @@ const TypeTable& MaintenanceTypes();
 
 // The area list keeps at most this many characters of the date format.
 inline constexpr std::size_t kMaskWidth = 8;
+
+// Rewrites the dates of a card's rows from the format `old_mask` into
+// `new_mask` (a job's dates when it names an action, a repair's date when
+// it has one); a date the old format cannot read is left as it is.
+void RewriteDates(MaintenanceCard& card, std::string_view old_mask, std::string_view new_mask);
+void RewriteDates(RepairCard& card, std::string_view old_mask, std::string_view new_mask);
 
 bool ReadCardBody(InStream& in, InventoryCard& card);
 bool ReadCardBody(InStream& in, MaintenanceCard& card);

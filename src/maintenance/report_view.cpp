@@ -181,7 +181,9 @@ void DowntimeView::PaintTitle(Canvas& canvas) {
 void DowntimeView::PaintHeader(Canvas& canvas) {
     state_.header_mark = true;
     DrawLeft(canvas, kTitleX, kTitleY, kDowntimeTitle);
-    DrawLeft(canvas, kDowntimeAreaX, kTitleY, state_.listing_area);
+    // The area stops before "Date:", however long it is.
+    DrawField(canvas, kDowntimeAreaX, kTitleY, state_.listing_area, TextAlign::kLeft,
+              kDateLabelX - kDowntimeAreaX);
     DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
     DrawLeft(canvas, kDateX, kTitleY, DayNumberToText(model_.data().date_mask(), Today()));
     for (const auto& head : kDowntimeHeads) DrawLeft(canvas, head.x, kHeadsY, head.text);

@@ -15,6 +15,14 @@ Message InvalidDateMessage(std::string_view date_mask) {
     return m;
 }
 
+Message NextDateKeptMessage(std::string_view text) {
+    Message m;
+    m.text = Cp1252ToUtf8(text);
+    m.caption = "Next date";
+    m.icon = MessageIcon::kExclamation;
+    return m;
+}
+
 Message ProgramNotStartedMessage(std::string_view program) {
     Message m = FixedMessage(kProgramNotStarted);
     m.text += program;

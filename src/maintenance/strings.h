@@ -78,6 +78,9 @@ Message StringMessage(int id);
 // The date message names the date format the entry should follow.
 Message InvalidDateMessage(std::string_view date_mask);
 Message ProgramNotStartedMessage(std::string_view program);
+// A next date that could not be derived, `text` in the data's characters
+// (see NextDateOutOfRangeText): caption "Next date", exclamation, OK.
+Message NextDateKeptMessage(std::string_view text);
 // The history file of the set does not read as one.
 inline constexpr MessageEntry kHistoryUnreadable{0, "The history file cannot be read: ", "Error"};
 Message HistoryUnreadableMessage(std::string_view path);

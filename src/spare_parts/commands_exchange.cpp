@@ -13,6 +13,7 @@ namespace zore::spare {
 namespace {
 
 constexpr int kImportDialogId = 730;
+constexpr int kImportChoiceDialogId = 731;
 constexpr std::string_view kImportCaption = "Import spare parts";
 
 }  // namespace
@@ -28,15 +29,17 @@ void SparePartsProgram::ImportSpares() {
         ReadChosenCsvFile(port_, ImportFileChoice(kImportCaption, data_));
     if (!csv) return;
     ImportPlan plan;
-    {
-        WaitCursor wait(port_);
-        plan = PlanImport(data_, *csv);
-    }
-    if (!ConfirmImport(port_, kImportDialogId, kImportCaption,
-                       SummaryLines(plan.summary, ImportKind::kSpares), plan.ok()))
-        return;
-    WaitCursor wait(port_);
-    ApplyImport(data_, plan);
+    RunImport(port_, *csv,
+              {.choice_dialog = kImportChoiceDialogId,
+               .findings_dialog = kImportDialogId,
+               .caption = kImportCaption,
+               .kind = ImportKind::kSpares,
+               .plan =
+                   [&](const ImportReading& reading) {
+                       plan = PlanImport(data_, *csv, reading);
+                       return plan.summary;
+                   },
+               .apply = [&] { ApplyImport(data_, plan); }});
 }
 
 }  // namespace zore::spare

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
+#include "common/atomic_save.h"
 #include "common/file_naming.h"
-#include "common/output_file.h"
 #include "common/set_reading.h"
 
 namespace zore::spare {
@@ -144,7 +144,9 @@ SaveOutcome DataSet::WriteSparePartFile(const SaveHooks& hooks) {
     std::string bytes = EncodeSparePartFile(&check);
     SaveOutcome outcome;
     if (check.ok()) {
-        outcome = SaveFileAtomically(ResolveOutputPath(sps), std::move(bytes), hooks);
+        std::vector<FileToWrite> files = {FileToWrite{sps, std::move(bytes)}};
+        outcome = FollowSetFileLinks(files);
+        if (outcome.ok()) outcome = SaveFilesAtomically(files, hooks);
     } else {
         outcome.error = check.error();
         outcome.failed_path = sps;

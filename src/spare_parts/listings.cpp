@@ -156,7 +156,7 @@ ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind ki
     return zore::PrintOrFileListing(
         port, text,
         {target, kReportFilePattern, MessageFromTable(kStrings, kFileExists), temp_path,
-         StartPathFor(model.data(), "")});
+         StartPathFor(model.data(), ""), model.data().data_set_path()});
 }
 
 // --- Report window lines -------------------------------------------------------

@@ -20,15 +20,17 @@ void ExportSparesCsv(const DataSet& data, bool bom, ByteSink& sink);
 struct ImportPlan {
     ImportSummary summary;
     std::vector<SparePartCard> cards;  // added in file order
+    std::vector<FieldUpdate> updates;  // fields of existing cards, card by card
     bool ok() const { return summary.ok(); }
 };
 
 // Reads and checks the CSV bytes `csv` of spare parts against `data`;
-// nothing is changed.
-ImportPlan PlanImport(const DataSet& data, std::string_view csv);
+// nothing is changed. In an update the spare part's inventory code names
+// the card a record changes; a code no card has adds one.
+ImportPlan PlanImport(const DataSet& data, std::string_view csv, const ImportReading& reading = {});
 
-// Adds the cards of a plan that is ok() to the set it was made for; the set
-// is marked changed.
+// Changes and adds the cards of a plan that is ok() to the set it was made
+// for; the set is marked changed.
 void ApplyImport(DataSet& data, const ImportPlan& plan);
 
 }  // namespace zore::spare

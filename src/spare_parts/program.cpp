@@ -123,9 +123,9 @@ void SparePartsProgram::RepaintListing() {
     current_area_.clear();
 }
 
-SaveOutcome SparePartsProgram::WriteDataSet() {
+SaveOutcome SparePartsProgram::WriteDataSet(const SaveHooks& hooks) {
     if (!data_.data_set_path().empty()) spare_file_written_ = true;
-    return data_.WriteSparePartFile();
+    return data_.WriteSparePartFile(hooks);
 }
 
 std::string SparePartsProgram::FileDialogPath() {

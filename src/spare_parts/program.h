@@ -85,7 +85,7 @@ class SparePartsProgram : public ProgramBase {
     DataSetFile& FileState() override { return data_; }
     const DataSetFile& FileState() const override { return data_; }
     LoadReport ReadDataSet(const std::string& path) override;
-    SaveOutcome WriteDataSet() override;
+    SaveOutcome WriteDataSet(const SaveHooks& hooks) override;
     void AfterLoad() override;
     std::string LockPath(const std::string& path) const override {
         return SparePartsLockPath(DataSet::SparePartPath(path));

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/parallel.h"
 #include "maintenance/data_set.h"
 #include "support/run_cli.h"
 #include "support/test_support.h"
@@ -108,15 +107,10 @@ TEST_F(DowntimeReportTest, CountsTheRepairsOfTheRangeAndAddsTheirHoursExactly) {
         std::vector<std::string> args{"report", "downtime", "--area", "Plant"};
         args.insert(args.end(), c.range.begin(), c.range.end());
         args.push_back(path);
-        // The cards are read in parts on several threads when there are
-        // many; parts of one card each give the same figures and warnings.
-        for (const std::size_t smallest_part : {0, 1}) {
-            ScopedSmallestPart split(smallest_part);
-            const CliResult r = RunCli(args);
-            EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(r.out, kHeader + c.lines);
-            EXPECT_EQ(r.err, c.err);
-        }
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, kHeader + c.lines);
+        EXPECT_EQ(r.err, c.err);
     }
 }
 

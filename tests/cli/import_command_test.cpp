@@ -71,7 +71,7 @@ class ImportCommandTest : public ::testing::Test {
 
 const std::string kInventoryCsv =
     "\xEF\xBB\xBF"
-    "area,item,inventory_code,price\r\nOffice,Fan,F-1,\"1,5\"\r\nOffice,\"Big\r\nfan\",F-2,\r\n";
+    "area,item,inventory_code,price\r\nOffice,Fan,F-1,\"1,5\"\r\nOffice,\"Big, fan\",F-2,\r\n";
 
 TEST_F(ImportCommandTest, InventoryCardsAreAddedSavedAndRecordedAsAdded) {
     const CliResult r = Import("inventory", kInventoryCsv, path);
@@ -81,14 +81,14 @@ TEST_F(ImportCommandTest, InventoryCardsAreAddedSavedAndRecordedAsAdded) {
     const maint::DataSet data = Loaded(path);
     ASSERT_EQ(data.card_set_count(), 3u);
     EXPECT_EQ(data.inventory()[1].price, "1,5");
-    EXPECT_EQ(data.inventory()[2].item, "Big\r\nfan");
-    EXPECT_EQ(data.maintenance()[2].item, "Big\r\nfan");
+    EXPECT_EQ(data.inventory()[2].item, "Big, fan");
+    EXPECT_EQ(data.maintenance()[2].item, "Big, fan");
     EXPECT_EQ(data.maintenance()[0].rows[0].action, "Oil");
 
     const std::string history = ReadFileBytes(maint::HistoryPath(path));
     const std::string by = ",zore-cli," + ThisProcess("zore").user + ",added,Office,";
     EXPECT_NE(history.find(by + "Fan,F-1,,,\n"), std::string::npos) << history;
-    EXPECT_NE(history.find(by + "\"Big\r\nfan\",F-2,,,\n"), std::string::npos) << history;
+    EXPECT_NE(history.find(by + "\"Big, fan\",F-2,,,\n"), std::string::npos) << history;
     EXPECT_EQ(history.find(",P-1,"), std::string::npos) << history;
     EXPECT_FALSE(FileExists(path + ".lock"));
 }
@@ -126,7 +126,7 @@ TEST_F(ImportCommandTest, DryRunChecksAndReportsButWritesNothing) {
     const auto before = Files();
     CliResult r = Import("inventory", kInventoryCsv, path, {"--dry-run"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "2 records read\n2 card sets added\nDry run: nothing written.\n");
+    EXPECT_EQ(r.out, "2 records read\n2 card sets will be added\nDry run: nothing written.\n");
     EXPECT_EQ(Files(), before);
 
     // Into a set that does not exist: no file made, no lock left.
@@ -166,18 +166,92 @@ TEST_F(ImportCommandTest, ANewSetHasTheDefaultAreasAndTheDateFormatAsked) {
     EXPECT_EQ(Loaded(fresh).maintenance()[0].rows[0].next_date, "27.01.04");
 }
 
-TEST_F(ImportCommandTest, MaintenanceRowsFillTheFirstEmptyRow) {
-    const CliResult r =
-        Import("maintenance",
-               "area,item,inventory_code,row,action,interval_days,last_date,next_date\r\n"
-               "Office,Pump,P-1,,Grease,7,31/12/26,\r\nOffice,Pump,,1,Oil,30,01/12/26,01/01/27\r\n",
-               path);
+TEST_F(ImportCommandTest, MaintenanceRowsFillEmptyRowsAndOnlyAnUpdateChangesAJob) {
+    const std::string header =
+        "area,item,inventory_code,row,action,interval_days,last_date,"
+        "next_date\r\n";
+    const std::string oil = "Office,Pump,,1,Oil,30,01/12/26,01/01/27\r\n";
+    CliResult r =
+        Import("maintenance", header + "Office,Pump,P-1,,Grease,7,31/12/26,\r\n" + oil, path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "3: row: row 1 of the card set \"P-1\" is not empty; only an update changes it\n"
+              "1 error; nothing imported\n");
+    r = Import("maintenance", header + "Office,Pump,P-1,,Grease,7,31/12/26,\r\n", path);
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 record read\n1 maintenance row written\n");
+    r = Import("maintenance", header + "Office,Pump,P-1,1,Oil,30,01/12/26,01/01/27\r\n", path,
+               {"--update"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 record read\n0 maintenance rows added, 1 updated, 0 unchanged\n");
     const maint::DataSet data = Loaded(path);
     const auto& rows = data.maintenance()[0].rows;
     EXPECT_EQ(rows[0].next_date, "01/01/27");
     EXPECT_EQ(rows[1].action, "Grease");
     EXPECT_EQ(rows[1].next_date, "07/01/27");
+}
+
+// Export, change a stock figure, a serial number and the dates of a job
+// done in a spreadsheet, import with --update: the next export is the
+// edited file, byte for byte.
+TEST_F(ImportCommandTest, EditsMadeInASpreadsheetComeBackExactly) {
+    spare::DataSet parts;
+    parts.ClearData();
+    parts.AddSparePart(
+        {.inventory_code = "S1", .part_code = "6204", .item = "Bearing", .in_stock = "4"});
+    parts.set_data_set_path(path);
+    ASSERT_TRUE(parts.WriteSparePartFile().ok());
+    const struct {
+        const char* kind;
+        std::string was, becomes;
+    } cases[] = {
+        {"inventory", "P-1,,", "P-1,SN-7,"},
+        {"maintenance", "01/12/26,\r\n", "05/12/26,04/01/27\r\n"},
+        {"spares", "Bearing,,4,", "Bearing,,12,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::string csv = RunCli({"export", c.kind, path}).out;
+        const std::size_t at = csv.find(c.was);
+        ASSERT_NE(at, std::string::npos) << csv;
+        csv.replace(at, c.was.size(), c.becomes);
+        const CliResult r = Import(c.kind, csv, path, {"--update"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(", 1 updated, 0 unchanged\n"), std::string::npos) << r.out;
+        EXPECT_EQ(RunCli({"export", c.kind, path}).out, csv);
+    }
+    const std::string history = ReadFileBytes(maint::HistoryPath(path));
+    // The job done is in the history, by its existing rules.
+    EXPECT_NE(history.find(",done,Office,Pump,P-1,"), std::string::npos) << history;
+}
+
+TEST_F(ImportCommandTest, AnUpdateListsTheKeysItWillAddAndTheColumnsItIgnores) {
+    const CliResult r = Import("inventory",
+                               "Inventory code;Area;Item;Checked by\r\nP-1;Office;Pump;me\r\n"
+                               "123;Office;Fan;\r\n;;;\r\n",
+                               path, {"--update", "--dry-run"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "2 records read\n1 card set will be added, 0 updated, 1 unchanged\n"
+              "1 new inventory code will be added: \"123\"\nDry run: nothing written.\n");
+    EXPECT_EQ(r.err,
+              "zore-cli: Columns ignored (no field of these cards has their names): "
+              "\"Checked by\"\n");
+}
+
+TEST_F(ImportCommandTest, TheSeparatorCanBeGiven) {
+    const std::string csv = "area;item;inventory_code\nOffice;Fan;F-1\n";
+    CliResult r = Import("inventory", csv, path, {"--dry-run", "--separator", ";"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = Import("inventory", csv, path, {"--dry-run", "--separator", ","});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("1: area: column missing"), std::string::npos) << r.err;
+    r = Import("inventory", "area\titem\tinventory_code\nOffice\tFan\tF-1\n", path,
+               {"--dry-run", "--separator", "tab"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = Import("inventory", csv, path, {"--separator", "|"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--separator: \"|\" is not one of , ; tab"), std::string::npos) << r.err;
 }
 
 TEST_F(ImportCommandTest, SparePartsGoToTheSpsBesideTheSet) {

@@ -1,5 +1,12 @@
 // zore-cli done and zore-cli history, on data sets written to disk.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +17,7 @@
 #include "common/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
+#include "support/planted_files.h"
 #include "support/run_cli.h"
 #include "support/test_support.h"
 
@@ -76,6 +84,7 @@ struct DoneCase {
     std::string out;  // on success; on failure the text stderr holds
     std::size_t set = 0, row = 0;
     std::string last{}, next{};
+    std::string err{};  // on success
 };
 
 TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
@@ -104,14 +113,25 @@ TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
          1,
          "20/12/26",
          "20/12/26"},
+        // 2069 would be written 69 and read back as 1969.
         {"two-digit year 2068",
          {"--item", "Lift", "--row", "1", "--date", "2068-12-31"},
          0,
-         "Done: Lift - Check: last 31/12/68, next 10/01/69\n",
+         "Done: Lift - Check: last 31/12/68, next 31/12/68\n",
          1,
          0,
          "31/12/68",
-         "10/01/69"},
+         "31/12/68",
+         "zore-cli: The next date of \"Check\" (31/12/68 plus 10 days) lies outside the years the "
+         "date format dd/mm/yy can hold; it stays 31/12/68.\n"},
+        {"two-digit year 2068, next in it",
+         {"--item", "Lift", "--row", "1", "--date", "2068-12-21"},
+         0,
+         "Done: Lift - Check: last 21/12/68, next 31/12/68\n",
+         1,
+         0,
+         "21/12/68",
+         "31/12/68"},
         {"same name without code",
          {"--item", "Pump", "--row", "1"},
          2,
@@ -162,7 +182,7 @@ TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.status == 0) {
             EXPECT_EQ(r.out, c.out);
-            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.err, c.err);
             EXPECT_EQ(Stored(c.set, c.row), std::make_pair(c.last, c.next));
         } else {
             EXPECT_NE(r.err.find(c.out), std::string::npos) << r.err;
@@ -170,6 +190,42 @@ TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
             EXPECT_EQ(ReadFileBytes(dir.File("plant.zo3")), before);
             EXPECT_FALSE(FileExists(maint::HistoryPath(path)));
         }
+    }
+}
+
+// Intervals no date format can reach are added without overflow; the next
+// date stays the last date and the tool says so.
+TEST_F(JobCommandTest, DoneKeepsTheLastDateAsNextWhenTheIntervalGoesBeyondTheDateFormat) {
+    const struct {
+        std::string mask, interval, date, last;
+    } cases[] = {
+        {"dd/mm/yy", std::string(30, '9'), "2026-12-17", "17/12/26"},
+        {"dd/mm/yy", "-" + std::string(30, '9'), "2026-12-17", "17/12/26"},
+        {"dd/mm/yy", "$" + std::string(30, 'F'), "2026-12-17", "17/12/26"},
+        {"dd/mm/yy", "2147483647", "2026-12-17", "17/12/26"},
+        {"ddmmyyyy", "9223372036854775807", "2026-12-17", "17122026"},
+        {"ddmmyyyy", "1", "3999-12-31", "31123999"},
+        {"yyyymmdd", "-1", "1600-01-01", "16000101"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask + " " + c.interval);
+        SetUp();
+        {
+            maint::DataSet data;
+            ASSERT_TRUE(data.Load(path).ok());
+            data.ChangeDateFormat(c.mask);
+            maint::MaintenanceCard card = data.maintenance()[1];
+            card.rows[0].interval_days = c.interval;
+            ASSERT_TRUE(data.ReplaceMaintenanceCard(1, std::move(card)));
+            ASSERT_TRUE(data.Write().ok());
+        }
+        const CliResult r = Done({"--item", "Lift", "--row", "1", "--date", c.date});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "Done: Lift - Check: last " + c.last + ", next " + c.last + "\n");
+        EXPECT_EQ(r.err, "zore-cli: The next date of \"Check\" (" + c.last + " plus " + c.interval +
+                             " days) lies outside the years the date format " + c.mask +
+                             " can hold; it stays " + c.last + ".\n");
+        EXPECT_EQ(Stored(1, 0), std::make_pair(c.last, c.last));
     }
 }
 
@@ -279,6 +335,121 @@ TEST_F(JobCommandTest, HistoryOfASetWithoutOneIsTheHeaderAlone) {
     const CliResult r = RunCli({"history", path, "--area", "Office"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, kHeader);
+}
+
+// A mistyped path is no set without history: it exits with 1 and names the
+// file, before anything is printed.
+TEST_F(JobCommandTest, HistoryOfASetThatIsNotThereNamesTheFile) {
+    const struct {
+        std::string path;
+        std::vector<std::string> more;
+        std::string reason;
+    } cases[] = {
+        {dir.File("nonexist/plant.zo1"), {}, "No such file or directory"},
+        {dir.File("other.zo1"), {"--from", "2026-01-01"}, "No such file or directory"},
+        {dir.path().string(), {}, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> args = {"history", c.path};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("zore-cli: " + c.path + ": ")) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+// What stands at a lock's name and keeps `done` from the set: exit 1, the
+// file named, nothing written, and no wait.
+TEST_F(JobCommandTest, DoneRefusesALockItCannotReadAsAnError) {
+    test::HangGuard guard;
+    const std::string lock = dir.File("plant.zo1.lock");
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        std::string says;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0); },
+         lock + " is not a regular file (a FIFO).  Nothing written."},
+        {"directory", [&] { std::filesystem::create_directory(lock); },
+         lock + " is not a regular file (a directory).  Nothing written."},
+        {"empty", [&] { WriteFileBytes(lock, ""); },
+         path + " may be open by someone unknown: its lock " + lock +
+             " is empty.  The lock may be deleted when nobody is using the set.  Nothing "
+             "written."},
+        {"no host", [&] { WriteFileBytes(lock, "user=ann\npid=1\nstart=1\n"); },
+         "does not name the user, host, process id and start time of its holder.  The lock "
+         "may be deleted when nobody is using the set."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(lock);
+        c.plant();
+        const std::string before = ReadFileBytes(dir.File("plant.zo3"));
+        const CliResult r = Done({"--item", "Lift", "--row", "1"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFileBytes(dir.File("plant.zo3")), before);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(lock)));
+    }
+}
+
+// The history is never appended to through a link: root saves nothing
+// there, another user saves the set without its history line.
+TEST_F(JobCommandTest, DoneAppendsNothingThroughALinkAtTheHistory) {
+    test::HangGuard guard;
+    const std::string target = dir.File("crontab");
+    ASSERT_EQ(::symlink(target.c_str(), maint::HistoryPath(path).c_str()), 0);
+    const CliResult r = Done({"--item", "Lift", "--row", "1", "--date", "2026-12-17"});
+    EXPECT_EQ(r.status, 1);
+    const std::string says = ::geteuid() == 0 ? maint::HistoryPath(path) + ": a symbolic link"
+                                              : maint::HistoryPath(path) +
+                                                    " is not a regular file (a symbolic "
+                                                    "link)";
+    EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A disk that fills up during the append: the piece written is cut back,
+// so the next save's line stands on a line of its own and every record
+// reads.
+TEST_F(JobCommandTest, AHistoryAppendCutShortLeavesEveryLineReadable) {
+    std::string history = kHeader;
+    for (int i = 0; i < 400; ++i)
+        history += "2026-12-01T08:00:00+01:00,zore,ann,done,Office,Lift,L-1,Check,01/12/26," +
+                   std::to_string(i) + "\n";
+    const std::string zoh = maint::HistoryPath(path);
+    WriteFileBytes(zoh, history);
+    for (const char* file : {"plant.zo1", "plant.zo2", "plant.zo3", "plant.zo4"})
+        ASSERT_LT(std::filesystem::file_size(dir.File(file)) + 1000, history.size()) << file;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{history.size() + 30, history.size() + 30};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
+        const CliResult r = Done({"--item", "Lift", "--row", "1", "--date", "2026-12-17"});
+        const bool reported = r.err.find("its history could not be written") != std::string::npos;
+        ::_exit(r.status == 1 && reported ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFileBytes(zoh), history);
+    EXPECT_EQ(Stored(1, 0).first, "17/12/26");
+
+    ASSERT_EQ(Done({"--item", "Lift", "--row", "3", "--date", "2026-12-18"}).status, 0);
+    const CliResult all = RunCli({"history", path});
+    EXPECT_EQ(all.status, 0) << all.err;
+    ASSERT_TRUE(all.out.starts_with(history));
+    EXPECT_NE(
+        all.out.substr(history.size()).find(",done,Office,Lift,L-1,Check,18/12/26,01/12/26\n"),
+        std::string::npos)
+        << all.out.substr(history.size());
+    const CliResult lift = RunCli({"history", path, "--item", "Lift", "--from", "2026-12-18"});
+    EXPECT_EQ(lift.status, 0) << lift.err;
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "maintenance/history.h"
 #include "support/run_cli.h"
 #include "support/test_support.h"
 
@@ -117,6 +119,119 @@ TEST_F(CliOutputTest, NothingIsWrittenOverAFileOfTheSetBeingRead) {
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(ReadFileBytes(dir.File("plant") + kExtensions[i]), before[i]) << kExtensions[i];
     EXPECT_FALSE(fs::exists(dir.File("copy/c.zo1")));
+}
+
+// The files kept beside the set guard it or record it: no listing or export
+// may take their place, whether they exist or not, in any letter case.
+TEST_F(CliOutputTest, NothingIsWrittenOverAFileKeptBesideTheSetBeingRead) {
+    const struct {
+        const char* name;
+        const char* words;
+        std::optional<std::string> held;  // what it holds; none: it is not there
+    } files[] = {
+        {"plant.zoh", "the history", "kept history\n"},
+        {"PLANT.ZOH", "the history", std::nullopt},
+        {"plant.saving", "the save record", std::nullopt},
+        {"plant.zo1.lock", "a lock file", test::kLockOfZoreElsewhere},
+        {"plant.sps.lock", "a lock file", std::nullopt},
+        {"plant.zo1.lock.host.4711.new", "a lock file", std::nullopt},
+        {"plant.zo3.damaged", "a kept copy of a damaged file", "old bytes"},
+        {"plant.zo3.damaged.1", "a kept copy of a damaged file", std::nullopt},
+        {".plant.zo2.tmp~host~4711~1", "a name kept for the temporary files", std::nullopt},
+    };
+    for (const auto& f : files) {
+        const std::string output = dir.File(f.name);
+        const std::vector<std::string> commands[] = {
+            Todo(output),
+            {"report", "downtime", "--area", "Process", "--output", output, set},
+            {"report", "spares", "--output", output, set},
+            {"export", "maintenance", set, "--output", output},
+        };
+        for (const auto& args : commands) {
+            SCOPED_TRACE(std::string(f.name) + " " + args[0] + " " + args[1]);
+            if (f.held) WriteFileBytes(output, *f.held);
+            const CliResult r = RunCli(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, "zore-cli: refusing to write " + output + ": it is " + output + ", " +
+                                 f.words + " of the data set being read\n");
+            EXPECT_EQ(r.out, "");
+            if (f.held)
+                EXPECT_EQ(ReadFileBytes(output), *f.held);
+            else
+                EXPECT_FALSE(fs::exists(output));
+            fs::remove(output);
+        }
+    }
+    // Through a link, the file the link leads to is named.
+    WriteFileBytes(dir.File("plant.zoh"), "kept history\n");
+    fs::create_symlink("plant.zoh", dir.File("log.txt"));
+    const CliResult r = RunCli(Todo(dir.File("log.txt")));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zore-cli: refusing to write " + dir.File("log.txt") + ": it is " +
+                         dir.File("plant.zoh") + ", the history of the data set being read\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("plant.zoh")), "kept history\n");
+}
+
+TEST_F(CliOutputTest, StandardOutputOnAFileKeptBesideTheSetIsRefused) {
+    WriteFileBytes(dir.File("plant.zoh"), "kept history\n");
+    WriteFileBytes(dir.File("plant.zo1.lock"), test::kLockOfZoreElsewhere);
+    EXPECT_EQ(Shell("report spares plant.zo1 >>plant.zoh"), 2);
+    EXPECT_EQ(Shell("dump plant.zo1 >>plant.zo1.lock"), 2);
+    EXPECT_EQ(ReadFileBytes(dir.File("plant.zoh")), "kept history\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("plant.zo1.lock")), test::kLockOfZoreElsewhere);
+}
+
+// Listings and exports are files the user makes: new ones take the usual
+// mode of the user's files, replaced ones keep their own.
+TEST_F(CliOutputTest, ANewOutputHasTheUsersUsualModeAndAReplacedOneKeepsItsOwn) {
+    const struct {
+        mode_t umask;
+        std::optional<mode_t> old_mode;
+        mode_t mode;
+    } cases[] = {
+        {022, std::nullopt, 0644}, {077, std::nullopt, 0600}, {027, std::nullopt, 0640},
+        {022, 0600, 0600},         {077, 0664, 0664},
+    };
+    for (const auto& c : cases) {
+        const std::string output = dir.File("out.txt");
+        const std::vector<std::string> commands[] = {
+            Todo(output),
+            {"export", "inventory", set, "--output", output},
+        };
+        for (const auto& args : commands) {
+            SCOPED_TRACE(::testing::Message()
+                         << args[0] << " " << std::oct << c.umask << " " << c.old_mode.value_or(0));
+            fs::remove(output);
+            if (c.old_mode) {
+                WriteFileBytes(output, "old");
+                ASSERT_EQ(::chmod(output.c_str(), *c.old_mode), 0);
+            }
+            test::ScopedUmask mask(c.umask);
+            const CliResult r = RunCli(args);
+            EXPECT_EQ(r.status, 0) << r.err;
+            struct stat st {};
+            ASSERT_EQ(::stat(output.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+        }
+    }
+}
+
+// A copy of the set is a new set of the user's files.
+TEST_F(CliOutputTest, ACopyMadeBySaveAsHasTheUsersUsualMode) {
+    WriteFileBytes(dir.File("plant.zoh"), std::string(maint::kHistoryHeader) + "\n");
+    for (mode_t umask : {mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(umask);
+        TempDir out;
+        test::ScopedUmask mask(umask);
+        ASSERT_EQ(RunCli({"save-as", set, out.File("copy.zo1")}).status, 0);
+        for (const std::string& name : out.FileNames()) {
+            SCOPED_TRACE(name);
+            struct stat st {};
+            ASSERT_EQ(::stat(out.File(name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666 & ~umask);
+        }
+        EXPECT_EQ(out.FileNames().size(), 6u);
+    }
 }
 
 TEST_F(CliOutputTest, StandardOutputOnAFileOfTheSetIsRefusedBeforeAnythingIsWritten) {

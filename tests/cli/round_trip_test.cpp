@@ -68,11 +68,12 @@ TEST(RoundTripTest, TheSampleSetComesBackByteForByte) {
     ExpectRoundTrip(dir.File("plant.zo1"), sample.date_mask());
 }
 
-// Texts of every storable character but the control characters, with
-// commas, quotes, line breaks and blanks at either end, cut to `width`.
+// Texts of every storable character but the control characters (which an
+// import refuses), with commas, semicolons, quotes and blanks at either end,
+// cut to `width`.
 std::string Text(std::size_t seed, std::size_t width) {
     static const std::string kMixed = [] {
-        std::string text = " a,\"b\"\r\nc ";
+        std::string text = " a,\"b\";c ";
         for (int b = 0x20; b <= 0xFF; ++b)
             if (b != 0x7F) text += static_cast<char>(b);
         return text;
@@ -84,8 +85,8 @@ std::string Text(std::size_t seed, std::size_t width) {
 
 // Card sets in three areas, with duplicate item names (told apart by their
 // codes), maintenance rows with gaps between them, and spare parts of the
-// items; every last date reads in the set's format and every row with a
-// last date has a next date, as an import keeps them.
+// items; every date reads in the set's format and every row with a last
+// date has a next date, as an import keeps them.
 void WriteGeneratedSet(const std::string& path, std::size_t card_sets) {
     const std::string mask = "mm-dd-yy";
     maint::DataSet data;
@@ -102,10 +103,11 @@ void WriteGeneratedSet(const std::string& path, std::size_t card_sets) {
         for (std::size_t k = 0; k < maint::kCardRows; ++k) {
             if ((i + k) % 3 == 0) continue;  // an empty row, not exported
             const std::string last = DayNumberToText(mask, first_day + DayNumber(i * 5 + k));
-            jobs.rows[k] = {.action = Text(i + k, 22),
-                            .interval_days = std::to_string((i + k) % 400),
-                            .last_date = (i + k) % 4 == 0 ? "" : last,
-                            .next_date = Text(i + k + 1, 7) + "x"};
+            jobs.rows[k] = {
+                .action = Text(i + k, 22),
+                .interval_days = std::to_string((i + k) % 400),
+                .last_date = (i + k) % 4 == 0 ? "" : last,
+                .next_date = DayNumberToText(mask, first_day + DayNumber(i * 5 + k + 30))};
         }
         ASSERT_EQ(data.AddCardSet({.area = area,
                                    .item = item,

@@ -103,9 +103,12 @@ TEST_F(DowntimeSummaryCommands, DisplayShowsTheFiguresInTheReportWindowsUntilThe
                                         "360:PR-1", "430:2", "525:3.75", "600:1.88", "3:TOTAL",
                                         "430:2", "525:3.75", "600:1.88"}));
     EXPECT_EQ(program.Reports().BodyHeight(), BodyContentHeight(4));
-    // A long item stops where the code's head begins.
+    // A long item stops where the code's head begins; the area of the
+    // header where "Date:" begins.
     ASSERT_FALSE(body.clip_widths.empty());
     EXPECT_EQ(body.clip_widths[0], 324 - 3);
+    ASSERT_GE(header.clip_widths.size(), 2u);
+    EXPECT_EQ(header.clip_widths[1], 524 - 170);
 
     // While it shows, the displays are refused; printing goes on.
     Forget();

@@ -97,6 +97,12 @@ TEST_F(HistoryCommands, DisplayShowsTheRecordsInTheReportWindowsUntilOneCloses) 
     EXPECT_TRUE(drawn(header, 564, 9, "17/12/26"));
     EXPECT_TRUE(drawn(body, 130, BodyLineY(1), "Caf\xE9, cable"));
     EXPECT_TRUE(drawn(body, 400, BodyLineY(0), "01/11/26"));
+    // The item of the header stops where "Date:" begins.
+    ASSERT_EQ(header.clip_widths.size(), header.Texts().size());
+    ASSERT_GE(header.clip_widths.size(), 3u);
+    EXPECT_EQ(header.Texts()[1].text, "Lift");
+    EXPECT_EQ(header.clip_widths[1], 524 - 200);
+    EXPECT_EQ(header.Texts()[2].text, "Date:");
     // Each text of a line stops where the next column begins; the last runs on.
     ASSERT_EQ(body.clip_widths.size(), body.Texts().size());
     ASSERT_GE(body.clip_widths.size(), 5u);
@@ -153,9 +159,8 @@ TEST_F(HistoryCommands, ASaveWhoseHistoryCannotBeWrittenSaysSoAndKeepsTheData) {
     ASSERT_TRUE(data().DeleteCardSet(0));
     Run(kCmdSave);
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_TRUE(port.messages[0].text.starts_with(std::string(kHistoryNotWritten) + "\n" +
-                                                  HistoryPath(path) + ": "))
-        << port.messages[0].text;
+    EXPECT_EQ(port.messages[0].text, std::string(kHistoryNotWritten) + "\n" + HistoryPath(path) +
+                                         " is not a regular file (a directory)");
     EXPECT_FALSE(data().changed_flag());
     DataSet reread;
     ASSERT_TRUE(reread.Load(path).ok());

@@ -325,6 +325,37 @@ TEST_F(MaintCardCommands, TheDatePassShowsTheDialogAgainUntilEveryLastDateReads)
     EXPECT_EQ(data().maintenance_columns()[RowColumn(0, kNextDate)][0], "07/01/94");
 }
 
+// A next date that the date format cannot hold is not written: it stays the
+// last date, and a message for each such row says so once the card is taken.
+TEST_F(MaintCardCommands, ANextDateBeyondTheDateFormatStaysTheLastDateAndIsSaid) {
+    AddSet(data(), "Office", "Press", "P-1");
+    SelectSet("Office", 0);
+    port.Dialog(Type({{MaintenanceControl(0, kAction), "Oil"},
+                      {MaintenanceControl(0, kIntervalDays), "999"},
+                      {MaintenanceControl(0, kLastDate), "01/06/68"},
+                      {MaintenanceControl(1, kAction), "Belt"},
+                      {MaintenanceControl(1, kIntervalDays), "10"},
+                      {MaintenanceControl(1, kLastDate), "25/12/68"},
+                      {MaintenanceControl(2, kAction), "Filter"},
+                      {MaintenanceControl(2, kIntervalDays), "10"},
+                      {MaintenanceControl(2, kLastDate), "15/06/93"}}));
+    Run(kCmdMaintenanceCard);
+    const auto& rows = data().maintenance()[0].rows;
+    EXPECT_EQ(rows[0].next_date, "01/06/68");
+    EXPECT_EQ(rows[1].next_date, "25/12/68");  // 2069 would read back as 1969
+    EXPECT_EQ(rows[2].next_date, "25/06/93");
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[0].text,
+              "The next date of \"Oil\" (01/06/68 plus 999 days) lies outside the years the date "
+              "format dd/mm/yy can hold; it stays 01/06/68.");
+    EXPECT_EQ(port.messages[1].text,
+              "The next date of \"Belt\" (25/12/68 plus 10 days) lies outside the years the date "
+              "format dd/mm/yy can hold; it stays 25/12/68.");
+    EXPECT_EQ(port.messages[0].caption, "Next date");
+    EXPECT_EQ(port.messages[0].icon, MessageIcon::kExclamation);
+    EXPECT_TRUE(port.ScriptDone());
+}
+
 TEST_F(MaintCardCommands, TheMaintenanceCardLoadsOnlyRowsWithAnAction) {
     MaintenanceCard m;
     m.rows[1] = {

@@ -44,10 +44,12 @@ void ExpectSavingFile(const Message& m, const std::string& path) {
                   MessageButtons::kYesNo);
 }
 
-void ExpectOverwriteQuestion(const Message& m) {
+// The question names every file that the save would replace.
+void ExpectOverwriteQuestion(const Message& m, const std::vector<std::string>& replaced) {
     EXPECT_EQ(m.string_id, 32);
-    ExpectMessage(m, "A file with this name exists.  Overwrite?", "Warning",
-                  MessageIcon::kExclamation, MessageButtons::kYesNo);
+    std::string text = "A file with this name exists.  Overwrite?\nFiles replaced:";
+    for (const std::string& file : replaced) text += "\n" + file;
+    ExpectMessage(m, text, "Warning", MessageIcon::kExclamation, MessageButtons::kYesNo);
 }
 
 bool Closed(const FakePort& port) {
@@ -224,6 +226,11 @@ TEST_F(MaintFileCommands, SaveAsTakesANameOnlyOnceItIsAccepted) {
         {"existing .zo1: Yes overwrites", {"a.zo1"}, {"a.zo1"}, {kIdYes}, "a.zo1"},
         {"only the .zo4 exists: still asks", {"a.zo4"}, {"a.zo1"}, {kIdYes}, "a.zo1"},
         {"upper-case .ZO3 counts too", {"a.ZO3"}, {"a.zo1"}, {kIdYes}, "a.zo1"},
+        {"a set in upper case is that set, its .zo1 too",
+         {"A.ZO1", "A.ZO2", "A.ZO3", "A.ZO4"},
+         {"a.zo1"},
+         {kIdYes},
+         "A.ZO1"},
         {"No, then a new name", {"a.zo2"}, {"a.zo1", "b.zo1"}, {kIdNo}, "b.zo1"},
         {"cancelled", {}, {""}, {}, ""},
         {"No, then cancelled", {"a.zo1"}, {"a.zo1", ""}, {kIdNo}, ""},
@@ -237,15 +244,21 @@ TEST_F(MaintFileCommands, SaveAsTakesANameOnlyOnceItIsAccepted) {
         prog.data().set_data_set_path(here.File("before.zo1"));
         for (const auto& f : c.existing) test::WriteFileBytes(here.File(f), "old");
         std::size_t answer = 0;
+        std::vector<std::vector<std::string>> questions;
         for (const auto& name : c.chosen) {
             p.ChooseFile(name.empty() ? std::nullopt : std::optional(here.File(name)));
-            bool exists = false;
-            for (const auto& f : DataSetFileNames(here.File(name)))
-                exists = exists || FileExists(f);
-            if (!name.empty() && exists) p.Press(c.answers[answer++]);
+            std::vector<std::string> replaced;
+            for (const auto& f : DataSetFileNames(SiblingPath(here.File(name), ".zo1")))
+                if (FileExists(f)) replaced.push_back(f);
+            if (!name.empty() && !replaced.empty()) {
+                p.Press(c.answers[answer++]);
+                questions.push_back(replaced);
+            }
         }
         prog.Dispatch(kCmdSaveAs);
-        for (const auto& m : p.messages) ExpectOverwriteQuestion(m);
+        ASSERT_EQ(p.messages.size(), questions.size());
+        for (std::size_t i = 0; i < questions.size(); ++i)
+            ExpectOverwriteQuestion(p.messages[i], questions[i]);
         EXPECT_EQ(p.messages.size(), c.answers.size());
         if (c.saved_as.empty()) {
             EXPECT_EQ(prog.data().data_set_path(), here.File("before.zo1"));
@@ -259,6 +272,11 @@ TEST_F(MaintFileCommands, SaveAsTakesANameOnlyOnceItIsAccepted) {
             EXPECT_FALSE(prog.data().changed_flag());
             DataSet reread;
             EXPECT_TRUE(reread.Load(here.File(c.saved_as)).ok());
+            // No file of another letter case is left to pair with new ones.
+            for (const auto& f : c.existing)
+                if (StripExtension(f) == StripExtension(c.saved_as)) {
+                    EXPECT_NE(test::ReadFileBytes(here.File(f)), "old") << f;
+                }
         }
         // A refused name is left as it was.
         for (const auto& f : c.existing) {

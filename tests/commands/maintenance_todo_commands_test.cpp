@@ -279,6 +279,39 @@ TEST_F(MaintToDoCommands, MarkDoneOffersAllAreasThenEachAreaThenTheDueJobsUnchec
     EXPECT_FALSE(data().changed_flag());
 }
 
+// Two items of one name are told apart by their codes, in one area or in
+// two; the jobs of one card keep its plain name; the check reaches the card
+// of its entry.
+TEST_F(MaintToDoCommands, MarkDoneShowsTheCodesOfEqualItemNames) {
+    MaintenanceCard pump;
+    pump.rows[0] = {"Seals", "30", D(-40), D(-10)};
+    AddSet(data(), "Yard", "Copier", "C-2", pump);
+    AddSet(data(), "Office", "Copier", "C-3", MaintenanceCard{});
+    data().set_changed_flag(false);
+    DialogForm jobs;
+    port.Dialog(Pick(kMarkDoneAreaControl, 0))
+        .Dialog(Check(kDueJobsControl, {2}, {}, kIdOk, &jobs));
+    Run(kCmdMarkDone);
+    const FormValue* list = jobs.Find(kDueJobsControl);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->choices, (std::vector<std::string>{
+                                 "Office\tCopier (C-1)\tToner\t" + D(-32) + "\t" + D(-2) + "\t*",
+                                 "Office\tCopier (C-1)\tDrum\t" + D(-10) + "\t" + D(3) + "\t",
+                                 "Yard\tCopier (C-2)\tSeals\t" + D(-40) + "\t" + D(-10) + "\t*",
+                                 "Yard\tCrane\tRopes\t" + D(-14) + "\t" + D(0) + "\t",
+                             }));
+    EXPECT_EQ(data().maintenance()[3].rows[0].last_date, D(0));
+    EXPECT_EQ(Row(0, 0).last_date, D(-32));
+
+    // One card's several jobs: no code.
+    Again();
+    port.Dialog(Pick(kMarkDoneAreaControl, 3)).Dialog(Press(kIdCancel, &jobs));
+    Run(kCmdMarkDone);
+    EXPECT_EQ(jobs.Find(kDueJobsControl)->choices,
+              (std::vector<std::string>{"Copier\tToner\t" + D(-32) + "\t" + D(-2) + "\t*",
+                                        "Copier\tDrum\t" + D(-10) + "\t" + D(3) + "\t"}));
+}
+
 TEST_F(MaintToDoCommands, MarkDoneSetsTheCheckedJobsAndNothingElse) {
     const struct {
         const char* what;
@@ -344,6 +377,70 @@ TEST_F(MaintToDoCommands, MarkDoneSetsTheCheckedJobsAndNothingElse) {
         EXPECT_TRUE(port.messages.empty());
         EXPECT_TRUE(port.ScriptDone());
     }
+}
+
+TEST_F(MaintToDoCommands, MarkDoneKeepsTheLastDateAsNextWhenTheIntervalGoesBeyondTheDateFormat) {
+    const std::string nines(30, '9');
+    MaintenanceCard copier = data().maintenance()[0];
+    copier.rows[0].interval_days = nines;
+    ASSERT_TRUE(data().ReplaceMaintenanceCard(0, std::move(copier)));
+    port.Dialog(Pick(kMarkDoneAreaControl, 3)).Dialog(Check(kDueJobsControl, {0, 1}));
+    Run(kCmdMarkDone);
+    EXPECT_EQ(Row(0, 0).last_date, D(0));
+    EXPECT_EQ(Row(0, 0).next_date, D(0));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "The next date of \"Toner\" (" + D(0) + " plus " + nines +
+                                         " days) lies outside the years the date format "
+                                         "dd/mm/yy can hold; it stays " +
+                                         D(0) + ".");
+    EXPECT_EQ(port.messages[0].caption, "Next date");
+    EXPECT_EQ(port.messages[0].icon, MessageIcon::kExclamation);
+    // The other job is marked as always.
+    EXPECT_EQ(Row(0, 1).last_date, D(0));
+    EXPECT_TRUE(port.ScriptDone());
+}
+
+// The listing file must not replace a file of the open set, nor one kept
+// beside it: the choice is refused and offered again, and nothing is written.
+TEST_F(MaintToDoCommands, AListingFileOverAFileOfTheOpenSetIsRefused) {
+    TempDir dir;
+    data().set_data_set_path(dir.File("plant.zo1"));
+    const std::string cards = dir.File("plant.zo3");
+    test::WriteFileBytes(cards, "maintenance cards");
+    const std::string history = dir.File("PLANT.ZOH");
+    test::WriteFileBytes(history, "history");
+    const struct {
+        std::string chosen;
+        std::string text;
+    } cases[] = {
+        {cards, cards + " is a file of the open data set; choose another name."},
+        {history, history + " is the history of the open data set; choose another name."},
+        {dir.File("plant.saving"),
+         dir.File("plant.saving") +
+             " is the save record of the open data set; choose another name."},
+        {dir.File("plant.zo1.lock"),
+         dir.File("plant.zo1.lock") + " is a lock file of the open data set; choose another name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        Forget();
+        port.ChooseFile(c.chosen).ChooseFile(dir.File("jobs.now"));
+        Run(kCmdToDoAllFile);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, c.text);
+        EXPECT_EQ(port.messages[0].caption, "Error");
+        EXPECT_EQ(port.messages[0].icon, MessageIcon::kExclamation);
+        // The dialog comes again on the refused name.
+        EXPECT_EQ(port.file_dialog_starts.back(), c.chosen);
+        EXPECT_TRUE(port.ScriptDone());
+        EXPECT_EQ(test::ReadFileBytes(cards), "maintenance cards");
+        EXPECT_EQ(test::ReadFileBytes(history), "history");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("plant.saving")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("plant.zo1.lock")));
+        EXPECT_TRUE(std::filesystem::exists(dir.File("jobs.now")));
+        std::filesystem::remove(dir.File("jobs.now"));
+    }
+    EXPECT_FALSE(data().changed_flag());
 }
 
 TEST_F(MaintToDoCommands, MarkDoneRefusesADateTheFormatCannotHoldAndKeepsTheChecks) {

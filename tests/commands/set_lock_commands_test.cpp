@@ -21,6 +21,7 @@
 #include "maintenance/program.h"
 #include "spare_parts/program.h"
 #include "support/fake_port.h"
+#include "support/planted_files.h"
 #include "support/test_support.h"
 
 namespace zore {
@@ -237,6 +238,47 @@ TEST_P(SetLockCommands, ALockOfAnotherHostAsksAndIsNeverRemoved) {
     port.Press(kIdNo);  // the data of New or Clear data are not saved
     program->Dispatch(kExit);
     EXPECT_EQ(ReadFileBytes(Lock()), LockText(elsewhere));
+}
+
+// A lock nobody can read is asked about as one of another computer, and
+// stays whatever the answer.
+TEST_P(SetLockCommands, ALockThatNamesNoOneAsksAndIsNeverRemoved) {
+    const HolderAnswer cases[] = {{"No", kIdNo, false}, {"Yes", kIdYes, true}};
+    for (const HolderAnswer& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(Lock(), "host=\npid=1\n");
+        FakePort port;
+        auto program = Make(port);
+        port.Press(c.answer);
+        program->OpenFromCommandLine(plant);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text,
+                  plant + " may be open by someone unknown: its lock " + Lock() +
+                      " does not name the user, host, process id and start time of its holder."
+                      "  The lock may be deleted when nobody is using the set.  Open it anyway?");
+        EXPECT_EQ(port.messages[0].buttons, MessageButtons::kYesNo);
+        EXPECT_EQ(FileOf(*program).data_set_path() == plant, c.opens);
+        program->Dispatch(kExit);
+        EXPECT_EQ(ReadFileBytes(Lock()), "host=\npid=1\n");
+    }
+}
+
+// Something else than a file at the lock's name is the error box naming
+// it, at once; the set is not opened and the thing stays.
+TEST_P(SetLockCommands, AFifoAtTheLocksNameIsAnErrorAndNoWait) {
+    test::HangGuard guard;
+    ASSERT_EQ(::mkfifo(Lock().c_str(), 0666), 0);
+    FakePort port;
+    auto program = Make(port);
+    program->OpenFromCommandLine(plant);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].caption, "Application error");
+    EXPECT_EQ(port.messages[0].text,
+              "Error loading file.\n" + Lock() + " is not a regular file (a FIFO)");
+    EXPECT_NE(FileOf(*program).data_set_path(), plant);
+    struct stat st {};
+    ASSERT_EQ(::lstat(Lock().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 struct Leaving {

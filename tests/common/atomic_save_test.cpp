@@ -171,10 +171,11 @@ TEST_F(AtomicSaveTest, ReplacedFileKeepsItsOwner) {
 }
 
 // The name a save of this process would give its files is taken with a
-// start time no process of this id had: a process that is gone.
+// start time no process of this id had: a process that is gone. Its random
+// part follows the owner, as in every name a save makes.
 std::string GoneOwnersName(const std::string& real_name) {
-    const std::size_t last = real_name.rfind('~');
-    return real_name.substr(0, last + 1) + "1";
+    const std::string owned = real_name.substr(0, real_name.rfind('~'));
+    return owned.substr(0, owned.rfind('~') + 1) + "1~leftover7";
 }
 
 TEST_F(AtomicSaveTest, LeftoversOfGoneProcessesGoWithTheNextSave) {

@@ -1,5 +1,6 @@
 #include "common/card_import.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,11 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n",
                  {},
                  {{"\x80\x80\x80\x80", "\xE9\xE9\xE9\xE9\xE9\xE9"}}},
-        FileCase{"TooLong",
-                 "code,name\nABCDE,1234567\n",
-                 {{2, "code", "5 characters, more than the 4 the field holds"},
-                  {2, "name", "7 characters, more than the 6 the field holds"}},
-                 {{"ABCDE", "1234567"}}},
+        // Widths are checked where the texts are stored (CheckStoredText).
+        FileCase{"TooLongIsReadAsItIs", "code,name\nABCDE,1234567\n", {}, {{"ABCDE", "1234567"}}},
         FileCase{"NotStorable",
                  "code,name\nA1,\xE2\x98\x85\nA2,ok\nA3,\xF0\x9F\x98\x80\n",
                  {{2, "name", "\"\xE2\x98\x85\" (U+2605) cannot be stored"},
@@ -97,9 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, "-", "the file is empty; its first line must name the columns"}},
                  {}},
         FileCase{"HeaderFaults",
-                 "name,colour,name\nx,y,z\n",
-                 {{1, "colour", "unknown column; the columns are code, name"},
-                  {1, "name", "column named twice"},
+                 "name,colour,Name\nx,y,z\n",
+                 {{1, "Name", "column named twice"},
                   {1, "code", "column missing; the header must name it"}},
                  {}},
         FileCase{"FieldCount",
@@ -112,8 +109,121 @@ INSTANTIATE_TEST_SUITE_P(
                  {{3, "name", "a quoted field does not end"}},
                  {{"A1", "x"}}},
         FileCase{
-            "CsvFaultInTheHeader", "code,\"name\n", {{1, "-", "a quoted field does not end"}}, {}}),
+            "CsvFaultInTheHeader", "code,\"name\n", {{1, "-", "a quoted field does not end"}}, {}},
+        // --- As spreadsheets write them ---
+        FileCase{"SemicolonsDecimalCommasAndBom",
+                 "\xEF\xBB\xBF"
+                 "code;name\r\nA1;1,5\r\nA2;\"x;y\"\r\n",
+                 {},
+                 {{"A1", "1,5"}, {"A2", "x;y"}}},
+        FileCase{"SemicolonsWithoutBom", "code;name\nA1;2,75\n", {}, {{"A1", "2,75"}}},
+        FileCase{"CommaInAQuotedHeaderNameIsNoSeparator",
+                 "\"co,de\";code;name\nx;A1;y\n",
+                 {},
+                 {{"A1", "y"}}},
+        FileCase{
+            "Tabs", "code\tname\nA1\t1,5\nA2\t\"a\tb\"\n", {}, {{"A1", "1,5"}, {"A2", "a\tb"}}},
+        FileCase{"Utf16TabsAsSpreadsheetsSaveUnicodeText",
+                 std::string("\xFF\xFE"
+                             "c\0o\0d\0e\0\t\0n\0a\0m\0e\0\r\0\n\0A\0001\0\t\0\xE9\0\r\0\n\0",
+                             36),
+                 {},
+                 {{"A1", "\xE9"}}},
+        FileCase{"CrOnlyLineEnds",
+                 "code,name\rA1,x\rA2,\"a\rb\"\rA3,z",
+                 {},
+                 {{"A1", "x"}, {"A2", "a\rb"}, {"A3", "z"}},
+                 {2, 3, 5}},
+        FileCase{"HeaderNamesWithoutCaseBlanksOrDashes",
+                 "\"Na-Me\",\" CODE \"\nx,A1\n",
+                 {},
+                 {{"A1", "x"}}},
+        FileCase{"OtherColumnsAreNotRead", "Notes,code,,name\nmine,A1,,x\n", {}, {{"A1", "x"}}},
+        FileCase{"RowsOfEmptyCellsArePassedOver",
+                 "code,name\r\nA1,x\r\n,\r\n,\r\n\r\n",
+                 {},
+                 {{"A1", "x"}}},
+        FileCase{"ControlCharactersAreReadAsTheyAre",
+                 std::string("code,name\nA1,a\0b\n", 17),
+                 {},
+                 {{"A1", std::string("a\0b", 3)}}}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+TEST(ImportFileTest, ColumnsNotReadAreNamedInOneWarning) {
+    const ImportFile file = ReadImportFile("Notes,code,,name,x\nmine,A1,,x,\n", kColumns);
+    EXPECT_TRUE(file.errors.empty());
+    EXPECT_EQ(file.warnings,
+              std::vector<std::string>{"Columns ignored (no field of these cards has their names): "
+                                       "\"Notes\", column 3 (no name), \"x\""});
+    EXPECT_TRUE(ReadImportFile("code,name\nA1,x\n", kColumns).warnings.empty());
+}
+
+TEST(ImportFileTest, SeparatorIsFoundInTheHeaderOrGiven) {
+    const struct {
+        std::string csv;
+        std::optional<char> given;
+        char used;
+    } cases[] = {
+        {"code,name\n", std::nullopt, ','},
+        {"code;name\n", std::nullopt, ';'},
+        {"code\tname\n", std::nullopt, '\t'},
+        {"code\n", std::nullopt, ','},
+        {"\"a;b\",code\n", std::nullopt, ','},
+        {"code\na;b\n", std::nullopt, ','},
+        {"code,name\n", ';', ';'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.csv);
+        EXPECT_EQ(ReadImportFile(c.csv, kColumns, {.separator = c.given}).separator, c.used);
+    }
+    EXPECT_EQ(FoundSeparator("\xEF\xBB\xBF"
+                             "code;name\n"),
+              ';');
+    EXPECT_EQ(SeparatorName('\t'), "tab");
+}
+
+TEST(ImportFileTest, AnUpdateNeedsTheKeyAndAColumnThatChangesACard) {
+    constexpr ImportColumn columns[] = {{"code", 4, true, true, false},
+                                        {"name", 6, true, false, true},
+                                        {"note", 6, false, false, true}};
+    const ImportReading update{.mode = ImportMode::kAddAndUpdate};
+    EXPECT_TRUE(ReadImportFile("code,note\nA1,x\n", columns, update).header_ok);
+    EXPECT_EQ(ReadImportFile("note\nx\n", columns, update).errors,
+              (std::vector<ImportError>{{1, "code", "column missing; the header must name it"}}));
+    EXPECT_EQ(
+        ReadImportFile("code,other\nA1,x\n", columns, update).errors,
+        (std::vector<ImportError>{
+            {1, "-", "no column that can change a card; an update needs one of name, note"}}));
+    EXPECT_EQ(ReadImportFile("code,note\nA1,x\n", columns).errors,
+              (std::vector<ImportError>{{1, "name", "column missing; the header must name it"}}));
+}
+
+TEST(CheckStoredTextTest, WidthAndControlCharactersAreNamed) {
+    const struct {
+        std::string text;
+        std::vector<ImportError> errors;
+    } cases[] = {
+        {"abcdef", {}},
+        {"abcdefg", {{2, "name", "7 characters, more than the 6 the field holds"}}},
+        {"a\nb", {{2, "name", "holds a line break; the field is one line of text"}}},
+        {"a\rb", {{2, "name", "holds a carriage return; the field is one line of text"}}},
+        {std::string("a\0b", 3), {{2, "name", "holds a NUL byte; the field is one line of text"}}},
+        {"a\tb", {{2, "name", "holds a tab; the field is one line of text"}}},
+        {"a\r\nb", {{2, "name", "holds a line break; the field is one line of text"}}},
+        {"a\x1B",
+         {{2, "name", "holds the control character U+001B; the field is one line of text"}}},
+        {"\x7F\x80\xA0", {}},
+        {"abcdef\n",
+         {{2, "name", "7 characters, more than the 6 the field holds"},
+          {2, "name", "holds a line break; the field is one line of text"}}},
+    };
+    for (const auto& c : cases) {
+        const ImportRecord record{2, {"A1", c.text}, true};
+        std::vector<ImportError> errors;
+        EXPECT_EQ(CheckStoredText(record, 1, kColumns, errors), c.errors.empty());
+        EXPECT_EQ(errors, c.errors);
+    }
+}
 
 TEST(ImportErrorLinesTest, ListsAHundredThenCountsTheRest) {
     for (const std::size_t count : {1u, 100u, 101u, 250u}) {
@@ -139,23 +249,67 @@ struct SummaryCase {
 TEST(SummaryLinesTest, CountsWhatTheImportDidOrListsItsErrors) {
     const SummaryCase cases[] = {
         {ImportKind::kInventory,
-         {.records = 12, .cards_added = 12, .areas_added = {"Boiler", "Caf\xE9"}},
+         {.records = 12, .added = 12, .areas_added = {"Boiler", "Caf\xE9"}},
          {"12 records read", "12 card sets added", "2 areas added: Boiler, Caf\xC3\xA9"}},
-        {ImportKind::kInventory,
-         {.records = 1, .cards_added = 1},
-         {"1 record read", "1 card set added"}},
+        {ImportKind::kInventory, {.records = 1, .added = 1}, {"1 record read", "1 card set added"}},
         {ImportKind::kMaintenance,
-         {.records = 3, .rows_written = 3},
+         {.records = 3, .added = 3},
          {"3 records read", "3 maintenance rows written"}},
         {ImportKind::kSpares,
-         {.records = 2, .cards_added = 2},
+         {.records = 2, .added = 2},
          {"2 records read", "2 spare parts added"}},
         {ImportKind::kSpares, {.records = 0}, {"0 records read", "0 spare parts added"}},
         {ImportKind::kSpares,
          {.errors = {{3, "item", "must not be empty"}}, .records = 2},
          {"3: item: must not be empty", "1 error; nothing imported"}},
+        {ImportKind::kSpares,
+         {.records = 200,
+          .added = 3,
+          .updated = 41,
+          .unchanged = 156,
+          .mode = ImportMode::kAddAndUpdate,
+          .added_keys = {"\"123\"", "\"124\"", "\"S9\""}},
+         {"200 records read", "3 spare parts added, 41 updated, 156 unchanged",
+          "3 new inventory codes added: \"123\", \"124\", \"S9\""}},
+        {ImportKind::kMaintenance,
+         {.records = 2,
+          .added = 1,
+          .updated = 1,
+          .mode = ImportMode::kAddAndUpdate,
+          .added_keys = {"\"P-1\" row 3"}},
+         {"2 records read", "1 maintenance row added, 1 updated, 0 unchanged",
+          "1 empty row filled: \"P-1\" row 3"}},
     };
     for (const SummaryCase& c : cases) EXPECT_EQ(SummaryLines(c.summary, c.kind), c.lines);
+}
+
+TEST(SummaryLinesTest, BeforeOkTheySayWhatWillBeDone) {
+    const struct {
+        ImportKind kind;
+        ImportSummary summary;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {ImportKind::kSpares,
+         {.records = 24, .added = 24},
+         {"24 records read", "24 spare parts will be added"}},
+        {ImportKind::kInventory,
+         {.records = 1, .added = 1, .areas_added = {"Yard"}},
+         {"1 record read", "1 card set will be added", "1 area will be added: Yard"}},
+        {ImportKind::kMaintenance,
+         {.records = 2, .added = 2},
+         {"2 records read", "2 maintenance rows will be written"}},
+        {ImportKind::kInventory,
+         {.records = 3,
+          .added = 1,
+          .updated = 1,
+          .unchanged = 1,
+          .mode = ImportMode::kAddAndUpdate,
+          .added_keys = {"\"123\""}},
+         {"3 records read", "1 card set will be added, 1 updated, 1 unchanged",
+          "1 new inventory code will be added: \"123\""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SummaryLines(c.summary, c.kind, ImportTense::kWillBe), c.lines);
 }
 
 }  // namespace

@@ -53,21 +53,22 @@ TEST_P(CsvReadTest, ReadsRecordsOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CsvReadTest,
-    testing::Values(ReadCase{"Empty", "", Records{}},
-                    ReadCase{"LfLines", "a,b\nc,d\n", Records{{"a", "b"}, {"c", "d"}}},
-                    ReadCase{"CrLfLines", "a,b\r\nc,d\r\n", Records{{"a", "b"}, {"c", "d"}}},
-                    ReadCase{"NoLastLineEnd", "a,b\nc", Records{{"a", "b"}, {"c"}}},
-                    ReadCase{"EmptyFields", ",x,\n,\n", Records{{"", "x", ""}, {"", ""}}},
-                    ReadCase{"TrailingCommaAtEnd", "a,", Records{{"a", ""}}},
-                    ReadCase{"EmptyLineIsOneEmptyField", "a\n\nb\n", Records{{"a"}, {""}, {"b"}}},
-                    ReadCase{"QuotedSpecials", "\"x, \"\"y\"\"\r\nz\",w\n",
-                             Records{{"x, \"y\"\r\nz", "w"}}},
-                    ReadCase{"QuotedEmpty", "\"\",\"\"\n", Records{{"", ""}}},
-                    ReadCase{"LoneCrIsData", "a\rb,c\n", Records{{"a\rb", "c"}}},
-                    ReadCase{"QuoteInsidePlainField", "ab\"c\n", std::nullopt},
-                    ReadCase{"UnendedQuote", "\"abc\nd\n", std::nullopt},
-                    ReadCase{"TextAfterClosingQuote", "\"ab\"c,d\n", std::nullopt},
-                    ReadCase{"BlankAfterClosingQuote", "\"ab\" ,d\n", std::nullopt}),
+    testing::Values(
+        ReadCase{"Empty", "", Records{}},
+        ReadCase{"LfLines", "a,b\nc,d\n", Records{{"a", "b"}, {"c", "d"}}},
+        ReadCase{"CrLfLines", "a,b\r\nc,d\r\n", Records{{"a", "b"}, {"c", "d"}}},
+        ReadCase{"NoLastLineEnd", "a,b\nc", Records{{"a", "b"}, {"c"}}},
+        ReadCase{"EmptyFields", ",x,\n,\n", Records{{"", "x", ""}, {"", ""}}},
+        ReadCase{"TrailingCommaAtEnd", "a,", Records{{"a", ""}}},
+        ReadCase{"EmptyLineIsOneEmptyField", "a\n\nb\n", Records{{"a"}, {""}, {"b"}}},
+        ReadCase{"QuotedSpecials", "\"x, \"\"y\"\"\r\nz\",w\n", Records{{"x, \"y\"\r\nz", "w"}}},
+        ReadCase{"QuotedEmpty", "\"\",\"\"\n", Records{{"", ""}}},
+        ReadCase{"LoneCrEndsALine", "a\rb,c\n", Records{{"a"}, {"b", "c"}}},
+        ReadCase{"CrOnlyLines", "a,b\rc,\"d\re\"\r", Records{{"a", "b"}, {"c", "d\re"}}},
+        ReadCase{"QuoteInsidePlainField", "ab\"c\n", std::nullopt},
+        ReadCase{"UnendedQuote", "\"abc\nd\n", std::nullopt},
+        ReadCase{"TextAfterClosingQuote", "\"ab\"c,d\n", std::nullopt},
+        ReadCase{"BlankAfterClosingQuote", "\"ab\" ,d\n", std::nullopt}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(CsvReadTest, ReadsBackWhatTheWriterWrote) {

@@ -288,5 +288,54 @@ TEST(DatesTest, TodayOverride) {
     EXPECT_LT(now, ToDayNumber(1, 1, 3999));
 }
 
+TEST(DatesTest, IsoDatesReadOnlyWhenWholeAndReal) {
+    const struct {
+        const char* text;
+        std::optional<CalendarDate> date;
+    } cases[] = {
+        {"2026-12-01", CalendarDate{1, 12, 2026}},
+        {"1600-01-01", CalendarDate{1, 1, 1600}},
+        {"2028-02-29", CalendarDate{29, 2, 2028}},
+        {"2026-02-29", std::nullopt},
+        {"2026-13-01", std::nullopt},
+        {"1599-12-31", std::nullopt},
+        {"2026-1-01", std::nullopt},
+        {"2026/12/01", std::nullopt},
+        {"2026-12-01 ", std::nullopt},
+        {"+026-12-01", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseIsoDate(c.text), c.date) << c.text;
+}
+
+TEST(DatesTest, ExactReadingTakesTheMaskAsItIs) {
+    const struct {
+        const char* mask;
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"dd/mm/yy", "01/12/26", true},     {"dd/mm/yy", "01.12.26", false},
+        {"dd/mm/yy", "1/12/26", false},     {"dd/mm/yy", "01/12/2026", false},
+        {"dd/mm/yy", "31/02/26", false},    {"dd/mm/yy", "0a/12/26", false},
+        {"dd/mm/yy", " 1/12/26", false},    {"DD/mm/yy", " 1/12/26", true},
+        {"mm-dd-yy", "12-01-26", true},     {"yy.mm.dd", "26.12.01", true},
+        {"dd/mm/yyyy", "01/12/2026", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseDateExactly(c.mask, c.text).valid, c.valid) << c.mask << " " << c.text;
+}
+
+TEST(DatesTest, AFormatHoldsTheYearsItCanWriteBack) {
+    EXPECT_EQ(FormatDateExactly("dd/mm/yy", {1, 12, 2026}), "01/12/26");
+    EXPECT_EQ(FormatDateExactly("dd/mm/yy", {1, 12, 1950}), std::nullopt);
+    EXPECT_EQ(FormatDateExactly("dd/mm/yyyy", {1, 12, 1950}), "01/12/1950");
+    const YearRange two = YearsMaskHolds("dd/mm/yy");
+    EXPECT_EQ(two.first, 1969);
+    EXPECT_EQ(two.last, 2068);
+    const YearRange four = YearsMaskHolds("yyyy-mm-dd");
+    EXPECT_EQ(four.first, 1600);
+    EXPECT_EQ(four.last, 3999);
+}
+
 }  // namespace
 }  // namespace zore

@@ -2,7 +2,9 @@
 // form and written back to it in Windows-1252, refusal of characters the
 // data cannot hold, its buttons and where it opens.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -98,6 +100,8 @@ class AppDialogTest : public QObject {
     void buttonsCloseWithTheirIds();
     void opensOverItsParentOrTheScreen();
     void checkListShowsItsColumnsAndWritesBackTheChecks();
+    void checkListOpensWithEveryColumnShown();
+    void checkListChecksManyRowsAtOnce();
 };
 
 void AppDialogTest::controlsFollowTheTable() {
@@ -238,34 +242,44 @@ void AppDialogTest::buttonsCloseWithTheirIds() {
 
 void AppDialogTest::opensOverItsParentOrTheScreen() {
     QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // The dialog's own size comes from its font: each case sizes the parent
+    // from it, so that the case holds whatever fonts the machine has.
+    enum class Over { kParent, kScreen };
     struct Case {
         const char* name;
-        QRect parent;
-        QSize dialog;
-        QPoint expected;
+        QPoint parent_at;
+        QSize parent_larger_by;
+        Over over;
     };
     const Case cases[] = {
-        {"smaller than the parent: centred on it", {100, 50, 600, 400}, {300, 200}, {250, 150}},
-        {"larger than a small parent: centred on the screen",
-         {20, 30, 250, 150},
-         {300, 200},
-         {screen.width() / 2 - 150, screen.height() / 2 - 100}},
-        {"as large as the parent: lies on it", {50, 60, 400, 300}, {400, 300}, {50, 60}},
+        {"smaller than the parent: centred on it", {100, 50}, {300, 200}, Over::kParent},
+        {"larger than a small parent: centred on the screen", {20, 30}, {-50, -40}, Over::kScreen},
+        {"as large as the parent: lies on it", {50, 60}, {0, 0}, Over::kParent},
     };
     // Placement works on outer frames; the platform may draw a border.
     for (const Case& c : cases) {
         QWidget parent;
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
-        QSize border = parent.frameGeometry().size() - parent.size();
-        parent.resize(c.parent.size() - border);
-        parent.move(c.parent.topLeft());
-        QCOMPARE(parent.frameGeometry(), c.parent);
+        const QSize border = parent.frameGeometry().size() - parent.size();
         AppDialog dialog(kAreaBox, DialogForm{}, {}, &parent);
-        dialog.resize(c.dialog - border);
+        dialog.layout()->activate();
+        dialog.resize(dialog.minimumSize());
+        const QSize frame = dialog.size() + border;
+        // The parent stays within the screen, where placement measures it.
+        const QSize room = screen.size() - frame - QSize(c.parent_at.x(), c.parent_at.y());
+        const QRect parent_frame(c.parent_at, frame + c.parent_larger_by.boundedTo(room));
+        if (c.over == Over::kParent)
+            QVERIFY2(parent_frame.size() == parent_frame.size().expandedTo(frame), c.name);
+        parent.resize(parent_frame.size() - border);
+        parent.move(parent_frame.topLeft());
+        QCOMPARE(parent.frameGeometry(), parent_frame);
+        const QRect around = c.over == Over::kParent ? parent_frame : screen;
+        const QPoint expected = around.topLeft() + QPoint(around.width() / 2 - frame.width() / 2,
+                                                          around.height() / 2 - frame.height() / 2);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY2(dialog.frameGeometry() == QRect(c.expected, c.dialog), c.name);
+        QVERIFY2(dialog.frameGeometry() == QRect(expected, frame), c.name);
     }
 }
 
@@ -323,6 +337,83 @@ void AppDialogTest::checkListShowsItsColumnsAndWritesBackTheChecks() {
     PressLater(plain, kIdOk);
     QCOMPARE(plain.Run(unmarked), kIdOk);
     QCOMPARE(unmarked.Find(202)->checked, (std::vector<bool>{false, true}));
+}
+
+// The dialog opens as wide as the columns of its list need, as far as the
+// screen allows: no column hides behind a scroll bar.
+void AppDialogTest::checkListOpensWithEveryColumnShown() {
+    DialogForm form;
+    form[201].text = "17/12/26";
+    form[202].choices = {"Centrifugal feed pump (P-1)\tCheck the safety valves and seals\t*",
+                         "Pump\tOil\t"};
+    AppDialog dialog(kCheckListDialog, form, {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* tree = ControlOf<QTreeWidget>(dialog, 202);
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY(dialog.frameGeometry().width() <= screen.width());
+    const bool all_shown = tree->header()->length() <= tree->viewport()->width();
+    QVERIFY2(all_shown || dialog.frameGeometry().width() >= screen.width() * 8 / 10,
+             qPrintable(QStringLiteral("columns %1 in %2")
+                            .arg(tree->header()->length())
+                            .arg(tree->viewport()->width())));
+    for (int column = 0; column < tree->columnCount(); ++column)
+        QVERIFY(tree->columnWidth(column) >= tree->header()->sectionSizeHint(column));
+}
+
+// Space checks or unchecks every selected row alike, after the current
+// one; Check all and Check none take every row.
+void AppDialogTest::checkListChecksManyRowsAtOnce() {
+    DialogForm form;
+    form[202].choices = {"A\tB\t", "C\tD\t*", "E\tF\t", "G\tH\t"};
+    form[202].checked = {false, true, false, false};
+    AppDialog dialog(kCheckListDialog, form, {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* tree = ControlOf<QTreeWidget>(dialog, 202);
+    auto checks = [tree] {
+        QString marks;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            marks += tree->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-';
+        return marks;
+    };
+    tree->setFocus();
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"Ctrl+A, Space: every row as the current one is not",
+         [&] {
+             tree->setCurrentItem(tree->topLevelItem(0));
+             QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(tree, Qt::Key_Space);
+         },
+         "xxxx"},
+        {"Space again: every row unchecked", [&] { QTest::keyClick(tree, Qt::Key_Space); }, "----"},
+        {"two rows picked with Ctrl",
+         [&] {
+             tree->clearSelection();
+             tree->setCurrentItem(tree->topLevelItem(1));
+             QTest::keyClick(tree, Qt::Key_Down, Qt::ControlModifier);
+             QTest::keyClick(tree, Qt::Key_Down, Qt::ControlModifier);
+             QTest::keyClick(tree, Qt::Key_Space, Qt::ControlModifier);
+             QTest::keyClick(tree, Qt::Key_Space);
+         },
+         "-x-x"},
+        {"Check all",
+         [&] { qobject_cast<QPushButton*>(dialog.findChild<QPushButton*>("check-all"))->click(); },
+         "xxxx"},
+        {"Check none",
+         [&] { qobject_cast<QPushButton*>(dialog.findChild<QPushButton*>("check-none"))->click(); },
+         "----"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QVERIFY2(checks() == QLatin1String(step.expected),
+                 qPrintable(QString::fromLatin1(step.name) + QStringLiteral(": ") + checks()));
+    }
 }
 
 QTEST_MAIN(AppDialogTest)

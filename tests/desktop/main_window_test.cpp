@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -115,6 +116,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void menuBarFollowsTheCommandTable();
+    void itsNormalSizeIsUsableAndWithinTheScreen();
     void entriesDispatchTheirIds();
     void commandsAreGrayedById();
     void helpKeysGoToTheProgram();
@@ -134,6 +136,8 @@ class MainWindowTest : public QObject {
     void theTitleNamesTheSetOpened_data() { AddBothPrograms(); }
     void theTitleNamesTheSetOpened();
     void recentDataSetsStandBeforeExit();
+    void recentEntriesTellEqualNamesApart_data();
+    void recentEntriesTellEqualNamesApart();
     void recentDataSetsAreKeptInTheUsersSettings_data() { AddBothPrograms(); }
     void recentDataSetsAreKeptInTheUsersSettings();
     void daysAheadAreKeptInTheUsersSettings();
@@ -154,6 +158,21 @@ void MainWindowTest::menuBarFollowsTheCommandTable() {
     QCOMPARE(Describe(*Popup(window, "&Lists")),
              (QStringList{"&Plain", "-", "&Report[&Display,&Print,-,&File]"}));
     QCOMPARE(Describe(*Popup(window, "&Repairs/Downtime")), QStringList{"&Card"});
+}
+
+// Where no window manager maximizes it, the window keeps its normal size:
+// more than its menu bar, within the screen.
+void MainWindowTest::itsNormalSizeIsUsableAndWithinTheScreen() {
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY2(window.width() >= screen.width() / 2 && window.height() >= screen.height() / 2,
+             qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+    QVERIFY(window.width() <= screen.width() && window.height() <= screen.height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.height() > window.menuBar()->height() * 4);
 }
 
 void MainWindowTest::entriesDispatchTheirIds() {
@@ -409,6 +428,47 @@ void MainWindowTest::theTitleNamesTheSetOpened() {
     // New (Clear data) starts a changed set without a name.
     window.Action(leave_command)->trigger();
     QCOMPARE(window.windowTitle(), QStringLiteral("*Untitled") + dash + menu_title);
+}
+
+void MainWindowTest::recentEntriesTellEqualNamesApart_data() {
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("names apart: the names alone")
+        << QStringList{"/sets/plant.zo1", "/sets/yard.zo1"} << QStringList{"plant.zo1", "yard.zo1"};
+    QTest::newRow("one folder tells them apart")
+        << QStringList{"/work/site-a/plant.zo1", "/work/site-b/plant.zo1", "/work/site-a/yard.zo1"}
+        << QStringList{"plant.zo1 (site-a)", "plant.zo1 (site-b)", "yard.zo1"};
+    // A path that takes every folder to tell it apart shows whole.
+    QTest::newRow("the folders differ further out")
+        << QStringList{"/a/data/plant.zo1", "/b/data/plant.zo1", "/b/old/plant.zo1"}
+        << QStringList{"plant.zo1 (/a/data)", "plant.zo1 (/b/data)", "plant.zo1 (old)"};
+    QTest::newRow("one folder within the other")
+        << QStringList{"/x/site/plant.zo1", "/site/plant.zo1", "/plant.zo1"}
+        << QStringList{"plant.zo1 (/x/site)", "plant.zo1 (/site)", "plant.zo1 (/)"};
+    QTest::newRow("four in four folders")
+        << QStringList{"/home/ann/plant.zo1", "/home/bob/plant.zo1", "/srv/ann/plant.zo1",
+                       "/tmp/plant.zo1"}
+        << QStringList{"plant.zo1 (/home/ann)", "plant.zo1 (bob)", "plant.zo1 (/srv/ann)",
+                       "plant.zo1 (/tmp)"};
+}
+
+void MainWindowTest::recentEntriesTellEqualNamesApart() {
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, names);
+    QCOMPARE(zore::desktop::RecentEntryNames(paths), names);
+    // In the menu, each with its whole path as its tip.
+    QtPort port;
+    FakeProgram program;
+    MainWindow window(program, port);
+    for (const QString& path : paths) program.recent.push_back(zore::desktop::ToPath(path));
+    port.RefreshMainWindow();
+    QCOMPARE(window.recent_actions().size(), static_cast<std::size_t>(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QAction* entry = window.recent_actions()[static_cast<std::size_t>(i)];
+        QCOMPARE(entry->text(), QStringLiteral("&%1 %2").arg(i + 1).arg(names[i]));
+        QCOMPARE(entry->toolTip(), paths[i]);
+    }
+    QVERIFY(Popup(window, "&File")->toolTipsVisible());
 }
 
 void MainWindowTest::recentDataSetsStandBeforeExit() {

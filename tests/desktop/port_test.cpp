@@ -69,6 +69,9 @@ QString AnchoredBlock(const QTextDocument& page, const QString& name) {
 
 constexpr ControlLayout kOneField[] = {{101, "&Item", 10}};
 constexpr DialogLayout kCard{300, "Card", kOneField, true};
+// A dialog with a help section of its own.
+constexpr DialogLayout kOwnHelp{
+    .resource = 710, .caption = "Mark jobs done", .controls = kOneField, .help_context = 2032};
 
 }  // namespace
 
@@ -322,37 +325,42 @@ void PortTest::helpFromADialogTakesInputWhileTheDialogIsOpen() {
              QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
          }},
     };
-    for (const Case& c : cases) {
-        QtPort port;
-        FakeProgram program;
-        MainWindow window(program, port);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        DialogForm form;
-        bool checked = false;
-        WhenModal<AppDialog>([&](AppDialog& dialog) {
-            // A failed check leaves the dialog, not the test, hanging otherwise.
-            auto close = qScopeGuard([&dialog] { dialog.done(kIdCancel); });
-            c.ask(dialog);
-            QPointer<HelpWindow> help = port.help_window();
-            QVERIFY2(help && help->isVisible(), c.name);
-            QVERIFY(QTest::qWaitForWindowExposed(help));
-            QTextBrowser& page = help->browser();
-            QCOMPARE(page.source().path(), QStringLiteral("/help/zore.html"));
-            const QString section = AnchoredBlock(*page.document(), QStringLiteral("ctx2015"));
-            QVERIFY(!section.isEmpty());
-            QCOMPARE(page.cursorForPosition(QPoint(8, 8)).block().text(), section);
+    // The program's section on dialogs, or the dialog's own.
+    const std::pair<const DialogLayout*, QString> dialogs[] = {
+        {&kCard, QStringLiteral("ctx2015")}, {&kOwnHelp, QStringLiteral("ctx2032")}};
+    for (const auto& [layout, anchor] : dialogs) {
+        for (const Case& c : cases) {
+            QtPort port;
+            FakeProgram program;
+            MainWindow window(program, port);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            DialogForm form;
+            bool checked = false;
+            WhenModal<AppDialog>([&](AppDialog& dialog) {
+                // A failed check leaves the dialog, not the test, hanging otherwise.
+                auto close = qScopeGuard([&dialog] { dialog.done(kIdCancel); });
+                c.ask(dialog);
+                QPointer<HelpWindow> help = port.help_window();
+                QVERIFY2(help && help->isVisible(), c.name);
+                QVERIFY(QTest::qWaitForWindowExposed(help));
+                QTextBrowser& page = help->browser();
+                QCOMPARE(page.source().path(), QStringLiteral("/help/zore.html"));
+                const QString section = AnchoredBlock(*page.document(), anchor);
+                QVERIFY(!section.isEmpty());
+                QCOMPARE(page.cursorForPosition(QPoint(8, 8)).block().text(), section);
 
-            const int before = page.verticalScrollBar()->value();
-            QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
-            QVERIFY2(page.verticalScrollBar()->value() > before, c.name);
-            QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
-            QTRY_VERIFY2(!help, c.name);
-            QVERIFY(dialog.isVisible());
-            checked = true;
-        });
-        QCOMPARE(port.RunDialog(kCard, form), kIdCancel);
-        QVERIFY2(checked, c.name);
+                const int before = page.verticalScrollBar()->value();
+                QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+                QVERIFY2(page.verticalScrollBar()->value() > before, c.name);
+                QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+                QTRY_VERIFY2(!help, c.name);
+                QVERIFY(dialog.isVisible());
+                checked = true;
+            });
+            QCOMPARE(port.RunDialog(*layout, form), kIdCancel);
+            QVERIFY2(checked, c.name);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The title and report windows over the main window's client area, and the
 // canvas they draw with.
 #include <QImage>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -55,6 +56,8 @@ class ReportWindowsTest : public QObject {
     void aKeyOrTheRightButtonClosesAWindow();
     void modifierAndMenuKeysLeaveTheWindowsOpen_data();
     void modifierAndMenuKeysLeaveTheWindowsOpen();
+    void helpAndMenuKeysWorkOverAListing_data();
+    void helpAndMenuKeysWorkOverAListing();
     void theNextListingOpensAfterEitherReportWindowClosed_data();
     void theNextListingOpensAfterEitherReportWindowClosed();
     void scrollRangeReachesTheLastRow();
@@ -162,6 +165,11 @@ void ReportWindowsTest::modifierAndMenuKeysLeaveTheWindowsOpen_data() {
         {"AltGr", Qt::Key_AltGr, Qt::GroupSwitchModifier},
         {"Meta", Qt::Key_Meta, Qt::MetaModifier},
         {"Super", Qt::Key_Super_L, Qt::MetaModifier},
+        {"Caps Lock", Qt::Key_CapsLock, Qt::NoModifier},
+        {"Num Lock", Qt::Key_NumLock, Qt::NoModifier},
+        {"Scroll Lock", Qt::Key_ScrollLock, Qt::NoModifier},
+        {"AltGr as mode switch", Qt::Key_Mode_switch, Qt::NoModifier},
+        {"Shift+Caps Lock", Qt::Key_CapsLock, Qt::ShiftModifier},
     };
     for (const char* window : {"header", "body", "title"})
         for (const auto& k : keys)
@@ -190,6 +198,53 @@ void ReportWindowsTest::modifierAndMenuKeysLeaveTheWindowsOpen() {
     QVERIFY(shown.window.header_window() && shown.window.header_window()->isVisible());
     QVERIFY(shown.window.body_window() && shown.window.body_window()->isVisible());
     QVERIFY(shown.window.title_window() && shown.window.title_window()->isVisible());
+    QCOMPARE(shown.program.reports.header_closed + shown.program.reports.body_closed, 0);
+}
+
+// F1 asks the program for help and F10 opens the menu bar, wherever the
+// keyboard is; the listing stays.
+void ReportWindowsTest::helpAndMenuKeysWorkOverAListing_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("listing");
+    for (const char* window : {"header", "body", "title", "main"})
+        for (bool listing : {true, false})
+            if (listing || QStringLiteral("main") == window)
+                QTest::addRow("%s, %s", window, listing ? "listing shown" : "no listing")
+                    << window << listing;
+}
+
+void ReportWindowsTest::helpAndMenuKeysWorkOverAListing() {
+    QFETCH(QString, window);
+    QFETCH(bool, listing);
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    if (listing) {
+        shown.port.OpenTitleWindow();
+        shown.port.OpenReportWindows();
+    }
+    auto target = [&]() -> QWidget* {
+        if (window == "header") return shown.window.header_window();
+        if (window == "body") return shown.window.body_window();
+        if (window == "title") return shown.window.title_window();
+        return &shown.window;
+    };
+    target()->setFocus();
+    QTest::keyClick(target(), Qt::Key_F1);
+    QCOMPARE(shown.program.help_keys, std::vector<HelpKey>{HelpKey::kF1});
+    QTest::keyClick(target(), Qt::Key_F1, Qt::ShiftModifier);
+    QCOMPARE(shown.program.help_keys, (std::vector<HelpKey>{HelpKey::kF1, HelpKey::kShiftF1}));
+
+    QTest::keyClick(target(), Qt::Key_F10);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->title(), QStringLiteral("&File"));
+    popup->close();
+    QTest::qWait(10);
+    if (listing) {
+        QVERIFY(shown.window.header_window() && shown.window.header_window()->isVisible());
+        QVERIFY(shown.window.body_window() && shown.window.body_window()->isVisible());
+        QVERIFY(shown.window.title_window() && shown.window.title_window()->isVisible());
+    }
     QCOMPARE(shown.program.reports.header_closed + shown.program.reports.body_closed, 0);
 }
 
@@ -315,8 +370,9 @@ void ReportWindowsTest::canvasDrawsWhereItIsTold() {
     QCOMPARE(image.pixelColor(250, 5), QColor(50, 50, 50));
 }
 
-// A text, its background included, shows only within its clip width, on
-// the side its alignment says; the same text unclipped runs further.
+// A text, its background included, shows only within its clip width less
+// one blank character, on the side its alignment says; the same text
+// unclipped runs further.
 void ReportWindowsTest::canvasClipsATextToItsWidth() {
     QImage image(400, 160, QImage::Format_RGB32);
     const QColor white(Qt::white);
@@ -334,17 +390,20 @@ void ReportWindowsTest::canvasClipsATextToItsWidth() {
         canvas.DrawText(200, 95, long_text, TextAlign::kCenter, 60);
         canvas.DrawText(10, 125, "M", TextAlign::kLeft, 60);  // narrower than its room
     }
+    // A cut text stops one blank character short of its room.
+    const int shown = 60 - QFontMetrics(font, &image).averageCharWidth();
+    QVERIFY(shown > 0 && shown < 60);
     const QRect whole = Ink(image, white, QRect(0, 0, 400, 30));
     QVERIFY2(whole.right() > 100, qPrintable(QString::number(whole.right())));
     const QRect left = Ink(image, white, QRect(0, 30, 400, 30));
     QCOMPARE(left.left(), 10);
-    QCOMPARE(left.right(), 10 + 60 - 1);
+    QCOMPARE(left.right(), 10 + shown - 1);
     const QRect right = Ink(image, white, QRect(0, 60, 400, 30));
-    QCOMPARE(right.left(), 390 - 60);
+    QCOMPARE(right.left(), 390 - shown);
     QCOMPARE(right.right(), 390 - 1);
     const QRect centred = Ink(image, white, QRect(0, 90, 400, 30));
-    QCOMPARE(centred.left(), 200 - 30);
-    QCOMPARE(centred.right(), 200 + 30 - 1);
+    QCOMPARE(centred.left(), 200 - shown / 2);
+    QCOMPARE(centred.right(), 200 - shown / 2 + shown - 1);
     QVERIFY(HasColour(image, QColor(Qt::black), left));
     const QRect narrow = Ink(image, white, QRect(0, 120, 400, 30));
     QVERIFY(!narrow.isEmpty() && narrow.right() < 10 + 30);

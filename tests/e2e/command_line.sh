@@ -1,6 +1,8 @@
 #!/bin/sh
 # The desktop programs' command lines: options they do not know, and more
-# than one data set, print the usage and exit with 2 before anything opens.
+# than one data set, print the usage and exit with 2 before anything opens;
+# without a display they say so in one line, with the way to start them on
+# a virtual one, and exit with 1.
 #   command_line.sh ZORE VESKAR
 set -u
 failed=0
@@ -26,5 +28,12 @@ for program in "$1" "$2"; do
     expect "$program" 2 -x
     expect "$program" 2 one.zo1 two.zo1
     expect "$program" 2 -- one.zo1 two.zo1
+    err="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1 >/dev/null)"
+    got=$?
+    if [ "$got" != 1 ] || [ "$(printf '%s\n' "$err" | wc -l)" != 1 ] ||
+        ! printf %s "$err" | grep -q "no display.*xvfb-run"; then
+        echo "$(basename "$program") without a display: exit $got, said: $err"
+        failed=1
+    fi
 done
 exit $failed

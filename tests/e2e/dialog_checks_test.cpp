@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,6 +59,7 @@ class DialogChecks : public QObject {
     void firstDownInAListPicksTheFirstEntry();
     void doubleClickOnAnEntryChoosesIt();
     void noticesMoveNoButton();
+    void everyFieldLabelHasALetterOfItsOwn();
 };
 
 namespace {
@@ -69,6 +71,20 @@ const DialogLayout* const kAllDialogs[] = {
     &maint::kDateFormatDialog,    &spare::kSelectionDialog,       &spare::kInventoryListDialog,
     &spare::kAreaDialog,          &spare::kSparePartsCardDialog,  &spare::kSpareCardDialog,
 };
+
+// The dialogs that take no typing in a field but have labels all the same.
+const DialogLayout* const kMarkDoneDialogs[] = {
+    &maint::kMarkDoneAreaDialog,
+    &maint::kDueJobsDialog,
+    &maint::kAllDueJobsDialog,
+};
+
+// The letter a text marks for Alt, in lower case; null when none.
+QChar AccessLetter(const QString& text) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    if (key.isEmpty()) return {};
+    return QKeySequence(key[0].key()).toString().at(0).toLower();
+}
 
 QString Where(const DialogLayout& layout) {
     return QString::number(layout.resource) + QLatin1Char(' ') +
@@ -265,6 +281,13 @@ void DialogChecks::programDialogsFollowTheirTables() {
                     QCOMPARE(box->text(),
                              QString::fromUtf8(control.label.data(),
                                                static_cast<int>(control.label.size())));
+                    break;
+                }
+                case ControlKind::kReadOnlyText: {
+                    auto* text = qobject_cast<QPlainTextEdit*>(widget);
+                    QVERIFY2(text && text->isReadOnly() &&
+                                 text->lineWrapMode() == QPlainTextEdit::WidgetWidth,
+                             qPrintable(what));
                     break;
                 }
                 case ControlKind::kCheckList: {
@@ -531,6 +554,63 @@ void DialogChecks::noticesMoveNoButton() {
             QVERIFY2(notice->heightForWidth(notice->width()) <= notice->height(),
                      qPrintable(where + QStringLiteral(": ") + dialog.Notice()));
         }
+    }
+}
+
+// Each distinct field label of every dialog marks a letter for Alt that no
+// other label or button of its dialog marks, and Alt with that letter takes
+// the keyboard to the field; a heading over several rows (Days, Last) to the
+// first row's field.
+void DialogChecks::everyFieldLabelHasALetterOfItsOwn() {
+    std::vector<const DialogLayout*> dialogs(std::begin(kAllDialogs), std::end(kAllDialogs));
+    dialogs.insert(dialogs.end(), std::begin(kMarkDoneDialogs), std::end(kMarkDoneDialogs));
+    for (const DialogLayout* layout : dialogs) {
+        const QString where = Where(*layout);
+        DialogForm form = FormWithChoices(*layout);
+        AppDialog dialog(*layout, form, {}, nullptr);
+        QVERIFY2(ShowActive(dialog), qPrintable(where));
+        QMap<QChar, QString> letters;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const QChar letter = AccessLetter(button->text());
+            if (letter.isNull()) continue;
+            QVERIFY2(!letters.contains(letter), qPrintable(where + u' ' + button->text()));
+            letters.insert(letter, button->text());
+        }
+        // The first control of each label: where its Alt key must lead.
+        QMap<QString, int> first_control;
+        for (const ControlLayout& control : layout->controls) {
+            if (control.label.empty() || control.kind == ControlKind::kLabel ||
+                control.kind == ControlKind::kCheckList)
+                continue;
+            const QString label = QString::fromUtf8(control.label.data(),
+                                                    static_cast<qsizetype>(control.label.size()));
+            if (!first_control.contains(label)) first_control.insert(label, control.id);
+        }
+        QStringList labelled;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->buddy()) continue;
+            const QString what = where + QStringLiteral(": ") + label->text();
+            QString plain = label->text();
+            plain.remove(u'&');
+            labelled << plain;
+            const QChar letter = AccessLetter(label->text());
+            QVERIFY2(!letter.isNull(), qPrintable(what));
+            QVERIFY2(!letters.contains(letter),
+                     qPrintable(what + QStringLiteral(" and ") + letters.value(letter)));
+            letters.insert(letter, label->text());
+            QWidget* field = dialog.Control(first_control.value(plain));
+            QVERIFY2(field, qPrintable(what));
+            QWidget* input = field->focusProxy() ? field->focusProxy() : field;
+            QCOMPARE(label->buddy(), input);
+            if (input->focusPolicy() == Qt::NoFocus || !input->isEnabled()) continue;
+            dialog.Control(kIdOk)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), letter.toLatin1(), Qt::AltModifier);
+            QVERIFY2(input->hasFocus(), qPrintable(what));
+        }
+        labelled.sort();
+        QStringList expected = first_control.keys();
+        expected.sort();
+        QCOMPARE(labelled, expected);
     }
 }
 

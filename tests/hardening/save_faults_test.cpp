@@ -1,6 +1,7 @@
 // Faults during a save: a disk that fills up, missing write permission and a
 // process killed between any two steps. Every file on disk must stay the
 // whole old one or become the whole new one, and the set must still open.
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,16 +11,23 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/atomic_save.h"
+#include "common/file_identity.h"
+#include "common/files.h"
 #include "common/save_record.h"
+#include "common/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
 #include "sample_data.h"
@@ -294,10 +302,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PermissionFaults,
     ::testing::Values(
         PermissionCase{"MaintenanceReadOnlyDirectory", Program::kMaintenance, true, true, false},
+        // Root too: the directory's permission bits let no one write.
+        PermissionCase{"MaintenanceReadOnlyDirectorySameUser", Program::kMaintenance, false, true,
+                       false},
         PermissionCase{"MaintenanceReadOnlyTarget", Program::kMaintenance, true, false, true},
         PermissionCase{"MaintenanceReadOnlyTargetSameUser", Program::kMaintenance, false, false,
                        true},
         PermissionCase{"SpareReadOnlyDirectory", Program::kSpareParts, true, true, false},
+        PermissionCase{"SpareReadOnlyDirectorySameUser", Program::kSpareParts, false, true, false},
         PermissionCase{"SpareReadOnlyTarget", Program::kSpareParts, true, false, true},
         PermissionCase{"SpareReadOnlyTargetSameUser", Program::kSpareParts, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -634,6 +646,405 @@ TEST_F(SaveInTheWay, ReaderThatCannotWriteTheDirectoryReadsTheKeptOldSet) {
     for (std::size_t i = 0; i < std::size(kSetNames); ++i) ExpectNew(i);
     ExpectOnlySetFiles();
 }
+
+// --- Files kept beside a set, as a hostile user would plant them --------------
+
+// What a directory holds, names and bytes (a FIFO or directory as its kind).
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            files[name] = "link to " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            files[name] = ReadFileBytes(entry.path().string());
+        else
+            files[name] = "(not a regular file)";
+    }
+    return files;
+}
+
+// Stops the test with a failure, instead of a hang, when a step waits.
+class Deadline {
+  public:
+    explicit Deadline(unsigned seconds) {
+        std::signal(SIGALRM, [](int) {
+            constexpr char kWhy[] = "a step waited: the test's alarm went off\n";
+            (void)!::write(2, kWhy, sizeof kWhy - 1);
+            ::_exit(3);
+        });
+        ::alarm(seconds);
+    }
+    ~Deadline() { ::alarm(0); }
+};
+
+// A record of a killed save (a process of this host that is gone, phase
+// renaming) whose lines after the owner are `body`. Names are as a save
+// stores them: bare in the record's folder, else absolute.
+std::string PlantedRecord(const std::string& body) {
+    return "phase=renaming \nhost=" + ThisProcess("x").host + "\npid=999999999\nstart=1\n" + body;
+}
+
+std::string Owned(const std::string& target, const char* kind) {
+    return "." + target + "." + kind + "~" + ThisProcess("x").host + "~999999999~1~abc123";
+}
+
+// One good line for plant.zo1: the planted records below are wrong in one
+// place each.
+std::string GoodEntry(const std::string& target = "plant.zo1") {
+    return "file=" + target + "\t" + Owned(target, "new") + "\t" + Owned(target, "old") + "\t1\n";
+}
+
+struct PlantedCase {
+    const char* name;
+    std::string body;  // %OUT% stands for the folder beside the set's
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PlantedRecords : public SaveFaults, public ::testing::WithParamInterface<PlantedCase> {
+  protected:
+    void SetUp() override {
+        SaveFaults::SetUp();
+        fs::create_directory(dir_.path() / "out");
+        WriteFileBytes(dir_.File("out/victim"), "untouched\n");
+        WriteFileBytes(dir_.File("other.zo1"), "another set\n");
+        WriteFileBytes(dir_.File("other.zoh"), "another history\n");
+        std::string body = GetParam().body;
+        for (std::size_t at; (at = body.find("%OUT%")) != std::string::npos;)
+            body.replace(at, 5, dir_.File("out"));
+        // The temporary files the record names are there, to be renamed.
+        for (const std::string& name : DirectoryEntries(dir_.path()))
+            if (fs::is_regular_file(dir_.path() / name))
+                WriteFileBytes(dir_.File(Owned(name, "new")), "planted\n");
+        WriteFileBytes(dir_.File("plant.saving"), PlantedRecord(body));
+    }
+};
+
+// A record that names anything but its own set's files, their temporary and
+// kept names of its owner, and its set's history for the bytes to append is
+// never obeyed: every reader and every save stops, naming the record, and
+// nothing in the folder or beside it is renamed, removed or appended to.
+TEST_P(PlantedRecords, AreRefusedAndNothingIsTouched) {
+    const auto before = Snapshot(dir_.path());
+    const auto outside = Snapshot(dir_.path() / "out");
+    const std::string record = dir_.File("plant.saving");
+    Deadline deadline(20);
+
+    maint::DataSet maintenance;
+    spare::DataSet spare_parts;
+    for (const LoadReport& report : {maintenance.Load(Path(0)), spare_parts.Load(Path(0))}) {
+        EXPECT_TRUE(report.not_read);
+        ASSERT_EQ(report.files.size(), 1u);
+        EXPECT_EQ(report.files[0].path, record);
+        EXPECT_EQ(report.files[0].error.status, StreamStatus::kSaveRecordForeign);
+    }
+    const SaveOutcome saved = SaveFilesAtomically(NewFiles());
+    EXPECT_EQ(saved.error.status, StreamStatus::kSaveRecordForeign);
+    EXPECT_EQ(saved.failed_path, record);
+    EXPECT_EQ(Snapshot(dir_.path()), before);
+    EXPECT_EQ(Snapshot(dir_.path() / "out"), outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedRecords,
+    ::testing::Values(
+        PlantedCase{"AppendOutsideTheFolder",
+                    GoodEntry() + "append=%OUT%/victim\t0\t* * * * * root sh\n"},
+        PlantedCase{"AppendToTheHistoryOfAnotherSet", GoodEntry() + "append=other.zoh\t0\tline\n"},
+        PlantedCase{"AppendToAFileOfTheSetThatIsNoHistory",
+                    GoodEntry() + "append=plant.zo3\t0\tline\n"},
+        PlantedCase{"AppendThroughAnEscapedSlash", GoodEntry() + "append=out%2Fvictim\t0\tline\n"},
+        PlantedCase{"TargetOutsideTheFolder", "file=%OUT%/victim\t" + Owned("victim", "new") +
+                                                  "\t" + Owned("victim", "old") + "\t1\n"},
+        PlantedCase{"TargetUpTheTree", "file=out%2F..%2F..%2Fvictim.zo1\t" +
+                                           Owned("victim.zo1", "new") + "\t" +
+                                           Owned("victim.zo1", "old") + "\t1\n"},
+        PlantedCase{"TargetOfAnotherSet", GoodEntry("other.zo1")},
+        PlantedCase{"TemporaryNameOfAnotherFile", "file=plant.zo1\t" + Owned("plant.zo2", "new") +
+                                                      "\t" + Owned("plant.zo1", "old") + "\t1\n"},
+        PlantedCase{"TemporaryNameOfAnotherOwner", "file=plant.zo1\t.plant.zo1.new~" +
+                                                       ThisProcess("x").host + "~12345~1\t" +
+                                                       Owned("plant.zo1", "old") + "\t1\n"},
+        PlantedCase{"TemporaryNameThatIsAnotherSetFile",
+                    "file=plant.zo1\tplant.zo2\t" + Owned("plant.zo1", "old") + "\t1\n"},
+        PlantedCase{"KeptNameOutsideTheFolder", "file=plant.zo1\t" + Owned("plant.zo1", "new") +
+                                                    "\t%OUT%/" + Owned("plant.zo1", "old") +
+                                                    "\t1\n"},
+        PlantedCase{"KeptNameWithAnOddRandomPart", "file=plant.zo1\t" + Owned("plant.zo1", "new") +
+                                                       "\t" + Owned("plant.zo1", "old") +
+                                                       "~..\t1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A record that keeps to its set, its names those of a save killed after
+// its commit, is finished: the contrast to the cases above.
+TEST_F(SaveFaults, ARecordOfItsOwnSetIsFinished) {
+    const std::string bytes = new_bytes_[0];
+    WriteFileBytes(dir_.File(Owned("plant.zo1", "new")), bytes);
+    ASSERT_EQ(::link(Path(0).c_str(), dir_.File(Owned("plant.zo1", "old")).c_str()), 0);
+    WriteFileBytes(dir_.File("plant.saving"),
+                   PlantedRecord(GoodEntry() + "append=plant.zoh\t0\tline\n"));
+    ASSERT_TRUE(maint::DataSet().Load(Path(0)).ok());
+    ExpectNew(0);
+    EXPECT_EQ(ReadFileBytes(dir_.File("plant.zoh")), "line");
+    ExpectOnlySetFiles(/*with_history=*/true);
+}
+
+// What stands at the record's name instead of a record.
+enum class Planted { kFifo, kDirectory, kLinkToARecord, kLinkToAFifo };
+
+struct PlantedThing {
+    const char* name;
+    Planted what;
+    mode_t kind;  // as the error reports it
+};
+
+void PrintTo(const PlantedThing& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void Plant(Planted what, const std::string& at, const std::string& beside) {
+    switch (what) {
+        case Planted::kFifo:
+            ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0);
+            break;
+        case Planted::kDirectory:
+            ASSERT_EQ(::mkdir(at.c_str(), 0777), 0);
+            break;
+        case Planted::kLinkToARecord:
+            WriteFileBytes(beside, PlantedRecord(GoodEntry()));
+            ASSERT_EQ(::symlink(beside.c_str(), at.c_str()), 0);
+            break;
+        case Planted::kLinkToAFifo:
+            ASSERT_EQ(::mkfifo(beside.c_str(), 0666), 0);
+            ASSERT_EQ(::symlink(beside.c_str(), at.c_str()), 0);
+            break;
+    }
+}
+
+class PlantedAtTheRecord : public SaveFaults, public ::testing::WithParamInterface<PlantedThing> {};
+
+// Whatever is at NAME.saving that is no regular file stops every reader and
+// every save at once, naming it and what it is; nobody waits on it.
+TEST_P(PlantedAtTheRecord, IsRefusedWithoutWaiting) {
+    const PlantedThing& c = GetParam();
+    const std::string record = dir_.File("plant.saving");
+    fs::create_directory(dir_.path() / "elsewhere");
+    Plant(c.what, record, dir_.File("elsewhere/thing"));
+    const auto before = Snapshot(dir_.path());
+    Deadline deadline(20);
+    maint::DataSet maintenance;
+    spare::DataSet spare_parts;
+    for (const LoadReport& report : {maintenance.Load(Path(0)), spare_parts.Load(Path(0))}) {
+        EXPECT_TRUE(report.not_read);
+        ASSERT_EQ(report.files.size(), 1u);
+        EXPECT_EQ(report.files[0].path, record);
+        EXPECT_EQ(report.files[0].error.status, StreamStatus::kNotRegularFile);
+        EXPECT_EQ(report.files[0].error.detail, static_cast<int>(c.kind));
+    }
+    const SaveOutcome saved = new_set_.Write();
+    EXPECT_EQ(saved.error.status, StreamStatus::kNotRegularFile);
+    EXPECT_EQ(saved.failed_path, record);
+    EXPECT_EQ(Snapshot(dir_.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedAtTheRecord,
+    ::testing::Values(PlantedThing{"Fifo", Planted::kFifo, S_IFIFO},
+                      PlantedThing{"Directory", Planted::kDirectory, S_IFDIR},
+                      PlantedThing{"LinkToARecord", Planted::kLinkToARecord, S_IFLNK},
+                      PlantedThing{"LinkToAFifo", Planted::kLinkToAFifo, S_IFLNK}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The names the save makes beside its targets cannot be guessed; one that a
+// user who reads the record takes first (a FIFO, a directory) makes the save
+// fail at once, naming it, and leaves no record behind: the old set reads.
+struct TakenNameCase {
+    const char* name;
+    Planted what;
+    bool kept;  // the kept name of the old file, else the temporary one
+    std::size_t file;
+};
+
+void PrintTo(const TakenNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TakenNames : public SaveFaults, public ::testing::WithParamInterface<TakenNameCase> {};
+
+TEST_P(TakenNames, FailTheSaveAtOnceAndLeaveNoRecord) {
+    const TakenNameCase& c = GetParam();
+    const std::string record_path = dir_.File("plant.saving");
+    std::string taken;
+    SaveHooks hooks;
+    hooks.after_step = [&](std::string_view step, std::size_t) {
+        if (step != "recorded") return;
+        FileDescriptor file;
+        ASSERT_FALSE(OpenFile(record_path, O_RDONLY, file));
+        std::optional<SaveRecord> record = ReadSaveRecord(file, record_path);
+        ASSERT_TRUE(record);
+        const SaveRecordEntry& e = record->entries[c.file];
+        taken = c.kept ? e.kept : e.temp;
+        Plant(c.what, taken, "");
+    };
+    Deadline deadline(20);
+    const SaveOutcome saved = SaveFilesAtomically(NewFiles(), hooks);
+    ASSERT_FALSE(taken.empty());
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(saved.failed_path, taken);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(record_path)));
+    ExpectAllOld();
+    EXPECT_TRUE(fs::exists(fs::symlink_status(taken)));  // not the save's: left alone
+    fs::remove(taken);
+    ExpectOnlySetFiles();
+    maint::DataSet loaded;
+    EXPECT_TRUE(loaded.Load(Path(0)).ok());
+    EXPECT_EQ(loaded.inventory().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakenNames,
+    ::testing::Values(TakenNameCase{"FifoAtTheFirstTemporaryName", Planted::kFifo, false, 0},
+                      TakenNameCase{"DirectoryAtTheLastTemporaryName", Planted::kDirectory, false,
+                                    kSpareFile},
+                      TakenNameCase{"FifoAtAKeptName", Planted::kFifo, true, 2},
+                      TakenNameCase{"DirectoryAtAKeptName", Planted::kDirectory, true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFaults, TemporaryNamesCannotBeGuessed) {
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i)
+        for (const SaveRecordEntry& e : PlanSave({Path(0)}).entries) {
+            EXPECT_TRUE(names.insert(e.temp).second) << e.temp;
+            EXPECT_TRUE(names.insert(e.kept).second) << e.kept;
+        }
+}
+
+// A link at a file of the set: the save writes through it only for the
+// user who owns the link, and never as root; otherwise it fails naming the
+// link, and nothing of the set or behind the link changes.
+struct LinkCase {
+    const char* name;
+    const char* file;     // the file of the set that is a link
+    bool as_nobody;       // the save runs as an unprivileged user
+    bool link_of_nobody;  // the link belongs to that user
+    bool followed;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LinksAtSetFiles : public SaveFaults, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinksAtSetFiles, AreFollowedOnlyForTheirOwnerAndNeverForRoot) {
+    const LinkCase& c = GetParam();
+    if (::geteuid() != 0) GTEST_SKIP() << "links of two users need root";
+    const std::string link = dir_.File(c.file);
+    const std::string real = dir_.File(std::string("real-") + c.file);
+    const std::string real_bytes = "the file behind the link\n";
+    if (fs::exists(link)) fs::remove(link);
+    WriteFileBytes(real, real_bytes);
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    if (c.as_nobody) {
+        ASSERT_EQ(::chown(dir_.path().c_str(), kNobody, kNobody), 0);
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+        if (!c.link_of_nobody) {
+            ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+        }
+        const std::string dir = dir_.path().string();
+        if (RunInChild(kNobody, [&] { return ::access(dir.c_str(), W_OK | X_OK); }) != 0)
+            GTEST_SKIP() << "the unprivileged user cannot reach " << dir;
+    }
+    const auto before = Snapshot(dir_.path());
+    constexpr int kRefusedAtTheLink = 30, kOther = 31;
+    const int result = RunInChild(c.as_nobody ? std::optional<uid_t>(kNobody) : std::nullopt, [&] {
+        const SaveOutcome saved =
+            std::string(c.file) == "plant.sps" ? new_spare_.WriteSparePartFile() : new_set_.Write();
+        if (saved.ok()) return kSaveSucceeded;
+        const bool at_link =
+            saved.error.status == StreamStatus::kLinkNotFollowed && saved.failed_path == link;
+        return at_link ? kRefusedAtTheLink : kOther;
+    });
+    if (c.followed) {
+        EXPECT_EQ(result, kSaveSucceeded);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_NE(ReadFileBytes(real), real_bytes);
+    } else {
+        EXPECT_EQ(result, kRefusedAtTheLink);
+        EXPECT_EQ(Snapshot(dir_.path()), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinksAtSetFiles,
+    ::testing::Values(LinkCase{"RootAtTheZo3", "plant.zo3", false, false, false},
+                      LinkCase{"RootAtTheHistory", "plant.zoh", false, false, false},
+                      LinkCase{"RootAtTheSps", "plant.sps", false, false, false},
+                      LinkCase{"UserAtRootsLinkZo1", "plant.zo1", true, false, false},
+                      LinkCase{"UserAtRootsLinkHistory", "plant.zoh", true, false, false},
+                      LinkCase{"UserAtTheirOwnLinkZo3", "plant.zo3", true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file replaced (same size and time, new inode) or appended to after the
+// new files were written and before the renames: the last check finds it,
+// the save is undone, names it, and the other program's file stays.
+struct ChangeCase {
+    const char* name;
+    bool swap;  // else append
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChangeBeforeTheRenames : public SaveFaults,
+                               public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeBeforeTheRenames, UndoesTheSaveAndNamesTheFile) {
+    const ChangeCase& c = GetParam();
+    const std::vector<std::string> paths = {Path(0), Path(1), Path(2), Path(3)};
+    RememberedFiles remembered;
+    remembered.Remember(paths);
+    const std::string changed = Path(2);
+    SaveHooks hooks;
+    hooks.changed_on_disk = [&] { return remembered.FirstChanged(paths); };
+    hooks.after_step = [&](std::string_view step, std::size_t i) {
+        if (step != "written" || i != kMaintenanceFiles - 1) return;
+        if (c.swap) {
+            struct stat st {};
+            ASSERT_EQ(::stat(changed.c_str(), &st), 0);
+            const std::string other = dir_.File("other-program.tmp");
+            WriteFileBytes(other, ReadFileBytes(changed));
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+            ASSERT_EQ(::rename(other.c_str(), changed.c_str()), 0);
+        } else {
+            WriteFileBytes(changed, ReadFileBytes(changed) + "appended");
+        }
+    };
+    std::vector<FileToWrite> files = NewFiles();
+    files.pop_back();
+    const SaveOutcome saved = SaveFilesAtomically(files, hooks);
+    EXPECT_EQ(saved.error.status, StreamStatus::kChangedOnDisk);
+    EXPECT_EQ(saved.failed_path, changed);
+    const FileIdentity now = IdentityOf(changed);
+    for (std::size_t i = 0; i < kMaintenanceFiles; ++i)
+        if (Path(i) != changed) ExpectOld(i);
+    if (!c.swap) {
+        EXPECT_EQ(ReadFileBytes(changed), old_bytes_[2] + "appended");
+    }
+    EXPECT_EQ(IdentityOf(changed), now);
+    ExpectOnlySetFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeBeforeTheRenames,
+                         ::testing::Values(ChangeCase{"Swapped", true},
+                                           ChangeCase{"Appended", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zore

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/parallel.h"
 #include "listings/listing_fixture.h"
 #include "maintenance/listings.h"
 #include "support/fake_port.h"
@@ -76,9 +75,6 @@ TEST_F(AllAreasListingTest, TheTextIsEachAreasOwnListingOneAfterTheOther) {
         for (const std::string& area : c.areas)
             expected +=
                 ReportText(model, FlagsOf(ListingKind::kToDo), area, FixtureDay(), c.days_ahead);
-        EXPECT_EQ(AllAreasToDoText(data, FixtureDay(), c.days_ahead), expected);
-        // Made in parts of one card each, on several threads: the same text.
-        ScopedSmallestPart split(1);
         EXPECT_EQ(AllAreasToDoText(data, FixtureDay(), c.days_ahead), expected);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "listings/listing_fixture.h"
+#include "maintenance/jobs_done.h"
 #include "support/run_cli.h"
 #include "support/test_support.h"
 
@@ -141,7 +142,9 @@ TEST_F(ReportCommandTest, RefusesWithStatusOneForNothingToListAndTwoForBadArgume
         int status;
         std::string message;
     } cases[] = {
-        {{"report", "todo", "--area", "office", path}, 1, "No data in this area"},
+        {{"report", "todo", "--area", "office", path},
+         1,
+         "no area \"office\" in the area list or on any card; the nearest: \"Office\""},
         {{"report", "todo", "--area", "Office", missing},
          1,
          "no inventory cards to list: " + empty.File("none.zo2") + " could not be read"},
@@ -167,6 +170,63 @@ TEST_F(ReportCommandTest, RefusesWithStatusOneForNothingToListAndTwoForBadArgume
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("You must first"), std::string::npos) << r.err;
+    }
+}
+
+// An area that neither the area list nor a card has is named with those the
+// user may have meant: the same letters in another case first, then those a
+// few edits away; when none is near, every area.
+TEST_F(ReportCommandTest, AnUnknownAreaIsNamedWithTheNearestAreas) {
+    const std::string all = "\"Caf\xC3\xA9\", \"Field\", \"Office\"";
+    const struct {
+        std::string kind, area, nearest;
+    } cases[] = {
+        {"inventory", "office", "the nearest: \"Office\""},
+        {"maintenance", "OFFICE", "the nearest: \"Office\""},
+        {"repairs", "Ofice", "the nearest: \"Office\""},
+        {"todo", "fiel", "the nearest: \"Field\""},
+        {"downtime", "CAF\xC3\x89", "the nearest: \"Caf\xC3\xA9\""},
+        {"downtime", "Warehouse", "the areas are: " + all},
+        {"todo", "x", "the areas are: " + all},
+    };
+    maint::DataSet data;
+    ASSERT_TRUE(data.Load(path).ok());
+    ASSERT_EQ(maint::AreasInListingOrder(data),
+              (std::vector<std::string>{"Caf\xE9", "Field", "Office"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind + " " + c.area);
+        CliResult r = RunCli({"report", c.kind, "--area", c.area, path});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "zore-cli: no area \"" + c.area + "\" in the area list or on any card; " +
+                             c.nearest + "\n");
+    }
+}
+
+// Options a listing does not read are refused rather than ignored.
+TEST_F(ReportCommandTest, AnOptionThatDoesNotBelongToTheListingIsAUsageError) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"report", "downtime", "--area", "Office", "--today", "2024-03-15", path},
+         "--today does not belong to the downtime report: it counts --from to --to"},
+        {{"report", "inventory", "--area", "Office", "--from", "2024-03-15", path},
+         "--from and --to belong to the downtime report"},
+        {{"report", "repairs", "--area", "Office", "--days", "5", path},
+         "--days belongs to the todo listing"},
+        {{"report", "downtime", "--all-areas", path}, "--all-areas belongs to the todo listing"},
+        {{"report", "spares", "--area", "Office", path},
+         "--area belongs to the maintenance listings"},
+        {{"report", "downtime", "--area", "Office", "--equipment", "Pump", path},
+         "--equipment belongs to the spares listing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
 

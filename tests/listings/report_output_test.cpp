@@ -31,7 +31,7 @@ const std::string kText = "\r\nReport - Area: Office\r\n\r\nPump\r\n";
 class ReportFileTest : public ::testing::Test {
   protected:
     ReportOutcome Deliver(ReportTarget target, const std::string& text = kText) {
-        return PrintOrFileListing(port, text, {target, "*.inv", overwrite, temp, {}});
+        return PrintOrFileListing(port, text, {target, "*.inv", overwrite, temp, {}, {}});
     }
 
     test::TempDir dir;
@@ -79,9 +79,9 @@ TEST_F(ReportFileTest, AFailedMoveIsReportedAndKeepsBothTheOldFileAndTheText) {
         test::FakePort user;
         user.ChooseFile(target);
         if (target == old_report) user.Press(kIdYes);
-        EXPECT_EQ(
-            PrintOrFileListing(user, kText, {ReportTarget::kFile, "*.inv", overwrite, temp, {}}),
-            ReportOutcome::kFailed);
+        EXPECT_EQ(PrintOrFileListing(user, kText,
+                                     {ReportTarget::kFile, "*.inv", overwrite, temp, {}, {}}),
+                  ReportOutcome::kFailed);
         ASSERT_FALSE(user.messages.empty());
         EXPECT_EQ(user.messages.back().caption, "Error");
         EXPECT_NE(user.messages.back().text.find(target), std::string::npos)
@@ -128,7 +128,7 @@ TEST_F(ReportFileTest, ATemporaryFileThatCannotBeWrittenIsReportedAndNothingIsOu
     const std::string unwritable = dir.File("missing/temp.dta");
     for (ReportTarget target : {ReportTarget::kPrinter, ReportTarget::kFile}) {
         test::FakePort user;
-        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, unwritable, {}}),
+        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, unwritable, {}, {}}),
                   ReportOutcome::kFailed);
         EXPECT_EQ(user.Kinds(), std::vector<std::string>{"message"});
         EXPECT_NE(user.messages[0].text.find(unwritable), std::string::npos);
@@ -152,7 +152,7 @@ class PrivateReportFileTest : public ::testing::Test {
             ::unsetenv("TMPDIR");
     }
     ReportOutcome Deliver(ReportTarget target) {
-        return PrintOrFileListing(port, kText, {target, "*.inv", overwrite, {}, {}});
+        return PrintOrFileListing(port, kText, {target, "*.inv", overwrite, {}, {}, {}});
     }
 
     test::TempDir tmp, out;
@@ -227,7 +227,7 @@ TEST_F(PrivateReportFileTest, ATemporaryDirectoryThatCannotBeWrittenIsReported) 
     ::setenv("TMPDIR", out.File("missing").c_str(), 1);
     for (ReportTarget target : {ReportTarget::kPrinter, ReportTarget::kFile}) {
         test::FakePort user;
-        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, {}, {}}),
+        EXPECT_EQ(PrintOrFileListing(user, kText, {target, "*.inv", overwrite, {}, {}, {}}),
                   ReportOutcome::kFailed);
         ASSERT_EQ(user.Kinds(), std::vector<std::string>{"message"});
         EXPECT_EQ(user.messages[0].text, "The report text cannot be written to " +
@@ -235,15 +235,9 @@ TEST_F(PrivateReportFileTest, ATemporaryDirectoryThatCannotBeWrittenIsReported) 
     }
 }
 
-int RenameAcrossFileSystems(const char*, const char*) {
-    errno = EXDEV;
-    return -1;
-}
-
-// The temporary directory on another file system than the report file (a
-// tmpfs): the text is saved beside the target, and the private file goes.
-TEST_F(PrivateReportFileTest, AcrossFileSystemsTheTextIsSavedBesideTheTarget) {
-    ScopedReportRename cross_device(RenameAcrossFileSystems);
+// The text is saved beside the target, wherever the temporary directory
+// lies (on a tmpfs too), and the private file goes.
+TEST_F(PrivateReportFileTest, TheTextIsSavedBesideTheTarget) {
     const std::string target = out.File("r.inv");
     WriteFileBytes(target, "old");
     port.ChooseFile(target).Press(kIdYes);
@@ -257,6 +251,37 @@ TEST_F(PrivateReportFileTest, AcrossFileSystemsTheTextIsSavedBesideTheTarget) {
     EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kFailed);
     EXPECT_EQ(tmp.FileNames().size(), 1u);
     EXPECT_EQ(ReadFileBytes(target), kText);
+}
+
+// The listing file is made as any file the user makes; the private file's
+// owner-only mode stays with the private file. A replaced file keeps its
+// own mode.
+TEST_F(PrivateReportFileTest, ANewReportFileHasTheUsersUsualModeAndAReplacedOneKeepsItsOwn) {
+    const struct {
+        mode_t umask;
+        std::optional<mode_t> old_mode;  // of the file replaced; none for a new file
+        mode_t mode;
+    } cases[] = {
+        {022, std::nullopt, 0644}, {077, std::nullopt, 0600}, {002, std::nullopt, 0664},
+        {022, 0640, 0640},         {077, 0664, 0664},         {022, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.umask << " " << c.old_mode.value_or(0));
+        const std::string target = out.File("r.inv");
+        fs::remove(target);
+        if (c.old_mode) {
+            WriteFileBytes(target, "old");
+            ASSERT_EQ(::chmod(target.c_str(), *c.old_mode), 0);
+            port.ChooseFile(target).Press(kIdYes);
+        } else {
+            port.ChooseFile(target);
+        }
+        test::ScopedUmask mask(c.umask);
+        EXPECT_EQ(Deliver(ReportTarget::kFile), ReportOutcome::kStored);
+        EXPECT_EQ(ReadFileBytes(target), kText);
+        EXPECT_EQ(ModeOf(target), c.mode);
+        EXPECT_TRUE(tmp.FileNames().empty());
+    }
 }
 
 TEST_F(PrivateReportFileTest, AChosenLinkOrDeviceIsWrittenThroughNotReplaced) {

@@ -92,7 +92,8 @@ TEST_F(CardImportTest, InventoryRecordsAreCheckedAsTheNewCardDialogChecksThem) {
         {"code twice in the file",
          "Office,Fan,F-1,\r\nOffice,\"Big\r\nfan\",F-2,\r\nOffice,Fan,F-1,\r\nOffice,Fan,F-2,\r\n",
          false,
-         {{5, "inventory_code", "\"F-1\" is also the inventory code on line 2"},
+         {{3, "item", "holds a line break; the field is one line of text"},
+          {5, "inventory_code", "\"F-1\" is also the inventory code on line 2"},
           {6, "inventory_code", "\"F-2\" is also the inventory code on line 3"}}},
         {"widths",
          "Office," + item36 + ",CODE-45678X,\"" + std::string(31, 'c') + "\"\r\n",
@@ -117,7 +118,7 @@ TEST_F(CardImportTest, InventoryRecordsAreCheckedAsTheNewCardDialogChecksThem) {
         for (const InventoryCard& card : plan.card_sets) codes.push_back(card.inventory_code.str());
         EXPECT_EQ(codes, c.codes);
         EXPECT_EQ(plan.areas_to_add, c.areas);
-        EXPECT_EQ(plan.summary.cards_added, c.codes.size());
+        EXPECT_EQ(plan.summary.added, c.codes.size());
     }
 }
 
@@ -174,6 +175,19 @@ struct Change {
     std::vector<std::string> fields;  // action, interval, last, next
 };
 
+// The rows a plan writes are `expected`, in order.
+void ExpectChanges(const ImportPlan& plan, const std::vector<Change>& expected) {
+    ASSERT_EQ(plan.rows.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ImportPlan::RowChange& r = plan.rows[i];
+        std::vector<std::string> fields;
+        for (const auto& f : kMaintenanceActionFields) fields.push_back((r.action.*f.member).str());
+        EXPECT_EQ(r.card_set, expected[i].set) << i;
+        EXPECT_EQ(r.row, expected[i].row) << i;
+        EXPECT_EQ(fields, expected[i].fields) << i;
+    }
+}
+
 struct MaintenanceCase {
     const char* name;
     std::string records;
@@ -187,23 +201,31 @@ TEST_F(CardImportTest, MaintenanceRecordsNameTheirCardSetAndRow) {
          "Field,Lift,,,Grease,7,31/12/26,\n",
          {},
          {{2, 0, {"Grease", "7", "31/12/26", "07/01/27"}}}},
-        {"an interval that is no whole number adds nothing",
-         "Field,Lift,,,Grease,7x,31/12/26,\n",
-         {},
-         {{2, 0, {"Grease", "7x", "31/12/26", "31/12/26"}}}},
+        {"an interval must be a whole number",
+         "Field,Lift,,,Grease,7x,31/12/26,\nField,Lift,,,Oil,30.0,,\nField,Lift,,,Oil,-5,,\n",
+         {{2, "interval_days", "\"7x\" is not a whole number"},
+          {3, "interval_days", "\"30.0\" is not a whole number"},
+          {4, "interval_days", "\"-5\" is not a whole number"}}},
         {"a next date given is stored as given",
-         "Field,Lift,,,Grease,7,31/12/26,someday\nField,Lift,,,Paint,,,01/13/99\n",
+         "Field,Lift,,,Grease,7,31/12/26,15/01/27\nField,Lift,,,Paint,,,2027-02-01\n",
          {},
-         {{2, 0, {"Grease", "7", "31/12/26", "someday"}}, {2, 3, {"Paint", "", "", "01/13/99"}}}},
+         {{2, 0, {"Grease", "7", "31/12/26", "15/01/27"}}, {2, 3, {"Paint", "", "", "01/02/27"}}}},
+        {"a next date must read as a date or be empty",
+         "Field,Lift,,,Grease,7,31/12/26,someday\nField,Lift,,,Paint,,,01/13/99\n",
+         {{2, "next_date",
+           "\"someday\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
+          {3, "next_date",
+           "\"01/13/99\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"}}},
         {"rows filled by earlier records are not empty; a full card is refused",
          "Field,Lift,,,A,,,\nField,Lift,,,B,,,\nField,Lift,L-1,,C,,,\nField,Lift,,,D,,,\n",
          {{5, "-", "the maintenance card of \"Lift\" has no empty row; give the row to replace"}}},
-        {"a given row replaces that row, also of a full card",
+        {"without an update a row that holds a job is not replaced",
          "Office,Pump,P-2,3,New,1,01/01/27,\nField,Lift,,2,,,,\nField,Lift,,,Next,,,\n",
-         {},
-         {{1, 2, {"New", "1", "01/01/27", "02/01/27"}},
-          {2, 1, {"", "", "", ""}},
-          {2, 0, {"Next", "", "", ""}}}},
+         {{2, "row", "row 3 of the card set \"P-2\" is not empty; only an update changes it"},
+          {3, "row", "row 2 of the card set \"L-1\" is not empty; only an update changes it"}}},
+        {"a row given twice",
+         "Field,Lift,,1,A,,,\nField,Lift,,1,B,,,\n",
+         {{3, "row", "row 1 of the card set \"L-1\" is also on line 2"}}},
         {"a row a record gave is not empty for the next",
          "Field,Lift,,1,A,,,\nField,Lift,,,B,,,\n",
          {},
@@ -230,18 +252,30 @@ TEST_F(CardImportTest, MaintenanceRecordsNameTheirCardSetAndRow) {
           {3, "row", "\"6\" is not a row number from 1 to 5"},
           {4, "row", "\"1.0\" is not a row number from 1 to 5"},
           {5, "row", "\" 1\" is not a row number from 1 to 5"}}},
-        {"last dates read in the set's date format",
-         "Field,Lift,,,X,,31/02/26,\nField,Lift,,,X,,2026-12-31,\nField,Lift,,,X,,1/1/26,\n",
-         {{2, "last_date", "\"31/02/26\" is not a date in the date format \"dd/mm/yy\""},
-          {3, "last_date", "10 characters, more than the 8 the field holds"},
-          {3, "last_date", "\"2026-12-31\" is not a date in the date format \"dd/mm/yy\""},
-          {4, "last_date", "\"1/1/26\" is not a date in the date format \"dd/mm/yy\""}}},
+        {"last dates read exactly in the set's date format, one line per field",
+         "Field,Lift,,,X,,31/02/26,\nField,Lift,,,X,,01.12.26,\nField,Lift,,,X,,1/1/26,\n"
+         "Field,Lift,,,X,,01/12/2026,\nField,Lift,,,X,,1950-03-01,\n",
+         {{2, "last_date",
+           "\"31/02/26\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
+          {3, "last_date",
+           "\"01.12.26\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
+          {4, "last_date",
+           "\"1/1/26\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
+          {5, "last_date",
+           "\"01/12/2026\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
+          {6, "last_date",
+           "\"1950-03-01\" has a year the date format \"dd/mm/yy\" cannot hold; it holds the "
+           "years 1969 to 2068"}}},
+        {"an ISO date is stored in the set's date format",
+         "Field,Lift,,,X,7,2026-12-31,\n",
+         {},
+         {{2, 0, {"X", "7", "31/12/26", "07/01/27"}}}},
         {"widths and names",
          ",,,,A23456789012345678901234,1234,,\n",
-         {{2, "action", "24 characters, more than the 22 the field holds"},
-          {2, "interval_days", "4 characters, more than the 3 the field holds"},
-          {2, "area", "must not be empty"},
-          {2, "item", "must not be empty"}}},
+         {{2, "area", "must not be empty"},
+          {2, "item", "must not be empty"},
+          {2, "action", "24 characters, more than the 22 the field holds"},
+          {2, "interval_days", "4 characters, more than the 3 the field holds"}}},
     };
     for (const MaintenanceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,19 +283,7 @@ TEST_F(CardImportTest, MaintenanceRecordsNameTheirCardSetAndRow) {
             PlanImport(data, ImportKind::kMaintenance, kMaintenanceHeader + c.records, {});
         EXPECT_EQ(plan.summary.errors, c.errors);
         if (!c.errors.empty()) continue;
-        std::vector<Change> changes;
-        for (const ImportPlan::RowChange& r : plan.rows) {
-            std::vector<std::string> fields;
-            for (const auto& f : kMaintenanceActionFields)
-                fields.push_back((r.action.*f.member).str());
-            changes.push_back({r.card_set, r.row, fields});
-        }
-        ASSERT_EQ(changes.size(), c.changes.size());
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            EXPECT_EQ(changes[i].set, c.changes[i].set) << i;
-            EXPECT_EQ(changes[i].row, c.changes[i].row) << i;
-            EXPECT_EQ(changes[i].fields, c.changes[i].fields) << i;
-        }
+        ExpectChanges(plan, c.changes);
     }
 }
 
@@ -273,11 +295,182 @@ TEST_F(CardImportTest, MaintenanceRowsNeedOnlyTheNamesOfTheirCardSet) {
     EXPECT_EQ(data.maintenance()[2].rows[0].action, "Wash");
     EXPECT_EQ(data.maintenance()[2].rows[1].action, "Ropes");
     EXPECT_EQ(data.card_set_count(), 3u);
-    EXPECT_EQ(plan.summary.rows_written, 1u);
+    EXPECT_EQ(plan.summary.added, 1u);
 
     EXPECT_EQ(
         PlanImport(data, ImportKind::kMaintenance, "item,action\nLift,Wash\n", {}).summary.errors,
         (Errors{{1, "area", "column missing; the header must name it"}}));
+}
+
+// --- Updates ------------------------------------------------------------------------------
+
+const ImportOptions kUpdate{.reading = {.mode = ImportMode::kAddAndUpdate}};
+
+struct UpdateCase {
+    const char* name;
+    std::string csv;
+    Errors errors;
+    std::vector<std::string> lines{};  // what will be done, when there is no error
+};
+
+TEST_F(CardImportTest, AnInventoryUpdateChangesTheFieldsTheFileGives) {
+    const UpdateCase cases[] = {
+        {"fields given change, the others stay",
+         "inventory_code,serial_no\nP-1,SN 9\nP-2,\nL-1,\n",
+         {},
+         {"3 records read", "0 card sets will be added, 1 updated, 2 unchanged"}},
+        {"a new key adds a card set and is named",
+         "Inventory Code;Area;Item\r\nP-1;Office;Pump\r\n123;Office;Fan\r\n",
+         {},
+         {"2 records read", "1 card set will be added, 0 updated, 1 unchanged",
+          "1 new inventory code will be added: \"123\""}},
+        {"keys are exact bytes",
+         "inventory_code,comments\np-1,x\n",
+         {{2, "area", "must not be empty"}, {2, "item", "must not be empty"}}},
+        {"an empty key",
+         "inventory_code,comments\n,x\n",
+         {{2, "area", "must not be empty"},
+          {2, "inventory_code", "must not be empty"},
+          {2, "item", "must not be empty"}}},
+        {"a key twice in the file",
+         "inventory_code,comments\nP-1,a\nL-1,b\nP-1,c\n",
+         {{4, "inventory_code", "\"P-1\" is also the inventory code on line 2"}}},
+        {"a required field emptied",
+         "inventory_code,item\nP-1,\n",
+         {{2, "item", "must not be empty"}}},
+        {"a changed area follows the area list",
+         "inventory_code,area\nP-1,Yard\n",
+         {{2, "area", "\"Yard\" is not in the area list"}}},
+        {"only what differs is checked",
+         "inventory_code,item,comments\nP-1,Pump,\"two\nlines\"\n",
+         {{2, "comments", "holds a line break; the field is one line of text"}}},
+        {"a header without a column to change",
+         "inventory_code,notes\nP-1,x\n",
+         {{1, "-",
+           "no column that can change a card; an update needs one of area, item, serial_no, "
+           "year_purchased, price, annual_depreciation, present_value, comments"}}},
+    };
+    for (const UpdateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportPlan plan = PlanImport(data, ImportKind::kInventory, c.csv, kUpdate);
+        EXPECT_EQ(plan.summary.errors, c.errors);
+        if (c.errors.empty()) {
+            EXPECT_EQ(SummaryLines(plan.summary, ImportKind::kInventory, ImportTense::kWillBe),
+                      c.lines);
+        }
+    }
+}
+
+TEST_F(CardImportTest, AKeyOfTwoCardSetsIsRefusedNamingBoth) {
+    AddSet("Field", "Pump", "P-1", {});
+    const ImportPlan plan =
+        PlanImport(data, ImportKind::kInventory, "inventory_code,price\nP-1,5\n", kUpdate);
+    EXPECT_EQ(plan.summary.errors,
+              (Errors{{2, "inventory_code",
+                       "\"P-1\" is the inventory code of 2 cards: \"Pump\" in \"Office\", "
+                       "\"Pump\" in \"Field\"; it must name one"}}));
+    EXPECT_FALSE(
+        PlanImport(data, ImportKind::kMaintenance, "inventory_code,row,action\nP-1,1,x\n", kUpdate)
+            .ok());
+}
+
+TEST_F(CardImportTest, ValuesTheSetAlreadyHoldsAreNotCheckedAgain) {
+    // A card typed before the checks existed: a line break and a width the
+    // field does not allow.
+    data.ReplaceInventoryCard(0, {.area = "Office",
+                                  .item = "Pump",
+                                  .inventory_code = "P-1",
+                                  .comments = "old\r\nnote" + std::string(30, 'x')});
+    const std::string exported =
+        "inventory_code,comments,price\nP-1,\"old\r\nnote" + std::string(30, 'x') + "\",7\n";
+    const ImportPlan plan = PlanImport(data, ImportKind::kInventory, exported, kUpdate);
+    EXPECT_TRUE(plan.ok()) << ImportErrorLines(plan.summary.errors).front();
+    EXPECT_EQ(plan.summary.updated, 1u);
+}
+
+TEST_F(CardImportTest, AChangedAreaOrItemGoesToTheMaintenanceAndRepairCards) {
+    const ImportPlan plan =
+        PlanImport(data, ImportKind::kInventory, "inventory_code,area,item\nL-1,Yard,Hoist\n",
+                   {.add_areas = true, .reading = {.mode = ImportMode::kAddAndUpdate}});
+    ASSERT_TRUE(plan.ok()) << ImportErrorLines(plan.summary.errors).front();
+    EXPECT_EQ(plan.summary.areas_added, std::vector<std::string>{"Yard"});
+    ApplyImport(data, plan);
+    EXPECT_EQ(data.inventory()[2].area, "Yard");
+    EXPECT_EQ(data.inventory()[2].item, "Hoist");
+    EXPECT_EQ(data.maintenance()[2].area, "Yard");
+    EXPECT_EQ(data.maintenance()[2].item, "Hoist");
+    EXPECT_EQ(data.maintenance()[2].rows[1].action, "Ropes");
+    EXPECT_EQ(data.repairs()[2].item, "Hoist");
+    EXPECT_TRUE(data.areas().names.Contains("Yard"));
+    EXPECT_EQ(data.card_set_count(), 3u);
+}
+
+struct RowUpdateCase {
+    const char* name;
+    std::string csv;
+    Errors errors;
+    std::vector<Change> changes{};
+};
+
+TEST_F(CardImportTest, AMaintenanceUpdateChangesTheRowItsCodeAndRowName) {
+    const RowUpdateCase cases[] = {
+        {"a last date moved: the next date follows",
+         "inventory_code,row,last_date\nP-1,1,15/12/26\n",
+         {},
+         {{0, 0, {"Oil", "30", "15/12/26", "14/01/27"}}}},
+        {"a last date as ISO",
+         "inventory_code,row,last_date,next_date\nP-1,1,2026-12-15,31/12/26\n",
+         {},
+         {{0, 0, {"Oil", "30", "15/12/26", "14/01/27"}}}},
+        {"a next date the file changes is taken as given",
+         "inventory_code,row,last_date,next_date\nP-1,1,15/12/26,20/12/26\n",
+         {},
+         {{0, 0, {"Oil", "30", "15/12/26", "20/12/26"}}}},
+        {"unchanged rows change nothing",
+         "area,item,inventory_code,row,action,interval_days,last_date,next_date\n"
+         "Office,Pump,P-1,1,Oil,30,01/12/26,31/12/26\n",
+         {}},
+        {"an empty row fills the first empty row",
+         "inventory_code,row,action\nL-1,,Paint\nL-1,,Wash\n",
+         {},
+         {{2, 0, {"Paint", "", "", ""}}, {2, 3, {"Wash", "", "", ""}}}},
+        {"a code no card set has is no addition",
+         "inventory_code,row,action\nX-9,1,Oil\n",
+         {{2, "inventory_code", "no card set has the inventory code \"X-9\""}}},
+        {"area and item must be the set's",
+         "inventory_code,area,item,row,action\nP-1,Field,Pumps,1,Oil\nP-1,Office,Pump,1,Oil\n",
+         {{2, "area", "the card set \"P-1\" is in the area \"Office\", not \"Field\""},
+          {2, "item", "the card set \"P-1\" is the item \"Pump\", not \"Pumps\""}}},
+        {"a key twice",
+         "inventory_code,row,action\nP-1,1,a\nP-1,1,b\n",
+         {{3, "row", "row 1 of the card set \"P-1\" is also on line 2"}}},
+        {"an empty key",
+         "inventory_code,row,action\n,1,a\n",
+         {{2, "inventory_code", "must not be empty"}}},
+        {"only changed values are checked",
+         "inventory_code,row,action,interval_days,next_date\nL-1,3,,abc,soon\n",
+         {{2, "interval_days", "\"abc\" is not a whole number"},
+          {2, "next_date",
+           "\"soon\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"}}},
+    };
+    for (const RowUpdateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportPlan plan = PlanImport(data, ImportKind::kMaintenance, c.csv, kUpdate);
+        EXPECT_EQ(plan.summary.errors, c.errors);
+        if (!c.errors.empty()) continue;
+        ExpectChanges(plan, c.changes);
+    }
+}
+
+TEST_F(CardImportTest, AMaintenanceUpdateCountsAndNamesTheRowsItFills) {
+    const ImportPlan plan =
+        PlanImport(data, ImportKind::kMaintenance,
+                   "inventory_code,row,action\nP-1,1,Oil\nP-1,2,Seal\nL-1,2,Ropes 2\n", kUpdate);
+    ASSERT_TRUE(plan.ok());
+    EXPECT_EQ(SummaryLines(plan.summary, ImportKind::kMaintenance),
+              (std::vector<std::string>{"3 records read",
+                                        "1 maintenance row added, 1 updated, 1 unchanged",
+                                        "1 empty row filled: \"P-1\" row 2"}));
 }
 
 }  // namespace

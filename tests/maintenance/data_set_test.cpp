@@ -1,6 +1,7 @@
 #include "maintenance/data_set.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -684,7 +685,8 @@ TEST_F(MaintenanceFilesTest, SetWithoutPathWritesNoFile) {
 }
 
 // Save as onto a set whose files are links, or whose .zo1 alone is: each
-// file is written where its link points, and the links stay.
+// file is written where its link points, and the links stay. Root follows
+// no link at a file of a set: its save fails naming the first one.
 TEST_F(MaintenanceFilesTest, FilesThatAreLinksAreWrittenWhereTheyPoint) {
     namespace fs = std::filesystem;
     fs::create_directory(Path("real"));
@@ -694,6 +696,14 @@ TEST_F(MaintenanceFilesTest, FilesThatAreLinksAreWrittenWhereTheyPoint) {
     }
     DataSet set = ThreeCardSets();
     set.set_data_set_path(Path());
+    if (::geteuid() == 0) {
+        const SaveOutcome refused = set.Write();
+        EXPECT_EQ(refused.error.status, StreamStatus::kLinkNotFollowed);
+        EXPECT_EQ(refused.failed_path, Path());
+        EXPECT_EQ(ReadFileBytes(Path("real/plant.zo1")), "old");
+        EXPECT_FALSE(fs::exists(Path("plant.zo2")));
+        return;
+    }
     ASSERT_TRUE(set.Write().ok());
     const auto expected = set.Encode(Path());
     EXPECT_TRUE(fs::is_symlink(Path("plant.zo1")));

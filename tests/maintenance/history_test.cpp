@@ -1,5 +1,11 @@
 #include "maintenance/history.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -8,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "common/csv.h"
+#include "common/file_errors.h"
 #include "common/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/jobs_done.h"
+#include "support/planted_files.h"
 #include "support/test_support.h"
 
 namespace zore::maint {
@@ -140,6 +148,27 @@ TEST_F(HistoryTest, ADateFormatChangeAloneRecordsNothing) {
                                            "93.02.15", "93.01.01"}}));
 }
 
+TEST_F(HistoryTest, ACardSetCompletedOnReadingIsNamedAsItWasListed) {
+    // An inventory file one card short: the load gives Boiler an inventory
+    // card named after its maintenance card, which a save compares with.
+    DataSet shorter;
+    shorter.StartNew();
+    for (const char* item : {"Pump", "Lift"}) AddSet(shorter, item, "C-" + std::string(item));
+    const auto files = shorter.Encode(Path());
+    test::WriteFileBytes(files[1].path, files[1].bytes);
+    const LoadReport report = data.Load(Path());
+    ASSERT_TRUE(report.padded);
+
+    ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
+    ASSERT_TRUE(data.DeleteCardSet(2));
+    ASSERT_TRUE(data.Write().ok());
+    EXPECT_EQ(Lines(),
+              (std::vector<Line>{
+                  {"done", "Office", "Pump", "C-Pump", "Oil Pump", "15/02/93", "01/01/93"},
+                  {"deleted", "Office", "Boiler", "", "", "", ""},
+              }));
+}
+
 TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheSave) {
     std::filesystem::create_directory(HistoryFile());
     ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
@@ -152,6 +181,88 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheSave) {
     ASSERT_TRUE(reread.Load(Path()).ok());
     EXPECT_EQ(reread.maintenance()[0].rows[0].last_date, "15/02/93");
     EXPECT_FALSE(std::filesystem::exists(dir.File("plant.saving")));
+}
+
+class HistoryPlanted : public HistoryTest,
+                       public ::testing::WithParamInterface<test::PlantedCase> {};
+
+// Whatever stands at NAME.zoh, nothing is written through it or created
+// where a link points, and the error names it; the set is saved, except by
+// root, who saves nothing where a link stands at a file of the set.
+TEST_P(HistoryPlanted, IsNotWrittenAndTheErrorNamesIt) {
+    test::HangGuard guard;
+    const std::string target = dir.File("crontab");
+    if (!test::Plant(GetParam().what, HistoryFile(), target)) GTEST_SKIP() << "cannot make it";
+    const bool had_target = std::filesystem::exists(target);
+    ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
+    const SaveOutcome outcome = data.Write();
+    const bool link = GetParam().what == test::Planted::kLinkToFile ||
+                      GetParam().what == test::Planted::kDanglingLink;
+    if (link && ::geteuid() == 0) {
+        // Root saves nothing where a link stands at a file of the set.
+        EXPECT_EQ(outcome.error.status, StreamStatus::kLinkNotFollowed);
+        EXPECT_EQ(outcome.failed_path, HistoryFile());
+    } else {
+        EXPECT_TRUE(outcome.ok());
+        EXPECT_EQ(outcome.append_error.status, StreamStatus::kNotRegularFile);
+        EXPECT_EQ(outcome.append_path, HistoryFile());
+        EXPECT_EQ(DescribeFileProblem(outcome.append_path, outcome.append_error),
+                  HistoryFile() + " is not a regular file (" + std::string(GetParam().kind) + ")");
+    }
+    EXPECT_EQ(std::filesystem::exists(target), had_target);
+    if (had_target) {
+        EXPECT_EQ(ReadFileBytes(target), "someone else's file\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("plant.saving")));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheName, HistoryPlanted, ::testing::ValuesIn(test::kPlantedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryTest, AWriteProtectedHistoryIsNotWrittenEvenByRoot) {
+    const std::string kept = std::string(kHistoryHeader) + "\n";
+    test::WriteFileBytes(HistoryFile(), kept);
+    ASSERT_EQ(::chmod(HistoryFile().c_str(), 0444), 0);
+    ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
+    const SaveOutcome outcome = data.Write();
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.append_error.detail, EACCES);
+    EXPECT_EQ(ReadFileBytes(HistoryFile()), kept);
+}
+
+// A history whose last line lost its line end (a crash, an editor) gets it
+// back before the new lines: the line end is part of the save's bytes, so
+// a save finished by the next reader after a kill adds it and the lines
+// once, whether the kill came before the append or after it.
+TEST_F(HistoryTest, ALastLineWithoutItsEndIsEndedOnceWhoeverFinishesTheSave) {
+    const std::string old_line = "2026-12-01T08:00:00+01:00,zore,ann,added,Office,Pump,C-Pump,,,";
+    const std::string kept = std::string(kHistoryHeader) + "\n" + old_line;
+    const std::string done_line = ",done,Office,Pump,C-Pump,Oil Pump,15/02/93,01/01/93\n";
+    for (const char* kill_after : {"", "committed", "appended"}) {
+        SCOPED_TRACE(kill_after);
+        SetUp();
+        test::WriteFileBytes(HistoryFile(), kept);
+        ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SaveHooks hooks;
+            hooks.after_step = [&](std::string_view step, std::size_t) {
+                if (step == kill_after) ::_exit(0);
+            };
+            ::_exit(data.Write(hooks).ok() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(status, 0);
+        DataSet reread;  // finishes a save that was cut short
+        ASSERT_TRUE(reread.Load(Path()).ok());
+        ASSERT_TRUE(reread.Load(Path()).ok());
+        const std::string now = ReadFileBytes(HistoryFile());
+        ASSERT_TRUE(now.starts_with(kept + "\n")) << now;
+        EXPECT_TRUE(now.ends_with(done_line)) << now;
+        EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 3) << now;
+        EXPECT_EQ(Records().size(), 3u);
+    }
 }
 
 }  // namespace

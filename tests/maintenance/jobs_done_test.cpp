@@ -28,12 +28,73 @@ TEST_P(NextDateTest, AddsTheIntervalToTheLastDate) {
 
 INSTANTIATE_TEST_SUITE_P(Intervals, NextDateTest,
                          testing::Values(NextDateCase{"dd/mm/yy", "28/02/00", "1", "29/02/00"},
-                                         NextDateCase{"dd/mm/yy", "31/12/68", "1", "01/01/69"},
+                                         NextDateCase{"dd/mm/yy", "30/12/68", "1", "31/12/68"},
                                          NextDateCase{"mm-dd-yy", "12-31-93", "30", "01-30-94"},
                                          NextDateCase{"dd/mm/yy", "15/06/93", "", "15/06/93"},
                                          NextDateCase{"dd/mm/yy", "15/06/93", "2.5", "15/06/93"},
                                          NextDateCase{"dd/mm/yy", "15/06/93", "weekly", "15/06/93"},
                                          NextDateCase{"dd/mm/yy", "15/06/93", "-5", "10/06/93"}));
+
+struct DeriveCase {
+    std::string mask, last, interval;
+    std::string next;
+    NextDateStatus status;
+};
+
+class DeriveNextDateTest : public testing::TestWithParam<DeriveCase> {};
+
+// Any interval text is added without overflow; a next date that the format
+// cannot hold, as it would read back as another day, stays the last date.
+TEST_P(DeriveNextDateTest, WritesOnlyADateTheFormatReadsBack) {
+    const DeriveCase& c = GetParam();
+    const NextDate next = DeriveNextDate(c.mask, c.last, c.interval);
+    EXPECT_EQ(next.text, c.next);
+    EXPECT_EQ(next.status, c.status);
+}
+
+const std::string kNines(30, '9');
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, DeriveNextDateTest,
+    testing::Values(
+        DeriveCase{"dd/mm/yy", "15/06/93", kNines, "15/06/93", NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yy", "15/06/93", "-" + kNines, "15/06/93", NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yy", "15/06/93", " 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 ", "15/06/93",
+                   NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yy", "15/06/93", "$FFFFFFFFFFFFFFFFFFFF", "15/06/93",
+                   NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yy", "15/06/93", "9223372036854775807", "15/06/93",
+                   NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yy", "15/06/93", "-9223372036854775808", "15/06/93",
+                   NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yy", "15/06/93", "2147483647", "15/06/93", NextDateStatus::kOutOfRange},
+        // Two-digit years hold 1969 to 2068.
+        DeriveCase{"dd/mm/yy", "31/12/68", "1", "31/12/68", NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yy", "01/01/69", "-1", "01/01/69", NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yy", "01/01/69", "36524", "31/12/68", NextDateStatus::kDerived},
+        DeriveCase{"dd/mm/yy", "01/01/69", "36525", "01/01/69", NextDateStatus::kOutOfRange},
+        DeriveCase{"yy-mm-dd", "68-12-30", "1", "68-12-31", NextDateStatus::kDerived},
+        // Four-digit years hold 1600 to 3999.
+        DeriveCase{"dd/mm/yyyy", "30/12/3999", "1", "31/12/3999", NextDateStatus::kDerived},
+        DeriveCase{"dd/mm/yyyy", "31/12/3999", "1", "31/12/3999", NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yyyy", "01/01/2000", "730000", "03/09/3998", NextDateStatus::kDerived},
+        DeriveCase{"dd/mm/yyyy", "01/01/2000", "3000000", "01/01/2000",
+                   NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yyyy", "01/01/1600", "-1", "01/01/1600", NextDateStatus::kOutOfRange},
+        DeriveCase{"dd/mm/yyyy", "02/01/1600", "-1", "01/01/1600", NextDateStatus::kDerived},
+        // A year beyond what the format reads is no last date at all.
+        DeriveCase{"dd/mm/yyyy", "31/12/9999", "1", "  /  /    ", NextDateStatus::kNoLastDate},
+        DeriveCase{"dd/mm/yy", "not a date", "5", "  /  /  ", NextDateStatus::kNoLastDate},
+        // An interval that is no whole number adds nothing.
+        DeriveCase{"dd/mm/yy", "15/06/93", "9" + kNines + "x", "15/06/93",
+                   NextDateStatus::kDerived}));
+
+TEST(NextDateMessageTest, NamesTheJobTheSumAndTheDateThatStays) {
+    EXPECT_EQ(NextDateOutOfRangeText("Oil", "15/06/93", kNines, "dd/mm/yy"),
+              "The next date of \"Oil\" (15/06/93 plus " + kNines +
+                  " days) lies outside the years the date format dd/mm/yy can hold; it stays "
+                  "15/06/93.");
+}
 
 InventoryCard Inventory(const std::string& area, const std::string& item) {
     InventoryCard card;
@@ -91,6 +152,23 @@ TEST(MarkJobDoneTest, SetsLastAndNextOfThatRowOnly) {
         EXPECT_EQ(after.rows[k].next_date, expected.rows[k].next_date) << k;
     }
     EXPECT_EQ(data.maintenance_columns()[RowColumn(1, kLastDate)][0], "25/01/93");
+}
+
+TEST(MarkJobDoneTest, AnIntervalBeyondTheDateFormatLeavesTheNextDateAtTheLastAndSaysSo) {
+    DataSet data = SetOf({"Office"}, {{"Office", "Lift", {"05/01/93", "20/01/93"}}});
+    MaintenanceCard card = data.maintenance()[0];
+    card.rows[1].interval_days = kNines;
+    ASSERT_TRUE(data.ReplaceMaintenanceCard(0, std::move(card)));
+    const std::optional<JobDone> done = MarkJobDone(data, 0, 1, Day(25, 1, 1993));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->new_last, "25/01/93");
+    EXPECT_EQ(done->new_next, "25/01/93");
+    EXPECT_EQ(done->next_status, NextDateStatus::kOutOfRange);
+    EXPECT_EQ(data.maintenance()[0].rows[1].next_date, "25/01/93");
+    EXPECT_EQ(NextDateOutOfRangeText(data, *done),
+              "The next date of \"Job 2\" (25/01/93 plus " + kNines +
+                  " days) lies outside the years the date format dd/mm/yy can hold; it stays "
+                  "25/01/93.");
 }
 
 TEST(MarkJobDoneTest, RefusesACardSetOrRowThatDoesNotExist) {

@@ -1,6 +1,7 @@
 #include "spare_parts/data_set.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -388,6 +389,13 @@ TEST_F(SpareFilesTest, ASpareFileThatIsALinkIsWrittenWhereItPoints) {
     DataSet set;
     ASSERT_EQ(set.Load(Path("plant.zo1")).files.size(), 3u);
     (void)set.AddSparePart(SparePartCard{});
+    if (::geteuid() == 0) {  // root follows no link at a file of a set
+        const SaveOutcome refused = set.WriteSparePartFile();
+        EXPECT_EQ(refused.error.status, StreamStatus::kLinkNotFollowed);
+        EXPECT_EQ(refused.failed_path, Path("plant.sps"));
+        EXPECT_EQ(ReadFileBytes(Path("real/parts.sps")), "old");
+        return;
+    }
     ASSERT_TRUE(set.WriteSparePartFile().ok());
     EXPECT_TRUE(std::filesystem::is_symlink(Path("plant.sps")));
     EXPECT_EQ(ReadFileBytes(Path("real/parts.sps")), set.EncodeSparePartFile());

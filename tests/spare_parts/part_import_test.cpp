@@ -67,7 +67,7 @@ TEST_F(PartImportTest, CardsAreAddedAsGivenInFileOrder) {
     EXPECT_EQ(card.price, "");
     EXPECT_EQ(card.use, "");
     EXPECT_EQ(data.spare_parts()[2].inventory_code, "B14");
-    EXPECT_EQ(plan.summary.cards_added, 2u);
+    EXPECT_EQ(plan.summary.added, 2u);
     EXPECT_TRUE(data.changed_flag());
 }
 
@@ -77,6 +77,65 @@ TEST_F(PartImportTest, CardsBeyondTheListLimitAreRefused) {
     EXPECT_EQ(
         PlanImport(data, "inventory_code,part_code,item\nA,1,Belt\nB,1,Belt\n").summary.errors,
         (Errors{{3, "-", "no room: the spare-part list holds at most 16380 cards"}}));
+}
+
+TEST_F(PartImportTest, AnUpdateChangesTheCardsItsCodesNameAndAddsTheOthers) {
+    data.AddSparePart(
+        {.inventory_code = "B13", .part_code = "6205", .item = "Belt", .in_stock = "4"});
+    const ImportReading update{.mode = ImportMode::kAddAndUpdate};
+    const struct {
+        const char* name;
+        std::string csv;
+        Errors errors;
+        std::vector<std::string> lines{};
+    } cases[] = {
+        {"a stock count from a spreadsheet",
+         "\xEF\xBB\xBF"
+         "Inventory code;In stock;Notes\r\nB12;3;counted\r\nB13;4;\r\n;;\r\n",
+         {},
+         {"2 records read", "0 spare parts will be added, 1 updated, 1 unchanged"}},
+        {"a new code is added and named",
+         "inventory_code\tpart_code\titem\n00123\t1\tSeal\n",
+         {},
+         {"1 record read", "1 spare part will be added, 0 updated, 0 unchanged",
+          "1 new inventory code will be added: \"00123\""}},
+        {"a new code needs what a new card needs",
+         "inventory_code,in_stock\n123,5\n",
+         {{2, "item", "must not be empty"}, {2, "part_code", "must not be empty"}}},
+        {"a code twice",
+         "inventory_code,in_stock\nB12,1\nB12,2\n",
+         {{3, "inventory_code", "\"B12\" is also the inventory code on line 2"}}},
+        {"an empty code",
+         "inventory_code,in_stock,item,part_code\n,1,x,y\n",
+         {{2, "inventory_code", "must not be empty"}}},
+        {"a changed value is checked",
+         "inventory_code,in_stock,item\nB12,1234567,\n",
+         {{2, "item", "must not be empty"},
+          {2, "in_stock", "7 characters, more than the 6 the field holds"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportPlan plan = PlanImport(data, c.csv, update);
+        EXPECT_EQ(plan.summary.errors, c.errors);
+        if (c.errors.empty()) {
+            EXPECT_EQ(SummaryLines(plan.summary, ImportKind::kSpares, ImportTense::kWillBe),
+                      c.lines);
+        }
+    }
+    ApplyImport(data, PlanImport(data, "inventory_code,in_stock\nB12,3\n", update));
+    EXPECT_EQ(data.spare_parts()[0].in_stock, "3");
+    EXPECT_EQ(data.spare_parts()[0].item, "Bearing");
+    EXPECT_EQ(data.spare_parts().size(), 2u);
+}
+
+TEST_F(PartImportTest, TwoCardsOfOneCodeAreRefusedNamingBoth) {
+    data.AddSparePart({.inventory_code = "B12", .part_code = "9", .item = "Belt"});
+    EXPECT_EQ(
+        PlanImport(data, "inventory_code,in_stock\nB12,1\n", {.mode = ImportMode::kAddAndUpdate})
+            .summary.errors,
+        (Errors{{2, "inventory_code",
+                 "\"B12\" is the inventory code of 2 cards: \"Bearing\", \"Belt\"; it "
+                 "must name one"}}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Small helpers shared by the tests: a scratch directory and byte strings.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -23,6 +25,19 @@ class TempDir {
 
   private:
     std::filesystem::path path_;
+};
+
+// Sets the process's umask for the lifetime of the object and restores the
+// previous one afterwards.
+class ScopedUmask {
+  public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+  private:
+    mode_t previous_;
 };
 
 std::string ReadFileBytes(const std::string& path);

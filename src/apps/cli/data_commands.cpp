@@ -14,7 +14,9 @@
 #include "cli/json_dump.h"
 #include "cli/load_set.h"
 #include "cli/output.h"
+#include "cli/set_change.h"
 #include "common/cp1252.h"
+#include "common/file_naming.h"
 #include "common/files.h"
 #include "common/set_lock.h"
 #include "common/shared_records.h"
@@ -31,8 +33,7 @@ namespace fs = std::filesystem;
 // --- dump ---------------------------------------------------------------
 
 int RunDump(const std::string& path, Io& io) {
-    if (auto clash = FindStandardOutputClash(io, DataSetFiles(path)))
-        return RefuseClash(*clash, io);
+    if (auto clash = FindStandardOutputClash(io, path)) return RefuseClash(*clash, io);
     auto set = std::make_unique<LoadedSet>();
     LoadSet(path, *set);
     WriteOutput(std::nullopt, io, [&set](ByteSink& sink) { DumpJson(*set, sink); });
@@ -70,25 +71,35 @@ bool NothingOpened(const LoadedSet& set) {
     return true;
 }
 
-// A set open in one of the programs is that program's to save: save-as
-// takes the programs' locks of the target for as long as it writes, and
-// writes nothing where a live program holds one. A lock it cannot take
-// for another reason (a directory it cannot write) does not stop it: the
-// save then says what failed.
-bool LockTarget(SetLock& lock, const std::string& lock_path, const std::string& set, Io& io) {
-    if (lock.Acquire(lock_path, "zore-cli") != SetLock::Outcome::kHeld) return true;
-    io.err << "zore-cli: " << DescribeHolder(set, lock.holder()) << "  Nothing written.\n";
-    return false;
+// The files of the new set that save-as replaces: those of its four files
+// and its .sps that are there (the .sps only when the set read has one).
+std::vector<std::string> FilesReplaced(const std::string& new_path, bool with_spare_parts) {
+    std::vector<std::string> files = DataSetFiles(new_path);
+    if (!with_spare_parts) files.pop_back();
+    std::erase_if(files, [](const std::string& file) { return !FileExists(file); });
+    return files;
 }
 
-int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
+// A set open in one of the programs is that program's to save: save-as
+// takes the programs' locks of the target for as long as it writes, and
+// writes nothing where a live program holds one. The target set is the one
+// found under any letter case (NEW.ZO1 for new.zo1): every file of it, the
+// .zo1 included, is replaced under the name it has, in one save with the
+// .sps and the history; a history the target has is kept and the set's
+// lines are added after it.
+int RunSaveAs(const std::string& path, const std::string& chosen, Io& io) {
+    const std::string new_path = FoundUnderAnyCase(chosen);
     if (auto clash = FindClash(DataSetFiles(new_path), DataSetFiles(path)))
         return RefuseClash(*clash, io);
-    SetLock maintenance_lock, spare_lock;
-    if (!LockTarget(maintenance_lock, MaintenanceLockPath(new_path), new_path, io) ||
-        !LockTarget(spare_lock, SparePartsLockPath(spare::DataSet::SparePartPath(new_path)),
-                    new_path, io))
+    SetChange change(new_path, io);
+    if (!change.Lock(MaintenanceLockPath(new_path)) ||
+        !change.Lock(SparePartsLockPath(spare::DataSet::SparePartPath(new_path))))
         return 1;
+    // What the target holds now is what save-as replaces: a file changed
+    // before the save is done stops it.
+    std::vector<std::string> remembered = DataSetFiles(new_path);
+    remembered.push_back(maint::HistoryPath(new_path));
+    change.Remember(std::move(remembered));
     auto set = std::make_unique<LoadedSet>();
     LoadSet(path, *set);
     WarnAboutLoadProblems(*set, io.err);
@@ -97,24 +108,25 @@ int RunSaveAs(const std::string& path, const std::string& new_path, Io& io) {
                << " could be opened; nothing written\n";
         return 1;
     }
-    // The set's history goes along with it, in the same save.
-    std::vector<FileToWrite> more;
-    const std::string history = maint::HistoryPath(path);
-    if (FileExists(history)) {
-        FileToWrite copy{maint::HistoryPath(new_path), {}};
-        if (std::error_code error = ReadWholeFile(history, copy.bytes)) {
-            io.err << "zore-cli: " << history << ": " << std::strerror(error.value())
+    std::string history;
+    const std::string history_path = maint::HistoryPath(path);
+    if (FileExists(history_path)) {
+        if (std::error_code error = ReadWholeFile(history_path, history)) {
+            io.err << "zore-cli: " << history_path << ": " << std::strerror(error.value())
                    << "; nothing written\n";
             return 1;
         }
-        more.push_back(std::move(copy));
     }
-    set->maintenance.set_data_set_path(new_path);
-    if (ReportSaveOutcome(set->maintenance.WriteWith(std::move(more)), io) != 0) return 1;
-    if (set->spare_file()) {
-        set->spare_parts.set_data_set_path(new_path);
-        if (ReportSaveOutcome(set->spare_parts.WriteSparePartFile(), io) != 0) return 1;
-    }
+    const std::vector<std::string> replaced = FilesReplaced(new_path, set->spare_file());
+    const std::string new_history = maint::HistoryPath(new_path);
+    const bool history_kept = !history.empty() && FileExists(new_history);
+    const int status = change.Save(
+        [&](const SaveHooks& hooks) { return WriteSetAs(*set, new_path, history, hooks); },
+        [&] {
+            for (const std::string& file : replaced) io.out << "replaced " << file << '\n';
+            if (history_kept) io.out << "history added to " << new_history << '\n';
+        });
+    if (status != 0) return status;
     return set->ok() ? 0 : 1;
 }
 
@@ -166,8 +178,11 @@ void RegisterSaveAs(CLI::App& root, Io& io) {
     CLI::App* command = root.add_subcommand("save-as", "Write a data set under a new name");
     command->footer(
         "Writes the four maintenance files, and the .sps and the history (.zoh) when the set\n"
-        "has them, under NEWPATH.\n"
+        "has them, under NEWPATH, all in one save: a failure leaves the whole old set there.\n"
         "NEWPATH ends in .zo1 (in any letter case); a name without extension gets .zo1.\n"
+        "A set there under other letter cases (NEW.ZO1 for new.zo1) is the set replaced, each\n"
+        "file under the name it has. A history already there is kept; the set's history\n"
+        "lines are added after it. Prints \"replaced FILE\" for every file replaced.\n"
         "No file of the new set may be a file of the set being read.\n"
         "A set that did not read cleanly is still written as it was read (what could be read,\n"
         "card lists padded to equal length); its problems are named on stderr and the exit\n"

@@ -83,7 +83,7 @@ ByteWriter ExportWriter(const LoadedSet& set, ExportKind kind, bool bom, ExportD
 // status then says so.
 int RunExport(const ExportOptions& options, Io& io) {
     const ExportKindName& kind = KindNamed(options.kind);
-    if (auto clash = FindOutputClash(options.output, io, DataSetFiles(options.path)))
+    if (auto clash = FindOutputClash(options.output, io, options.path))
         return RefuseClash(*clash, io);
     auto set = std::make_unique<LoadedSet>();
     LoadSet(options.path, *set);

@@ -1,7 +1,9 @@
-// zore-cli import KIND CSVFILE PATH [--dry-run] [--add-areas] [--date-format MASK]
+// zore-cli import KIND CSVFILE PATH [--update] [--separator SEP] [--dry-run]
+//                 [--add-areas] [--date-format MASK]
 //
 // Adds the cards of a CSV file to a data set, or to a new one, after the
-// checks the New dialogs make; all of them or, with any fault, none.
+// checks the New dialogs make, and with --update changes the cards its keys
+// name; all of it or, with any fault, nothing.
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -34,6 +36,8 @@ struct ImportArguments {
     std::string path;
     bool dry_run = false;
     bool add_areas = false;
+    bool update = false;
+    std::optional<std::string> separator;
     std::optional<std::string> date_format;
 };
 
@@ -55,6 +59,14 @@ ImportKind ParseKind(const std::string& name) {
             "KIND: repairs are history and are not imported; KIND is inventory, "
             "maintenance or spares");
     UsageError("KIND: \"" + name + "\" is not one of inventory, maintenance, spares");
+}
+
+// The separator --separator names: the character itself, or "tab".
+std::optional<char> ParseSeparator(const std::optional<std::string>& option) {
+    if (!option) return std::nullopt;
+    if (*option == "tab" || *option == "\t") return '\t';
+    if (*option == "," || *option == ";") return (*option)[0];
+    UsageError("--separator: \"" + *option + "\" is not one of , ; tab");
 }
 
 // The date format of a new set, one of those the date-format dialog offers.
@@ -97,12 +109,13 @@ struct Import {
     LoadReport Load(const std::string& path) {
         return kind == ImportKind::kSpares ? spare_parts.Load(path) : maintenance.Load(path);
     }
-    const ImportSummary& Plan(std::string_view csv, bool add_areas) {
+    const ImportSummary& Plan(std::string_view csv, bool add_areas, const ImportReading& reading) {
         if (kind == ImportKind::kSpares) {
-            spare_plan = spare::PlanImport(spare_parts, csv);
+            spare_plan = spare::PlanImport(spare_parts, csv, reading);
             return spare_plan.summary;
         }
-        maintenance_plan = maint::PlanImport(maintenance, kind, csv, {.add_areas = add_areas});
+        maintenance_plan =
+            maint::PlanImport(maintenance, kind, csv, {.add_areas = add_areas, .reading = reading});
         return maintenance_plan.summary;
     }
     void Apply() {
@@ -148,12 +161,12 @@ bool PrepareWrite(SetChange& change, const ImportArguments& args, bool spares, b
     return true;
 }
 
-SaveOutcome Write(Import& import, bool exists) {
-    if (import.kind != ImportKind::kSpares) return import.maintenance.Write();
-    if (exists) return import.spare_parts.WriteSparePartFile();
+SaveOutcome Write(Import& import, bool exists, const SaveHooks& hooks) {
+    if (import.kind != ImportKind::kSpares) return import.maintenance.Write(hooks);
+    if (exists) return import.spare_parts.WriteSparePartFile(hooks);
     // A new set: zore's files and the .sps in one save.
     const std::string sps = spare::DataSet::SparePartPath(import.maintenance.data_set_path());
-    return import.maintenance.WriteWith({{sps, import.spare_parts.EncodeSparePartFile()}});
+    return import.maintenance.WriteWith({{sps, import.spare_parts.EncodeSparePartFile()}}, hooks);
 }
 
 int RunImport(const ImportArguments& args, Io& io) {
@@ -164,6 +177,9 @@ int RunImport(const ImportArguments& args, Io& io) {
     if (exists && args.date_format)
         UsageError("--date-format is for a new data set; " + args.path + " has one already");
     const std::string date_format = NewSetDateFormat(args.date_format);
+    const ImportReading reading{
+        .mode = args.update ? ImportMode::kAddAndUpdate : ImportMode::kAddOnly,
+        .separator = ParseSeparator(args.separator)};
     const std::optional<std::string> csv = ReadCsvFile(args.csv_path, io);
     if (!csv) return 1;
 
@@ -176,19 +192,20 @@ int RunImport(const ImportArguments& args, Io& io) {
     else if (!change.ReadCleanly(import->Load(args.path)))
         return 1;
 
-    const ImportSummary& summary = import->Plan(*csv, args.add_areas);
+    const ImportSummary& summary = import->Plan(*csv, args.add_areas, reading);
+    for (const std::string& warning : summary.warnings) io.err << "zore-cli: " << warning << '\n';
     if (!summary.ok()) {
         PrintLines(SummaryLines(summary, kind), io.err);
         return 1;
     }
     if (args.dry_run) {
-        PrintLines(SummaryLines(summary, kind), io.out);
+        PrintLines(SummaryLines(summary, kind, ImportTense::kWillBe), io.out);
         io.out << "Dry run: nothing written.\n";
         return 0;
     }
     import->Apply();
     import->maintenance.set_history_program("zore-cli");
-    return change.Save([&] { return Write(*import, exists); },
+    return change.Save([&](const SaveHooks& hooks) { return Write(*import, exists, hooks); },
                        [&] { PrintLines(SummaryLines(summary, kind), io.out); });
 }
 
@@ -196,16 +213,25 @@ int RunImport(const ImportArguments& args, Io& io) {
 
 void RegisterImport(CLI::App& root, Io& io) {
     auto args = std::make_shared<ImportArguments>();
-    CLI::App* command = root.add_subcommand("import", "Add the cards of a CSV file to a data set");
+    CLI::App* command = root.add_subcommand(
+        "import", "Add the cards of a CSV file to a data set, or update them with --update");
     command->footer(
         "KIND is inventory, maintenance or spares (repairs are history and are not imported).\n"
-        "CSVFILE is UTF-8 (with or without a byte order mark), CR LF or LF line ends, its first\n"
-        "line naming the columns, in any order, with the names export writes. Every record is\n"
-        "checked as the New dialogs check a card; with any fault nothing is written and every\n"
-        "fault is listed on stderr as LINE: COLUMN: reason (exit status 1). Otherwise the cards\n"
-        "are added (an inventory record adds a card set with empty maintenance and repair\n"
-        "cards; a maintenance record fills the first empty row of its card set's maintenance\n"
-        "card, or replaces the row it names), the set is saved and the counts are printed.\n"
+        "CSVFILE is UTF-8 (with or without a byte order mark; UTF-16 with one), its fields\n"
+        "separated by commas, semicolons or tabs (the first of them on the header line), CR LF,\n"
+        "LF or CR line ends, its first line naming the columns, in any order, with the names\n"
+        "export writes (case, blanks, _ and - do not matter); other columns are named in one\n"
+        "warning and ignored, records whose fields are all empty are skipped. Dates are read in\n"
+        "the set's date format or as YYYY-MM-DD. Every record is checked as the New dialogs\n"
+        "check a card; with any fault nothing is written and every fault is listed on stderr as\n"
+        "LINE: COLUMN: reason (exit status 1). Otherwise the cards are added (an inventory\n"
+        "record adds a card set with empty maintenance and repair cards; a maintenance record\n"
+        "fills the first empty row of its card set's maintenance card, or the empty row it\n"
+        "names), the set is saved and the counts are printed.\n"
+        "With --update a record whose key names a card changes the fields the file gives\n"
+        "(inventory and spares: inventory_code; maintenance: inventory_code and row), and a new\n"
+        "key adds a card (inventory, spares); nothing is deleted. The counts then say how many\n"
+        "were added, updated and unchanged, and name the keys added.\n"
         "When PATH names no data set, a new one is made, with the default areas.\n"
         "Exit status 1 also when the set did not read cleanly, is open in a program, changed\n"
         "on disk or cannot be saved; 2 for usage errors.");
@@ -213,6 +239,12 @@ void RegisterImport(CLI::App& root, Io& io) {
     command->add_option("CSVFILE", args->csv_path, "The CSV file to import")->required();
     command->add_option("PATH", args->path, "The data set's .zo1 file")->required();
     command->add_flag("--dry-run", args->dry_run, "Check and report, write nothing");
+    command->add_flag("--update", args->update,
+                      "Change the cards the records' keys name; add the others");
+    command
+        ->add_option("--separator", args->separator,
+                     "The field separator: , ; or tab (default: found from the header line)")
+        ->type_name("SEP");
     command->add_flag("--add-areas", args->add_areas,
                       "Add the areas that inventory records name and the area list lacks");
     command

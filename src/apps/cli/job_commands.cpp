@@ -3,6 +3,9 @@
 //   zore-cli done PATH --area A --item I (--action TEXT | --row N) [--code C]
 //                 [--date YYYY-MM-DD]
 //   zore-cli history PATH [--area A] [--item I] [--from YYYY-MM-DD] [--to YYYY-MM-DD]
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -20,6 +23,7 @@
 #include "common/dates.h"
 #include "common/file_errors.h"
 #include "common/files.h"
+#include "common/kept_file.h"
 #include "common/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
@@ -156,12 +160,16 @@ int RunDone(const DoneOptions& options, Io& io) {
     if (!done) return Fail(io, "the job could not be marked done");
 
     data->set_history_program("zore-cli");
-    return change.Save([&] { return data->Write(); },
+    return change.Save([&](const SaveHooks& hooks) { return data->Write(hooks); },
                        [&] {
                            io.out << "Done: " << Cp1252ToUtf8(item) << " - "
                                   << Cp1252ToUtf8(data->maintenance()[*set].rows[*row].action)
                                   << ": last " << Cp1252ToUtf8(done->new_last) << ", next "
                                   << Cp1252ToUtf8(done->new_next) << '\n';
+                           if (done->next_status == maint::NextDateStatus::kOutOfRange)
+                               io.err << "zore-cli: "
+                                      << Cp1252ToUtf8(maint::NextDateOutOfRangeText(*data, *done))
+                                      << '\n';
                        });
 }
 
@@ -184,11 +192,21 @@ struct DateRange {
     }
 };
 
+// The set's .zo1 must be there: a path mistyped in a script must not look
+// like a set without history.
+std::optional<int> RefuseMissingSet(const std::string& path, Io& io) {
+    struct stat st {};
+    const int error = ::stat(path.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error == 0) return std::nullopt;
+    return Fail(io, DescribeFileProblem(path, {StreamStatus::kOpenFailed, error, std::nullopt}));
+}
+
 int RunHistory(const HistoryOptions& options, Io& io) {
     DateRange range;
     if (options.from) range.from = ParseIsoDate(*options.from, "--from");
     if (options.to) range.to = ParseIsoDate(*options.to, "--to");
     if (range.from && range.to && *range.from > *range.to) UsageError("--from is after --to");
+    if (std::optional<int> refused = RefuseMissingSet(options.path, io)) return *refused;
     if (range.from || range.to) {
         auto data = std::make_unique<maint::DataSet>();
         const LoadReport report = data->Load(options.path);
@@ -200,13 +218,15 @@ int RunHistory(const HistoryOptions& options, Io& io) {
     }
     const std::string path = maint::HistoryPath(options.path);
     std::string text;
-    if (!FileExists(path)) {
+    // Read only as the regular file it should be: never through a link.
+    const std::error_code error = ReadKeptFile(path, text);
+    if (error == std::errc::no_such_file_or_directory) {
         io.out << maint::kHistoryHeader << '\n';
         return 0;
     }
-    if (std::error_code error = ReadWholeFile(path, text))
+    if (error)
         return Fail(io, DescribeFileProblem(
-                            path, {StreamStatus::kOpenFailed, error.value(), std::nullopt}));
+                            path, KeptFileStreamError(error, StreamStatus::kOpenFailed)));
     // The records are printed as they are stored, up to the first that is
     // not a history record.
     const CsvText csv = ReadCsv(text);
@@ -235,7 +255,9 @@ void RegisterDone(CLI::App& root, Io& io) {
         "next date to the last date plus the job's interval, as the maintenance card does, then\n"
         "saves the four files at once. The card set is the one whose inventory card has exactly\n"
         "AREA and ITEM (--code chooses among several); the job is the row whose action is TEXT,\n"
-        "or row N (1-5). Prints \"Done: ITEM - ACTION: last LAST, next NEXT\".\n"
+        "or row N (1-5). Prints \"Done: ITEM - ACTION: last LAST, next NEXT\". A next date the\n"
+        "date format cannot hold (two-digit years are 1969 to 2068, four digits end in 3999)\n"
+        "is not written: the next date stays the last date, and a line on stderr says so.\n"
         "Exit status 1 when the card or job is not found, the set did not read cleanly, is open\n"
         "in zore, changed on disk or cannot be saved, or the history could not be written (the\n"
         "set is saved all the same); 2 for usage errors, among them a date the set's date\n"
@@ -268,7 +290,7 @@ void RegisterHistory(CLI::App& root, Io& io) {
         "Prints the records of the set's history file (NAME.zoh) as they are stored, the header\n"
         "first, keeping those of AREA and ITEM when given and those whose date, read in the\n"
         "set's date format, lies from --from to --to (both included). A set without history\n"
-        "prints the header alone.");
+        "prints the header alone; a PATH that names no file exits with 1.");
     command->add_option("PATH", options->path, "The data set's .zo1 file")->required();
     command->add_option("--area", options->area, "Only records of this area")->type_name("AREA");
     command->add_option("--item", options->item, "Only records of this item")->type_name("ITEM");

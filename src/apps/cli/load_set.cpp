@@ -8,6 +8,7 @@
 #include "common/set_reading.h"
 #include "common/shared_records.h"
 #include "maintenance/records.h"
+#include "spare_parts/records.h"
 
 namespace zore::cli {
 
@@ -52,6 +53,25 @@ void LoadSet(const std::string& path, LoadedSet& set) {
     SharedFiles for_spare_parts = shared;
     set.maintenance_report = set.maintenance.Load(path, std::move(shared), &reading);
     set.spare_report = set.spare_parts.Load(path, std::move(for_spare_parts), &reading);
+}
+
+SaveOutcome WriteSetAs(LoadedSet& set, const std::string& new_path, const std::string& history,
+                       const SaveHooks& hooks) {
+    std::vector<FileToWrite> more;
+    if (set.spare_file()) {
+        OutStream status(spare::SparePartTypes());
+        const std::string sps = spare::DataSet::SparePartPath(new_path);
+        more.push_back({sps, set.spare_parts.EncodeSparePartFile(&status)});
+        if (!status.ok()) {
+            SaveOutcome failed;
+            failed.error = status.error();
+            failed.failed_path = sps;
+            return failed;
+        }
+    }
+    set.maintenance.set_data_set_path(new_path);
+    set.spare_parts.set_data_set_path(new_path);
+    return set.maintenance.WriteWith(std::move(more), hooks, history);
 }
 
 void WarnAboutLoad(const LoadReport& report, std::ostream& err) {

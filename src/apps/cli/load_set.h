@@ -34,6 +34,13 @@ struct LoadedSet {
 // file does not stop the others.
 void LoadSet(const std::string& path, LoadedSet& set);
 
+// Writes `set` as the set whose .zo1 is `new_path`, every file in one save:
+// the four maintenance files, the .sps when the set has one, and
+// `history` (the history of the set read) as the new set's history, or
+// after the history it has already.
+SaveOutcome WriteSetAs(LoadedSet& set, const std::string& new_path, const std::string& history,
+                       const SaveHooks& hooks = {});
+
 // When a file of `report` did not read cleanly: "Error loading file." on
 // `err`, then one line per such file with its problem, then one for a
 // missing date format.

@@ -27,22 +27,26 @@ std::optional<OutputClash> FindClash(const std::vector<std::string>& outputs,
     return std::nullopt;
 }
 
-std::optional<OutputClash> FindStandardOutputClash(const Io& io,
-                                                   const std::vector<std::string>& inputs) {
+std::optional<OutputClash> FindStandardOutputClash(const Io& io, const std::string& set_path) {
     struct stat out {};
     if (io.out_fd < 0 || ::fstat(io.out_fd, &out) != 0 || !S_ISREG(out.st_mode))
         return std::nullopt;
-    for (const std::string& input : inputs) {
+    for (const SetFileMatch& file : ExistingFilesOfSet(set_path)) {
         struct stat in {};
-        if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            return OutputClash{"standard output", input};
+        if (::stat(file.file.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+            in.st_ino == out.st_ino)
+            return OutputClash{"standard output", file.file, file.kind};
     }
     return std::nullopt;
 }
 
 int RefuseClash(const OutputClash& clash, Io& io) {
-    io.err << "zore-cli: refusing to write " << clash.output << ": it is the same file as "
-           << clash.input << " of the data set being read\n";
+    io.err << "zore-cli: refusing to write " << clash.output << ": it is ";
+    if (clash.kind == SetFileKind::kDataFile)
+        io.err << "the same file as " << clash.input;
+    else
+        io.err << clash.input << ", " << SetFileWords(clash.kind);
+    io.err << " of the data set being read\n";
     return kUsageError;
 }
 
@@ -74,9 +78,11 @@ bool ToStandardOutput(const std::optional<std::string>& output) {
 }
 
 std::optional<OutputClash> FindOutputClash(const std::optional<std::string>& output, const Io& io,
-                                           const std::vector<std::string>& inputs) {
-    return ToStandardOutput(output) ? FindStandardOutputClash(io, inputs)
-                                    : FindClash({*output}, inputs);
+                                           const std::string& set_path) {
+    if (ToStandardOutput(output)) return FindStandardOutputClash(io, set_path);
+    const std::optional<SetFileMatch> file = FileOfSet(set_path, *output);
+    if (!file) return std::nullopt;
+    return OutputClash{*output, file->file, file->kind};
 }
 
 int WriteOutput(const std::optional<std::string>& output, Io& io, const ByteWriter& write) {

@@ -10,6 +10,7 @@
 #include "cli/command.h"
 #include "common/atomic_save.h"
 #include "common/byte_sink.h"
+#include "common/set_files.h"
 
 namespace zore::cli {
 
@@ -20,19 +21,20 @@ inline constexpr std::string_view kStandardOutput = "-";
 // or not.
 std::vector<std::string> DataSetFiles(const std::string& path);
 
-// An output that is a file of the data set being read: its name and the
-// file of the set it is.
+// An output that is a file of the data set being read or kept beside it:
+// its name, the file of the set it is and what that file is to the set.
 struct OutputClash {
     std::string output;
     std::string input;
+    SetFileKind kind = SetFileKind::kDataFile;
 };
 
 // The first of `outputs` that is one of `inputs` (device and inode).
 std::optional<OutputClash> FindClash(const std::vector<std::string>& outputs,
                                      const std::vector<std::string>& inputs);
-// The same for the file behind standard output (io.out_fd).
-std::optional<OutputClash> FindStandardOutputClash(const Io& io,
-                                                   const std::vector<std::string>& inputs);
+// The file of the data set whose .zo1 is `set_path`, or kept beside it,
+// that is the file behind standard output (io.out_fd).
+std::optional<OutputClash> FindStandardOutputClash(const Io& io, const std::string& set_path);
 
 // Names the clash on stderr; returns the usage error's status.
 int RefuseClash(const OutputClash& clash, Io& io);
@@ -51,8 +53,9 @@ int WriteOutput(const std::string& text, const std::optional<std::string>& outpu
 // True when `output` names standard output.
 bool ToStandardOutput(const std::optional<std::string>& output);
 
-// The clash of `output` with a file of `inputs`, standard output's included.
+// The file of the data set whose .zo1 is `set_path`, or kept beside it,
+// that writing `output` (standard output when missing or "-") would replace.
 std::optional<OutputClash> FindOutputClash(const std::optional<std::string>& output, const Io& io,
-                                           const std::vector<std::string>& inputs);
+                                           const std::string& set_path);
 
 }  // namespace zore::cli

@@ -11,8 +11,11 @@
 //                            [--output FILE] PATH
 //       CSV in UTF-8 with CR LF line ends, one line per item of the area
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,6 +29,7 @@
 #include "common/cp1252.h"
 #include "common/dates.h"
 #include "maintenance/downtime.h"
+#include "maintenance/jobs_done.h"
 #include "maintenance/listings.h"
 #include "maintenance/strings.h"
 #include "spare_parts/listings.h"
@@ -110,6 +114,81 @@ std::string NothingToList(std::string_view what, const std::string& path,
     return "no " + std::string(what) + " to list: " + path + reason;
 }
 
+// --- Areas -------------------------------------------------------------------------
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The edits (a byte put in, taken out or changed) that make `a` into `b`.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), std::size_t{0});
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// How many area names a refusal names at most.
+constexpr std::size_t kAreasShown = 10;
+
+// The areas near `wanted`: those with the same letters in another case
+// first, then those a few edits away (one for every three letters, at
+// least two), nearest first, equally near ones in listing order.
+std::vector<std::string> NearAreas(const std::vector<std::string>& areas, std::string_view wanted) {
+    const std::string lower = Lower(wanted);
+    const std::size_t near = std::max<std::size_t>(2, lower.size() / 3);
+    const auto distance = [&lower](const std::string& area) {
+        const std::string other = Lower(area);
+        return other == lower ? 0 : 1 + EditDistance(lower, other);
+    };
+    std::vector<std::string> nearest;
+    std::copy_if(areas.begin(), areas.end(), std::back_inserter(nearest),
+                 [&](const std::string& area) { return distance(area) <= near + 1; });
+    std::stable_sort(
+        nearest.begin(), nearest.end(),
+        [&](const std::string& a, const std::string& b) { return distance(a) < distance(b); });
+    return nearest;
+}
+
+// `text` and the quoted names, at most kAreasShown of them.
+std::string WithNames(std::string text, const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size() && i < kAreasShown; ++i)
+        text += (i == 0 ? "\"" : ", \"") + Cp1252ToUtf8(names[i]) + "\"";
+    return text;
+}
+
+bool AreaKnown(const maint::DataSet& data, std::string_view area) {
+    return data.areas().names.Contains(area) ||
+           std::any_of(data.inventory().begin(), data.inventory().end(),
+                       [&](const InventoryCard& card) { return card.area == area; });
+}
+
+// An area that neither the area list nor any card has is named, with the
+// areas the user may have meant; nullopt when the area is there.
+std::optional<int> RefuseUnknownArea(const maint::DataSet& data, const std::string& area, Io& io) {
+    if (AreaKnown(data, area)) return std::nullopt;
+    std::string text = "no area \"" + Cp1252ToUtf8(area) + "\" in the area list or on any card";
+    const std::vector<std::string> areas = maint::AreasInListingOrder(data);
+    const std::vector<std::string> near = NearAreas(areas, area);
+    if (!near.empty())
+        text = WithNames(text + "; the nearest: ", near);
+    else if (!areas.empty())
+        text = WithNames(text + "; the areas are: ", areas);
+    else
+        text += "; the data set has no areas";
+    return Fail(io, text);
+}
+
 // --- The listings --------------------------------------------------------------------
 
 // Why a listing of the data set cannot be made; nullopt when it can.
@@ -124,6 +203,7 @@ int MaintenanceReport(maint::ListingKind kind, const std::string& area, int days
                       const LoadedSet& set, const ReportOptions& options, Io& io) {
     WarnAboutLoad(set.maintenance_report, io.err);
     if (std::optional<int> refused = RefuseWithoutCards(set, io)) return *refused;
+    if (std::optional<int> refused = RefuseUnknownArea(set.maintenance, area, io)) return *refused;
     maint::ListingModel model(set.maintenance);
     if (!model.HasArea(area))
         return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataInArea).text);
@@ -178,18 +258,11 @@ void WarnAboutRepairs(const maint::DataSet& data, const maint::DowntimeFigures& 
             << '\n';
 }
 
-bool AreaKnown(const maint::DataSet& data, std::string_view area) {
-    return data.areas().names.Contains(area) ||
-           std::any_of(data.inventory().begin(), data.inventory().end(),
-                       [&](const InventoryCard& card) { return card.area == area; });
-}
-
 int DowntimeReport(const std::string& area, const maint::DayRange& range, const LoadedSet& set,
                    const ReportOptions& options, Io& io) {
     WarnAboutLoad(set.maintenance_report, io.err);
     const maint::DataSet& data = set.maintenance;
-    if (!AreaKnown(data, area))
-        return Fail(io, "no area \"" + options.area.value() + "\" in the area list or on any card");
+    if (std::optional<int> refused = RefuseUnknownArea(data, area, io)) return *refused;
     maint::ListingModel model(data);
     const maint::DowntimeFigures figures = maint::Downtime(model, area, range);
     WarnAboutRepairs(data, figures, io.err);
@@ -217,6 +290,8 @@ int RunReport(const ReportOptions& options, Io& io) {
     const bool by_area = kind || downtime;
     if (by_area && options.equipment) UsageError("--equipment belongs to the spares listing");
     if (!by_area && options.area) UsageError("--area belongs to the maintenance listings");
+    if (downtime && options.today)
+        UsageError("--today does not belong to the downtime report: it counts --from to --to");
     if (!todo && options.all_areas) UsageError("--all-areas belongs to the todo listing");
     if (!todo && options.days) UsageError("--days belongs to the todo listing");
     if (options.all_areas && options.area) UsageError("--area and --all-areas exclude each other");
@@ -232,8 +307,8 @@ int RunReport(const ReportOptions& options, Io& io) {
     if (options.area) area = ToDataText(*options.area, "--area");
     if (options.equipment) equipment = ToDataText(*options.equipment, "--equipment");
 
-    const std::vector<std::string> inputs = DataSetFiles(options.path);
-    if (auto clash = FindOutputClash(options.output, io, inputs)) return RefuseClash(*clash, io);
+    if (auto clash = FindOutputClash(options.output, io, options.path))
+        return RefuseClash(*clash, io);
 
     auto set = std::make_unique<LoadedSet>();
     LoadSet(options.path, *set);

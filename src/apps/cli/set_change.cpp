@@ -15,8 +15,8 @@ int SetChange::Fail(const std::string& message) {
 
 bool SetChange::Lock(const std::string& lock_path) {
     SetLock& lock = locks_.emplace_back();
-    if (lock.Acquire(lock_path, "zore-cli") != SetLock::Outcome::kHeld) return true;
-    Fail(DescribeHolder(path_, lock.holder()) + "  Nothing written.");
+    if (!LockRefused(lock.Acquire(lock_path, "zore-cli"))) return true;
+    Fail(lock.Refusal(path_) + "  Nothing written.");
     return false;
 }
 
@@ -32,11 +32,19 @@ bool SetChange::ReadCleanly(const LoadReport& report) {
     return false;
 }
 
-int SetChange::Save(const std::function<SaveOutcome()>& write, const std::function<void()>& saved) {
-    if (const std::optional<std::string> changed = remembered_.FirstChanged(files_))
+int SetChange::Save(const std::function<SaveOutcome(const SaveHooks&)>& write,
+                    const std::function<void()>& saved) {
+    SaveHooks hooks;
+    hooks.changed_on_disk = [this] { return remembered_.FirstChanged(files_); };
+    std::optional<std::string> changed = hooks.changed_on_disk();
+    SaveOutcome outcome;
+    if (!changed) {
+        outcome = write(hooks);
+        if (outcome.error.status == StreamStatus::kChangedOnDisk) changed = outcome.failed_path;
+    }
+    if (changed)
         return Fail(*changed +
                     " was changed by another program after it was read; nothing written");
-    const SaveOutcome outcome = write();
     if (ReportSaveOutcome(outcome, io_) != 0) return 1;
     saved();
     if (!outcome.append_error.ok())

@@ -29,10 +29,13 @@ class SetChange {
     void Remember(std::vector<std::string> files);
     // False, with what did not read named, when `report` is not clean.
     bool ReadCleanly(const LoadReport& report);
-    // Saves through `write` unless a remembered file changed meanwhile;
-    // after a save calls `saved` (which prints what was done). Returns the
-    // exit status: 1 also when the set was saved but its history was not.
-    int Save(const std::function<SaveOutcome()>& write, const std::function<void()>& saved);
+    // Saves through `write` unless a remembered file changed meanwhile:
+    // before the save and again, through the hooks given to `write`, right
+    // before it replaces the first file. After a save calls `saved` (which
+    // prints what was done). Returns the exit status: 1 also when the set
+    // was saved but its history was not.
+    int Save(const std::function<SaveOutcome(const SaveHooks&)>& write,
+             const std::function<void()>& saved);
 
     // Prints "zore-cli: " and `message` on stderr; returns 1.
     int Fail(const std::string& message);
