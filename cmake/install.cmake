@@ -25,9 +25,8 @@ if(ZORE_BUILD_GUI)
     install(TARGETS zore veskar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     # Each program's desktop entry, AppStream metadata and icon are named
     # after its component id. A desktop opens a .zo1 file with the first
-    # entry of the type by name, so zore's id sorts before veskar's.
-    set(ZORE_COMPONENT_ID_zore io.github.zore.maintenance)
-    set(ZORE_COMPONENT_ID_veskar io.github.zore.spareparts)
+    # entry of the type by name, so zore's id sorts before veskar's (the ids
+    # are set in the top CMakeLists.txt).
     foreach(program IN ITEMS zore veskar)
         set(id ${ZORE_COMPONENT_ID_${program}})
         install(FILES ${PROJECT_SOURCE_DIR}/packaging/${id}.desktop

@@ -6,8 +6,10 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
 
 add_executable(zore apps/zore/main.cpp)
 target_link_libraries(zore PRIVATE zore_desktop zore_maintenance)
-target_compile_definitions(zore PRIVATE ZORE_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(zore PRIVATE ZORE_VERSION="${PROJECT_VERSION}"
+    ZORE_DESKTOP_ID="${ZORE_COMPONENT_ID_zore}")
 
 add_executable(veskar apps/veskar/main.cpp)
 target_link_libraries(veskar PRIVATE zore_desktop zore_spare_parts)
-target_compile_definitions(veskar PRIVATE ZORE_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(veskar PRIVATE ZORE_VERSION="${PROJECT_VERSION}"
+    ZORE_DESKTOP_ID="${ZORE_COMPONENT_ID_veskar}")

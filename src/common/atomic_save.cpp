@@ -303,7 +303,7 @@ constexpr int kMaxLinks = 40;
 }  // namespace
 
 SetFileTarget FindSetFileTarget(const std::string& path) {
-    SetFileTarget found{path};
+    SetFileTarget found{.path = path, .refused_link = {}};
     const uid_t me = ::geteuid();
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         struct stat st;

@@ -170,7 +170,7 @@ int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const Pro
     QApplication::setApplicationName(FromUtf8(info.name));
     QApplication::setApplicationVersion(FromUtf8(info.version));
     // Lets the desktop match the windows to their menu entry and icon.
-    QGuiApplication::setDesktopFileName(FromUtf8(info.name));
+    QGuiApplication::setDesktopFileName(FromUtf8(info.desktop_id));
     QApplication::setWindowIcon(ProgramIcon(FromUtf8(info.name)));
     // Qt has taken its own options (-platform, -style ...) out of argv.
     std::optional<std::string> path;

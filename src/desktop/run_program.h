@@ -12,9 +12,10 @@
 namespace zore::desktop {
 
 struct ProgramInfo {
-    std::string_view name;       // of the executable, for --version and usage
-    std::string_view version;    // printed by --version
-    std::string_view data_file;  // what the optional argument names, for usage
+    std::string_view name;        // of the executable, for --version and usage
+    std::string_view version;     // printed by --version
+    std::string_view data_file;   // what the optional argument names, for usage
+    std::string_view desktop_id;  // its desktop entry, without ".desktop"
 };
 
 using ProgramFactory = std::function<std::unique_ptr<Program>(Port&)>;

@@ -273,10 +273,11 @@ TEST_F(MaintFileCommands, SaveAsTakesANameOnlyOnceItIsAccepted) {
             DataSet reread;
             EXPECT_TRUE(reread.Load(here.File(c.saved_as)).ok());
             // No file of another letter case is left to pair with new ones.
-            for (const auto& f : c.existing)
+            for (const auto& f : c.existing) {
                 if (StripExtension(f) == StripExtension(c.saved_as)) {
                     EXPECT_NE(test::ReadFileBytes(here.File(f)), "old") << f;
                 }
+            }
         }
         // A refused name is left as it was.
         for (const auto& f : c.existing) {
