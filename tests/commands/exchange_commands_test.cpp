@@ -141,9 +141,15 @@ TEST_F(MaintExchangeTest, AnExportOverAFileOfTheOpenSetIsRefusedAndTheNameAskedA
         const std::string chosen = dir.File(c.name);
         WriteFileBytes(chosen, "kept");
         port.messages.clear();
+        port.file_choices.clear();
         port.ChooseFile(chosen).ChooseFile(std::nullopt);
         Run(maint::kCmdExportInventory);
         ASSERT_EQ(port.messages.size(), 1u);
+        // The dialog comes back with its caption and pattern, on the name refused.
+        ASSERT_EQ(port.file_choices.size(), 2u);
+        EXPECT_EQ(port.file_choices[1].caption, port.file_choices[0].caption);
+        EXPECT_EQ(port.file_choices[1].patterns, std::vector<std::string>{"*.csv"});
+        EXPECT_EQ(port.file_choices[1].start_path, chosen);
         EXPECT_EQ(port.messages[0].text,
                   chosen + " is " + c.words + " of the open data set; choose another name.");
         EXPECT_EQ(port.messages[0].caption, "Error");
