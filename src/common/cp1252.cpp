@@ -1,6 +1,8 @@
 #include "common/cp1252.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "common/byte_scan.h"
 
@@ -163,6 +165,19 @@ std::string Utf8ToCp1252Replacing(std::string_view utf8) {
         const std::optional<unsigned char> byte = cp ? CodePointToCp1252(*cp) : std::nullopt;
         out.push_back(byte ? static_cast<char>(*byte) : '?');
     }
+    return out;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string LowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -71,4 +71,9 @@ std::optional<Utf8Character> FirstNotInCp1252(std::string_view utf8);
 // a byte that is not well-formed UTF-8, become '?'.
 std::string Utf8ToCp1252Replacing(std::string_view utf8);
 
+// ASCII letters compared and lowered without regard to case (file names,
+// area names typed on the command line); other bytes stay as they are.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+std::string LowerCase(std::string_view text);
+
 }  // namespace zore

@@ -1,5 +1,7 @@
 #include "common/file_naming.h"
 
+#include "common/cp1252.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -7,17 +9,6 @@
 
 namespace zore {
 namespace fs = std::filesystem;
-
-namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 std::string StripExtension(const std::string& path) {
     fs::path p(path);

@@ -125,7 +125,8 @@ bool IsWriteProtected(const std::string& path) {
 std::error_code WriteRefusal(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return LastSystemError();
-    if (ForbidWriting(st.st_mode & 07777)) return std::make_error_code(std::errc::permission_denied);
+    if (ForbidWriting(st.st_mode & 07777))
+        return std::make_error_code(std::errc::permission_denied);
     const int wanted = S_ISDIR(st.st_mode) ? W_OK | X_OK : W_OK;
     if (::faccessat(AT_FDCWD, path.c_str(), wanted, AT_EACCESS) != 0) return LastSystemError();
     return {};

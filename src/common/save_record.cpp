@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "common/cp1252.h"
 #include "common/file_naming.h"
 #include "common/kept_file.h"
 #include "common/set_lock.h"
@@ -53,13 +54,6 @@ constexpr std::size_t kMaxRecordBytes = std::size_t{256} << 20;
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 std::atomic<long long> save_wait_ms{10'000};
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string PaddedPhase(SavePhase phase) {
     std::string name;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/cp1252.h"
 #include "common/output_file.h"
 
 namespace zore {
@@ -52,12 +53,6 @@ constexpr KindWords kKindWords[] = {
     {SetFileKind::kTemporary, "a name kept for the temporary files"},
 };
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // What the file `name` (in lower case) is to the set of base name `base` (in
 // lower case). Temporary and kept files of a save are hidden names: a dot,
 // then the name of the file they stand for.
@@ -93,7 +88,7 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
 }
 
 std::string BaseName(const std::string& set_path) {
-    return Lower(fs::path(set_path).stem().string());
+    return LowerCase(fs::path(set_path).stem().string());
 }
 
 std::optional<SetFileMatch> MatchByName(const std::string& set_path, const std::string& path) {
@@ -101,7 +96,7 @@ std::optional<SetFileMatch> MatchByName(const std::string& set_path, const std::
     if (p.filename().empty() || !SameFolder(FolderOf(fs::path(set_path)), FolderOf(p)))
         return std::nullopt;
     const std::optional<SetFileKind> kind =
-        KindOfName(Lower(p.filename().string()), BaseName(set_path));
+        KindOfName(LowerCase(p.filename().string()), BaseName(set_path));
     if (!kind) return std::nullopt;
     return SetFileMatch{path, *kind};
 }
@@ -122,7 +117,7 @@ std::vector<SetFileMatch> ExistingFilesOfSet(const std::string& set_path) {
     std::error_code ec;
     for (fs::directory_iterator it(FolderOf(set), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (std::optional<SetFileKind> kind = KindOfName(Lower(name), base))
+        if (std::optional<SetFileKind> kind = KindOfName(LowerCase(name), base))
             files.push_back({(folder / name).string(), *kind});
     }
     std::sort(files.begin(), files.end(),

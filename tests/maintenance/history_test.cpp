@@ -162,11 +162,10 @@ TEST_F(HistoryTest, ACardSetCompletedOnReadingIsNamedAsItWasListed) {
     ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
     ASSERT_TRUE(data.DeleteCardSet(2));
     ASSERT_TRUE(data.Write().ok());
-    EXPECT_EQ(Lines(),
-              (std::vector<Line>{
-                  {"done", "Office", "Pump", "C-Pump", "Oil Pump", "15/02/93", "01/01/93"},
-                  {"deleted", "Office", "Boiler", "", "", "", ""},
-              }));
+    EXPECT_EQ(Lines(), (std::vector<Line>{
+                           {"done", "Office", "Pump", "C-Pump", "Oil Pump", "15/02/93", "01/01/93"},
+                           {"deleted", "Office", "Boiler", "", "", "", ""},
+                       }));
 }
 
 TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheSave) {

@@ -43,13 +43,6 @@ int RunDump(const std::string& path, Io& io) {
 
 // --- save-as --------------------------------------------------------------
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // NEWPATH names the new set's .zo1, in any letter case, or its base name
 // alone, to which .zo1 is added. Any other extension would give the .zo1 a
 // name that another file of the set takes.
@@ -57,7 +50,7 @@ std::string SaveAsTarget(const std::string& new_path) {
     const fs::path target(new_path);
     const std::string extension = target.extension().string();
     if (!target.filename().empty() && extension.empty()) return new_path + ".zo1";
-    if (EqualsIgnoringCase(extension, ".zo1")) return new_path;
+    if (EqualIgnoringCase(extension, ".zo1")) return new_path;
     throw CLI::ValidationError("NEWPATH: \"" + new_path +
                                "\" must end in .zo1, or have no extension to get one");
 }

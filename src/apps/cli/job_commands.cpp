@@ -225,8 +225,8 @@ int RunHistory(const HistoryOptions& options, Io& io) {
         return 0;
     }
     if (error)
-        return Fail(io, DescribeFileProblem(
-                            path, KeptFileStreamError(error, StreamStatus::kOpenFailed)));
+        return Fail(
+            io, DescribeFileProblem(path, KeptFileStreamError(error, StreamStatus::kOpenFailed)));
     // The records are printed as they are stored, up to the first that is
     // not a history record.
     const CsvText csv = ReadCsv(text);

@@ -116,12 +116,6 @@ std::string NothingToList(std::string_view what, const std::string& path,
 
 // --- Areas -------------------------------------------------------------------------
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // The edits (a byte put in, taken out or changed) that make `a` into `b`.
 std::size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -145,10 +139,10 @@ constexpr std::size_t kAreasShown = 10;
 // first, then those a few edits away (one for every three letters, at
 // least two), nearest first, equally near ones in listing order.
 std::vector<std::string> NearAreas(const std::vector<std::string>& areas, std::string_view wanted) {
-    const std::string lower = Lower(wanted);
+    const std::string lower = LowerCase(wanted);
     const std::size_t near = std::max<std::size_t>(2, lower.size() / 3);
     const auto distance = [&lower](const std::string& area) {
-        const std::string other = Lower(area);
+        const std::string other = LowerCase(area);
         return other == lower ? 0 : 1 + EditDistance(lower, other);
     };
     std::vector<std::string> nearest;
