@@ -1,17 +1,16 @@
 #include "common/field_text.h"
 
-#include <cstring>
 #include <ostream>
 
 namespace zore {
 
 void FieldText::Assign(std::string_view text) {
     if (text.empty()) return;
-    char* copy = new char[text.size()];
-    std::memcpy(copy, text.data(), text.size());
-    data_ = copy;
-    size_ = static_cast<std::uint32_t>(text.size());
-    owned_ = true;
+    const auto size = static_cast<std::uint32_t>(text.size());
+    char* block = new char[sizeof size + text.size()];
+    std::memcpy(block, &size, sizeof size);
+    std::memcpy(block + sizeof size, text.data(), text.size());
+    word_ = reinterpret_cast<std::uintptr_t>(block);
 }
 
 FieldText& FieldText::operator=(const FieldText& other) {
@@ -22,8 +21,7 @@ FieldText& FieldText::operator=(const FieldText& other) {
 FieldText& FieldText::operator=(std::string_view text) {
     // Copied before the old bytes go: `text` may be a part of them.
     FieldText copy(text);
-    Release();
-    Take(copy);
+    *this = std::move(copy);
     return *this;
 }
 

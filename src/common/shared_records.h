@@ -92,6 +92,8 @@ inline const FieldText& MirroredField(const InventoryCard& card, std::size_t col
 // stream failed on the way.
 template <class Record, std::size_t N>
 bool ReadFields(InStream& in, Record& record, const TextField<Record> (&fields)[N]) {
+    auto put = [&](std::size_t i, FieldText text) { record.*fields[i].member = std::move(text); };
+    if (in.ReadFieldTexts<N>(put)) return true;
     for (const auto& f : fields) record.*f.member = in.ReadFieldText();
     return in.ok();
 }

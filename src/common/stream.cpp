@@ -148,10 +148,10 @@ FieldText InStream::ReadFieldTextNearEnd() {
         if (error_.status == StreamStatus::kReadPastEnd) error_.offset = start;
         return {};
     }
-    return FieldText::Borrowing({p, length});
+    return FieldText::Borrowing(bytes_ + start);
 }
 
-RecordHeader InStream::ReadRecordHeader(RecordKind expected) {
+RecordHeader InStream::LookUpRecordHeader(RecordKind expected) {
     std::size_t start = pos_;
     std::uint16_t number = ReadWord();
     if (!ok()) return RecordHeader::kFailed;
@@ -161,6 +161,8 @@ RecordHeader InStream::ReadRecordHeader(RecordKind expected) {
         error_ = {StreamStatus::kUnregisteredRead, number, start};
         return RecordHeader::kFailed;
     }
+    last_number_ = number;
+    last_kind_ = expected;
     return RecordHeader::kPresent;
 }
 

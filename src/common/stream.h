@@ -5,8 +5,10 @@
 // the caller examines once, after the whole top-level record.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,18 +148,50 @@ class InStream {
         if (ok() && bytes_left() >= 2) {
             const std::size_t length = WordAt(pos_);
             if (length <= bytes_left() - 2) {
-                const char* text = bytes_ + pos_ + 2;
+                const char* stored = bytes_ + pos_;
                 pos_ += 2 + length;
-                return FieldText::Borrowing({text, length});
+                return FieldText::Borrowing(stored);
             }
         }
         return ReadFieldTextNearEnd();
     }
 
+    // Reads N texts in a row, handing each to `put(index, text)` (a text
+    // that refers to the stream's bytes), when the data holds all of them
+    // whole. Otherwise it stops where a text would run past the end, leaves
+    // the position where it was and returns false: the caller then reads the
+    // texts one by one, which fails where the data ends. The usual path of a
+    // card: locals keep the position in a register, which the stores into
+    // the cards would not allow for members.
+    template <std::size_t N, class Put>
+    bool ReadFieldTexts(Put&& put) {
+        if (!ok()) return false;
+        const char* const bytes = bytes_;
+        const std::size_t size = size_;
+        std::size_t pos = pos_;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (size - pos < 2) return false;
+            const std::size_t length = WordAt(bytes, pos);
+            if (length > size - pos - 2) return false;
+            put(i, FieldText::Borrowing(bytes + pos));
+            pos += 2 + length;
+        }
+        pos_ = pos;
+        return true;
+    }
+
     // Reads a type word and checks that it names `expected` in the table. An
     // unregistered number, or a registered number of another kind, fails
     // with kUnregisteredRead and that number as detail.
-    RecordHeader ReadRecordHeader(RecordKind expected);
+    RecordHeader ReadRecordHeader(RecordKind expected) {
+        // A list repeats one type word: the one last found is taken at once.
+        if (ok() && bytes_left() >= 2 && expected == last_kind_ && WordAt(pos_) == last_number_ &&
+            last_number_ != 0) {
+            pos_ += 2;
+            return RecordHeader::kPresent;
+        }
+        return LookUpRecordHeader(expected);
+    }
 
     // Reads Count, Limit and Delta and checks them before anything is
     // allocated: Count within Limit, Limit within 16380, and Count items of
@@ -174,11 +208,19 @@ class InStream {
 
   private:
     bool Take(std::size_t n, const char** out);
-    std::uint16_t WordAt(std::size_t pos) const {
-        return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes_[pos]) |
-                                          (static_cast<unsigned char>(bytes_[pos + 1]) << 8));
+    // One load, not two bytes put together: the position of each text
+    // hangs on the length before it, so this load is the whole of a card's
+    // reading time.
+    static std::uint16_t WordAt(const char* bytes, std::size_t pos) {
+        std::uint16_t word;
+        std::memcpy(&word, bytes + pos, sizeof word);
+        if constexpr (std::endian::native == std::endian::big)
+            word = static_cast<std::uint16_t>(word >> 8 | word << 8);
+        return word;
     }
+    std::uint16_t WordAt(std::size_t pos) const { return WordAt(bytes_, pos); }
     std::uint16_t ReadWordNearEnd();
+    RecordHeader LookUpRecordHeader(RecordKind expected);
     FieldText ReadFieldTextNearEnd();
 
     InStream(SharedBytes data, std::size_t size, const TypeTable& types);
@@ -189,6 +231,8 @@ class InStream {
     std::size_t pos_ = 0;
     const TypeTable* types_;
     StreamError error_;
+    std::uint16_t last_number_ = 0;  // the type word last found to name last_kind_
+    RecordKind last_kind_{};
 };
 
 // Encodes a stream into memory; the bytes are written to disk by the caller.
@@ -226,6 +270,8 @@ class OutStream {
     std::size_t counted_ = 0;
     const TypeTable* types_;
     StreamError error_;
+    std::uint16_t last_number_ = 0;  // the type word last found to name last_kind_
+    RecordKind last_kind_{};
 };
 
 }  // namespace zore

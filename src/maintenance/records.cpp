@@ -18,6 +18,13 @@ const FieldText& RowField(const Card& card, const TextField<Row> (&fields)[N], s
 
 template <class Card, class Row, std::size_t N>
 bool ReadRowCard(InStream& in, Card& card, const TextField<Row> (&fields)[N]) {
+    auto put = [&](std::size_t i, FieldText text) {
+        FieldText& field = i == 0   ? card.area
+                           : i == 1 ? card.item
+                                    : card.rows[(i - 2) / N].*fields[(i - 2) % N].member;
+        field = std::move(text);
+    };
+    if (in.ReadFieldTexts<Card::kTextCount>(put)) return true;
     card.area = in.ReadFieldText();
     card.item = in.ReadFieldText();
     for (auto& row : card.rows) ReadFields(in, row, fields);
