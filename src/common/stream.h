@@ -161,22 +161,21 @@ class InStream {
     // whole. Otherwise it stops where a text would run past the end, leaves
     // the position where it was and returns false: the caller then reads the
     // texts one by one, which fails where the data ends. The usual path of a
-    // card: locals keep the position in a register, which the stores into
-    // the cards would not allow for members.
+    // card: a local pointer keeps the position in a register, which the
+    // stores into the cards would not allow for a member.
     template <std::size_t N, class Put>
     bool ReadFieldTexts(Put&& put) {
         if (!ok()) return false;
-        const char* const bytes = bytes_;
-        const std::size_t size = size_;
-        std::size_t pos = pos_;
+        const char* text = bytes_ + pos_;
+        const char* const end = bytes_ + size_;
         for (std::size_t i = 0; i < N; ++i) {
-            if (size - pos < 2) return false;
-            const std::size_t length = WordAt(bytes, pos);
-            if (length > size - pos - 2) return false;
-            put(i, FieldText::Borrowing(bytes + pos));
-            pos += 2 + length;
+            if (end - text < 2) return false;
+            const std::size_t length = WordAt(text, 0);
+            if (length > static_cast<std::size_t>(end - text - 2)) return false;
+            put(i, FieldText::Borrowing(text));
+            text += 2 + length;
         }
-        pos_ = pos;
+        pos_ = static_cast<std::size_t>(text - bytes_);
         return true;
     }
 
