@@ -397,7 +397,7 @@ void QtPort::RefreshMainWindow() {
 
 QSettings& QtPort::settings() {
     if (!settings_)
-        settings_ = std::make_unique<QSettings>(QStringLiteral("zore"),
+        settings_ = std::make_unique<QSettings>(QCoreApplication::organizationName(),
                                                 QCoreApplication::applicationName());
     return *settings_;
 }

@@ -28,8 +28,8 @@ void PrintUsage(std::FILE* out, const DesktopIdentity& identity) {
 }
 
 // The program's icon, drawn from its SVG in the sizes a desktop asks for.
-QIcon ProgramIcon(const QString& name) {
-    QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(name));
+QIcon ProgramIcon(const QString& resource) {
+    QSvgRenderer svg(resource);
     QIcon icon;
     if (!svg.isValid()) return icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -169,11 +169,12 @@ int RunDesktopProgram(int argc, char* argv[], const DesktopIdentity& identity,
     QApplication app(argc, argv);
     qInstallMessageHandler(g_usual_messages);
     g_starting = nullptr;
+    QApplication::setOrganizationName(FromUtf8(identity.settings_organisation));
     QApplication::setApplicationName(FromUtf8(identity.name));
     QApplication::setApplicationVersion(FromUtf8(identity.version));
     // Lets the desktop match the windows to their menu entry and icon.
     QGuiApplication::setDesktopFileName(FromUtf8(identity.desktop_id));
-    QApplication::setWindowIcon(ProgramIcon(FromUtf8(identity.name)));
+    QApplication::setWindowIcon(ProgramIcon(FromUtf8(identity.icon)));
     // Qt has taken its own options (-platform, -style ...) out of argv.
     std::optional<std::string> path;
     if (!DataSetArgument(argc, argv, path)) {

@@ -18,6 +18,9 @@ struct DesktopIdentity {
     std::string_view version;     // printed by --version
     std::string_view data_file;   // what the optional argument names, for usage
     std::string_view desktop_id;  // its desktop entry, without ".desktop"
+    // The organisation its settings are kept under, beside the name.
+    std::string_view settings_organisation;
+    std::string_view icon;  // the resource of its SVG icon, for its windows
 };
 
 using ProgramFactory = std::function<std::unique_ptr<Program>(Port&)>;
