@@ -308,9 +308,9 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
          [](P& p) { p.MarkDone(); }},
 
         {{.id = kCmdSpareParts, .menu = "M&ore", .entry = "Spare &parts inventory", .initial = kOn},
-         [](P& p) { p.StartSibling(kSparePartsProgram, true); }},
+         [](P& p) { p.StartSibling(kSparePartsProgram, /*pass_data_set=*/true); }},
         {{.id = kCmdSuppliers, .menu = "M&ore", .entry = "Supplier's &database", .initial = kOn},
-         [](P& p) { p.StartSibling(kSuppliersProgram, false); }},
+         [](P& p) { p.StartSibling(kSuppliersProgram, /*pass_data_set=*/false); }},
 
         {{.id = kCmdHelpContents, .menu = "&Help", .entry = "&Help on ZOR", .initial = kOn},
          [](P& p) { p.HelpContents(); }},
