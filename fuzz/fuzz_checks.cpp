@@ -138,7 +138,7 @@ std::string CheckNextDates(const maint::DataSet& set) {
 std::string CheckMaintenanceData(const maint::DataSet& set, bool equal_lengths) {
     std::string finding = CheckAreas(set.areas(), maint::kMaskWidth);
     if (finding.empty())
-        finding = CheckColumns(set.inventory(), set.inventory_columns(), "inventory");
+        finding = CheckColumns(set.inventory(), InventoryColumns(set.inventory()), "inventory");
     if (finding.empty())
         finding = CheckColumns(set.maintenance(), set.maintenance_columns(), "maintenance cards");
     if (finding.empty())
@@ -154,9 +154,10 @@ std::string CheckMaintenanceData(const maint::DataSet& set, bool equal_lengths) 
 std::string CheckSpareData(const spare::DataSet& set) {
     std::string finding = CheckAreas(set.areas(), spare::kSpareMaskWidth);
     if (finding.empty())
-        finding = CheckColumns(set.inventory(), set.inventory_columns(), "inventory");
+        finding = CheckColumns(set.inventory(), InventoryColumns(set.inventory()), "inventory");
     if (finding.empty())
-        finding = CheckColumns(set.spare_parts(), set.spare_columns(), "spare parts");
+        finding =
+            CheckColumns(set.spare_parts(), spare::SpareColumns(set.spare_parts()), "spare parts");
     return finding;
 }
 

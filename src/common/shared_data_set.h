@@ -20,7 +20,6 @@ class SharedDataSet : public DataSetFile {
     const AreaList& areas() const { return areas_; }
     const std::string& date_mask() const { return areas_.date_mask; }
     const StreamList<InventoryCard>& inventory() const { return inventory_; }
-    InventoryColumns inventory_columns() const { return InventoryColumns(inventory_); }
     // Derived views (the listings) compare it to know when to recompute.
     std::uint64_t version() const { return version_; }
 

@@ -57,26 +57,61 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 struct BoxButton {
     MessageButtons set;
     QMessageBox::StandardButton standard;  // NoButton: `text` with `role`
-    const char* text;
+    const char* text = nullptr;
     QMessageBox::ButtonRole role;
     int id;
     bool escape;
 };
 
 constexpr BoxButton kBoxButtons[] = {
-    {MessageButtons::kOk, QMessageBox::Ok, nullptr, QMessageBox::AcceptRole, kIdOk, true},
-    {MessageButtons::kYesNo, QMessageBox::Yes, nullptr, QMessageBox::YesRole, kIdYes, false},
-    {MessageButtons::kYesNo, QMessageBox::No, nullptr, QMessageBox::NoRole, kIdNo, true},
-    {MessageButtons::kYesNoCancel, QMessageBox::Yes, nullptr, QMessageBox::YesRole, kIdYes, false},
-    {MessageButtons::kYesNoCancel, QMessageBox::No, nullptr, QMessageBox::NoRole, kIdNo, false},
-    {MessageButtons::kYesNoCancel, QMessageBox::Cancel, nullptr, QMessageBox::RejectRole, kIdCancel,
-     true},
-    {MessageButtons::kReplaceSaveAsCancel, QMessageBox::NoButton, "&Replace",
-     QMessageBox::AcceptRole, kIdReplace, false},
-    {MessageButtons::kReplaceSaveAsCancel, QMessageBox::NoButton, "&Save as...",
-     QMessageBox::ActionRole, kIdSaveAs, false},
-    {MessageButtons::kReplaceSaveAsCancel, QMessageBox::NoButton, "Cancel", QMessageBox::RejectRole,
-     kIdCancel, true},
+    {.set = MessageButtons::kOk,
+     .standard = QMessageBox::Ok,
+     .role = QMessageBox::AcceptRole,
+     .id = kIdOk,
+     .escape = true},
+    {.set = MessageButtons::kYesNo,
+     .standard = QMessageBox::Yes,
+     .role = QMessageBox::YesRole,
+     .id = kIdYes,
+     .escape = false},
+    {.set = MessageButtons::kYesNo,
+     .standard = QMessageBox::No,
+     .role = QMessageBox::NoRole,
+     .id = kIdNo,
+     .escape = true},
+    {.set = MessageButtons::kYesNoCancel,
+     .standard = QMessageBox::Yes,
+     .role = QMessageBox::YesRole,
+     .id = kIdYes,
+     .escape = false},
+    {.set = MessageButtons::kYesNoCancel,
+     .standard = QMessageBox::No,
+     .role = QMessageBox::NoRole,
+     .id = kIdNo,
+     .escape = false},
+    {.set = MessageButtons::kYesNoCancel,
+     .standard = QMessageBox::Cancel,
+     .role = QMessageBox::RejectRole,
+     .id = kIdCancel,
+     .escape = true},
+    {.set = MessageButtons::kReplaceSaveAsCancel,
+     .standard = QMessageBox::NoButton,
+     .text = "&Replace",
+     .role = QMessageBox::AcceptRole,
+     .id = kIdReplace,
+     .escape = false},
+    {.set = MessageButtons::kReplaceSaveAsCancel,
+     .standard = QMessageBox::NoButton,
+     .text = "&Save as...",
+     .role = QMessageBox::ActionRole,
+     .id = kIdSaveAs,
+     .escape = false},
+    {.set = MessageButtons::kReplaceSaveAsCancel,
+     .standard = QMessageBox::NoButton,
+     .text = "Cancel",
+     .role = QMessageBox::RejectRole,
+     .id = kIdCancel,
+     .escape = true},
 };
 
 struct AddedButton {
@@ -362,7 +397,7 @@ void QtPort::RefreshMainWindow() {
 
 QSettings& QtPort::settings() {
     if (!settings_)
-        settings_ = std::make_unique<QSettings>(QStringLiteral("zore"),
+        settings_ = std::make_unique<QSettings>(QCoreApplication::organizationName(),
                                                 QCoreApplication::applicationName());
     return *settings_;
 }

@@ -41,8 +41,9 @@ class QtPort : public Port {
     using PrintDialog = std::function<bool(QPrinter&, int page_count)>;
     void SetPrintDialog(PrintDialog dialog) { print_dialog_ = std::move(dialog); }
     HelpWindow* help_window() const { return help_; }
-    // Where the user's settings are kept; by default the program's own
-    // settings of the suite, made on first use. Tests give a file of their own.
+    // Where the user's settings are kept; by default those of the
+    // application's organisation and name, as the program set them, made on
+    // first use. Tests give a file of their own.
     QSettings& settings();
     void UseSettings(std::unique_ptr<QSettings> settings);
 

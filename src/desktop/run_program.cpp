@@ -21,14 +21,15 @@
 namespace zore::desktop {
 namespace {
 
-void PrintUsage(std::FILE* out, const ProgramInfo& info) {
-    std::fprintf(out, "usage: %.*s [--version] [%.*s]\n", static_cast<int>(info.name.size()),
-                 info.name.data(), static_cast<int>(info.data_file.size()), info.data_file.data());
+void PrintUsage(std::FILE* out, const DesktopIdentity& identity) {
+    std::fprintf(out, "usage: %.*s [--version] [%.*s]\n", static_cast<int>(identity.name.size()),
+                 identity.name.data(), static_cast<int>(identity.data_file.size()),
+                 identity.data_file.data());
 }
 
 // The program's icon, drawn from its SVG in the sizes a desktop asks for.
-QIcon ProgramIcon(const QString& name) {
-    QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(name));
+QIcon ProgramIcon(const QString& resource) {
+    QSvgRenderer svg(resource);
     QIcon icon;
     if (!svg.isValid()) return icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -85,16 +86,16 @@ bool DisplayNamed() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-const ProgramInfo* g_starting = nullptr;
+const DesktopIdentity* g_starting = nullptr;
 QtMessageHandler g_usual_messages = nullptr;
 
-void PrintNoDisplay(const ProgramInfo& info) {
+void PrintNoDisplay(const DesktopIdentity& identity) {
     std::fprintf(stderr,
                  "%.*s: there is no display to show the window on; to run it on a virtual "
                  "display: xvfb-run -a -s '-screen 0 1280x800x24' %.*s [%.*s]\n",
-                 static_cast<int>(info.name.size()), info.name.data(),
-                 static_cast<int>(info.name.size()), info.name.data(),
-                 static_cast<int>(info.data_file.size()), info.data_file.data());
+                 static_cast<int>(identity.name.size()), identity.name.data(),
+                 static_cast<int>(identity.name.size()), identity.name.data(),
+                 static_cast<int>(identity.data_file.size()), identity.data_file.data());
 }
 
 // While the application starts, a display that cannot be reached (DISPLAY
@@ -141,41 +142,43 @@ class QuitAtPaint : public QObject {
 
 }  // namespace
 
-int RunDesktopProgram(int argc, char* argv[], const ProgramInfo& info, const ProgramFactory& make) {
+int RunDesktopProgram(int argc, char* argv[], const DesktopIdentity& identity,
+                      const ProgramFactory& make) {
     // Answered before Qt starts, so that they work without a display.
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::printf("%.*s %.*s\n", static_cast<int>(info.name.size()), info.name.data(),
-                    static_cast<int>(info.version.size()), info.version.data());
+        std::printf("%.*s %.*s\n", static_cast<int>(identity.name.size()), identity.name.data(),
+                    static_cast<int>(identity.version.size()), identity.version.data());
         return 0;
     }
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        PrintUsage(stdout, info);
+        PrintUsage(stdout, identity);
         return 0;
     }
     // Refused before Qt starts, so that a mistyped option is never opened as
     // a data set and is said without a display too.
     if (HasUnknownLongOption(argc, argv)) {
-        PrintUsage(stderr, info);
+        PrintUsage(stderr, identity);
         return 2;
     }
     if (!PlatformChosen(argc, argv) && !DisplayNamed()) {
-        PrintNoDisplay(info);
+        PrintNoDisplay(identity);
         return 1;
     }
-    g_starting = &info;
+    g_starting = &identity;
     g_usual_messages = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(g_usual_messages);
     g_starting = nullptr;
-    QApplication::setApplicationName(FromUtf8(info.name));
-    QApplication::setApplicationVersion(FromUtf8(info.version));
+    QApplication::setOrganizationName(FromUtf8(identity.settings_organisation));
+    QApplication::setApplicationName(FromUtf8(identity.name));
+    QApplication::setApplicationVersion(FromUtf8(identity.version));
     // Lets the desktop match the windows to their menu entry and icon.
-    QGuiApplication::setDesktopFileName(FromUtf8(info.desktop_id));
-    QApplication::setWindowIcon(ProgramIcon(FromUtf8(info.name)));
+    QGuiApplication::setDesktopFileName(FromUtf8(identity.desktop_id));
+    QApplication::setWindowIcon(ProgramIcon(FromUtf8(identity.icon)));
     // Qt has taken its own options (-platform, -style ...) out of argv.
     std::optional<std::string> path;
     if (!DataSetArgument(argc, argv, path)) {
-        PrintUsage(stderr, info);
+        PrintUsage(stderr, identity);
         return 2;
     }
     QtPort port;

@@ -50,14 +50,6 @@ void DataSet::StartNew() {
     FillDefaults();
 }
 
-std::ptrdiff_t DataSet::FindByCode(std::string_view key) const {
-    return FindContaining(inventory_, &InventoryCard::inventory_code, key);
-}
-
-std::ptrdiff_t DataSet::FindByItem(std::string_view key) const {
-    return FindContaining(inventory_, &InventoryCard::item, key);
-}
-
 bool DataSet::RowValid(std::ptrdiff_t row) const {
     return row >= 0 && static_cast<std::size_t>(row) < inventory_.size() &&
            inventory_.size() == maintenance_.size() && inventory_.size() == repairs_.size();

@@ -72,10 +72,6 @@ class DataSet : public SharedDataSet {
     // File New: an untitled, changed data set with the default areas.
     void StartNew();
 
-    // --- Look-ups: first card whose field contains `key`, or -1 -----------
-    std::ptrdiff_t FindByCode(std::string_view key) const;
-    std::ptrdiff_t FindByItem(std::string_view key) const;
-
     // --- Card changes; each marks the data set as changed. Adding
     // appends; replacing and deleting work on card set `row` and refuse
     // (false / kFull) when it names no card.

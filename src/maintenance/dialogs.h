@@ -80,14 +80,13 @@ inline constexpr ControlLayout kAreaComboControls[] = {
 };
 inline constexpr DialogLayout kInventoryAreaDialog{300, "Inventory area select box",
                                                    kAreaComboControls};
-inline constexpr DialogLayout kSelectAreaDialog{302, "Select area ", kAreaComboControls,
-                                                /*has_delete=*/false, /*has_help=*/false};
-inline constexpr DialogLayout kAreaListDialog{303,
-                                              "Inventory area list",
-                                              kAreaComboControls,
-                                              /*has_delete=*/false,
-                                              /*has_help=*/false,
-                                              /*has_cancel=*/false};
+inline constexpr DialogLayout kSelectAreaDialog{
+    .resource = 302, .caption = "Select area ", .controls = kAreaComboControls, .has_help = false};
+inline constexpr DialogLayout kAreaListDialog{.resource = 303,
+                                              .caption = "Inventory area list",
+                                              .controls = kAreaComboControls,
+                                              .has_help = false,
+                                              .has_cancel = false};
 
 inline constexpr ControlLayout kItemListControls[] = {
     ReadOnly(FieldControl(kItemListAreaControl, kInventoryFields[kInvArea])),
@@ -98,8 +97,8 @@ inline constexpr DialogLayout kItemListDialog{301, "Inventory list", kItemListCo
 inline constexpr ControlLayout kInputBoxControls[] = {
     {kNewAreaControl, "Input new inventory area:", 10},
 };
-inline constexpr DialogLayout kInputBoxDialog{305, "Input box", kInputBoxControls,
-                                              /*has_delete=*/false, /*has_help=*/false};
+inline constexpr DialogLayout kInputBoxDialog{
+    .resource = 305, .caption = "Input box", .controls = kInputBoxControls, .has_help = false};
 
 // An inventory dialog's fields, in the dialog's order.
 constexpr std::array<ControlLayout, kInventoryFieldCount> InventoryControlLayouts(
@@ -139,9 +138,10 @@ constexpr std::array<ControlLayout, kInventoryFieldCount> InventoryCardControlLa
     return layouts;
 }
 inline constexpr auto kInventoryCardControlLayouts = InventoryCardControlLayouts();
-inline constexpr DialogLayout kInventoryCardDialog{311, "Inventory card",
-                                                   kInventoryCardControlLayouts,
-                                                   /*has_delete=*/true};
+inline constexpr DialogLayout kInventoryCardDialog{.resource = 311,
+                                                   .caption = "Inventory card",
+                                                   .controls = kInventoryCardControlLayouts,
+                                                   .has_delete = true};
 
 // The header (area, read-only code, item) and the five rows of a card
 // dialog, as the inventory fields and the row's fields describe them.
@@ -178,19 +178,20 @@ inline constexpr ControlLayout kDateFormatControls[] = {
     {kDaysAheadControl, "Days ahead for the jobs to do:", 4, ControlKind::kEdit,
      FieldAlign::kRight},
 };
-inline constexpr DialogLayout kDateFormatDialog{600,
-                                                "Set date format",
-                                                kDateFormatControls,
-                                                /*has_delete=*/false,
-                                                /*has_help=*/false,
-                                                /*has_cancel=*/false};
+inline constexpr DialogLayout kDateFormatDialog{.resource = 600,
+                                                .caption = "Set date format",
+                                                .controls = kDateFormatControls,
+                                                .has_help = false,
+                                                .has_cancel = false};
 // Mark done: first the area (or all areas), then the due jobs to check
 // and the day they were done. The entries of the list are the columns below.
 inline constexpr ControlLayout kMarkDoneAreaControls[] = {
     {kMarkDoneAreaControl, "Mark the jobs done of:", 10, ControlKind::kDropDownList},
 };
-inline constexpr DialogLayout kMarkDoneAreaDialog{700, "Mark jobs done", kMarkDoneAreaControls,
-                                                  /*has_delete=*/false, /*has_help=*/false};
+inline constexpr DialogLayout kMarkDoneAreaDialog{.resource = 700,
+                                                  .caption = "Mark jobs done",
+                                                  .controls = kMarkDoneAreaControls,
+                                                  .has_help = false};
 inline constexpr ControlLayout kDueJobsControls[] = {
     {kDoneDateControl, "Done on:", 10},
     {kDueJobsControl, "Item\tAction\tLast\tNext\tOverdue", 0, ControlKind::kCheckList},

@@ -133,13 +133,13 @@ void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line,
 // with the day.
 constexpr TitleWindowText kTitleWindowText{
     "Z O R", 33, 20, {"Maintenance", "management", "system"}, kProgramVersion};
-const ListingView::Setup kSetup{kTitleWindowText,
-                                KindFlags{}.set(),
-                                [](const ListingState& state) { return state.Listed(); },
-                                true,
-                                DrawHeader,
-                                LayOut,
-                                DrawLine};
+const ListingView::Setup kSetup{.title = kTitleWindowText,
+                                .ended_by_header = KindFlags{}.set(),
+                                .listed = [](const ListingState& state) { return state.Listed(); },
+                                .by_day = true,
+                                .draw_header = DrawHeader,
+                                .lay_out = LayOut,
+                                .draw_line = DrawLine};
 
 }  // namespace
 

@@ -26,12 +26,6 @@ void DataSet::ClearData() {
 std::ptrdiff_t DataSet::FindInventoryByItem(std::string_view key) const {
     return FindContaining(inventory_, &InventoryCard::item, key);
 }
-std::ptrdiff_t DataSet::FindSparePartByItem(std::string_view key) const {
-    return FindContaining(spare_parts_, &SparePartCard::item, key);
-}
-std::ptrdiff_t DataSet::FindSparePartByCode(std::string_view key) const {
-    return FindContaining(spare_parts_, &SparePartCard::inventory_code, key);
-}
 
 AddResult DataSet::AddSparePart(SparePartCard card) {
     if (!spare_parts_.CanGrow()) return AddResult::kFull;

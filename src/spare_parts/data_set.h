@@ -21,16 +21,13 @@ class DataSet : public SharedDataSet {
     DataSet() : SharedDataSet(kSpareMaskWidth) {}
 
     const StreamList<SparePartCard>& spare_parts() const { return spare_parts_; }
-    SpareColumns spare_columns() const { return SpareColumns(spare_parts_); }
 
     // Clear data: an untitled, changed data set with the default areas and
     // no cards; data_set_path stays.
     void ClearData();
 
-    // Look-ups: first card whose field contains `key`, or -1.
+    // Look-up: first inventory card whose item contains `key`, or -1.
     std::ptrdiff_t FindInventoryByItem(std::string_view key) const;
-    std::ptrdiff_t FindSparePartByItem(std::string_view key) const;
-    std::ptrdiff_t FindSparePartByCode(std::string_view key) const;
 
     // Card changes mark the data as changed.
     AddResult AddSparePart(SparePartCard card);

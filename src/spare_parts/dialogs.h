@@ -55,12 +55,15 @@ inline constexpr DialogLayout kSelectionDialog{kSelectionDialogId, "Selection bo
 inline constexpr DialogLayout kInventoryListDialog{kInventoryListDialogId, "Inventory list",
                                                    kInventoryListControls};
 inline constexpr DialogLayout kAreaDialog{kAreaDialogId, "Select area ", kAreaControls};
-inline constexpr DialogLayout kSparePartsCardDialog{kSparePartsCardDialogId, "Spare parts card",
-                                                    kCardControls, /*has_delete=*/true};
-inline constexpr DialogLayout kSpareCardDialog{kSpareCardDialogId,  "Spare card",
-                                               kCardControls,
-                                               /*has_delete=*/true, /*has_help=*/true,
-                                               /*has_cancel=*/true, /*delete_enabled=*/false};
+inline constexpr DialogLayout kSparePartsCardDialog{.resource = kSparePartsCardDialogId,
+                                                    .caption = "Spare parts card",
+                                                    .controls = kCardControls,
+                                                    .has_delete = true};
+inline constexpr DialogLayout kSpareCardDialog{.resource = kSpareCardDialogId,
+                                               .caption = "Spare card",
+                                               .controls = kCardControls,
+                                               .has_delete = true,
+                                               .delete_enabled = false};
 
 // Fills the eight card fields; `code_read_only` makes the inventory code
 // uneditable (a card found by a search keeps its code).

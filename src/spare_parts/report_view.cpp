@@ -98,13 +98,16 @@ void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line,
 constexpr TitleWindowText kTitleWindowText{
     "VESKAR", 20, 22, {"Spare parts", "inventory", "management"}, kProgramVersion};
 const ListingView::Setup kSetup{
-    kTitleWindowText,
-    FlagsOf(ListingKind::kEquipmentOfArea) | FlagsOf(ListingKind::kAllSpareParts),
-    [](const ListingState& state) -> const ListingParameters& { return state.parameters; },
-    false,
-    DrawHeader,
-    LayOut,
-    DrawLine};
+    .title = kTitleWindowText,
+    .ended_by_header =
+        FlagsOf(ListingKind::kEquipmentOfArea) | FlagsOf(ListingKind::kAllSpareParts),
+    .listed = [](const ListingState& state) -> const ListingParameters& {
+        return state.parameters;
+    },
+    .by_day = false,
+    .draw_header = DrawHeader,
+    .lay_out = LayOut,
+    .draw_line = DrawLine};
 
 }  // namespace
 

@@ -112,7 +112,7 @@ TEST_F(MaintCardCommands, CancelDuringNewStillStoresEveryCardOfTheSet) {
     EXPECT_EQ(data().repairs().size(), 2u);
     EXPECT_EQ(data().maintenance()[1].area, "Field");
     EXPECT_EQ(data().repairs()[1].item, "Copier");
-    EXPECT_EQ(data().inventory_columns()[kInvCode].size(), 2u);
+    EXPECT_EQ(InventoryColumns(data().inventory())[kInvCode].size(), 2u);
     EXPECT_EQ(data().maintenance_columns()[0].size(), 2u);
 }
 
@@ -212,7 +212,7 @@ TEST_F(MaintCardCommands, TheInventoryCardShowsDefaultsAndStoresItsEdits) {
     EXPECT_EQ(card.price, "120");
     EXPECT_EQ(card.serial_no, "N.A.");
     EXPECT_EQ(card.present_value, "0");
-    EXPECT_EQ(data().inventory_columns()[kInvArea][0], "Yard");
+    EXPECT_EQ(InventoryColumns(data().inventory())[kInvArea][0], "Yard");
     EXPECT_TRUE(program.IsEnabled(kCmdMaintenanceCard));
     EXPECT_TRUE(program.IsEnabled(kCmdRepairCard));
     // The card headers keep what Select/Edit filled in.

@@ -77,7 +77,7 @@ TEST_F(SpareCardCommandsTest, NewFillsEmptyFieldsAndOpensTheDialogWithoutDelete)
     EXPECT_EQ(card.in_stock, "N.A.");
     EXPECT_EQ(card.order_at, "N.A.");
     EXPECT_EQ(card.quantity, "N.A.");
-    EXPECT_EQ(program.data().spare_columns()[kSpareQuantity].Texts(),
+    EXPECT_EQ(SpareColumns(program.data().spare_parts())[kSpareQuantity].Texts(),
               std::vector<std::string>{"N.A."});
 }
 
@@ -204,7 +204,7 @@ TEST_F(SpareCardCommandsTest, CardDialogStoresOnlyUnderTheSameCode) {
     port.Dialog(EditCard({{kSpareInStock, "7"}, {kSpareItem, "Chain, roller"}}));
     program.Dispatch(kCmdSearchByItem);
     EXPECT_EQ(program.data().spare_parts()[1].in_stock, "7");
-    EXPECT_EQ(program.data().spare_columns()[kSpareItem][1], "Chain, roller");
+    EXPECT_EQ(SpareColumns(program.data().spare_parts())[kSpareItem][1], "Chain, roller");
 
     // A changed inventory code stores nothing at all.
     port.Dialog(ChooseEntry("Belt"));
@@ -234,7 +234,7 @@ TEST_P(SpareDeleteCommandTest, AsksOnceAndRemovesTheOpenedCard) {
     EXPECT_EQ(port.MessageIds(), std::vector<int>{kDeleteSetQuestion});
     EXPECT_EQ(port.messages[0].default_button, kIdNo);  // Enter keeps the card
     EXPECT_EQ(Items(), c.items_left);
-    EXPECT_EQ(program.data().spare_columns()[kSpareCode].size(), c.items_left.size());
+    EXPECT_EQ(SpareColumns(program.data().spare_parts())[kSpareCode].size(), c.items_left.size());
     EXPECT_FALSE(program.via_equipment_flag());
 }
 

@@ -85,7 +85,7 @@ TEST(FieldTextTest, CardsOutliveTheStreamAndCopiesOutliveTheList) {
     const InventoryCard& stored = set.inventory()[0];
     EXPECT_TRUE(stored.item.borrowed());
     EXPECT_EQ(stored.item, "Feed pump");
-    EXPECT_EQ(set.inventory_columns()[kInvComments][0], "Spare");
+    EXPECT_EQ(InventoryColumns(set.inventory())[kInvComments][0], "Spare");
 
     InventoryCard copy = stored;
     set.Clear();

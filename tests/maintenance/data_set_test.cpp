@@ -54,9 +54,9 @@ void ExpectColumnsMatchCards(const DataSet& set) {
     ASSERT_EQ(set.maintenance().size(), n);
     ASSERT_EQ(set.repairs().size(), n);
     for (std::size_t f = 0; f < kInventoryFieldCount; ++f) {
-        ASSERT_EQ(set.inventory_columns()[f].size(), n) << kInventoryFields[f].name;
+        ASSERT_EQ(InventoryColumns(set.inventory())[f].size(), n) << kInventoryFields[f].name;
         for (std::size_t i = 0; i < n; ++i)
-            EXPECT_EQ(set.inventory_columns()[f][i],
+            EXPECT_EQ(InventoryColumns(set.inventory())[f][i],
                       set.inventory()[i].*kInventoryFields[f].member);
     }
     for (std::size_t k = 0; k < kCardRows; ++k) {
@@ -94,8 +94,9 @@ TEST(MaintenanceDataSetTest, FindByCodeAndItemFirstContainingMatch) {
         {"C1", 3, -1}, {"Pump", -1, 1}, {"pump", -1, -1}, {"the", -1, 3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(set.FindByCode(c.key), c.by_code) << c.key;
-        EXPECT_EQ(set.FindByItem(c.key), c.by_item) << c.key;
+        EXPECT_EQ(FindContaining(set.inventory(), &InventoryCard::inventory_code, c.key), c.by_code)
+            << c.key;
+        EXPECT_EQ(FindContaining(set.inventory(), &InventoryCard::item, c.key), c.by_item) << c.key;
     }
 }
 

@@ -114,10 +114,10 @@ TEST(MaintenanceRecordsTest, ReadingACardFileFillsTheColumnsInFileOrder) {
     InStream in(zo2, MaintenanceTypes());
     EXPECT_TRUE(set.ReadInventoryFile(in).ok());
     for (std::size_t c = 0; c < kInventoryFieldCount; ++c)
-        EXPECT_EQ(set.inventory_columns()[c].size(), 3u);
-    EXPECT_EQ(set.inventory_columns()[kInvCode].Texts(),
+        EXPECT_EQ(InventoryColumns(set.inventory())[c].size(), 3u);
+    EXPECT_EQ(InventoryColumns(set.inventory())[kInvCode].Texts(),
               (std::vector<std::string>{"A1", "A2", "A3"}));
-    EXPECT_EQ(set.inventory_columns()[kInvComments].Texts(),
+    EXPECT_EQ(InventoryColumns(set.inventory())[kInvComments].Texts(),
               (std::vector<std::string>{"", "", ""}));
 }
 

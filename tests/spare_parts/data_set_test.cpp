@@ -34,13 +34,13 @@ const SparePartCard kBearing{.inventory_code = "B12",
 
 void ExpectColumnsMatchCards(const DataSet& set) {
     for (std::size_t f = 0; f < kSparePartFieldCount; ++f) {
-        const auto column = set.spare_columns()[f];
+        const auto column = SpareColumns(set.spare_parts())[f];
         ASSERT_EQ(column.size(), set.spare_parts().size()) << kSparePartFields[f].name;
         for (std::size_t i = 0; i < column.size(); ++i)
             EXPECT_EQ(column[i], set.spare_parts()[i].*kSparePartFields[f].member);
     }
     for (std::size_t f = 0; f < kInventoryFieldCount; ++f)
-        ASSERT_EQ(set.inventory_columns()[f].size(), set.inventory().size());
+        ASSERT_EQ(InventoryColumns(set.inventory())[f].size(), set.inventory().size());
 }
 
 std::string SpareFile(const std::vector<SparePartCard>& cards, std::uint16_t limit = 100,
@@ -162,7 +162,8 @@ TEST_F(SpareFilesTest, MissingSpareFileIsNoError) {
     EXPECT_TRUE(report.ok());
     EXPECT_EQ(report.files.size(), 2u);
     EXPECT_EQ(set.inventory().size(), 2u);
-    EXPECT_EQ(set.inventory_columns()[kInvCode].Texts(), (std::vector<std::string>{"P01", "P02"}));
+    EXPECT_EQ(InventoryColumns(set.inventory())[kInvCode].Texts(),
+              (std::vector<std::string>{"P01", "P02"}));
     EXPECT_TRUE(set.spare_parts().empty());
     EXPECT_EQ(set.spare_parts().limit(), 100);
     EXPECT_FALSE(set.changed_flag());
@@ -354,8 +355,9 @@ TEST_F(SpareFilesTest, LookUpsFindTheFirstCardContainingTheKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(set.FindInventoryByItem(c.key), c.inventory_by_item);
-        EXPECT_EQ(set.FindSparePartByItem(c.key), c.spare_by_item);
-        EXPECT_EQ(set.FindSparePartByCode(c.key), c.spare_by_code);
+        EXPECT_EQ(FindContaining(set.spare_parts(), &SparePartCard::item, c.key), c.spare_by_item);
+        EXPECT_EQ(FindContaining(set.spare_parts(), &SparePartCard::inventory_code, c.key),
+                  c.spare_by_code);
     }
 }
 
@@ -372,7 +374,8 @@ TEST(SpareDataSetTest, CardChangesKeepTheColumnsInStep) {
     ExpectColumnsMatchCards(set);
     ASSERT_TRUE(set.DeleteSparePart(1));
     ExpectColumnsMatchCards(set);
-    EXPECT_EQ(set.spare_columns()[kSpareCode].Texts(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(SpareColumns(set.spare_parts())[kSpareCode].Texts(),
+              (std::vector<std::string>{"A", "C"}));
     set.set_changed_flag(false);
     for (std::ptrdiff_t row : {std::ptrdiff_t{-1}, std::ptrdiff_t{2}}) {
         EXPECT_FALSE(set.ReplaceSparePart(row, changed));

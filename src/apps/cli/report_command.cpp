@@ -39,19 +39,6 @@ namespace zore::cli {
 
 namespace {
 
-struct KindName {
-    std::string_view name;
-    maint::ListingKind kind;
-};
-constexpr KindName kMaintenanceKinds[] = {
-    {"inventory", maint::ListingKind::kInventory},
-    {"maintenance", maint::ListingKind::kMaintenance},
-    {"repairs", maint::ListingKind::kRepairs},
-    {"todo", maint::ListingKind::kToDo},
-};
-constexpr std::string_view kSparesKind = "spares";
-constexpr std::string_view kDowntimeKind = "downtime";
-
 struct ReportOptions {
     std::string kind;
     std::optional<std::string> area;
@@ -65,13 +52,16 @@ struct ReportOptions {
     std::string path;
 };
 
-// --- Arguments -----------------------------------------------------------------
+// The options checked and read, as the report of a kind takes them.
+struct ReportRequest {
+    std::string area;                      // Windows-1252
+    std::optional<std::string> equipment;  // Windows-1252
+    int days_ahead = maint::kDefaultDaysAhead;
+    maint::DayRange range;
+    bool all_areas = false;
+};
 
-std::optional<maint::ListingKind> MaintenanceKind(std::string_view name) {
-    for (const auto& k : kMaintenanceKinds)
-        if (k.name == name) return k.kind;
-    return std::nullopt;
-}
+// --- Arguments -----------------------------------------------------------------
 
 int ParseDays(const std::string& text) {
     const std::optional<int> days = maint::ReadDaysAhead(text);
@@ -193,16 +183,25 @@ std::optional<int> RefuseWithoutCards(const LoadedSet& set, Io& io) {
     return Fail(io, NothingToList("inventory cards", cards.path, &cards));
 }
 
-int MaintenanceReport(maint::ListingKind kind, const std::string& area, int days_ahead,
-                      const LoadedSet& set, const ReportOptions& options, Io& io) {
+int MaintenanceReport(maint::ListingKind kind, const ReportRequest& request, const LoadedSet& set,
+                      const ReportOptions& options, Io& io) {
+    const std::string& area = request.area;
     WarnAboutLoad(set.maintenance_report, io.err);
     if (std::optional<int> refused = RefuseWithoutCards(set, io)) return *refused;
     if (std::optional<int> refused = RefuseUnknownArea(set.maintenance, area, io)) return *refused;
     maint::ListingModel model(set.maintenance);
     if (!model.HasArea(area))
         return Fail(io, MessageFromTable(maint::kStrings, maint::kNoDataInArea).text);
-    return WriteListing(maint::ReportText(model, maint::FlagsOf(kind), area, Today(), days_ahead),
-                        set.maintenance_report, options, io);
+    return WriteListing(
+        maint::ReportText(model, maint::FlagsOf(kind), area, Today(), request.days_ahead),
+        set.maintenance_report, options, io);
+}
+
+// The listing of one kind of the maintenance program.
+template <maint::ListingKind kind>
+int ListingReport(const ReportRequest& request, const LoadedSet& set, const ReportOptions& options,
+                  Io& io) {
+    return MaintenanceReport(kind, request, set, options, io);
 }
 
 // The jobs to do of every area with one; nothing at all when none has.
@@ -215,8 +214,15 @@ int AllAreasReport(int days_ahead, const LoadedSet& set, const ReportOptions& op
         set.maintenance_report, options, io);
 }
 
-int SparesReport(const std::optional<std::string>& equipment, const LoadedSet& set,
-                 const ReportOptions& options, Io& io) {
+int ToDoReport(const ReportRequest& request, const LoadedSet& set, const ReportOptions& options,
+               Io& io) {
+    if (request.all_areas) return AllAreasReport(request.days_ahead, set, options, io);
+    return MaintenanceReport(maint::ListingKind::kToDo, request, set, options, io);
+}
+
+int SparesReport(const ReportRequest& request, const LoadedSet& set, const ReportOptions& options,
+                 Io& io) {
+    const std::optional<std::string>& equipment = request.equipment;
     WarnAboutLoad(set.spare_report, io.err);
     const spare::DataSet& data = set.spare_parts;
     if (data.spare_parts().empty())
@@ -252,13 +258,13 @@ void WarnAboutRepairs(const maint::DataSet& data, const maint::DowntimeFigures& 
             << '\n';
 }
 
-int DowntimeReport(const std::string& area, const maint::DayRange& range, const LoadedSet& set,
-                   const ReportOptions& options, Io& io) {
+int DowntimeReport(const ReportRequest& request, const LoadedSet& set, const ReportOptions& options,
+                   Io& io) {
     WarnAboutLoad(set.maintenance_report, io.err);
     const maint::DataSet& data = set.maintenance;
-    if (std::optional<int> refused = RefuseUnknownArea(data, area, io)) return *refused;
+    if (std::optional<int> refused = RefuseUnknownArea(data, request.area, io)) return *refused;
     maint::ListingModel model(data);
-    const maint::DowntimeFigures figures = maint::Downtime(model, area, range);
+    const maint::DowntimeFigures figures = maint::Downtime(model, request.area, request.range);
     WarnAboutRepairs(data, figures, io.err);
     return WriteListing(maint::DowntimeCsv(data, figures), set.maintenance_report, options, io);
 }
@@ -272,44 +278,87 @@ maint::DayRange DowntimeRange(const ReportOptions& options) {
     return range;
 }
 
-int RunReport(const ReportOptions& options, Io& io) {
-    const bool downtime = options.kind == kDowntimeKind;
-    if (!downtime && (options.from || options.to))
+// --- The kinds -------------------------------------------------------------------------
+
+using ReportRunner = int (*)(const ReportRequest& request, const LoadedSet& set,
+                             const ReportOptions& options, Io& io);
+
+// A kind of report: its name on the command line, what writes it, and the
+// options it takes beyond --output.
+struct ReportKind {
+    std::string_view name;
+    ReportRunner run;
+    bool by_area = false;      // needs --area, and takes no --equipment
+    bool looks_ahead = false;  // takes --days, and --all-areas for --area
+    bool by_period = false;    // takes --from and --to, and no --today
+};
+
+// In the order the help and the refusal of an unknown kind name them.
+constexpr ReportKind kReportKinds[] = {
+    {.name = "inventory", .run = ListingReport<maint::ListingKind::kInventory>, .by_area = true},
+    {.name = "maintenance",
+     .run = ListingReport<maint::ListingKind::kMaintenance>,
+     .by_area = true},
+    {.name = "repairs", .run = ListingReport<maint::ListingKind::kRepairs>, .by_area = true},
+    {.name = "todo", .run = ToDoReport, .by_area = true, .looks_ahead = true},
+    {.name = "spares", .run = SparesReport},
+    {.name = "downtime", .run = DowntimeReport, .by_area = true, .by_period = true},
+};
+
+const ReportKind* FindReportKind(std::string_view name) {
+    for (const ReportKind& kind : kReportKinds)
+        if (kind.name == name) return &kind;
+    return nullptr;
+}
+
+// The kinds' names, separated by commas and the last one by `last`.
+std::string ReportKindNames(std::string_view last) {
+    std::string names;
+    for (const ReportKind& kind : kReportKinds) {
+        if (!names.empty()) names += &kind == std::end(kReportKinds) - 1 ? last : ", ";
+        names += kind.name;
+    }
+    return names;
+}
+
+// The options that `kind` does not take are refused, and those it needs
+// asked for; the first one amiss in the order below is said.
+void CheckOptionsOf(const ReportKind* kind, const ReportOptions& options) {
+    if (!(kind && kind->by_period) && (options.from || options.to))
         UsageError("--from and --to belong to the downtime report");
-    const std::optional<maint::ListingKind> kind = MaintenanceKind(options.kind);
-    if (!kind && options.kind != kSparesKind && !downtime)
-        UsageError("KIND: \"" + options.kind +
-                   "\" is none of inventory, maintenance, repairs, todo, spares, downtime");
-    const bool todo = kind == maint::ListingKind::kToDo;
-    const bool by_area = kind || downtime;
-    if (by_area && options.equipment) UsageError("--equipment belongs to the spares listing");
-    if (!by_area && options.area) UsageError("--area belongs to the maintenance listings");
-    if (downtime && options.today)
+    if (!kind) UsageError("KIND: \"" + options.kind + "\" is none of " + ReportKindNames(", "));
+    if (kind->by_area && options.equipment) UsageError("--equipment belongs to the spares listing");
+    if (!kind->by_area && options.area) UsageError("--area belongs to the maintenance listings");
+    if (kind->by_period && options.today)
         UsageError("--today does not belong to the downtime report: it counts --from to --to");
-    if (!todo && options.all_areas) UsageError("--all-areas belongs to the todo listing");
-    if (!todo && options.days) UsageError("--days belongs to the todo listing");
+    if (!kind->looks_ahead && options.all_areas)
+        UsageError("--all-areas belongs to the todo listing");
+    if (!kind->looks_ahead && options.days) UsageError("--days belongs to the todo listing");
     if (options.all_areas && options.area) UsageError("--area and --all-areas exclude each other");
-    if (by_area && !options.all_areas && (!options.area || options.area->empty()))
+    if (kind->by_area && !options.all_areas && (!options.area || options.area->empty()))
         UsageError("the " + options.kind + " listing needs --area AREA" +
-                   (todo ? " or --all-areas" : ""));
-    const int days_ahead = options.days ? ParseDays(*options.days) : maint::kDefaultDaysAhead;
-    const maint::DayRange range = DowntimeRange(options);
+                   (kind->looks_ahead ? " or --all-areas" : ""));
+}
+
+int RunReport(const ReportOptions& options, Io& io) {
+    const ReportKind* kind = FindReportKind(options.kind);
+    CheckOptionsOf(kind, options);
+    ReportRequest request;
+    if (options.days) request.days_ahead = ParseDays(*options.days);
+    request.range = DowntimeRange(options);
+    request.all_areas = options.all_areas;
 
     std::optional<ScopedToday> today;
     if (options.today) today.emplace(ParseIsoDate(*options.today));
-    std::optional<std::string> area, equipment;
-    if (options.area) area = ToDataText(*options.area, "--area");
-    if (options.equipment) equipment = ToDataText(*options.equipment, "--equipment");
+    if (options.area) request.area = ToDataText(*options.area, "--area");
+    if (options.equipment) request.equipment = ToDataText(*options.equipment, "--equipment");
 
     if (auto clash = FindOutputClash(options.output, io, options.path))
         return RefuseClash(*clash, io);
 
     auto set = std::make_unique<LoadedSet>();
     LoadSet(options.path, *set);
-    if (options.all_areas) return AllAreasReport(days_ahead, *set, options, io);
-    if (kind) return MaintenanceReport(*kind, *area, days_ahead, *set, options, io);
-    if (downtime) return DowntimeReport(*area, range, *set, options, io);
-    return SparesReport(equipment, *set, options, io);
+    return kind->run(request, *set, options, io);
 }
 
 }  // namespace
@@ -318,10 +367,7 @@ void RegisterReport(CLI::App& root, Io& io) {
     auto options = std::make_shared<ReportOptions>();
     CLI::App* report = root.add_subcommand(
         "report", "Write the report text of a listing, as the programs print or file it");
-    report
-        ->add_option("KIND", options->kind,
-                     "inventory, maintenance, repairs, todo, spares or downtime")
-        ->required();
+    report->add_option("KIND", options->kind, ReportKindNames(" or "))->required();
     report->add_option("PATH", options->path, "The data set's .zo1 file")->required();
     report->add_option("--area", options->area, "The inventory area to list (maintenance listings)")
         ->type_name("AREA");
