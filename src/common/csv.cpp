@@ -57,109 +57,113 @@ constexpr std::string_view kQuoteInPlainField = "a double quote inside a field t
 constexpr std::string_view kUnendedQuote = "a quoted field does not end";
 constexpr std::string_view kTextAfterQuote = "text after a closing quote";
 
-// Reads records field by field; `pos_` always points at the start of a
-// field, `line_` is the line it is on.
-class CsvReader {
-  public:
-    CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
-
-    CsvText ReadAll() {
-        CsvText read;
-        CsvRecord record{line_, {}};
-        while (pos_ < text_.size()) {
-            const std::size_t field_line = line_;
-            std::optional<std::string> field = text_[pos_] == '"' ? ReadQuoted() : ReadPlain();
-            if (!field) {
-                read.fault = Fault(fault_line_.value_or(field_line), record.fields.size());
-                return read;
-            }
-            record.fields.push_back(std::move(*field));
-            if (pos_ < text_.size() && text_[pos_] == separator_) {
-                ++pos_;
-                // A comma at the very end still opens one last, empty field.
-                if (pos_ == text_.size()) record.fields.emplace_back();
-                continue;
-            }
-            if (!SkipLineEnd()) {
-                fault_ = kTextAfterQuote;
-                read.fault = Fault(line_, record.fields.size() - 1);
-                return read;
-            }
-            read.records.push_back(std::move(record));
-            read.ends.push_back(pos_);
-            record = CsvRecord{line_, {}};
-        }
-        if (!record.fields.empty()) {
-            read.records.push_back(std::move(record));
-            read.ends.push_back(pos_);
-        }
-        return read;
-    }
-
-  private:
-    CsvFault Fault(std::size_t line, std::size_t field) const {
-        return {line, field, std::string(fault_)};
-    }
-
-    bool AtLineEnd() const { return text_[pos_] == '\n' || text_[pos_] == '\r'; }
-
-    // True at the end of the text or after a line end.
-    bool SkipLineEnd() {
-        if (pos_ == text_.size()) return true;
-        if (!AtLineEnd()) return false;
-        pos_ += text_.substr(pos_, 2) == "\r\n" ? 2 : 1;
-        ++line_;
-        return true;
-    }
-
-    std::optional<std::string> ReadPlain() {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd()) {
-            if (text_[pos_] == '"') {
-                fault_ = kQuoteInPlainField;
-                return std::nullopt;
-            }
-            ++pos_;
-        }
-        return std::string(text_.substr(start, pos_ - start));
-    }
-
-    // The fault of a quoted field that does not end is on the line where
-    // its quote opens.
-    std::optional<std::string> ReadQuoted() {
-        const std::size_t opened = line_;
-        std::string field;
-        ++pos_;
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_++];
-            // A CR alone ends a line too; CR LF counts once, at its LF.
-            if (c == '\n' || (c == '\r' && (pos_ == text_.size() || text_[pos_] != '\n'))) ++line_;
-            if (c != '"') {
-                field += c;
-            } else if (pos_ < text_.size() && text_[pos_] == '"') {
-                field += '"';
-                ++pos_;
-            } else {
-                return field;
-            }
-        }
-        fault_ = kUnendedQuote;
-        fault_line_ = opened;
-        return std::nullopt;
-    }
-
-    std::string_view text_;
-    char separator_;
-    std::size_t pos_ = 0;
-    std::size_t line_ = 1;
-    std::string_view fault_;
-    std::optional<std::size_t> fault_line_;
-};
-
 }  // namespace
 
+// `pos_` always points at the start of a field, `line_` is the line it is on.
+bool CsvRecordReader::Next(std::vector<std::string_view>& fields) {
+    fields.clear();
+    unquoted_.clear();
+    record_line_ = line_;
+    if (fault_ || pos_ >= text_.size()) return false;
+    for (;;) {
+        const std::size_t field_line = line_;
+        const bool quoted = text_[pos_] == '"';
+        std::string_view& field = fields.emplace_back();
+        if (!(quoted ? ReadQuoted(field) : ReadPlain(field))) {
+            fields.pop_back();
+            // A quoted field that does not end is at fault where its quote opens.
+            return Fail(quoted ? kUnendedQuote : kQuoteInPlainField, field_line, fields.size());
+        }
+        if (pos_ < text_.size() && text_[pos_] == separator_) {
+            ++pos_;
+            // A separator at the very end still opens one last, empty field.
+            if (pos_ == text_.size()) {
+                fields.emplace_back();
+                return true;
+            }
+            continue;
+        }
+        if (!SkipLineEnd()) return Fail(kTextAfterQuote, line_, fields.size() - 1);
+        return true;
+    }
+}
+
+bool CsvRecordReader::Fail(std::string_view reason, std::size_t line, std::size_t field) {
+    fault_ = CsvFault{line, field, std::string(reason)};
+    return false;
+}
+
+// True at the end of the text or after a line end.
+bool CsvRecordReader::SkipLineEnd() {
+    if (pos_ == text_.size()) return true;
+    if (!AtLineEnd()) return false;
+    pos_ += text_.substr(pos_, 2) == "\r\n" ? 2 : 1;
+    ++line_;
+    return true;
+}
+
+bool CsvRecordReader::ReadPlain(std::string_view& field) {
+    const std::size_t start = pos_;
+    // Eight bytes at a time while none of them ends the field or is a quote.
+    for (std::uint64_t word; pos_ + sizeof word <= text_.size(); pos_ += sizeof word) {
+        std::memcpy(&word, text_.data() + pos_, sizeof word);
+        using byte_scan::BytesEqual;
+        if (BytesEqual(word, static_cast<unsigned char>(separator_)) | BytesEqual(word, '\n') |
+            BytesEqual(word, '\r') | BytesEqual(word, '"'))
+            break;
+    }
+    while (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd()) {
+        if (text_[pos_] == '"') return false;
+        ++pos_;
+    }
+    field = text_.substr(start, pos_ - start);
+    return true;
+}
+
+bool CsvRecordReader::ReadQuoted(std::string_view& field) {
+    const std::size_t start = ++pos_;
+    bool doubled = false;
+    while (pos_ < text_.size()) {
+        const char c = text_[pos_++];
+        // A CR alone ends a line too; CR LF counts once, at its LF.
+        if (c == '\n' || (c == '\r' && (pos_ == text_.size() || text_[pos_] != '\n'))) ++line_;
+        if (c != '"') continue;
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            doubled = true;
+            ++pos_;
+            continue;
+        }
+        const std::size_t end = pos_ - 1;
+        field = doubled ? Unquoted(start, end) : text_.substr(start, end - start);
+        return true;
+    }
+    return false;
+}
+
+// The text between `start` and `end` with its doubled quotes made single,
+// in the store. The store holds at most the text's size, as much as was
+// reserved, so that the views of the record's earlier fields stay good.
+std::string_view CsvRecordReader::Unquoted(std::size_t start, std::size_t end) {
+    if (unquoted_.capacity() < text_.size()) unquoted_.reserve(text_.size());
+    const std::size_t from = unquoted_.size();
+    for (std::size_t i = start; i < end; ++i) {
+        unquoted_ += text_[i];
+        if (text_[i] == '"') ++i;
+    }
+    return std::string_view(unquoted_).substr(from);
+}
+
 CsvText ReadCsv(std::string_view text, char separator) {
-    return CsvReader(text, separator).ReadAll();
+    CsvText read;
+    CsvRecordReader reader(text, separator);
+    std::vector<std::string_view> fields;
+    while (reader.Next(fields)) {
+        read.records.push_back(
+            {reader.line(), std::vector<std::string>(fields.begin(), fields.end())});
+        read.ends.push_back(reader.end());
+    }
+    read.fault = reader.fault();
+    return read;
 }
 
 char FindCsvSeparator(std::string_view text) {

@@ -100,6 +100,42 @@ struct CsvText {
     }
 };
 
+// Reads a CSV text record by record without copying it: a field is a view
+// into the text, or, for a quoted field holding doubled quotes, into the
+// reader's own store, good until the next record is read. Reads as ReadCsv
+// does, and stops at the first fault.
+class CsvRecordReader {
+  public:
+    explicit CsvRecordReader(std::string_view text, char separator = ',')
+        : text_(text), separator_(separator) {}
+
+    // The next record's fields into `fields`; false at the end of the text
+    // or at a fault.
+    bool Next(std::vector<std::string_view>& fields);
+    // The line the record read last starts on.
+    std::size_t line() const { return record_line_; }
+    // Where the record read last ends in the text, its line end included.
+    std::size_t end() const { return pos_; }
+    const std::optional<CsvFault>& fault() const { return fault_; }
+
+  private:
+    bool AtLineEnd() const { return text_[pos_] == '\n' || text_[pos_] == '\r'; }
+    bool SkipLineEnd();
+    // Each reads the field at `pos_` into `field`; false at a fault.
+    bool ReadPlain(std::string_view& field);
+    bool ReadQuoted(std::string_view& field);
+    std::string_view Unquoted(std::size_t start, std::size_t end);
+    bool Fail(std::string_view reason, std::size_t line, std::size_t field);
+
+    std::string_view text_;
+    char separator_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+    std::size_t record_line_ = 1;
+    std::string unquoted_;  // the texts of the record's fields with doubled quotes
+    std::optional<CsvFault> fault_;
+};
+
 // Reads the records of a CSV text whose fields are separated by
 // `separator`. Lines end in CR LF, LF or a CR alone (as older spreadsheet
 // programs write them); the last line end may be missing; an empty text has
