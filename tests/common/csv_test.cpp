@@ -110,6 +110,26 @@ TEST_P(CsvRecordLineTest, RecordsKeepTheLineTheyStartOn) {
     }
 }
 
+// The fields of a record are views; those with doubled quotes lie in the
+// reader's store, which must keep every one of them until the next record.
+TEST(CsvRecordReaderTest, FieldsWithDoubledQuotesStayUntilTheNextRecord) {
+    std::string text = "\"a\"\"b\"";
+    for (int i = 0; i < 40; ++i) text += ",\"" + std::string(i, 'x') + "\"\"\"";
+    text += "\nnext\n";
+    CsvRecordReader reader(text);
+    std::vector<std::string_view> fields;
+    ASSERT_TRUE(reader.Next(fields));
+    ASSERT_EQ(fields.size(), 41u);
+    EXPECT_EQ(fields[0], "a\"b");
+    for (std::size_t i = 1; i < fields.size(); ++i)
+        EXPECT_EQ(fields[i], std::string(i - 1, 'x') + "\"");
+    ASSERT_TRUE(reader.Next(fields));
+    EXPECT_EQ(fields, std::vector<std::string_view>{"next"});
+    EXPECT_EQ(reader.line(), 2u);
+    EXPECT_FALSE(reader.Next(fields));
+    EXPECT_FALSE(reader.fault());
+}
+
 TEST(CsvRecordBytesTest, ARecordsBytesHoldItsQuotedLineEndsAndItsOwnLineEnd) {
     const std::string text = "h,x\r\n\"two\r\nlines\",y\r\n\nlast";
     const CsvText read = ReadCsv(text);
