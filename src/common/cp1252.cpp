@@ -161,12 +161,6 @@ std::size_t AsciiWords(std::string_view text) {
 
 }  // namespace
 
-bool AllAscii(std::string_view text) {
-    const std::size_t words = AsciiWords(text);
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(words), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 std::optional<std::size_t> FirstMalformedUtf8(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {

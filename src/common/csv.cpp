@@ -59,6 +59,11 @@ constexpr std::string_view kTextAfterQuote = "text after a closing quote";
 
 }  // namespace
 
+CsvRecordReader::CsvRecordReader(std::string_view text, char separator)
+    : text_(text), separator_(separator) {
+    for (const char c : {separator, '\n', '\r', '"'}) stops_[static_cast<unsigned char>(c)] = true;
+}
+
 // `pos_` always points at the start of a field, `line_` is the line it is on.
 bool CsvRecordReader::Next(std::vector<std::string_view>& fields) {
     fields.clear();
@@ -104,18 +109,8 @@ bool CsvRecordReader::SkipLineEnd() {
 
 bool CsvRecordReader::ReadPlain(std::string_view& field) {
     const std::size_t start = pos_;
-    // Eight bytes at a time while none of them ends the field or is a quote.
-    for (std::uint64_t word; pos_ + sizeof word <= text_.size(); pos_ += sizeof word) {
-        std::memcpy(&word, text_.data() + pos_, sizeof word);
-        using byte_scan::BytesEqual;
-        if (BytesEqual(word, static_cast<unsigned char>(separator_)) | BytesEqual(word, '\n') |
-            BytesEqual(word, '\r') | BytesEqual(word, '"'))
-            break;
-    }
-    while (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd()) {
-        if (text_[pos_] == '"') return false;
-        ++pos_;
-    }
+    while (pos_ < text_.size() && !stops_[static_cast<unsigned char>(text_[pos_])]) ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '"') return false;
     field = text_.substr(start, pos_ - start);
     return true;
 }

@@ -2,6 +2,7 @@
 // other tools (spreadsheets, scripts) read.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -106,8 +107,7 @@ struct CsvText {
 // does, and stops at the first fault.
 class CsvRecordReader {
   public:
-    explicit CsvRecordReader(std::string_view text, char separator = ',')
-        : text_(text), separator_(separator) {}
+    explicit CsvRecordReader(std::string_view text, char separator = ',');
 
     // The next record's fields into `fields`; false at the end of the text
     // or at a fault.
@@ -129,6 +129,8 @@ class CsvRecordReader {
 
     std::string_view text_;
     char separator_;
+    // The bytes that end a field that is not quoted, or are a fault in it.
+    std::array<bool, 256> stops_{};
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
     std::size_t record_line_ = 1;
