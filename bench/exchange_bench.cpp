@@ -42,8 +42,8 @@
 #include "cli/load_set.h"
 #include "common/files.h"
 #include "common/output_file.h"
-#include "maintenance/card_exchange.h"
-#include "spare_parts/part_exchange.h"
+#include "maintenance/card_csv.h"
+#include "spare_parts/part_csv.h"
 #include "support/allocation_counter.h"
 
 namespace zore {

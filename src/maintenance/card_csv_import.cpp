@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "common/dates.h"
-#include "maintenance/card_exchange.h"
+#include "maintenance/card_csv.h"
 #include "maintenance/card_rules.h"
 #include "maintenance/jobs_done.h"
 

@@ -1,4 +1,4 @@
-#include "common/card_import.h"
+#include "common/csv_import.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/cp1252.h"
-#include "common/csv.h"
+#include "common/csv_format.h"
 #include "common/stream.h"
 
 namespace zore {

@@ -2,7 +2,7 @@
 // part dialog checks a card, every fault is listed, and the cards are added
 // (or, in an update, changed) only when there is none.
 #include "spare_parts/card_rules.h"
-#include "spare_parts/part_exchange.h"
+#include "spare_parts/part_csv.h"
 
 namespace zore::spare {
 

@@ -1,4 +1,4 @@
-#include "common/csv.h"
+#include "common/csv_format.h"
 
 #include "common/cp1252.h"
 

@@ -18,7 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/csv.h"
+#include "common/csv_format.h"
 #include "common/text_field.h"
 
 namespace zore {

@@ -1,4 +1,4 @@
-#include "common/card_import.h"
+#include "common/csv_import.h"
 
 #include <optional>
 #include <string>
