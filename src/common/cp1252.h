@@ -61,30 +61,12 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 char* WriteUtf8AsCp1252(std::string_view utf8, char* out);
 
 // True when no byte of `text` is 0x80 or above: its UTF-8 and its
-// Windows-1252 are the same bytes. Inline, with no loop for a short text:
+// Windows-1252 are the same bytes. Inline and without a branch per byte:
 // an import asks it of every field.
 inline bool AllAscii(std::string_view text) {
-    const char* const in = text.data();
-    const std::size_t size = text.size();
-    if (size >= sizeof(std::uint64_t)) {
-        // Words of eight, the last one ending with the text.
-        std::uint64_t word;
-        for (std::size_t pos = 0;; pos += sizeof word) {
-            pos = pos + sizeof word > size ? size - sizeof word : pos;
-            std::memcpy(&word, in + pos, sizeof word);
-            if (word & 0x8080808080808080u) return false;
-            if (pos + sizeof word == size) return true;
-        }
-    }
-    if (size >= sizeof(std::uint32_t)) {
-        std::uint32_t first, last;
-        std::memcpy(&first, in, sizeof first);
-        std::memcpy(&last, in + size - sizeof last, sizeof last);
-        return ((first | last) & 0x80808080u) == 0;
-    }
-    for (std::size_t pos = 0; pos < size; ++pos)
-        if (static_cast<unsigned char>(in[pos]) >= 0x80) return false;
-    return true;
+    unsigned char bits = 0;
+    for (const char c : text) bits |= static_cast<unsigned char>(c);
+    return bits < 0x80;
 }
 
 // The offset of the first byte of `utf8` that does not begin a well-formed
