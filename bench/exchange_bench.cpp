@@ -9,12 +9,13 @@
 //                         way
 //
 //   BM_ImportUpdate/KIND  the plan and apply steps of `zore-cli import KIND
-//                         --update` on the loaded set, with a file of as
-//                         many records as the set has cards, every key an
-//                         existing card's and every record changing one
-//                         field (a serial number, a stock figure); the copy
-//                         of the set each run changes is made outside the
-//                         timing
+//                         --update` on a copy of the loaded set, with a file
+//                         of as many records as the set has cards, every key
+//                         an existing card's and every record changing one
+//                         field (a serial number, a stock figure): runs take
+//                         the edited file and the set's own export in turn,
+//                         so that each changes every card back, and each
+//                         checks its counts and one changed card
 //
 // Each BM_Output also reports `extra_peak_KiB`: the most memory in use
 // beyond the loaded set during one run, from the allocation functions this
@@ -41,8 +42,8 @@
 #include "cli/load_set.h"
 #include "common/files.h"
 #include "common/output_file.h"
-#include "maintenance/card_exchange.h"
-#include "spare_parts/part_exchange.h"
+#include "maintenance/card_csv.h"
+#include "spare_parts/part_csv.h"
 #include "support/allocation_counter.h"
 
 namespace zore {
@@ -214,60 +215,73 @@ void BM_BytesAlone(benchmark::State& state, const NamedOutput* output) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-// The export of `kind` after every card got a new serial number or stock
-// figure: the file a stock count or a register check brings back.
-std::string EditedCsv(ImportKind kind) {
+// The export of `kind`, of the set as loaded or after every card got a new
+// serial number or stock figure: the file a stock count or a register check
+// brings back.
+std::string ExportedCsv(ImportKind kind, bool edited) {
     const cli::LoadedSet& set = LoadedSet();
     StringSink csv;
     if (kind == ImportKind::kSpares) {
-        spare::DataSet edited = set.spare_parts;
-        for (std::size_t i = 0; i < edited.spare_parts().size(); ++i) {
-            spare::SparePartCard card = edited.spare_parts()[i];
-            card.in_stock = std::to_string(100 + i % 900);
-            edited.ReplaceSparePart(static_cast<std::ptrdiff_t>(i), std::move(card));
-        }
-        spare::ExportSparesCsv(edited, false, csv);
+        spare::DataSet parts = set.spare_parts;
+        for (std::size_t i = 0; edited && i < parts.spare_parts().size(); ++i)
+            parts.SetSparePartField(static_cast<std::ptrdiff_t>(i), &spare::SparePartCard::in_stock,
+                                    std::to_string(100 + i % 900));
+        spare::ExportSparesCsv(parts, false, csv);
     } else {
-        maint::DataSet edited = set.maintenance;
-        for (std::size_t i = 0; i < edited.inventory().size(); ++i) {
-            InventoryCard card = edited.inventory()[i];
-            card.serial_no = "SN2 " + Filled(11, i * 3);
-            edited.ReplaceInventoryCard(static_cast<std::ptrdiff_t>(i), std::move(card));
-        }
-        maint::ExportCsv(edited, ExportKind::kInventory, false, csv);
+        maint::DataSet cards = set.maintenance;
+        for (std::size_t i = 0; edited && i < cards.inventory().size(); ++i)
+            cards.SetInventoryField(static_cast<std::ptrdiff_t>(i), &InventoryCard::serial_no,
+                                    "SN2 " + Filled(11, i * 3));
+        maint::ExportCsv(cards, ExportKind::kInventory, false, csv);
     }
     return csv.Take();
 }
 
-void BM_ImportUpdate(benchmark::State& state, ImportKind kind) {
-    const cli::LoadedSet& set = LoadedSet();
-    const std::string csv = EditedCsv(kind);
+// The summary of one plan and apply of `csv` on `set`.
+ImportSummary ImportUpdate(cli::LoadedSet& set, ImportKind kind, std::string_view csv) {
     const ImportReading update{.mode = ImportMode::kAddAndUpdate};
-    std::size_t updated = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto copy = std::make_unique<cli::LoadedSet>();
-        if (kind == ImportKind::kSpares)
-            copy->spare_parts = set.spare_parts;
-        else
-            copy->maintenance = set.maintenance;
-        state.ResumeTiming();
-        if (kind == ImportKind::kSpares) {
-            const spare::ImportPlan plan = spare::PlanImport(copy->spare_parts, csv, update);
-            spare::ApplyImport(copy->spare_parts, plan);
-            updated = plan.summary.updated;
-        } else {
-            const maint::ImportPlan plan =
-                maint::PlanImport(copy->maintenance, kind, csv, {.reading = update});
-            maint::ApplyImport(copy->maintenance, plan);
-            updated = plan.summary.updated;
-        }
-        state.PauseTiming();
-        copy.reset();
-        state.ResumeTiming();
+    if (kind == ImportKind::kSpares) {
+        const spare::ImportPlan plan = spare::PlanImport(set.spare_parts, csv, update);
+        spare::ApplyImport(set.spare_parts, plan);
+        return plan.summary;
     }
-    if (updated != kCount) state.SkipWithError("not every card was updated");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * csv.size()));
+    const maint::ImportPlan plan =
+        maint::PlanImport(set.maintenance, kind, csv, {.reading = update});
+    maint::ApplyImport(set.maintenance, plan);
+    return plan.summary;
+}
+
+// The field every record of the edited file changes, of the set's last card.
+std::string_view LastChangedField(const cli::LoadedSet& set, ImportKind kind) {
+    if (kind == ImportKind::kSpares) return set.spare_parts.spare_parts()[kCount - 1].in_stock;
+    return set.maintenance.inventory()[kCount - 1].serial_no;
+}
+
+// The same as the edited file has it.
+std::string EditedLastField(ImportKind kind) {
+    constexpr std::size_t i = kCount - 1;
+    return kind == ImportKind::kSpares ? std::to_string(100 + i % 900) : "SN2 " + Filled(11, i * 3);
+}
+
+void BM_ImportUpdate(benchmark::State& state, ImportKind kind) {
+    auto set = std::make_unique<cli::LoadedSet>();
+    set->maintenance = LoadedSet().maintenance;
+    set->spare_parts = LoadedSet().spare_parts;
+    const std::string files[] = {ExportedCsv(kind, true), ExportedCsv(kind, false)};
+    const std::string wanted[] = {EditedLastField(kind), std::string(LastChangedField(*set, kind))};
+    std::size_t run = 0;
+    for (auto _ : state) {
+        const ImportSummary summary = ImportUpdate(*set, kind, files[run % 2]);
+        const bool counted = summary.ok() && summary.records == kCount &&
+                             summary.updated == kCount && summary.added == 0 &&
+                             summary.unchanged == 0;
+        if (!counted || LastChangedField(*set, kind) != wanted[run % 2]) {
+            state.SkipWithError("the import did not change every card");
+            break;
+        }
+        ++run;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files[0].size()));
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 
 #include "common/shared_records.h"
 #include "common/stream.h"
-#include "maintenance/card_exchange.h"
+#include "maintenance/card_csv.h"
 #include "maintenance/data_set.h"
 #include "maintenance/jobs_done.h"
 #include "spare_parts/data_set.h"
-#include "spare_parts/part_exchange.h"
+#include "spare_parts/part_csv.h"
 
 namespace zore::fuzz {
 namespace fs = std::filesystem;

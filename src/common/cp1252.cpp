@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 
 #include "common/byte_scan.h"
 
@@ -121,22 +123,50 @@ char* WriteCp1252AsUtf8(std::string_view bytes, char* out) {
 }
 
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+    std::string out(utf8.size(), '\0');
+    const char* end = WriteUtf8AsCp1252(utf8, out.data());
+    if (!end) return std::nullopt;
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
+
+char* WriteUtf8AsCp1252(std::string_view utf8, char* out) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            *out++ = utf8[pos++];
+            continue;
+        }
         const std::optional<char32_t> cp = DecodeUtf8(utf8, pos);
-        if (!cp) return std::nullopt;
+        if (!cp) return nullptr;
         const std::optional<unsigned char> byte = CodePointToCp1252(*cp);
-        if (!byte) return std::nullopt;
-        out.push_back(static_cast<char>(*byte));
+        if (!byte) return nullptr;
+        *out++ = static_cast<char>(*byte);
     }
     return out;
 }
 
+namespace {
+
+// The length of the ASCII run at the start of `text`, looked at eight bytes
+// at a time (it may stop short of the run's end by up to seven bytes).
+std::size_t AsciiWords(std::string_view text) {
+    std::size_t pos = 0;
+    for (std::uint64_t word; pos + sizeof word <= text.size(); pos += sizeof word) {
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        if (byte_scan::HighBytes(word)) break;
+    }
+    return pos;
+}
+
+}  // namespace
+
 std::optional<std::size_t> FirstMalformedUtf8(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        // ASCII, nearly all of most texts, is well-formed eight bytes at a time.
+        pos += AsciiWords(utf8.substr(pos));
+        if (pos == utf8.size()) break;
         const std::size_t start = pos;
         if (!DecodeUtf8(utf8, pos)) return start;
     }

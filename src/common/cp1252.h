@@ -54,6 +54,19 @@ char* WriteCp1252AsUtf8(std::string_view bytes, char* out);
 // Converts UTF-8 to Windows-1252 bytes; nullopt when the input is not
 // well-formed UTF-8 or holds a character Windows-1252 cannot hold.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+// The same written at `out`, which has room for utf8.size() bytes (a
+// character never takes more bytes in Windows-1252 than in UTF-8). Returns
+// the end of what it wrote, or nullptr where Utf8ToCp1252 gives nullopt.
+char* WriteUtf8AsCp1252(std::string_view utf8, char* out);
+
+// True when no byte of `text` is 0x80 or above: its UTF-8 and its
+// Windows-1252 are the same bytes. Inline and without a branch per byte:
+// an import asks it of every field.
+inline bool AllAscii(std::string_view text) {
+    unsigned char bits = 0;
+    for (const char c : text) bits |= static_cast<unsigned char>(c);
+    return bits < 0x80;
+}
 
 // The offset of the first byte of `utf8` that does not begin a well-formed
 // UTF-8 sequence; nullopt when all of it is well-formed.

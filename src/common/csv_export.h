@@ -10,7 +10,7 @@
 #include "common/byte_scan.h"
 #include "common/byte_sink.h"
 #include "common/cp1252.h"
-#include "common/csv.h"
+#include "common/csv_format.h"
 #include "common/text_field.h"
 
 namespace zore {

@@ -108,6 +108,23 @@ bool DataSet::ReplaceRepairCard(std::ptrdiff_t row, RepairCard card) {
     return true;
 }
 
+bool DataSet::SetInventoryField(std::ptrdiff_t row, FieldText InventoryCard::*field,
+                                std::string_view text) {
+    if (!RowValid(row)) return false;
+    inventory_[static_cast<std::size_t>(row)].*field = text;
+    set_changed_flag(true);
+    Touch();
+    return true;
+}
+
+bool DataSet::SetMaintenanceRow(std::ptrdiff_t row, std::size_t k, MaintenanceAction action) {
+    if (!RowValid(row) || k >= kCardRows) return false;
+    maintenance_[static_cast<std::size_t>(row)].rows[k] = std::move(action);
+    set_changed_flag(true);
+    Touch();
+    return true;
+}
+
 bool DataSet::DeleteCardSet(std::ptrdiff_t row) {
     if (!RowValid(row)) return false;
     auto at = static_cast<std::size_t>(row);

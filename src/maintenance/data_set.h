@@ -83,6 +83,11 @@ class DataSet : public SharedDataSet {
     bool ReplaceInventoryCard(std::ptrdiff_t row, InventoryCard card);
     bool ReplaceMaintenanceCard(std::ptrdiff_t row, MaintenanceCard card);
     bool ReplaceRepairCard(std::ptrdiff_t row, RepairCard card);
+    // One field of card set `row`'s inventory card, and one row of its
+    // maintenance card, changed in place.
+    bool SetInventoryField(std::ptrdiff_t row, FieldText InventoryCard::*field,
+                           std::string_view text);
+    bool SetMaintenanceRow(std::ptrdiff_t row, std::size_t k, MaintenanceAction action);
     bool DeleteCardSet(std::ptrdiff_t row);
 
     // --- Areas --------------------------------------------------------------

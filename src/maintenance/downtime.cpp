@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/cp1252.h"
-#include "common/csv.h"
+#include "common/csv_format.h"
 #include "common/file_commands.h"
 #include "common/listing_text.h"
 #include "maintenance/strings.h"

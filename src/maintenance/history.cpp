@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/cp1252.h"
-#include "common/csv.h"
+#include "common/csv_format.h"
 #include "common/file_naming.h"
 #include "common/set_lock.h"
 #include "common/shared_records.h"

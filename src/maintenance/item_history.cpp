@@ -1,7 +1,7 @@
 #include "maintenance/item_history.h"
 
 #include "common/cp1252.h"
-#include "common/csv.h"
+#include "common/csv_format.h"
 #include "common/files.h"
 #include "common/kept_file.h"
 #include "common/listing_text.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/card_import.h"
+#include "common/csv_import.h"
 #include "common/program_base.h"
 #include "common/set_lock.h"
 #include "maintenance/data_set.h"

@@ -43,6 +43,15 @@ bool DataSet::ReplaceSparePart(std::ptrdiff_t row, SparePartCard card) {
     return true;
 }
 
+bool DataSet::SetSparePartField(std::ptrdiff_t row, FieldText SparePartCard::*field,
+                                std::string_view text) {
+    if (!RowValid(row)) return false;
+    spare_parts_[static_cast<std::size_t>(row)].*field = text;
+    set_changed_flag(true);
+    Touch();
+    return true;
+}
+
 bool DataSet::DeleteSparePart(std::ptrdiff_t row) {
     if (!RowValid(row)) return false;
     spare_parts_.RemoveAt(static_cast<std::size_t>(row));

@@ -33,6 +33,9 @@ class DataSet : public SharedDataSet {
     AddResult AddSparePart(SparePartCard card);
     // Replacing and deleting refuse (false) when `row` names no card.
     bool ReplaceSparePart(std::ptrdiff_t row, SparePartCard card);
+    // One field of card `row` changed in place.
+    bool SetSparePartField(std::ptrdiff_t row, FieldText SparePartCard::*field,
+                           std::string_view text);
     bool DeleteSparePart(std::ptrdiff_t row);
 
     // Reads the .zo1 at `path`, the .zo2 beside it, and the .sps beside it

@@ -97,7 +97,7 @@ class SparePartsProgram : public ProgramBase {
     // The menu stays as it is: Clear data alone makes no entry available.
     void ClearData();
     // The spare parts to a CSV file, and spare parts from one (after the
-    // user saw what the file holds) (commands_exchange.cpp).
+    // user saw what the file holds) (commands_csv.cpp).
     void ExportSpares();
     void ImportSpares();
 

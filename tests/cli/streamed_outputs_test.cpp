@@ -14,8 +14,8 @@
 
 #include "cli/json_dump.h"
 #include "common/cp1252.h"
-#include "maintenance/card_exchange.h"
-#include "spare_parts/part_exchange.h"
+#include "maintenance/card_csv.h"
+#include "spare_parts/part_csv.h"
 
 namespace zore::cli {
 namespace {

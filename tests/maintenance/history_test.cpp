@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/csv.h"
+#include "common/csv_format.h"
 #include "common/file_errors.h"
 #include "common/set_lock.h"
 #include "maintenance/data_set.h"

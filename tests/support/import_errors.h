@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "common/card_import.h"
+#include "common/csv_import.h"
 
 namespace zore {
 

@@ -19,7 +19,7 @@
 #include "cli/output.h"
 #include "cli/set_change.h"
 #include "common/cp1252.h"
-#include "common/csv.h"
+#include "common/csv_format.h"
 #include "common/dates.h"
 #include "common/file_errors.h"
 #include "common/files.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "maintenance/card_exchange.h"
+#include "maintenance/card_csv.h"
 
 namespace zore::maint {
 namespace {

@@ -3,10 +3,11 @@
 // card, every fault is listed, and the plan is applied only when there is none.
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <unordered_map>
 
 #include "common/dates.h"
-#include "maintenance/card_exchange.h"
+#include "maintenance/card_csv.h"
 #include "maintenance/card_rules.h"
 #include "maintenance/jobs_done.h"
 
@@ -40,7 +41,7 @@ std::string CardSetsNamed(const DataSet& data, std::string_view code) {
     return named;
 }
 
-ImportError SeveralSetsError(const DataSet& data, const std::string& code, std::size_t line) {
+ImportError SeveralSetsError(const DataSet& data, std::string_view code, std::size_t line) {
     const std::size_t count =
         PositionsWithCode(data.inventory(), &InventoryCard::inventory_code, code).size();
     return SeveralCardsError(code, line, ColumnName(kInvCode), count, CardSetsNamed(data, code));
@@ -52,7 +53,7 @@ bool Updating(const ImportOptions& options) {
 
 class InventoryPlanner {
   public:
-    InventoryPlanner(const DataSet& data, const ImportFile& file, const ImportOptions& options,
+    InventoryPlanner(const DataSet& data, const ImportFileFacts& file, const ImportOptions& options,
                      ImportPlan& plan)
         : data_(data),
           file_(file),
@@ -60,12 +61,12 @@ class InventoryPlanner {
           plan_(plan),
           codes_(data.inventory(), &InventoryCard::inventory_code) {}
 
-    void Plan(const ImportRecord& record) {
-        const std::string& code = record.texts[kInvCode];
+    void Plan(const RecordTexts& record) {
+        const std::string_view code = record.texts[kInvCode];
         if (!Updating(options_) || code.empty()) return Add(record);
-        if (auto repeated = codes_.ClaimInFile(code, record.line, ColumnName(kInvCode)))
-            return errors().push_back(std::move(*repeated));
         const std::optional<std::size_t> set = codes_.InList(code);
+        if (auto repeated = codes_.ClaimInFile(code, set, record.line, ColumnName(kInvCode)))
+            return errors().push_back(std::move(*repeated));
         if (!set) {
             plan_.summary.added_keys.push_back(QuotedText(code));
             return Add(record);
@@ -87,12 +88,13 @@ class InventoryPlanner {
   private:
     std::vector<ImportError>& errors() { return plan_.summary.errors; }
 
-    void Add(const ImportRecord& record) {
+    void Add(const RecordTexts& record) {
         RequireTexts(record, kRequiredInventoryFields, kInventoryColumns, errors());
-        for (const std::size_t column : AllColumns(kInventoryFieldCount))
+        ColumnSet::All(kInventoryFieldCount).ForEach([&](std::size_t column) {
             CheckStoredText(record, column, kInventoryColumns, errors());
+        });
         CheckArea(record.texts[kInvArea], record.line);
-        const std::string& code = record.texts[kInvCode];
+        const std::string_view code = record.texts[kInvCode];
         // In an update a repeated code was refused already.
         if (!code.empty() && !Updating(options_))
             if (auto taken = codes_.Claim(code, record.line, ColumnName(kInvCode)))
@@ -103,23 +105,22 @@ class InventoryPlanner {
 
     // Only what differs from the card is checked: a file exported from the
     // set goes back in whatever the set already holds.
-    void Update(const ImportRecord& record, std::size_t set) {
-        const std::vector<std::size_t> changed =
+    void Update(const RecordTexts& record, std::size_t set) {
+        const ColumnSet changed =
             ChangedColumns(kInventoryFields, record, file_.named, data_.inventory()[set]);
         if (changed.empty()) {
             ++plan_.summary.unchanged;
             return;
         }
         CheckChangedTexts(record, changed, kRequiredInventoryFields, kInventoryColumns, errors());
-        if (std::find(changed.begin(), changed.end(), std::size_t{kInvArea}) != changed.end())
-            CheckArea(record.texts[kInvArea], record.line);
+        if (changed.Has(kInvArea)) CheckArea(record.texts[kInvArea], record.line);
         AddFieldUpdates(set, changed, record, plan_.card_updates);
         ++updated_;
     }
 
     // The area of a new or changed card: one of the list, or one to add
     // when allowed.
-    void CheckArea(const std::string& area, std::size_t line) {
+    void CheckArea(std::string_view area, std::size_t line) {
         // An area too long for its field is refused for that alone.
         if (area.empty() || area.size() > kInventoryFields[kInvArea].width) return;
         if (data_.areas().names.Contains(area)) return;
@@ -130,12 +131,12 @@ class InventoryPlanner {
         }
         const auto& adding = plan_.areas_to_add;
         if (std::find(adding.begin(), adding.end(), area) != adding.end()) return;
-        plan_.areas_to_add.push_back(area);
+        plan_.areas_to_add.emplace_back(area);
         area_lines_.push_back(line);
     }
 
     const DataSet& data_;
-    const ImportFile& file_;
+    const ImportFileFacts& file_;
     const ImportOptions& options_;
     ImportPlan& plan_;
     ImportCodes codes_;
@@ -198,8 +199,8 @@ struct PlannedCard {
 
 class MaintenancePlanner {
   public:
-    MaintenancePlanner(const DataSet& data, const ImportFile& file, const ImportOptions& options,
-                       ImportPlan& plan)
+    MaintenancePlanner(const DataSet& data, const ImportFileFacts& file,
+                       const ImportOptions& options, ImportPlan& plan)
         : data_(data),
           file_(file),
           update_(Updating(options)),
@@ -212,7 +213,7 @@ class MaintenancePlanner {
         }
     }
 
-    void Plan(ImportRecord& record) {
+    void Plan(const RecordTexts& record) {
         const std::size_t errors_before = errors().size();
         TakeIsoDates(record);
         const std::optional<std::size_t> set =
@@ -229,13 +230,13 @@ class MaintenancePlanner {
 
     // A date given as YYYY-MM-DD is stored in the set's date format, which
     // must hold its year.
-    void TakeIsoDates(ImportRecord& record) {
+    void TakeIsoDates(const RecordTexts& record) {
         for (const std::size_t column : {kMiLastDate, kMiNextDate}) {
-            std::string& text = record.texts[column];
+            std::string_view& text = record.texts[column];
             const std::optional<CalendarDate> iso = ParseIsoDate(text);
             if (!iso) continue;
             if (std::optional<std::string> stored = FormatDateExactly(data_.date_mask(), *iso)) {
-                text = std::move(*stored);
+                text = dates_.emplace_back(std::move(*stored));
                 continue;
             }
             const YearRange years = YearsMaskHolds(data_.date_mask());
@@ -247,14 +248,14 @@ class MaintenancePlanner {
 
     // Into the row given, or the first empty one of the card as the file
     // leaves it so far. Without an update only an empty row is written.
-    void Place(const ImportRecord& record, std::size_t set, std::optional<std::size_t> row) {
+    void Place(const RecordTexts& record, std::size_t set, std::optional<std::size_t> row) {
         PlannedCard& card = Planned(set);
         const std::optional<std::size_t> k = row ? row : FirstEmptyRow(card);
         const std::string code = QuotedText(data_.inventory()[set].inventory_code);
         if (!k)
             return Refuse(
                 record, "-", ImportReason::kNoEmptyRow,
-                {QuotedText(record.texts[kMiItem].empty() ? data_.inventory()[set].item.str()
+                {QuotedText(record.texts[kMiItem].empty() ? data_.inventory()[set].item.view()
                                                           : record.texts[kMiItem])});
         const std::string row_number = std::to_string(*k + 1);
         if (row && card.written_on[*k] != 0)
@@ -264,14 +265,12 @@ class MaintenancePlanner {
         if (!update_ && !EmptyRow(before))
             return Refuse(record, MaintenanceColumnName(kMiRow), ImportReason::kRowNotEmpty,
                           {row_number, code});
-        MaintenanceAction after = before;
-        std::vector<std::size_t> changed;
+        ColumnSet changed;
         for (std::size_t f = 0; f < kRowFieldCount; ++f) {
             const std::size_t column = kMiFirstField + f;
-            FieldText& field = after.*kMaintenanceActionFields[f].member;
-            if (!file_.named[column] || field == record.texts[column]) continue;
-            field = record.texts[column];
-            changed.push_back(column);
+            if (file_.named[column] &&
+                before.*kMaintenanceActionFields[f].member != record.texts[column])
+                changed.Add(column);
         }
         // A record refused takes no row, so that it costs no other record
         // its place.
@@ -281,6 +280,10 @@ class MaintenancePlanner {
             ++plan_.summary.unchanged;
             return;
         }
+        MaintenanceAction after = before;
+        changed.ForEach([&](std::size_t column) {
+            after.*kMaintenanceActionFields[column - kMiFirstField].member = record.texts[column];
+        });
         FollowLastDate(before, after);
         if (EmptyRow(before)) {
             ++plan_.summary.added;
@@ -294,10 +297,10 @@ class MaintenancePlanner {
 
     // The row fields a record gives, checked as a new row's when it names no
     // row it could be compared with.
-    std::vector<std::size_t> GivenFields(const ImportRecord& record) const {
-        std::vector<std::size_t> given;
+    ColumnSet GivenFields(const RecordTexts& record) const {
+        ColumnSet given;
         for (std::size_t column = kMiFirstField; column < kMaintenanceColumns.size(); ++column)
-            if (file_.named[column] && !record.texts[column].empty()) given.push_back(column);
+            if (file_.named[column] && !record.texts[column].empty()) given.Add(column);
         return given;
     }
 
@@ -312,15 +315,15 @@ class MaintenancePlanner {
 
     // One error per field: a date that does not read in the set's format,
     // an interval that is not a whole number, then the text's own checks.
-    bool CheckChangedFields(const ImportRecord& record, const std::vector<std::size_t>& changed) {
+    bool CheckChangedFields(const RecordTexts& record, ColumnSet changed) {
         const std::size_t before = errors().size();
         const std::string& mask = data_.date_mask();
-        for (const std::size_t column : changed) {
-            const std::string& text = record.texts[column];
+        changed.ForEach([&](std::size_t column) {
+            const std::string_view text = record.texts[column];
             // An ISO date still here has a year the format cannot hold,
             // said already.
             const bool date = column == kMiLastDate || column == kMiNextDate;
-            if (text.empty() || (date && ParseIsoDate(text))) continue;
+            if (text.empty() || (date && ParseIsoDate(text))) return;
             if (date && !ParseDateExactly(mask, text).valid)
                 Refuse(record, MaintenanceColumnName(column), ImportReason::kBadDate,
                        {QuotedText(text), QuotedText(mask)});
@@ -329,17 +332,17 @@ class MaintenancePlanner {
                        {QuotedText(text)});
             else
                 CheckStoredText(record, column, kMaintenanceColumns, errors());
-        }
+        });
         return errors().size() == before;
     }
 
-    std::optional<std::size_t> FindCardSetByNames(const ImportRecord& record) {
+    std::optional<std::size_t> FindCardSetByNames(const RecordTexts& record) {
         const bool has_area = RequireText(record, kMiArea, kMaintenanceColumns, errors());
         if (!RequireText(record, kMiItem, kMaintenanceColumns, errors()) || !has_area)
             return std::nullopt;
-        const std::string& area = record.texts[kMiArea];
-        const std::string& item = record.texts[kMiItem];
-        const std::string& code = record.texts[kMiCode];
+        const std::string_view area = record.texts[kMiArea];
+        const std::string_view item = record.texts[kMiItem];
+        const std::string_view code = record.texts[kMiCode];
         const auto found = sets_.find(CardSetKey(area, item));
         std::vector<std::size_t> matches;
         if (found != sets_.end())
@@ -361,9 +364,9 @@ class MaintenancePlanner {
 
     // In an update the code names the card set; the area and item, when
     // given, must be its own.
-    std::optional<std::size_t> FindCardSetByCode(const ImportRecord& record) {
+    std::optional<std::size_t> FindCardSetByCode(const RecordTexts& record) {
         if (!RequireText(record, kMiCode, kMaintenanceColumns, errors())) return std::nullopt;
-        const std::string& code = record.texts[kMiCode];
+        const std::string_view code = record.texts[kMiCode];
         const std::optional<std::size_t> set = codes_.InList(code);
         if (!set) {
             Refuse(record, MaintenanceColumnName(kMiCode), ImportReason::kNoCardSetWithThisCode,
@@ -375,8 +378,8 @@ class MaintenancePlanner {
             return std::nullopt;
         }
         const InventoryCard& card = data_.inventory()[*set];
-        const std::string& area = record.texts[kMiArea];
-        const std::string& item = record.texts[kMiItem];
+        const std::string_view area = record.texts[kMiArea];
+        const std::string_view item = record.texts[kMiItem];
         if (!area.empty() && card.area != area)
             Refuse(record, MaintenanceColumnName(kMiArea), ImportReason::kNotTheSetsArea,
                    {QuotedText(code), QuotedText(card.area), QuotedText(area)});
@@ -394,8 +397,8 @@ class MaintenancePlanner {
     }
 
     // Row 1 to 5 when given (0-4 returned); nothing when left out.
-    std::optional<std::size_t> GivenRow(const ImportRecord& record) {
-        const std::string& text = record.texts[kMiRow];
+    std::optional<std::size_t> GivenRow(const RecordTexts& record) {
+        const std::string_view text = record.texts[kMiRow];
         if (text.empty()) return std::nullopt;
         if (text.size() == 1 && text[0] >= '1' && text[0] < '1' + static_cast<int>(kCardRows))
             return static_cast<std::size_t>(text[0] - '1');
@@ -416,18 +419,19 @@ class MaintenancePlanner {
         return std::nullopt;
     }
 
-    void Refuse(const ImportRecord& record, std::string column, ImportReason reason,
+    void Refuse(const RecordTexts& record, std::string column, ImportReason reason,
                 std::initializer_list<std::string_view> values) {
         errors().push_back({record.line, std::move(column), ImportReasonText(reason, values)});
     }
 
     const DataSet& data_;
-    const ImportFile& file_;
+    const ImportFileFacts& file_;
     const bool update_;
     ImportPlan& plan_;
     ImportCodes codes_;
     std::unordered_map<std::string, std::vector<std::size_t>> sets_;
     std::unordered_map<std::size_t, PlannedCard> planned_;
+    std::deque<std::string> dates_;  // ISO dates in the set's format, which records refer to
 };
 
 }  // namespace
@@ -440,21 +444,16 @@ ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv
     const std::span<const ImportColumn> columns =
         inventory ? std::span<const ImportColumn>(kInventoryColumns)
                   : std::span<const ImportColumn>(kMaintenanceColumns);
-    ImportFile file = ReadImportFile(csv, columns, options.reading);
-    plan.summary.errors = std::move(file.errors);
-    plan.summary.warnings = std::move(file.warnings);
-    plan.summary.records = file.records.size();
-    if (file.header_ok && inventory) {
-        InventoryPlanner planner(data, file, options, plan);
-        for (const ImportRecord& record : file.records)
-            if (record.readable) planner.Plan(record);
+    ImportFileReader reader(csv, columns, options.reading);
+    if (reader.facts().header_ok && inventory) {
+        InventoryPlanner planner(data, reader.facts(), options, plan);
+        PlanRecords(reader, plan.summary, [&](const RecordTexts& record) { planner.Plan(record); });
         planner.Finish();
-    } else if (file.header_ok) {
-        MaintenancePlanner planner(data, file, options, plan);
-        for (ImportRecord& record : file.records)
-            if (record.readable) planner.Plan(record);
+    } else if (reader.facts().header_ok) {
+        MaintenancePlanner planner(data, reader.facts(), options, plan);
+        PlanRecords(reader, plan.summary, [&](const RecordTexts& record) { planner.Plan(record); });
     }
-    SortImportErrors(plan.summary.errors);
+    TakeFileFacts(reader, plan.summary);
     return plan;
 }
 
@@ -476,28 +475,24 @@ void ApplyImport(DataSet& data, const ImportPlan& plan) {
     for (const std::string& area : plan.areas_to_add) data.AddArea(area);
     ForEachUpdatedCard(plan.card_updates, [&](std::size_t position, auto first, auto last) {
         const auto set = static_cast<std::ptrdiff_t>(position);
-        InventoryCard card = data.inventory()[position];
         bool renamed = false;
         for (auto field = first; field != last; ++field) {
-            card.*kInventoryFields[field->column].member = field->text;
+            data.SetInventoryField(set, kInventoryFields[field->column].member, field->text);
             renamed = renamed || field->column == kInvArea || field->column == kInvItem;
         }
-        if (renamed) {
-            if (position < data.maintenance().size())
-                data.ReplaceMaintenanceCard(set, Renamed(data.maintenance()[position], card));
-            if (position < data.repairs().size())
-                data.ReplaceRepairCard(set, Renamed(data.repairs()[position], card));
-        }
-        data.ReplaceInventoryCard(set, std::move(card));
+        if (!renamed) return;
+        const InventoryCard& card = data.inventory()[position];
+        if (position < data.maintenance().size())
+            data.ReplaceMaintenanceCard(set, Renamed(data.maintenance()[position], card));
+        if (position < data.repairs().size())
+            data.ReplaceRepairCard(set, Renamed(data.repairs()[position], card));
     });
     for (const InventoryCard& card : plan.card_sets)
         data.AddCardSet(card, MaintenanceCard{.area = card.area, .item = card.item},
                         RepairCard{.area = card.area, .item = card.item});
-    for (const ImportPlan::RowChange& change : plan.rows) {
-        MaintenanceCard card = data.maintenance()[change.card_set];
-        card.rows[change.row] = change.action;
-        data.ReplaceMaintenanceCard(static_cast<std::ptrdiff_t>(change.card_set), std::move(card));
-    }
+    for (const ImportPlan::RowChange& change : plan.rows)
+        data.SetMaintenanceRow(static_cast<std::ptrdiff_t>(change.card_set), change.row,
+                               change.action);
 }
 
 }  // namespace zore::maint

@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "common/exchange_commands.h"
-#include "maintenance/card_exchange.h"
+#include "common/csv_commands.h"
+#include "maintenance/card_csv.h"
 #include "maintenance/program.h"
 #include "maintenance/strings.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "maintenance/card_exchange.h"
+#include "maintenance/card_csv.h"
 #include "support/import_errors.h"
 
 namespace zore::maint {

@@ -1,10 +1,13 @@
-#include "common/card_import.h"
+#include "common/csv_import.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "common/cp1252.h"
-#include "common/csv.h"
+#include "common/csv_format.h"
 #include "common/stream.h"
 
 namespace zore {
@@ -120,7 +123,7 @@ std::string IgnoredColumnsWarning(const std::vector<std::string>& names) {
 // Under an update the header names the key and something to change;
 // otherwise every column a new card requires.
 void CheckNamedColumns(std::size_t line, std::span<const ImportColumn> columns,
-                       const ImportReading& reading, ImportFile& file, Header& header) {
+                       const ImportReading& reading, ImportFileFacts& file, Header& header) {
     const bool update = reading.mode == ImportMode::kAddAndUpdate;
     bool changes = false;
     std::string changing;
@@ -141,11 +144,12 @@ void CheckNamedColumns(std::size_t line, std::span<const ImportColumn> columns,
     }
 }
 
-Header ReadHeader(const CsvRecord& record, std::span<const ImportColumn> columns,
-                  const ImportReading& reading, ImportFile& file) {
+Header ReadHeader(const std::vector<std::string_view>& names, std::size_t line,
+                  std::span<const ImportColumn> columns, const ImportReading& reading,
+                  ImportFileFacts& file) {
     Header header;
     std::vector<std::string> ignored;
-    for (const std::string& name : record.fields) {
+    for (const std::string_view name : names) {
         const std::string compared = ComparedName(name);
         const auto known = std::find_if(columns.begin(), columns.end(), [&](const ImportColumn& c) {
             return !compared.empty() && ComparedName(c.name) == compared;
@@ -154,13 +158,13 @@ Header ReadHeader(const CsvRecord& record, std::span<const ImportColumn> columns
         if (known == columns.end()) {
             ignored.push_back(name.empty()
                                   ? "column " + std::to_string(header.columns.size()) + " (no name)"
-                                  : "\"" + name + "\"");
+                                  : "\"" + std::string(name) + "\"");
             continue;
         }
         const auto index = static_cast<std::size_t>(known - columns.begin());
         if (file.named[index]) {
             file.errors.push_back(
-                {record.line, name, ImportReasonText(ImportReason::kRepeatedColumn)});
+                {line, std::string(name), ImportReasonText(ImportReason::kRepeatedColumn)});
             header.ok = false;
             continue;
         }
@@ -168,52 +172,24 @@ Header ReadHeader(const CsvRecord& record, std::span<const ImportColumn> columns
         header.columns.back() = index;
     }
     if (!ignored.empty()) file.warnings.push_back(IgnoredColumnsWarning(ignored));
-    CheckNamedColumns(record.line, columns, reading, file, header);
+    CheckNamedColumns(line, columns, reading, file, header);
     return header;
 }
 
-// One field into the Windows-1252 text of its column.
-bool TakeField(const std::string& utf8, const ImportColumn& column, std::size_t line,
-               std::string& text, std::vector<ImportError>& errors) {
-    std::optional<std::string> stored = Utf8ToCp1252(utf8);
-    const std::string name(column.name);
-    if (!stored) {
-        const std::optional<Utf8Character> bad = FirstNotInCp1252(utf8);
-        const std::string shown = bad ? std::string(bad->text) : std::string();
-        errors.push_back({line, name,
-                          ImportReasonText(ImportReason::kNotStorable,
-                                           {shown, CodePointName(bad ? bad->code_point : 0)})});
-        return false;
-    }
-    text = std::move(*stored);
-    return true;
-}
-
-ImportRecord ReadRecord(const CsvRecord& record, const Header& header,
-                        std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
-    ImportRecord read{record.line, std::vector<std::string>(columns.size()), true};
-    if (record.fields.size() != header.columns.size()) {
-        errors.push_back({record.line, std::string(kWholeRecord),
-                          ImportReasonText(ImportReason::kFieldCount,
-                                           {Counted(record.fields.size(), "field", "fields"),
-                                            std::to_string(header.columns.size())})});
-        read.readable = false;
-        return read;
-    }
-    for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        if (!header.columns[i]) continue;
-        const std::size_t column = *header.columns[i];
-        if (!TakeField(record.fields[i], columns[column], record.line, read.texts[column], errors))
-            read.readable = false;
-    }
-    return read;
+void RefuseNotStorable(std::string_view utf8, const ImportColumn& column, std::size_t line,
+                       std::vector<ImportError>& errors) {
+    const std::optional<Utf8Character> bad = FirstNotInCp1252(utf8);
+    const std::string shown = bad ? std::string(bad->text) : std::string();
+    errors.push_back({line, std::string(column.name),
+                      ImportReasonText(ImportReason::kNotStorable,
+                                       {shown, CodePointName(bad ? bad->code_point : 0)})});
 }
 
 // A spreadsheet writes empty lines, and rows of empty cells under a table,
 // as records whose fields are all empty.
-bool BlankRecord(const CsvRecord& record) {
-    return std::all_of(record.fields.begin(), record.fields.end(),
-                       [](const std::string& field) { return field.empty(); });
+bool BlankRecord(const std::vector<std::string_view>& fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](std::string_view field) { return field.empty(); });
 }
 
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
@@ -265,12 +241,11 @@ std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool little_endia
 
 // A fault of the CSV itself names the column it is in when the header
 // names one there.
-std::string FaultColumn(const CsvFault& fault, const std::vector<CsvRecord>& records,
-                        const Header* header, std::span<const ImportColumn> columns) {
-    if (!header || records.empty() || fault.field >= header->columns.size() ||
-        !header->columns[fault.field])
-        return std::string(kWholeRecord);
-    return std::string(columns[*header->columns[fault.field]].name);
+std::string FaultColumn(const CsvFault& fault,
+                        const std::vector<std::optional<std::size_t>>& header,
+                        std::span<const ImportColumn> columns) {
+    if (fault.field >= header.size() || !header[fault.field]) return std::string(kWholeRecord);
+    return std::string(columns[*header[fault.field]].name);
 }
 
 }  // namespace
@@ -392,67 +367,149 @@ std::string_view SeparatorName(char separator) {
 
 namespace {
 
-// The text an import reads: UTF-8 after any byte order mark.
-std::optional<std::string> ImportText(std::string_view csv) {
-    if (csv.starts_with(kUtf16LittleEndianMark) || csv.starts_with(kUtf16BigEndianMark))
-        return Utf16ToUtf8(csv.substr(2), csv.starts_with(kUtf16LittleEndianMark));
+// The text an import reads: UTF-8 after any byte order mark, as `csv`
+// holds it or, from UTF-16, in `converted`.
+std::optional<std::string_view> ImportText(std::string_view csv,
+                                           std::unique_ptr<std::string>& converted) {
+    if (csv.starts_with(kUtf16LittleEndianMark) || csv.starts_with(kUtf16BigEndianMark)) {
+        std::optional<std::string> utf8 =
+            Utf16ToUtf8(csv.substr(2), csv.starts_with(kUtf16LittleEndianMark));
+        if (!utf8) return std::nullopt;
+        converted = std::make_unique<std::string>(std::move(*utf8));
+        return *converted;
+    }
     if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
-    return std::string(csv);
+    return csv;
 }
 
 }  // namespace
 
 char FoundSeparator(std::string_view csv) {
-    const std::optional<std::string> text = ImportText(csv);
+    std::unique_ptr<std::string> converted;
+    const std::optional<std::string_view> text = ImportText(csv, converted);
     return text ? FindCsvSeparator(*text) : ',';
 }
 
-ImportFile ReadImportFile(std::string_view bytes, std::span<const ImportColumn> columns,
-                          const ImportReading& reading) {
-    ImportFile file;
-    file.named.assign(columns.size(), false);
-    const std::optional<std::string> utf8 = ImportText(bytes);
+ImportFileReader::ImportFileReader(std::string_view bytes, std::span<const ImportColumn> columns,
+                                   const ImportReading& reading)
+    : columns_(columns), texts_(columns.size()) {
+    facts_.named.assign(columns.size(), false);
+    const std::optional<std::string_view> utf8 = ImportText(bytes, utf8_);
     if (!utf8) {
-        file.errors.push_back(
+        facts_.errors.push_back(
             {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kNotUtf8)});
-        return file;
+        return;
     }
-    const std::string_view csv = *utf8;
-    if (const std::optional<std::size_t> bad = FirstMalformedUtf8(csv)) {
-        file.errors.push_back({LineAt(csv, *bad), std::string(kWholeRecord),
-                               ImportReasonText(ImportReason::kNotUtf8)});
-        return file;
+    csv_ = *utf8;
+    if (const std::optional<std::size_t> bad = FirstMalformedUtf8(csv_)) {
+        facts_.errors.push_back({LineAt(csv_, *bad), std::string(kWholeRecord),
+                                 ImportReasonText(ImportReason::kNotUtf8)});
+        return;
     }
-    file.separator = reading.separator.value_or(FindCsvSeparator(csv));
-    const CsvText text = ReadCsv(csv, file.separator);
-    if (text.records.empty() && !text.fault) {
-        file.errors.push_back(
+    facts_.separator = reading.separator.value_or(FindCsvSeparator(csv_));
+    csv_reader_ = std::make_unique<CsvRecordReader>(csv_, facts_.separator);
+    if (csv_reader_->Next(fields_)) {
+        Header header = ReadHeader(fields_, csv_reader_->line(), columns, reading, facts_);
+        facts_.header_ok = header.ok;
+        header_columns_ = std::move(header.columns);
+        header_read_ = true;
+    } else if (!csv_reader_->fault()) {
+        facts_.errors.push_back(
             {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kEmptyFile)});
-        return file;
+        csv_reader_.reset();
+        return;
     }
-    std::optional<Header> header;
-    if (!text.records.empty()) {
-        header = ReadHeader(text.records.front(), columns, reading, file);
-        file.header_ok = header->ok;
+    if (facts_.header_ok) store_ = std::make_unique_for_overwrite<char[]>(csv_.size());
+}
+
+ImportFileReader::~ImportFileReader() = default;
+
+bool ImportFileReader::Next(RecordTexts& record) {
+    if (!csv_reader_) return false;
+    // After a header that is not sound the rest is read only for a fault
+    // of the CSV itself.
+    while (csv_reader_->Next(fields_)) {
+        if (!facts_.header_ok || BlankRecord(fields_)) continue;
+        record = {csv_reader_->line(), texts_, ReadRecord(csv_reader_->line())};
+        return true;
     }
-    if (file.header_ok) {
-        for (std::size_t i = 1; i < text.records.size(); ++i) {
-            if (BlankRecord(text.records[i])) continue;
-            file.records.push_back(ReadRecord(text.records[i], *header, columns, file.errors));
+    if (const std::optional<CsvFault>& fault = csv_reader_->fault())
+        facts_.errors.push_back({fault->line,
+                                 header_read_ ? FaultColumn(*fault, header_columns_, columns_)
+                                              : std::string(kWholeRecord),
+                                 fault->reason});
+    csv_reader_.reset();
+    return false;
+}
+
+// The texts of the record in `fields_` into `texts_`, by column of the
+// import's table; false when the record is not readable.
+bool ImportFileReader::ReadRecord(std::size_t line) {
+    std::fill(texts_.begin(), texts_.end(), std::string_view());
+    if (fields_.size() != header_columns_.size()) {
+        facts_.errors.push_back({line, std::string(kWholeRecord),
+                                 ImportReasonText(ImportReason::kFieldCount,
+                                                  {Counted(fields_.size(), "field", "fields"),
+                                                   std::to_string(header_columns_.size())})});
+        return false;
+    }
+    bool readable = true;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (!header_columns_[i]) continue;
+        const std::size_t column = *header_columns_[i];
+        if (!Store(fields_[i], texts_[column])) {
+            RefuseNotStorable(fields_[i], columns_[column], line, facts_.errors);
+            readable = false;
         }
     }
-    if (text.fault) {
-        const CsvFault& fault = *text.fault;
-        file.errors.push_back(
-            {fault.line, FaultColumn(fault, text.records, header ? &*header : nullptr, columns),
-             fault.reason});
+    return readable;
+}
+
+// The Windows-1252 of a field into `text`: the field itself where its bytes
+// are the file's and ASCII, else written into the store; false when it
+// holds a character that cannot be stored.
+bool ImportFileReader::Store(std::string_view field, std::string_view& text) {
+    if (field.empty()) return true;
+    // A field the CSV reader unquoted lies in its own store, good only
+    // until it reads on.
+    const std::less_equal<const char*> not_after;
+    const bool in_file = not_after(csv_.data(), field.data()) &&
+                         not_after(field.data() + field.size(), csv_.data() + csv_.size());
+    if (in_file && AllAscii(field)) {
+        text = field;
+        return true;
     }
+    char* const start = store_.get() + stored_;
+    const char* const end = WriteUtf8AsCp1252(field, start);
+    if (!end) return false;
+    text = std::string_view(start, static_cast<std::size_t>(end - start));
+    stored_ += text.size();
+    return true;
+}
+
+ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> columns,
+                          const ImportReading& reading) {
+    ImportFileReader reader(csv, columns, reading);
+    std::vector<ImportRecord> records;
+    for (RecordTexts record; reader.Next(record);)
+        records.push_back({record.line,
+                           std::vector<std::string>(record.texts.begin(), record.texts.end()),
+                           record.readable});
+    ImportFile file;
+    static_cast<ImportFileFacts&>(file) = reader.TakeFacts();
+    file.records = std::move(records);
     return file;
 }
 
 bool CheckStoredText(const ImportRecord& record, std::size_t column,
                      std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
-    const std::string& text = record.texts[column];
+    std::vector<std::string_view> texts(record.texts.begin(), record.texts.end());
+    return CheckStoredText({record.line, texts, record.readable}, column, columns, errors);
+}
+
+bool CheckStoredText(const RecordTexts& record, std::size_t column,
+                     std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
+    const std::string_view text = record.texts[column];
     const ImportColumn& c = columns[column];
     const std::size_t before = errors.size();
     if (c.width != 0 && text.size() > c.width)
@@ -478,13 +535,7 @@ bool CheckStoredText(const ImportRecord& record, std::size_t column,
     return errors.size() == before;
 }
 
-std::vector<std::size_t> AllColumns(std::size_t count) {
-    std::vector<std::size_t> all(count);
-    for (std::size_t i = 0; i < count; ++i) all[i] = i;
-    return all;
-}
-
-bool RequireText(const ImportRecord& record, std::size_t column,
+bool RequireText(const RecordTexts& record, std::size_t column,
                  std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
     if (!record.texts[column].empty()) return true;
     errors.push_back(
@@ -492,34 +543,75 @@ bool RequireText(const ImportRecord& record, std::size_t column,
     return false;
 }
 
-std::optional<ImportError> ImportCodes::Claim(const std::string& code, std::size_t line,
+CodeIndex::CodeIndex(std::vector<std::string_view> codes)
+    : codes_(std::move(codes)),
+      holders_(codes_.size(), Holder::kOnly),
+      // At most half full, so that a look-up seldom goes past a slot or two.
+      slots_(std::bit_ceil(2 * codes_.size() + 2)) {
+    for (std::size_t i = 0; i < codes_.size(); ++i) {
+        const Probed probed = Probe(codes_[i]);
+        Slot& slot = slots_[probed.at];
+        if (slot.entry == 0) {
+            slot = {probed.tag, static_cast<std::uint32_t>(i + 1)};
+            continue;
+        }
+        holders_[slot.entry - 1] = Holder::kFirstOfSeveral;
+        holders_[i] = Holder::kLater;
+    }
+}
+
+CodeIndex::Probed CodeIndex::Probe(std::string_view code) const {
+    const std::size_t hash = std::hash<std::string_view>{}(code);
+    const auto tag = static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.entry == 0 || (slot.tag == tag && codes_[slot.entry - 1] == code))
+            return {at, tag};
+    }
+}
+
+std::optional<std::size_t> CodeIndex::Find(std::string_view code) const {
+    const Slot& slot = slots_[Probe(code).at];
+    if (slot.entry == 0) return std::nullopt;
+    const std::size_t first = slot.entry - 1;
+    return holders_[first] == Holder::kOnly ? first : kSeveral;
+}
+
+std::optional<std::size_t> CodeIndex::Find(std::string_view code, std::size_t guess) const {
+    if (guess < codes_.size() && holders_[guess] == Holder::kOnly && codes_[guess] == code)
+        return guess;
+    return Find(code);
+}
+
+std::optional<ImportError> ImportCodes::Claim(std::string_view code, std::size_t line,
                                               std::string_view column) {
-    if (in_list_.contains(std::string_view(code)))
+    if (InList(code))
         return ImportError{line, std::string(column),
                            ImportReasonText(ImportReason::kCodeInSet, {QuotedText(code)})};
-    return ClaimInFile(code, line, column);
+    return ClaimInFile(code, std::nullopt, line, column);
 }
 
-std::optional<std::size_t> ImportCodes::InList(std::string_view code) const {
-    const auto found = in_list_.find(code);
-    if (found == in_list_.end()) return std::nullopt;
-    return found->second;
-}
-
-ImportError SeveralCardsError(const std::string& code, std::size_t line, std::string_view column,
+ImportError SeveralCardsError(std::string_view code, std::size_t line, std::string_view column,
                               std::size_t count, const std::string& cards) {
     return {line, std::string(column),
             ImportReasonText(ImportReason::kCodeOnSeveralCards,
                              {QuotedText(code), std::to_string(count), cards})};
 }
 
-std::optional<ImportError> ImportCodes::ClaimInFile(const std::string& code, std::size_t line,
-                                                    std::string_view column) {
-    const auto [at, fresh] = in_file_.try_emplace(std::string_view(code), line);
-    if (fresh) return std::nullopt;
-    return ImportError{line, std::string(column),
-                       ImportReasonText(ImportReason::kCodeInFile,
-                                        {QuotedText(code), std::to_string(at->second)})};
+std::optional<ImportError> ImportCodes::ClaimInFile(std::string_view code,
+                                                    std::optional<std::size_t> in_list,
+                                                    std::size_t line, std::string_view column) {
+    std::size_t& first = in_list && *in_list != kSeveral
+                             ? claimed_on_[*in_list]
+                             : in_file_.try_emplace(code, 0).first->second;
+    if (first == 0) {
+        first = line;
+        return std::nullopt;
+    }
+    return ImportError{
+        line, std::string(column),
+        ImportReasonText(ImportReason::kCodeInFile, {QuotedText(code), std::to_string(first)})};
 }
 
 void CheckRoom(std::size_t room, const std::vector<std::size_t>& lines, ImportReason reason,
@@ -527,6 +619,16 @@ void CheckRoom(std::size_t room, const std::vector<std::size_t>& lines, ImportRe
     if (lines.size() <= room) return;
     errors.push_back({lines[room], std::string(kWholeRecord),
                       ImportReasonText(reason, {std::to_string(kMaxListItems)})});
+}
+
+void TakeFileFacts(ImportFileReader& reader, ImportSummary& summary) {
+    for (RecordTexts rest; reader.Next(rest);) {
+    }
+    ImportFileFacts facts = reader.TakeFacts();
+    summary.errors.insert(summary.errors.begin(), std::make_move_iterator(facts.errors.begin()),
+                          std::make_move_iterator(facts.errors.end()));
+    summary.warnings = std::move(facts.warnings);
+    SortImportErrors(summary.errors);
 }
 
 void SortImportErrors(std::vector<ImportError>& errors) {

@@ -16,15 +16,15 @@
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/set_change.h"
-#include "common/card_import.h"
+#include "common/csv_import.h"
 #include "common/file_errors.h"
 #include "common/files.h"
 #include "common/set_lock.h"
-#include "maintenance/card_exchange.h"
+#include "maintenance/card_csv.h"
 #include "maintenance/data_set.h"
 #include "maintenance/dialogs.h"
 #include "spare_parts/data_set.h"
-#include "spare_parts/part_exchange.h"
+#include "spare_parts/part_csv.h"
 
 namespace zore::cli {
 

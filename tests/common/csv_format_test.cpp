@@ -1,4 +1,4 @@
-#include "common/csv.h"
+#include "common/csv_format.h"
 
 #include <optional>
 #include <string>
@@ -108,6 +108,26 @@ TEST_P(CsvRecordLineTest, RecordsKeepTheLineTheyStartOn) {
     if (!read.fault) {
         EXPECT_EQ(joined, GetParam().text);
     }
+}
+
+// The fields of a record are views; those with doubled quotes lie in the
+// reader's store, which must keep every one of them until the next record.
+TEST(CsvRecordReaderTest, FieldsWithDoubledQuotesStayUntilTheNextRecord) {
+    std::string text = "\"a\"\"b\"";
+    for (int i = 0; i < 40; ++i) text += ",\"" + std::string(i, 'x') + "\"\"\"";
+    text += "\nnext\n";
+    CsvRecordReader reader(text);
+    std::vector<std::string_view> fields;
+    ASSERT_TRUE(reader.Next(fields));
+    ASSERT_EQ(fields.size(), 41u);
+    EXPECT_EQ(fields[0], "a\"b");
+    for (std::size_t i = 1; i < fields.size(); ++i)
+        EXPECT_EQ(fields[i], std::string(i - 1, 'x') + "\"");
+    ASSERT_TRUE(reader.Next(fields));
+    EXPECT_EQ(fields, std::vector<std::string_view>{"next"});
+    EXPECT_EQ(reader.line(), 2u);
+    EXPECT_FALSE(reader.Next(fields));
+    EXPECT_FALSE(reader.fault());
 }
 
 TEST(CsvRecordBytesTest, ARecordsBytesHoldItsQuotedLineEndsAndItsOwnLineEnd) {

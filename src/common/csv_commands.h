@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/byte_sink.h"
-#include "common/card_import.h"
 #include "common/csv_export.h"
+#include "common/csv_import.h"
 #include "common/data_set_file.h"
 #include "common/messages.h"
 #include "common/port.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "spare_parts/part_exchange.h"
+#include "spare_parts/part_csv.h"
 
 namespace zore::spare {
 namespace {

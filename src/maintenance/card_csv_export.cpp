@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/csv.h"
 #include "common/csv_export.h"
+#include "common/csv_format.h"
 #include "common/dates.h"
-#include "maintenance/card_exchange.h"
+#include "maintenance/card_csv.h"
 
 namespace zore::maint {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/byte_sink.h"
-#include "common/card_import.h"
 #include "common/csv_export.h"
+#include "common/csv_import.h"
 #include "maintenance/data_set.h"
 
 namespace zore::maint {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "spare_parts/part_exchange.h"
+#include "spare_parts/part_csv.h"
 #include "support/import_errors.h"
 
 namespace zore::spare {

@@ -16,9 +16,9 @@
 #include "cli/command.h"
 #include "cli/load_set.h"
 #include "cli/output.h"
-#include "common/card_import.h"
-#include "maintenance/card_exchange.h"
-#include "spare_parts/part_exchange.h"
+#include "common/csv_import.h"
+#include "maintenance/card_csv.h"
+#include "spare_parts/part_csv.h"
 
 namespace zore::cli {
 

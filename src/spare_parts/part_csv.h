@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/byte_sink.h"
-#include "common/card_import.h"
+#include "common/csv_import.h"
 #include "spare_parts/data_set.h"
 
 namespace zore::spare {

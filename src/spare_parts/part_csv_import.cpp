@@ -2,7 +2,7 @@
 // part dialog checks a card, every fault is listed, and the cards are added
 // (or, in an update, changed) only when there is none.
 #include "spare_parts/card_rules.h"
-#include "spare_parts/part_exchange.h"
+#include "spare_parts/part_csv.h"
 
 namespace zore::spare {
 
@@ -20,18 +20,18 @@ std::string ItemsOf(const DataSet& data, std::string_view code) {
 
 class SparePlanner {
   public:
-    SparePlanner(const DataSet& data, const ImportFile& file, ImportPlan& plan)
+    SparePlanner(const DataSet& data, const ImportFileFacts& file, ImportPlan& plan)
         : data_(data),
           file_(file),
           plan_(plan),
           codes_(data.spare_parts(), &SparePartCard::inventory_code) {}
 
-    void Plan(const ImportRecord& record) {
-        const std::string& code = record.texts[kSpareCode];
+    void Plan(const RecordTexts& record) {
+        const std::string_view code = record.texts[kSpareCode];
         if (!update() || code.empty()) return Add(record);
-        if (auto repeated = codes_.ClaimInFile(code, record.line, CodeColumn()))
-            return errors().push_back(std::move(*repeated));
         const std::optional<std::size_t> card = codes_.InList(code);
+        if (auto repeated = codes_.ClaimInFile(code, card, record.line, CodeColumn()))
+            return errors().push_back(std::move(*repeated));
         if (!card) {
             plan_.summary.added_keys.push_back(QuotedText(code));
             return Add(record);
@@ -57,11 +57,12 @@ class SparePlanner {
     std::vector<ImportError>& errors() { return plan_.summary.errors; }
     static std::string_view CodeColumn() { return kSparePartFields[kSpareCode].name; }
 
-    void Add(const ImportRecord& record) {
+    void Add(const RecordTexts& record) {
         RequireTexts(record, kRequiredSpareFields, kSpareColumns, errors());
-        for (const std::size_t column : AllColumns(kSparePartFieldCount))
+        ColumnSet::All(kSparePartFieldCount).ForEach([&](std::size_t column) {
             CheckStoredText(record, column, kSpareColumns, errors());
-        const std::string& code = record.texts[kSpareCode];
+        });
+        const std::string_view code = record.texts[kSpareCode];
         // In an update a repeated code was refused already.
         if (!code.empty() && !update())
             if (auto taken = codes_.Claim(code, record.line, CodeColumn()))
@@ -72,8 +73,8 @@ class SparePlanner {
 
     // Only what differs from the card is checked: a file exported from the
     // set goes back in whatever the set already holds.
-    void Update(const ImportRecord& record, std::size_t position) {
-        const std::vector<std::size_t> changed =
+    void Update(const RecordTexts& record, std::size_t position) {
+        const ColumnSet changed =
             ChangedColumns(kSparePartFields, record, file_.named, data_.spare_parts()[position]);
         if (changed.empty()) {
             ++plan_.summary.unchanged;
@@ -86,7 +87,7 @@ class SparePlanner {
     }
 
     const DataSet& data_;
-    const ImportFile& file_;
+    const ImportFileFacts& file_;
     ImportPlan& plan_;
     ImportCodes codes_;
     std::vector<std::size_t> added_lines_;
@@ -98,28 +99,21 @@ class SparePlanner {
 ImportPlan PlanImport(const DataSet& data, std::string_view csv, const ImportReading& reading) {
     ImportPlan plan;
     plan.summary.mode = reading.mode;
-    ImportFile file = ReadImportFile(csv, kSpareColumns, reading);
-    plan.summary.errors = std::move(file.errors);
-    plan.summary.warnings = std::move(file.warnings);
-    plan.summary.records = file.records.size();
-    if (file.header_ok) {
-        SparePlanner planner(data, file, plan);
-        for (const ImportRecord& record : file.records)
-            if (record.readable) planner.Plan(record);
+    ImportFileReader reader(csv, kSpareColumns, reading);
+    if (reader.facts().header_ok) {
+        SparePlanner planner(data, reader.facts(), plan);
+        PlanRecords(reader, plan.summary, [&](const RecordTexts& record) { planner.Plan(record); });
         planner.Finish();
     }
-    SortImportErrors(plan.summary.errors);
+    TakeFileFacts(reader, plan.summary);
     return plan;
 }
 
 void ApplyImport(DataSet& data, const ImportPlan& plan) {
     if (!plan.ok()) return;
-    ForEachUpdatedCard(plan.updates, [&](std::size_t position, auto first, auto last) {
-        SparePartCard card = data.spare_parts()[position];
-        for (auto field = first; field != last; ++field)
-            card.*kSparePartFields[field->column].member = field->text;
-        data.ReplaceSparePart(static_cast<std::ptrdiff_t>(position), std::move(card));
-    });
+    for (const FieldUpdate& update : plan.updates)
+        data.SetSparePartField(static_cast<std::ptrdiff_t>(update.position),
+                               kSparePartFields[update.column].member, update.text);
     for (const SparePartCard& card : plan.cards) data.AddSparePart(card);
 }
 

@@ -2,6 +2,7 @@
 // other tools (spreadsheets, scripts) read.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -98,6 +99,43 @@ struct CsvText {
         const std::size_t start = k == 0 ? 0 : ends[k - 1];
         return text.substr(start, ends[k] - start);
     }
+};
+
+// Reads a CSV text record by record without copying it: a field is a view
+// into the text, or, for a quoted field holding doubled quotes, into the
+// reader's own store, good until the next record is read. Reads as ReadCsv
+// does, and stops at the first fault.
+class CsvRecordReader {
+  public:
+    explicit CsvRecordReader(std::string_view text, char separator = ',');
+
+    // The next record's fields into `fields`; false at the end of the text
+    // or at a fault.
+    bool Next(std::vector<std::string_view>& fields);
+    // The line the record read last starts on.
+    std::size_t line() const { return record_line_; }
+    // Where the record read last ends in the text, its line end included.
+    std::size_t end() const { return pos_; }
+    const std::optional<CsvFault>& fault() const { return fault_; }
+
+  private:
+    bool AtLineEnd() const { return text_[pos_] == '\n' || text_[pos_] == '\r'; }
+    bool SkipLineEnd();
+    // Each reads the field at `pos_` into `field`; false at a fault.
+    bool ReadPlain(std::string_view& field);
+    bool ReadQuoted(std::string_view& field);
+    std::string_view Unquoted(std::size_t start, std::size_t end);
+    bool Fail(std::string_view reason, std::size_t line, std::size_t field);
+
+    std::string_view text_;
+    char separator_;
+    // The bytes that end a field that is not quoted, or are a fault in it.
+    std::array<bool, 256> stops_{};
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+    std::size_t record_line_ = 1;
+    std::string unquoted_;  // the texts of the record's fields with doubled quotes
+    std::optional<CsvFault> fault_;
 };
 
 // Reads the records of a CSV text whose fields are separated by

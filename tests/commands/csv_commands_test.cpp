@@ -11,9 +11,9 @@
 
 #include "commands/maintenance_fixture.h"
 #include "commands/spare_fixture.h"
-#include "common/exchange_commands.h"
-#include "maintenance/card_exchange.h"
-#include "spare_parts/part_exchange.h"
+#include "common/csv_commands.h"
+#include "maintenance/card_csv.h"
+#include "spare_parts/part_csv.h"
 
 namespace zore {
 namespace {

@@ -1,6 +1,6 @@
 // The spare-part list as CSV: one line per spare card, in list order.
 #include "common/csv_export.h"
-#include "spare_parts/part_exchange.h"
+#include "spare_parts/part_csv.h"
 
 namespace zore::spare {
 

@@ -1,4 +1,4 @@
-#include "common/card_import.h"
+#include "common/csv_import.h"
 
 #include <optional>
 #include <string>
@@ -180,6 +180,52 @@ TEST(ImportFileTest, SeparatorIsFoundInTheHeaderOrGiven) {
                              "code;name\n"),
               ';');
     EXPECT_EQ(SeparatorName('\t'), "tab");
+}
+
+// The importers keep views of earlier records' texts (the codes claimed so
+// far): texts converted or unquoted must not move while the file is read.
+TEST(ImportFileReaderTest, TextsStayWhereTheyAreUntilTheReaderGoes) {
+    const std::string csv =
+        "code,name\n"
+        "A1,\"say \"\"hi\"\"\"\n"
+        "\xC3\x84\x32,\"x\"\"y\"\n"
+        "A3,\"\xE2\x82\xAC\"\"\"\n"
+        "A4,plain\n";
+    ImportFileReader reader(csv, kColumns);
+    std::vector<std::vector<std::string_view>> kept;
+    for (RecordTexts record; reader.Next(record);)
+        kept.emplace_back(record.texts.begin(), record.texts.end());
+    EXPECT_TRUE(reader.facts().errors.empty());
+    const std::vector<std::vector<std::string_view>> wanted = {
+        {"A1", "say \"hi\""}, {"\xC4\x32", "x\"y"}, {"A3", "\x80\""}, {"A4", "plain"}};
+    EXPECT_EQ(kept, wanted);
+}
+
+TEST(CodeIndexTest, FindsTheOneCardOfACodeAndMarksCodesOfSeveral) {
+    const CodeIndex index({"A", "B", "A", "", "C"});
+    const std::optional<std::size_t> none;
+    const struct {
+        std::string_view code;
+        std::size_t guess;
+        std::optional<std::size_t> found;
+    } cases[] = {
+        {"B", 1, 1},
+        {"B", 0, 1},
+        {"B", 99, 1},
+        {"C", 4, 4},
+        {"C", 2, 4},
+        {"", 3, 3},
+        {"A", 0, CodeIndex::kSeveral},
+        {"A", 2, CodeIndex::kSeveral},
+        {"D", 1, none},
+        {"a", 0, none},
+        {"B ", 1, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.guess));
+        EXPECT_EQ(index.Find(c.code, c.guess), c.found);
+        EXPECT_EQ(index.Find(c.code), c.found);
+    }
 }
 
 TEST(ImportFileTest, AnUpdateNeedsTheKeyAndAColumnThatChangesACard) {

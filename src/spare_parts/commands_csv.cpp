@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "common/exchange_commands.h"
-#include "spare_parts/part_exchange.h"
+#include "common/csv_commands.h"
+#include "spare_parts/part_csv.h"
 #include "spare_parts/program.h"
 #include "spare_parts/strings.h"
 

@@ -1,4 +1,4 @@
-#include "common/exchange_commands.h"
+#include "common/csv_commands.h"
 
 #include <utility>
 
