@@ -33,10 +33,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_texts.h"
-#include "common/canvas.h"
-#include "common/dates.h"
-#include "common/files.h"
-#include "common/report_output.h"
+#include "common/files/files.h"
+#include "common/listings/canvas.h"
+#include "common/program/report_output.h"
+#include "common/text/dates.h"
 #include "maintenance/listings.h"
 #include "maintenance/report_view.h"
 #include "spare_parts/listings.h"

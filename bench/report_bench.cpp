@@ -26,9 +26,9 @@
 
 #include "bench_scratch.h"
 #include "bench_texts.h"
-#include "common/dates.h"
-#include "common/files.h"
-#include "common/output_file.h"
+#include "common/files/files.h"
+#include "common/files/output_file.h"
+#include "common/text/dates.h"
 #include "maintenance/downtime.h"
 #include "maintenance/listings.h"
 

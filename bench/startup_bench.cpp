@@ -22,7 +22,7 @@
 
 #include "bench_scratch.h"
 #include "bench_sets.h"
-#include "common/files.h"
+#include "common/files/files.h"
 
 extern char** environ;
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "common/shared_records.h"
-#include "common/stream.h"
+#include "common/files/stream.h"
+#include "common/records/shared_records.h"
 #include "maintenance/card_csv.h"
 #include "maintenance/data_set.h"
 #include "maintenance/jobs_done.h"

@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-#include "common/dialog_placement.h"
+#include "common/program/dialog_placement.h"
 #include "desktop/qt_text.h"
 
 namespace zore::desktop {

@@ -13,7 +13,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "common/port.h"
+#include "common/program/port.h"
 
 class QComboBox;
 class QLabel;

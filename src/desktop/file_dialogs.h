@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "common/port.h"
+#include "common/program/port.h"
 
 class QFileDialog;
 class QWidget;

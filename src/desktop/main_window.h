@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "common/program.h"
+#include "common/program/program.h"
 #include "desktop/report_windows.h"
 
 class QAction;

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QPainter>
 
-#include "common/canvas.h"
+#include "common/listings/canvas.h"
 
 namespace zore::desktop {
 

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "common/port.h"
+#include "common/program/port.h"
 #include "desktop/file_dialogs.h"
 #include "desktop/help_window.h"
 

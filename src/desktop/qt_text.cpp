@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "common/cp1252.h"
+#include "common/text/cp1252.h"
 
 namespace zore::desktop {
 

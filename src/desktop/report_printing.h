@@ -7,7 +7,7 @@
 
 #include <QFont>
 
-#include "common/report_output.h"
+#include "common/program/report_output.h"
 
 class QPrinter;
 

@@ -9,7 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QFrame>
 
-#include "common/port.h"
+#include "common/program/port.h"
 
 namespace zore::desktop {
 

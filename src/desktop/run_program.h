@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "common/port.h"
-#include "common/program.h"
+#include "common/program/port.h"
+#include "common/program/program.h"
 
 namespace zore::desktop {
 

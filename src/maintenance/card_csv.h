@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/byte_sink.h"
-#include "common/csv_export.h"
-#include "common/csv_import.h"
+#include "common/exchange/csv_export.h"
+#include "common/exchange/csv_import.h"
+#include "common/files/byte_sink.h"
 #include "maintenance/data_set.h"
 
 namespace zore::maint {

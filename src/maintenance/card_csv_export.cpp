@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/csv_export.h"
-#include "common/csv_format.h"
-#include "common/dates.h"
+#include "common/exchange/csv_export.h"
+#include "common/exchange/csv_format.h"
+#include "common/text/dates.h"
 #include "maintenance/card_csv.h"
 
 namespace zore::maint {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <unordered_map>
 
-#include "common/dates.h"
+#include "common/text/dates.h"
 #include "maintenance/card_csv.h"
 #include "maintenance/card_rules.h"
 #include "maintenance/jobs_done.h"

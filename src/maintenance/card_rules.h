@@ -2,7 +2,7 @@
 // the import that checks each record as the dialog would.
 #pragma once
 
-#include "common/shared_records.h"
+#include "common/records/shared_records.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {

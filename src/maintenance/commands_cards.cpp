@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "common/dates.h"
-#include "common/selection_list.h"
+#include "common/listings/selection_list.h"
+#include "common/text/dates.h"
 #include "maintenance/card_rules.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/jobs_done.h"

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "common/csv_commands.h"
+#include "common/program/csv_commands.h"
 #include "maintenance/card_csv.h"
 #include "maintenance/program.h"
 #include "maintenance/strings.h"

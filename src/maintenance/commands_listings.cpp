@@ -1,7 +1,7 @@
 // The listing commands: Display, Print and File of the inventory listing,
 // the maintenance report, the repair report and the jobs to do now, the
 // downtime summary and the chosen item's history.
-#include "common/file_commands.h"
+#include "common/program/file_commands.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/downtime.h"
 #include "maintenance/program.h"

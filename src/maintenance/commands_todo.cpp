@@ -6,7 +6,7 @@
 #include <set>
 #include <string_view>
 
-#include "common/selection_list.h"
+#include "common/listings/selection_list.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/jobs_done.h"
 #include "maintenance/program.h"

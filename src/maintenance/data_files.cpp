@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "common/atomic_save.h"
-#include "common/file_identity.h"
-#include "common/file_naming.h"
-#include "common/set_reading.h"
+#include "common/files/atomic_save.h"
+#include "common/files/file_identity.h"
+#include "common/files/file_naming.h"
+#include "common/files/set_reading.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
 

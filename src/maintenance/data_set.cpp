@@ -1,6 +1,6 @@
 #include "maintenance/data_set.h"
 
-#include "common/dates.h"
+#include "common/text/dates.h"
 
 namespace zore::maint {
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/atomic_save.h"
-#include "common/load_report.h"
-#include "common/shared_data_set.h"
-#include "common/shared_records.h"
-#include "common/stream_list.h"
+#include "common/files/atomic_save.h"
+#include "common/files/load_report.h"
+#include "common/files/stream_list.h"
+#include "common/records/shared_data_set.h"
+#include "common/records/shared_records.h"
 #include "maintenance/history.h"
 #include "maintenance/records.h"
 

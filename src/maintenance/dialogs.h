@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "common/port.h"
+#include "common/program/port.h"
 #include "maintenance/data_set.h"
 #include "maintenance/records.h"
 

@@ -4,10 +4,10 @@
 #include <climits>
 #include <cstdint>
 
-#include "common/cp1252.h"
-#include "common/csv_format.h"
-#include "common/file_commands.h"
-#include "common/listing_text.h"
+#include "common/exchange/csv_format.h"
+#include "common/listings/listing_text.h"
+#include "common/program/file_commands.h"
+#include "common/text/cp1252.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {

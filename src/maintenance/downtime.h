@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/dates.h"
-#include "common/decimal.h"
-#include "common/port.h"
-#include "common/report_output.h"
+#include "common/program/port.h"
+#include "common/program/report_output.h"
+#include "common/text/dates.h"
+#include "common/text/decimal.h"
 #include "maintenance/listings.h"
 
 namespace zore::maint {

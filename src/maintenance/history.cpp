@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "common/cp1252.h"
-#include "common/csv_format.h"
-#include "common/file_naming.h"
-#include "common/set_lock.h"
-#include "common/shared_records.h"
-#include "common/stream_list.h"
+#include "common/exchange/csv_format.h"
+#include "common/files/file_naming.h"
+#include "common/files/set_lock.h"
+#include "common/files/stream_list.h"
+#include "common/records/shared_records.h"
+#include "common/text/cp1252.h"
 
 namespace zore::maint {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/stream.h"
+#include "common/files/stream.h"
 #include "maintenance/records.h"
 
 namespace zore::maint {

@@ -1,10 +1,10 @@
 #include "maintenance/item_history.h"
 
-#include "common/cp1252.h"
-#include "common/csv_format.h"
-#include "common/files.h"
-#include "common/kept_file.h"
-#include "common/listing_text.h"
+#include "common/exchange/csv_format.h"
+#include "common/files/files.h"
+#include "common/files/kept_file.h"
+#include "common/listings/listing_text.h"
+#include "common/text/cp1252.h"
 #include "maintenance/report_view.h"
 
 namespace zore::maint {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/port.h"
-#include "common/report_output.h"
+#include "common/program/port.h"
+#include "common/program/report_output.h"
 #include "maintenance/history.h"
 #include "maintenance/records.h"
 

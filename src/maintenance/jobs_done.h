@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/dates.h"
+#include "common/text/dates.h"
 #include "maintenance/data_set.h"
 #include "maintenance/listings.h"
 

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "common/byte_sink.h"
-#include "common/file_commands.h"
+#include "common/files/byte_sink.h"
+#include "common/program/file_commands.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {

@@ -17,12 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/byte_sink.h"
-#include "common/dates.h"
-#include "common/listing_model.h"
-#include "common/listing_text.h"
-#include "common/port.h"
-#include "common/report_output.h"
+#include "common/files/byte_sink.h"
+#include "common/listings/listing_model.h"
+#include "common/listings/listing_text.h"
+#include "common/program/port.h"
+#include "common/program/report_output.h"
+#include "common/text/dates.h"
 #include "maintenance/data_set.h"
 
 namespace zore::maint {

@@ -5,9 +5,9 @@
 #include <system_error>
 #include <utility>
 
-#include "common/command_host.h"
-#include "common/file_naming.h"
-#include "common/output_file.h"
+#include "common/files/file_naming.h"
+#include "common/files/output_file.h"
+#include "common/program/command_host.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/history.h"
 #include "maintenance/strings.h"

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/csv_import.h"
-#include "common/program_base.h"
-#include "common/set_lock.h"
+#include "common/exchange/csv_import.h"
+#include "common/files/set_lock.h"
+#include "common/program/program_base.h"
 #include "maintenance/data_set.h"
 #include "maintenance/item_history.h"
 #include "maintenance/listings.h"

@@ -1,6 +1,6 @@
 #include "maintenance/records.h"
 
-#include "common/dates.h"
+#include "common/text/dates.h"
 
 namespace zore::maint {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/listing_view.h"
+#include "common/program/listing_view.h"
 #include "maintenance/downtime.h"
 #include "maintenance/listings.h"
 #include "maintenance/strings.h"

@@ -1,6 +1,6 @@
 #include "maintenance/strings.h"
 
-#include "common/cp1252.h"
+#include "common/text/cp1252.h"
 
 namespace zore::maint {
 

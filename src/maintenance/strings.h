@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "common/messages.h"
-#include "common/port.h"
-#include "common/shared_strings.h"
+#include "common/program/messages.h"
+#include "common/program/port.h"
+#include "common/program/shared_strings.h"
 
 namespace zore::maint {
 
 // Numbers of the program's own strings; the shared ones are in
-// common/shared_strings.h.
+// common/program/shared_strings.h.
 enum StringId : int {
     kDataChangedBeforeSwitch = 17,
     kNoDataInArea = 42,

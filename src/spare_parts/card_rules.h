@@ -2,7 +2,7 @@
 // import that checks each record as the dialog would.
 #pragma once
 
-#include "common/port.h"
+#include "common/program/port.h"
 #include "spare_parts/records.h"
 
 namespace zore::spare {

@@ -1,6 +1,6 @@
 // Card commands: New spare part, Search by item, Search by code, Find parts
 // of equipment, the spare card dialog and Delete.
-#include "common/listing_text.h"
+#include "common/listings/listing_text.h"
 #include "spare_parts/card_rules.h"
 #include "spare_parts/dialogs.h"
 #include "spare_parts/program.h"

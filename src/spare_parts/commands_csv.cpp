@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/csv_commands.h"
+#include "common/program/csv_commands.h"
 #include "spare_parts/part_csv.h"
 #include "spare_parts/program.h"
 #include "spare_parts/strings.h"

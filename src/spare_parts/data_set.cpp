@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "common/atomic_save.h"
-#include "common/file_naming.h"
-#include "common/set_reading.h"
+#include "common/files/atomic_save.h"
+#include "common/files/file_naming.h"
+#include "common/files/set_reading.h"
 
 namespace zore::spare {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/atomic_save.h"
-#include "common/load_report.h"
-#include "common/shared_data_set.h"
-#include "common/shared_records.h"
+#include "common/files/atomic_save.h"
+#include "common/files/load_report.h"
+#include "common/records/shared_data_set.h"
+#include "common/records/shared_records.h"
 #include "spare_parts/records.h"
 
 namespace zore::spare {

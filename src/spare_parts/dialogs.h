@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "common/port.h"
-#include "common/selection_list.h"
+#include "common/listings/selection_list.h"
+#include "common/program/port.h"
 #include "spare_parts/records.h"
 
 namespace zore::spare {

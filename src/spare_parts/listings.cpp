@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/decimal.h"
-#include "common/file_commands.h"
+#include "common/program/file_commands.h"
+#include "common/text/decimal.h"
 #include "spare_parts/strings.h"
 
 namespace zore::spare {

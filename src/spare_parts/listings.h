@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/dates.h"
-#include "common/listing_model.h"
-#include "common/listing_text.h"
-#include "common/port.h"
-#include "common/report_output.h"
+#include "common/listings/listing_model.h"
+#include "common/listings/listing_text.h"
+#include "common/program/port.h"
+#include "common/program/report_output.h"
+#include "common/text/dates.h"
 #include "spare_parts/data_set.h"
 
 namespace zore::spare {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/byte_sink.h"
-#include "common/csv_import.h"
+#include "common/exchange/csv_import.h"
+#include "common/files/byte_sink.h"
 #include "spare_parts/data_set.h"
 
 namespace zore::spare {

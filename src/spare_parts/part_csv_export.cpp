@@ -1,5 +1,5 @@
 // The spare-part list as CSV: one line per spare card, in list order.
-#include "common/csv_export.h"
+#include "common/exchange/csv_export.h"
 #include "spare_parts/part_csv.h"
 
 namespace zore::spare {

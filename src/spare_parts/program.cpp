@@ -1,8 +1,8 @@
 #include "spare_parts/program.h"
 
-#include "common/command_host.h"
-#include "common/file_commands.h"
-#include "common/file_naming.h"
+#include "common/files/file_naming.h"
+#include "common/program/command_host.h"
+#include "common/program/file_commands.h"
 #include "spare_parts/strings.h"
 
 namespace zore::spare {

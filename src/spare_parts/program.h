@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/program_base.h"
-#include "common/selection_list.h"
-#include "common/set_lock.h"
+#include "common/files/set_lock.h"
+#include "common/listings/selection_list.h"
+#include "common/program/program_base.h"
 #include "spare_parts/data_set.h"
 #include "spare_parts/listings.h"
 #include "spare_parts/records.h"

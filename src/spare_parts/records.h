@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string>
 
-#include "common/shared_records.h"
-#include "common/stream.h"
-#include "common/text_field.h"
+#include "common/files/stream.h"
+#include "common/records/shared_records.h"
+#include "common/text/text_field.h"
 
 namespace zore::spare {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/listing_view.h"
+#include "common/program/listing_view.h"
 #include "spare_parts/listings.h"
 #include "spare_parts/strings.h"
 

@@ -4,14 +4,14 @@
 
 #include <string_view>
 
-#include "common/messages.h"
-#include "common/port.h"
-#include "common/shared_strings.h"
+#include "common/program/messages.h"
+#include "common/program/port.h"
+#include "common/program/shared_strings.h"
 
 namespace zore::spare {
 
 // Numbers of the program's own strings; the shared ones are in
-// common/shared_strings.h. A missing inventory code is refused with the
+// common/program/shared_strings.h. A missing inventory code is refused with the
 // shared message 41, whose words speak of an area, as they always have.
 inline constexpr int kNoCodeGiven = kNoAreaForRecord;
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/dates.h"
+#include "common/text/dates.h"
 #include "support/run_cli.h"
 #include "support/test_support.h"
 

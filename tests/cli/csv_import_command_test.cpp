@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_identity.h"
-#include "common/files.h"
-#include "common/set_lock.h"
+#include "common/files/file_identity.h"
+#include "common/files/files.h"
+#include "common/files/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
 #include "spare_parts/data_set.h"

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
-#include "common/cp1252.h"
-#include "common/file_naming.h"
-#include "common/set_lock.h"
+#include "common/files/file_naming.h"
+#include "common/files/set_lock.h"
+#include "common/text/cp1252.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 #include "support/run_cli.h"

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/dates.h"
-#include "common/files.h"
-#include "common/set_lock.h"
+#include "common/files/files.h"
+#include "common/files/set_lock.h"
+#include "common/text/dates.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
 #include "support/planted_files.h"

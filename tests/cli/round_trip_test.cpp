@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/dates.h"
+#include "common/text/dates.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 #include "support/run_cli.h"

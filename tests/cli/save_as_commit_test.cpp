@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/load_set.h"
-#include "common/files.h"
+#include "common/files/files.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
 #include "spare_parts/data_set.h"

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/json_dump.h"
-#include "common/cp1252.h"
+#include "common/text/cp1252.h"
 #include "maintenance/card_csv.h"
 #include "spare_parts/part_csv.h"
 

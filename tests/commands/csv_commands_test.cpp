@@ -11,7 +11,7 @@
 
 #include "commands/maintenance_fixture.h"
 #include "commands/spare_fixture.h"
-#include "common/csv_commands.h"
+#include "common/program/csv_commands.h"
 #include "maintenance/card_csv.h"
 #include "spare_parts/part_csv.h"
 

@@ -12,8 +12,8 @@
 
 #include "commands/maintenance_fixture.h"
 #include "commands/spare_fixture.h"
-#include "common/damaged_files.h"
-#include "common/files.h"
+#include "common/files/files.h"
+#include "common/program/damaged_files.h"
 
 namespace zore {
 namespace {

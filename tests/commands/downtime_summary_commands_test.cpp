@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/maintenance_fixture.h"
-#include "common/dates.h"
+#include "common/text/dates.h"
 #include "support/recording_canvas.h"
 
 namespace zore::maint::testing {

@@ -12,7 +12,7 @@
 
 #include "commands/maintenance_fixture.h"
 #include "commands/spare_fixture.h"
-#include "common/csv_commands.h"
+#include "common/program/csv_commands.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/program.h"
 #include "spare_parts/data_set.h"

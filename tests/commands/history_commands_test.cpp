@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "commands/maintenance_fixture.h"
-#include "common/file_errors.h"
-#include "common/listing_text.h"
+#include "common/listings/listing_text.h"
+#include "common/program/file_errors.h"
 #include "maintenance/history.h"
 #include "support/recording_canvas.h"
 

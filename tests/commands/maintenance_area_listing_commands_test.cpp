@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "commands/maintenance_fixture.h"
-#include "common/dates.h"
-#include "common/file_naming.h"
+#include "common/files/file_naming.h"
+#include "common/text/dates.h"
 #include "support/recording_canvas.h"
 
 namespace zore::maint::testing {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "commands/maintenance_fixture.h"
-#include "common/file_naming.h"
+#include "common/files/file_naming.h"
 
 namespace zore::maint::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <tuple>
 
 #include "commands/maintenance_fixture.h"
-#include "common/dates.h"
-#include "common/listing_text.h"
+#include "common/listings/listing_text.h"
+#include "common/text/dates.h"
 #include "support/recording_canvas.h"
 
 namespace zore::maint::testing {

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/set_lock.h"
+#include "common/files/set_lock.h"
 #include "maintenance/program.h"
 #include "spare_parts/program.h"
 #include "support/fake_port.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/program.h"
+#include "common/program/program.h"
 #include "maintenance/program.h"
 #include "spare_parts/program.h"
 #include "support/fake_port.h"

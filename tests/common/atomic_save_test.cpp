@@ -1,4 +1,4 @@
-#include "common/atomic_save.h"
+#include "common/files/atomic_save.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/save_record.h"
+#include "common/files/save_record.h"
 #include "support/test_support.h"
 
 namespace zore {

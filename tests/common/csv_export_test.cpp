@@ -1,6 +1,6 @@
 // Fields of the CSV export: Windows-1252 texts as UTF-8, quoted when they
 // hold a comma, a quote, CR or LF, and otherwise exactly as stored.
-#include "common/csv_export.h"
+#include "common/exchange/csv_export.h"
 
 #include <string>
 

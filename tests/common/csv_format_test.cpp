@@ -1,4 +1,4 @@
-#include "common/csv_format.h"
+#include "common/exchange/csv_format.h"
 
 #include <optional>
 #include <string>

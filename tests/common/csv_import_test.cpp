@@ -1,4 +1,4 @@
-#include "common/csv_import.h"
+#include "common/exchange/csv_import.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // The copy kept of a damaged file: a hard link where possible, a byte copy
 // where not, under the first free ".damaged" name, and nothing for what is
 // no regular file.
-#include "common/damaged_files.h"
+#include "common/program/damaged_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "common/dates.h"
+#include "common/text/dates.h"
 
 #include <climits>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "common/dialog_placement.h"
+#include "common/program/dialog_placement.h"
 
 #include <gtest/gtest.h>
 

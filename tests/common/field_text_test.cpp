@@ -1,4 +1,4 @@
-#include "common/field_text.h"
+#include "common/text/field_text.h"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/stream.h"
+#include "common/files/stream.h"
 #include "maintenance/data_set.h"
 #include "support/test_support.h"
 

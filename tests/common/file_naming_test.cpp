@@ -1,4 +1,4 @@
-#include "common/file_naming.h"
+#include "common/files/file_naming.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 // The file layer: whole-file reads and writes with the system's error codes,
 // the write-protection test, and the descriptor that closes itself.
-#include "common/files.h"
+#include "common/files/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // The cache behind both programs' listing models.
-#include "common/listing_model.h"
+#include "common/listings/listing_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/messages.h"
+#include "common/program/messages.h"
 
 #include <string>
 

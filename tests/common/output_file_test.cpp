@@ -1,6 +1,6 @@
 // Where an output named by the user goes: through links to the file they
 // name, and in place for what is no regular file.
-#include "common/output_file.h"
+#include "common/files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/files.h"
+#include "common/files/files.h"
 #include "support/test_support.h"
 
 namespace zore {

@@ -1,6 +1,6 @@
 // Which names belong to a data set: its data files and the files kept beside
 // them, in any letter case, reached by name, through a link or as a hard link.
-#include "common/set_files.h"
+#include "common/program/set_files.h"
 
 #include <filesystem>
 #include <optional>

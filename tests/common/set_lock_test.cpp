@@ -1,4 +1,4 @@
-#include "common/set_lock.h"
+#include "common/files/set_lock.h"
 
 #include <grp.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "common/shared_data_set.h"
+#include "common/records/shared_data_set.h"
 
 #include <cstdint>
 #include <functional>

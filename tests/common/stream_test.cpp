@@ -1,4 +1,4 @@
-#include "common/stream.h"
+#include "common/files/stream.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/shared_records.h"
-#include "common/stream_list.h"
+#include "common/files/stream_list.h"
+#include "common/records/shared_records.h"
 #include "support/test_support.h"
 
 namespace zore {

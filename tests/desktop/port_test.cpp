@@ -20,7 +20,7 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "common/messages.h"
+#include "common/program/messages.h"
 
 #include "desktop/app_dialog.h"
 #include "desktop/file_dialogs.h"

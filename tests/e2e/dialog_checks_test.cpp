@@ -23,7 +23,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "common/csv_commands.h"
+#include "common/program/csv_commands.h"
 #include "desktop/app_dialog.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_port.h"

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "common/dates.h"
+#include "common/text/dates.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_port.h"
 #include "maintenance/dialogs.h"

@@ -23,11 +23,11 @@
 
 #include <gtest/gtest.h>
 
-#include "common/atomic_save.h"
-#include "common/file_identity.h"
-#include "common/files.h"
-#include "common/save_record.h"
-#include "common/set_lock.h"
+#include "common/files/atomic_save.h"
+#include "common/files/file_identity.h"
+#include "common/files/files.h"
+#include "common/files/save_record.h"
+#include "common/files/set_lock.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
 #include "sample_data.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dates.h"
+#include "common/text/dates.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 

@@ -1,6 +1,6 @@
 // The output shared by every listing: the temporary report file, storing it
 // under a name the user chooses, printing it, and the printout's pages.
-#include "common/report_output.h"
+#include "common/program/report_output.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/listing_text.h"
-#include "common/report_file.h"
+#include "common/files/report_file.h"
+#include "common/listings/listing_text.h"
 #include "support/fake_port.h"
 #include "support/test_support.h"
 

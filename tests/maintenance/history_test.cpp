@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/csv_format.h"
-#include "common/file_errors.h"
-#include "common/set_lock.h"
+#include "common/exchange/csv_format.h"
+#include "common/files/set_lock.h"
+#include "common/program/file_errors.h"
 #include "maintenance/data_set.h"
 #include "maintenance/jobs_done.h"
 #include "support/planted_files.h"

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "common/port.h"
+#include "common/program/port.h"
 
 namespace zore::test {
 

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "common/csv_import.h"
+#include "common/exchange/csv_import.h"
 
 namespace zore {
 

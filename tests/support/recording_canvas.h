@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/canvas.h"
+#include "common/listings/canvas.h"
 
 namespace zore::test {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/files.h"
+#include "common/files/files.h"
 
 namespace zore::test {
 

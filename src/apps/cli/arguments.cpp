@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 
-#include "common/cp1252.h"
+#include "common/text/cp1252.h"
 
 namespace zore::cli {
 

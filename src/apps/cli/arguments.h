@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/dates.h"
+#include "common/text/dates.h"
 
 namespace zore::cli {
 

@@ -16,7 +16,7 @@
 #include "cli/command.h"
 #include "cli/load_set.h"
 #include "cli/output.h"
-#include "common/csv_import.h"
+#include "common/exchange/csv_import.h"
 #include "maintenance/card_csv.h"
 #include "spare_parts/part_csv.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_scan.h"
-#include "common/cp1252.h"
-#include "common/shared_records.h"
+#include "common/records/shared_records.h"
+#include "common/text/byte_scan.h"
+#include "common/text/cp1252.h"
 #include "maintenance/records.h"
 #include "spare_parts/records.h"
 

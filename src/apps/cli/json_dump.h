@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/load_set.h"
-#include "common/byte_sink.h"
+#include "common/files/byte_sink.h"
 
 namespace zore::cli {
 

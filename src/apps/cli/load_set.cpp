@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/set_reading.h"
-#include "common/shared_records.h"
+#include "common/files/set_reading.h"
+#include "common/records/shared_records.h"
 #include "maintenance/records.h"
 #include "spare_parts/records.h"
 

@@ -7,8 +7,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "common/file_errors.h"
-#include "common/load_report.h"
+#include "common/files/load_report.h"
+#include "common/program/file_errors.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 

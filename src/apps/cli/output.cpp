@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "common/file_errors.h"
-#include "common/output_file.h"
+#include "common/files/output_file.h"
+#include "common/program/file_errors.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "common/atomic_save.h"
-#include "common/byte_sink.h"
-#include "common/set_files.h"
+#include "common/files/atomic_save.h"
+#include "common/files/byte_sink.h"
+#include "common/program/set_files.h"
 
 namespace zore::cli {
 

@@ -4,7 +4,7 @@
 
 #include "cli/load_set.h"
 #include "cli/output.h"
-#include "common/file_errors.h"
+#include "common/program/file_errors.h"
 
 namespace zore::cli {
 

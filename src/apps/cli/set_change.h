@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "common/atomic_save.h"
-#include "common/file_identity.h"
-#include "common/load_report.h"
-#include "common/set_lock.h"
+#include "common/files/atomic_save.h"
+#include "common/files/file_identity.h"
+#include "common/files/load_report.h"
+#include "common/files/set_lock.h"
 
 namespace zore::cli {
 

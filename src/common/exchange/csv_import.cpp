@@ -1,0 +1,639 @@
+#include "common/exchange/csv_import.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "common/exchange/csv_format.h"
+#include "common/files/stream.h"
+#include "common/text/cp1252.h"
+
+namespace zore {
+
+namespace {
+
+struct ReasonWords {
+    ImportReason reason;
+    std::string_view words;
+};
+
+constexpr ReasonWords kReasonWords[] = {
+    {ImportReason::kNotUtf8, "the file is not UTF-8 text; save it as CSV in UTF-8"},
+    {ImportReason::kEmptyFile, "the file is empty; its first line must name the columns"},
+    {ImportReason::kRepeatedColumn, "column named twice"},
+    {ImportReason::kMissingColumn, "column missing; the header must name it"},
+    {ImportReason::kFieldCount, "% where the header names %"},
+    {ImportReason::kNotStorable, "\"%\" (%) cannot be stored"},
+    {ImportReason::kTooLong, "% characters, more than the % the field holds"},
+    {ImportReason::kEmpty, "must not be empty"},
+    {ImportReason::kUnknownArea, "% is not in the area list"},
+    {ImportReason::kCodeInSet, "% is the inventory code of an existing card"},
+    {ImportReason::kCodeInFile, "% is also the inventory code on line %"},
+    {ImportReason::kNoRoomForCardSets, "no room: a data set holds at most % card sets"},
+    {ImportReason::kNoRoomForAreas, "no room: the area list holds at most % areas"},
+    {ImportReason::kNoRoomForSpares, "no room: the spare-part list holds at most % cards"},
+    {ImportReason::kBadDate, "% is not a date in the date format % or as YYYY-MM-DD"},
+    {ImportReason::kNoCardSet, "no card set has the area % and the item %"},
+    {ImportReason::kSeveralCardSets,
+     "% card sets have the area % and the item %; give the inventory_code of one: %"},
+    {ImportReason::kNoCardSetWithCode,
+     "no card set has the area %, the item % and the inventory code %"},
+    {ImportReason::kBadRow, "% is not a row number from 1 to 5"},
+    {ImportReason::kNoEmptyRow,
+     "the maintenance card of % has no empty row; give the row to replace"},
+    {ImportReason::kNothingToUpdate, "no column that can change a card; an update needs one of %"},
+    {ImportReason::kControlCharacter, "holds %; the field is one line of text"},
+    {ImportReason::kNotWholeNumber, "% is not a whole number"},
+    {ImportReason::kYearNotHeld,
+     "% has a year the date format % cannot hold; it holds the years % to %"},
+    {ImportReason::kCodeOnSeveralCards, "% is the inventory code of % cards: %; it must name one"},
+    {ImportReason::kNoCardSetWithThisCode, "no card set has the inventory code %"},
+    {ImportReason::kNotTheSetsArea, "the card set % is in the area %, not %"},
+    {ImportReason::kNotTheSetsItem, "the card set % is the item %, not %"},
+    {ImportReason::kRowNotEmpty, "row % of the card set % is not empty; only an update changes it"},
+    {ImportReason::kRowInFile, "row % of the card set % is also on line %"},
+};
+
+// How the control characters an import refuses are named; the others by
+// their code point.
+struct ControlName {
+    char character;
+    std::string_view name;
+};
+constexpr ControlName kControlNames[] = {
+    {'\n', "a line break"},
+    {'\r', "a carriage return"},
+    {'\0', "a NUL byte"},
+    {'\t', "a tab"},
+};
+
+struct SeparatorWords {
+    char separator;
+    std::string_view name;
+};
+constexpr SeparatorWords kSeparatorNames[] = {
+    {',', "comma"},
+    {';', "semicolon"},
+    {'\t', "tab"},
+};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kWholeRecord = "-";
+
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::size_t LineAt(std::string_view text, std::size_t offset) {
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+}
+
+std::string CodePointName(char32_t cp) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+    return name;
+}
+
+// A header name as it is compared: lower case, without blanks, '_' and
+// '-', so that "In stock" names in_stock.
+std::string ComparedName(std::string_view name) {
+    std::string compared;
+    for (const char c : name) {
+        if (c == ' ' || c == '\t' || c == '_' || c == '-') continue;
+        compared += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return compared;
+}
+
+// The header's names as positions in the table; nothing for a name the
+// table lacks (a column not read) or one named before.
+struct Header {
+    std::vector<std::optional<std::size_t>> columns;
+    bool ok = true;
+};
+
+std::string IgnoredColumnsWarning(const std::vector<std::string>& names) {
+    std::string text = "Columns ignored (no field of these cards has their names): ";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
+    return text;
+}
+
+// Under an update the header names the key and something to change;
+// otherwise every column a new card requires.
+void CheckNamedColumns(std::size_t line, std::span<const ImportColumn> columns,
+                       const ImportReading& reading, ImportFileFacts& file, Header& header) {
+    const bool update = reading.mode == ImportMode::kAddAndUpdate;
+    bool changes = false;
+    std::string changing;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].changes) {
+            changes = changes || file.named[i];
+            changing += (changing.empty() ? "" : ", ") + std::string(columns[i].name);
+        }
+        if (!(update ? columns[i].key : columns[i].required) || file.named[i]) continue;
+        file.errors.push_back(
+            {line, std::string(columns[i].name), ImportReasonText(ImportReason::kMissingColumn)});
+        header.ok = false;
+    }
+    if (update && !changes && header.ok) {
+        file.errors.push_back({line, std::string(kWholeRecord),
+                               ImportReasonText(ImportReason::kNothingToUpdate, {changing})});
+        header.ok = false;
+    }
+}
+
+Header ReadHeader(const std::vector<std::string_view>& names, std::size_t line,
+                  std::span<const ImportColumn> columns, const ImportReading& reading,
+                  ImportFileFacts& file) {
+    Header header;
+    std::vector<std::string> ignored;
+    for (const std::string_view name : names) {
+        const std::string compared = ComparedName(name);
+        const auto known = std::find_if(columns.begin(), columns.end(), [&](const ImportColumn& c) {
+            return !compared.empty() && ComparedName(c.name) == compared;
+        });
+        header.columns.emplace_back();
+        if (known == columns.end()) {
+            ignored.push_back(name.empty()
+                                  ? "column " + std::to_string(header.columns.size()) + " (no name)"
+                                  : "\"" + std::string(name) + "\"");
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(known - columns.begin());
+        if (file.named[index]) {
+            file.errors.push_back(
+                {line, std::string(name), ImportReasonText(ImportReason::kRepeatedColumn)});
+            header.ok = false;
+            continue;
+        }
+        file.named[index] = true;
+        header.columns.back() = index;
+    }
+    if (!ignored.empty()) file.warnings.push_back(IgnoredColumnsWarning(ignored));
+    CheckNamedColumns(line, columns, reading, file, header);
+    return header;
+}
+
+void RefuseNotStorable(std::string_view utf8, const ImportColumn& column, std::size_t line,
+                       std::vector<ImportError>& errors) {
+    const std::optional<Utf8Character> bad = FirstNotInCp1252(utf8);
+    const std::string shown = bad ? std::string(bad->text) : std::string();
+    errors.push_back({line, std::string(column.name),
+                      ImportReasonText(ImportReason::kNotStorable,
+                                       {shown, CodePointName(bad ? bad->code_point : 0)})});
+}
+
+// A spreadsheet writes empty lines, and rows of empty cells under a table,
+// as records whose fields are all empty.
+bool BlankRecord(const std::vector<std::string_view>& fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](std::string_view field) { return field.empty(); });
+}
+
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+void AppendUtf8(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-16 text after its byte order mark, as UTF-8: spreadsheets save
+// "Unicode text" so, separated by tabs. Nothing when it is not UTF-16.
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool little_endian) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(little_endian ? a | b << 8 : b | a << 8);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return std::nullopt;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (i + 2 >= bytes.size()) return std::nullopt;
+            const char32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        AppendUtf8(cp, out);
+    }
+    return out;
+}
+
+// A fault of the CSV itself names the column it is in when the header
+// names one there.
+std::string FaultColumn(const CsvFault& fault,
+                        const std::vector<std::optional<std::size_t>>& header,
+                        std::span<const ImportColumn> columns) {
+    if (fault.field >= header.size() || !header[fault.field]) return std::string(kWholeRecord);
+    return std::string(columns[*header[fault.field]].name);
+}
+
+}  // namespace
+
+std::vector<std::string> ImportErrorLines(const std::vector<ImportError>& errors) {
+    std::vector<std::string> lines;
+    const std::size_t listed = std::min(errors.size(), kListedImportErrors);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const ImportError& e = errors[i];
+        lines.push_back(std::to_string(e.line) + ": " + e.column + ": " + e.reason);
+    }
+    if (errors.size() > listed)
+        lines.push_back("... and " + std::to_string(errors.size() - listed) + " more");
+    return lines;
+}
+
+namespace {
+
+// What each kind counts, and what names what an update adds.
+struct KindWords {
+    ImportKind kind;
+    std::string_view one, many;  // what is added
+    std::string_view added;      // "added", or "written" for rows
+    std::string_view key_one, key_many;
+};
+constexpr KindWords kKindWords[] = {
+    {ImportKind::kInventory, "card set", "card sets", "added", "new inventory code",
+     "new inventory codes"},
+    {ImportKind::kMaintenance, "maintenance row", "maintenance rows", "written", "empty row",
+     "empty rows"},
+    {ImportKind::kSpares, "spare part", "spare parts", "added", "new inventory code",
+     "new inventory codes"},
+};
+
+const KindWords& WordsOf(ImportKind kind) {
+    return *std::find_if(std::begin(kKindWords), std::end(kKindWords),
+                         [kind](const KindWords& w) { return w.kind == kind; });
+}
+
+std::string Verb(ImportTense tense, std::string_view done) {
+    return (tense == ImportTense::kWillBe ? "will be " : "") + std::string(done);
+}
+
+}  // namespace
+
+std::string ListedTexts(const std::vector<std::string>& texts) {
+    const std::size_t listed = std::min(texts.size(), kListedImportErrors);
+    std::string joined;
+    for (std::size_t i = 0; i < listed; ++i) joined += (i ? ", " : "") + texts[i];
+    if (texts.size() > listed) joined += " and " + std::to_string(texts.size() - listed) + " more";
+    return joined;
+}
+
+std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind kind,
+                                      ImportTense tense) {
+    std::vector<std::string> lines;
+    if (!summary.ok()) {
+        lines = ImportErrorLines(summary.errors);
+        lines.push_back(Counted(summary.errors.size(), "error", "errors") + "; nothing imported");
+        return lines;
+    }
+    const KindWords& words = WordsOf(kind);
+    lines.push_back(Counted(summary.records, "record", "records") + " read");
+    if (summary.mode == ImportMode::kAddOnly) {
+        lines.push_back(Counted(summary.added, words.one, words.many) + " " +
+                        Verb(tense, words.added));
+    } else {
+        lines.push_back(Counted(summary.added, words.one, words.many) + " " + Verb(tense, "added") +
+                        ", " + std::to_string(summary.updated) + " updated, " +
+                        std::to_string(summary.unchanged) + " unchanged");
+        if (!summary.added_keys.empty())
+            lines.push_back(Counted(summary.added_keys.size(), words.key_one, words.key_many) +
+                            " " +
+                            Verb(tense, kind == ImportKind::kMaintenance ? "filled" : "added") +
+                            ": " + ListedTexts(summary.added_keys));
+    }
+    if (!summary.areas_added.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& area : summary.areas_added) names.push_back(Cp1252ToUtf8(area));
+        lines.push_back(Counted(summary.areas_added.size(), "area", "areas") + " " +
+                        Verb(tense, "added") + ": " + ListedTexts(names));
+    }
+    return lines;
+}
+
+std::string ImportReasonText(ImportReason reason, std::initializer_list<std::string_view> values) {
+    const auto entry = std::find_if(std::begin(kReasonWords), std::end(kReasonWords),
+                                    [reason](const ReasonWords& w) { return w.reason == reason; });
+    std::string text;
+    auto value = values.begin();
+    for (const char c : entry->words) {
+        if (c == '%' && value != values.end())
+            text += *value++;
+        else
+            text += c;
+    }
+    return text;
+}
+
+std::string QuotedText(std::string_view data_text) {
+    // A line break would split the error's line: it is shown as \r or \n.
+    std::string quoted = "\"";
+    for (const char c : Cp1252ToUtf8(data_text)) {
+        if (c == '\r')
+            quoted += "\\r";
+        else if (c == '\n')
+            quoted += "\\n";
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string_view SeparatorName(char separator) {
+    for (const SeparatorWords& s : kSeparatorNames)
+        if (s.separator == separator) return s.name;
+    return "comma";
+}
+
+namespace {
+
+// The text an import reads: UTF-8 after any byte order mark, as `csv`
+// holds it or, from UTF-16, in `converted`.
+std::optional<std::string_view> ImportText(std::string_view csv,
+                                           std::unique_ptr<std::string>& converted) {
+    if (csv.starts_with(kUtf16LittleEndianMark) || csv.starts_with(kUtf16BigEndianMark)) {
+        std::optional<std::string> utf8 =
+            Utf16ToUtf8(csv.substr(2), csv.starts_with(kUtf16LittleEndianMark));
+        if (!utf8) return std::nullopt;
+        converted = std::make_unique<std::string>(std::move(*utf8));
+        return *converted;
+    }
+    if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
+    return csv;
+}
+
+}  // namespace
+
+char FoundSeparator(std::string_view csv) {
+    std::unique_ptr<std::string> converted;
+    const std::optional<std::string_view> text = ImportText(csv, converted);
+    return text ? FindCsvSeparator(*text) : ',';
+}
+
+ImportFileReader::ImportFileReader(std::string_view bytes, std::span<const ImportColumn> columns,
+                                   const ImportReading& reading)
+    : columns_(columns), texts_(columns.size()) {
+    facts_.named.assign(columns.size(), false);
+    const std::optional<std::string_view> utf8 = ImportText(bytes, utf8_);
+    if (!utf8) {
+        facts_.errors.push_back(
+            {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kNotUtf8)});
+        return;
+    }
+    csv_ = *utf8;
+    if (const std::optional<std::size_t> bad = FirstMalformedUtf8(csv_)) {
+        facts_.errors.push_back({LineAt(csv_, *bad), std::string(kWholeRecord),
+                                 ImportReasonText(ImportReason::kNotUtf8)});
+        return;
+    }
+    facts_.separator = reading.separator.value_or(FindCsvSeparator(csv_));
+    csv_reader_ = std::make_unique<CsvRecordReader>(csv_, facts_.separator);
+    if (csv_reader_->Next(fields_)) {
+        Header header = ReadHeader(fields_, csv_reader_->line(), columns, reading, facts_);
+        facts_.header_ok = header.ok;
+        header_columns_ = std::move(header.columns);
+        header_read_ = true;
+    } else if (!csv_reader_->fault()) {
+        facts_.errors.push_back(
+            {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kEmptyFile)});
+        csv_reader_.reset();
+        return;
+    }
+    if (facts_.header_ok) store_ = std::make_unique_for_overwrite<char[]>(csv_.size());
+}
+
+ImportFileReader::~ImportFileReader() = default;
+
+bool ImportFileReader::Next(RecordTexts& record) {
+    if (!csv_reader_) return false;
+    // After a header that is not sound the rest is read only for a fault
+    // of the CSV itself.
+    while (csv_reader_->Next(fields_)) {
+        if (!facts_.header_ok || BlankRecord(fields_)) continue;
+        record = {csv_reader_->line(), texts_, ReadRecord(csv_reader_->line())};
+        return true;
+    }
+    if (const std::optional<CsvFault>& fault = csv_reader_->fault())
+        facts_.errors.push_back({fault->line,
+                                 header_read_ ? FaultColumn(*fault, header_columns_, columns_)
+                                              : std::string(kWholeRecord),
+                                 fault->reason});
+    csv_reader_.reset();
+    return false;
+}
+
+// The texts of the record in `fields_` into `texts_`, by column of the
+// import's table; false when the record is not readable.
+bool ImportFileReader::ReadRecord(std::size_t line) {
+    std::fill(texts_.begin(), texts_.end(), std::string_view());
+    if (fields_.size() != header_columns_.size()) {
+        facts_.errors.push_back({line, std::string(kWholeRecord),
+                                 ImportReasonText(ImportReason::kFieldCount,
+                                                  {Counted(fields_.size(), "field", "fields"),
+                                                   std::to_string(header_columns_.size())})});
+        return false;
+    }
+    bool readable = true;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (!header_columns_[i]) continue;
+        const std::size_t column = *header_columns_[i];
+        if (!Store(fields_[i], texts_[column])) {
+            RefuseNotStorable(fields_[i], columns_[column], line, facts_.errors);
+            readable = false;
+        }
+    }
+    return readable;
+}
+
+// The Windows-1252 of a field into `text`: the field itself where its bytes
+// are the file's and ASCII, else written into the store; false when it
+// holds a character that cannot be stored.
+bool ImportFileReader::Store(std::string_view field, std::string_view& text) {
+    if (field.empty()) return true;
+    // A field the CSV reader unquoted lies in its own store, good only
+    // until it reads on.
+    const std::less_equal<const char*> not_after;
+    const bool in_file = not_after(csv_.data(), field.data()) &&
+                         not_after(field.data() + field.size(), csv_.data() + csv_.size());
+    if (in_file && AllAscii(field)) {
+        text = field;
+        return true;
+    }
+    char* const start = store_.get() + stored_;
+    const char* const end = WriteUtf8AsCp1252(field, start);
+    if (!end) return false;
+    text = std::string_view(start, static_cast<std::size_t>(end - start));
+    stored_ += text.size();
+    return true;
+}
+
+ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> columns,
+                          const ImportReading& reading) {
+    ImportFileReader reader(csv, columns, reading);
+    std::vector<ImportRecord> records;
+    for (RecordTexts record; reader.Next(record);)
+        records.push_back({record.line,
+                           std::vector<std::string>(record.texts.begin(), record.texts.end()),
+                           record.readable});
+    ImportFile file;
+    static_cast<ImportFileFacts&>(file) = reader.TakeFacts();
+    file.records = std::move(records);
+    return file;
+}
+
+bool CheckStoredText(const ImportRecord& record, std::size_t column,
+                     std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
+    std::vector<std::string_view> texts(record.texts.begin(), record.texts.end());
+    return CheckStoredText({record.line, texts, record.readable}, column, columns, errors);
+}
+
+bool CheckStoredText(const RecordTexts& record, std::size_t column,
+                     std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
+    const std::string_view text = record.texts[column];
+    const ImportColumn& c = columns[column];
+    const std::size_t before = errors.size();
+    if (c.width != 0 && text.size() > c.width)
+        errors.push_back({record.line, std::string(c.name),
+                          ImportReasonText(ImportReason::kTooLong, {std::to_string(text.size()),
+                                                                    std::to_string(c.width)})});
+    const auto control = std::find_if(
+        text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; });
+    if (control != text.end()) {
+        // CR LF, as a line break inside a cell may be written, is one line break.
+        const char shown =
+            text.substr(static_cast<std::size_t>(control - text.begin()), 2) == "\r\n" ? '\n'
+                                                                                       : *control;
+        const auto named = std::find_if(std::begin(kControlNames), std::end(kControlNames),
+                                        [&](const ControlName& n) { return n.character == shown; });
+        const std::string name =
+            named != std::end(kControlNames)
+                ? std::string(named->name)
+                : "the control character " + CodePointName(static_cast<unsigned char>(shown));
+        errors.push_back({record.line, std::string(c.name),
+                          ImportReasonText(ImportReason::kControlCharacter, {name})});
+    }
+    return errors.size() == before;
+}
+
+bool RequireText(const RecordTexts& record, std::size_t column,
+                 std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
+    if (!record.texts[column].empty()) return true;
+    errors.push_back(
+        {record.line, std::string(columns[column].name), ImportReasonText(ImportReason::kEmpty)});
+    return false;
+}
+
+CodeIndex::CodeIndex(std::vector<std::string_view> codes)
+    : codes_(std::move(codes)),
+      holders_(codes_.size(), Holder::kOnly),
+      // At most half full, so that a look-up seldom goes past a slot or two.
+      slots_(std::bit_ceil(2 * codes_.size() + 2)) {
+    for (std::size_t i = 0; i < codes_.size(); ++i) {
+        const Probed probed = Probe(codes_[i]);
+        Slot& slot = slots_[probed.at];
+        if (slot.entry == 0) {
+            slot = {probed.tag, static_cast<std::uint32_t>(i + 1)};
+            continue;
+        }
+        holders_[slot.entry - 1] = Holder::kFirstOfSeveral;
+        holders_[i] = Holder::kLater;
+    }
+}
+
+CodeIndex::Probed CodeIndex::Probe(std::string_view code) const {
+    const std::size_t hash = std::hash<std::string_view>{}(code);
+    const auto tag = static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.entry == 0 || (slot.tag == tag && codes_[slot.entry - 1] == code))
+            return {at, tag};
+    }
+}
+
+std::optional<std::size_t> CodeIndex::Find(std::string_view code) const {
+    const Slot& slot = slots_[Probe(code).at];
+    if (slot.entry == 0) return std::nullopt;
+    const std::size_t first = slot.entry - 1;
+    return holders_[first] == Holder::kOnly ? first : kSeveral;
+}
+
+std::optional<std::size_t> CodeIndex::Find(std::string_view code, std::size_t guess) const {
+    if (guess < codes_.size() && holders_[guess] == Holder::kOnly && codes_[guess] == code)
+        return guess;
+    return Find(code);
+}
+
+std::optional<ImportError> ImportCodes::Claim(std::string_view code, std::size_t line,
+                                              std::string_view column) {
+    if (InList(code))
+        return ImportError{line, std::string(column),
+                           ImportReasonText(ImportReason::kCodeInSet, {QuotedText(code)})};
+    return ClaimInFile(code, std::nullopt, line, column);
+}
+
+ImportError SeveralCardsError(std::string_view code, std::size_t line, std::string_view column,
+                              std::size_t count, const std::string& cards) {
+    return {line, std::string(column),
+            ImportReasonText(ImportReason::kCodeOnSeveralCards,
+                             {QuotedText(code), std::to_string(count), cards})};
+}
+
+std::optional<ImportError> ImportCodes::ClaimInFile(std::string_view code,
+                                                    std::optional<std::size_t> in_list,
+                                                    std::size_t line, std::string_view column) {
+    std::size_t& first = in_list && *in_list != kSeveral
+                             ? claimed_on_[*in_list]
+                             : in_file_.try_emplace(code, 0).first->second;
+    if (first == 0) {
+        first = line;
+        return std::nullopt;
+    }
+    return ImportError{
+        line, std::string(column),
+        ImportReasonText(ImportReason::kCodeInFile, {QuotedText(code), std::to_string(first)})};
+}
+
+void CheckRoom(std::size_t room, const std::vector<std::size_t>& lines, ImportReason reason,
+               std::vector<ImportError>& errors) {
+    if (lines.size() <= room) return;
+    errors.push_back({lines[room], std::string(kWholeRecord),
+                      ImportReasonText(reason, {std::to_string(kMaxListItems)})});
+}
+
+void TakeFileFacts(ImportFileReader& reader, ImportSummary& summary) {
+    for (RecordTexts rest; reader.Next(rest);) {
+    }
+    ImportFileFacts facts = reader.TakeFacts();
+    summary.errors.insert(summary.errors.begin(), std::make_move_iterator(facts.errors.begin()),
+                          std::make_move_iterator(facts.errors.end()));
+    summary.warnings = std::move(facts.warnings);
+    SortImportErrors(summary.errors);
+}
+
+void SortImportErrors(std::vector<ImportError>& errors) {
+    std::stable_sort(errors.begin(), errors.end(),
+                     [](const ImportError& a, const ImportError& b) { return a.line < b.line; });
+}
+
+}  // namespace zore

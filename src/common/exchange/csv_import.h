@@ -1,0 +1,481 @@
+// What both programs' CSV imports share: the kinds of card list, the errors
+// an import finds (each with the line where its record starts and the
+// column it is about) and the way they are listed.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/exchange/csv_format.h"
+#include "common/text/text_field.h"
+
+namespace zore {
+
+// The card lists that go out as CSV, and the ones that come in.
+enum class ExportKind { kInventory, kMaintenance, kRepairs, kSpares };
+enum class ImportKind { kInventory, kMaintenance, kSpares };
+
+// One fault of an import: `line` is the line where the record starts (the
+// header is line 1), `column` the header name or "-" for the record as a
+// whole (and for faults of the file itself).
+struct ImportError {
+    std::size_t line = 0;
+    std::string column;
+    std::string reason;  // UTF-8
+    friend bool operator==(const ImportError&, const ImportError&) = default;
+};
+
+// The most errors listed one by one; the rest are counted.
+inline constexpr std::size_t kListedImportErrors = 100;
+
+// "LINE: COLUMN: reason" per error, the first kListedImportErrors of them,
+// then "... and N more" when there are more.
+std::vector<std::string> ImportErrorLines(const std::vector<ImportError>& errors);
+
+// Whether an import changes existing cards: without, every record adds a
+// card (or fills a maintenance row); with, a record whose key names a card
+// changes that card's fields the file gives.
+enum class ImportMode { kAddOnly, kAddAndUpdate };
+
+// What an import found and would do (or did): the lines the user sees after
+// it, the same in zore-cli and in the programs' import dialogs.
+struct ImportSummary {
+    std::vector<ImportError> errors{};
+    std::vector<std::string> warnings{};  // UTF-8; they stop nothing
+    std::size_t records = 0;              // records read from the file
+    // Inventory card sets or spare cards added; maintenance rows filled.
+    std::size_t added = 0;
+    std::size_t updated = 0;    // cards or rows changed
+    std::size_t unchanged = 0;  // records naming a card as it is
+    ImportMode mode = ImportMode::kAddOnly;
+    // What names the cards or rows an update adds (UTF-8): a key a
+    // spreadsheet changed (00123 to 123) would otherwise add a card unseen.
+    std::vector<std::string> added_keys{};
+    std::vector<std::string> areas_added{};  // Windows-1252, as stored
+    bool ok() const { return errors.empty(); }
+};
+
+// Whether the summary tells what an import will do (before OK, --dry-run)
+// or what it did.
+enum class ImportTense { kWillBe, kDone };
+
+// The counts as lines of text (UTF-8), e.g. "12 records read", "12 card
+// sets added", "3 card sets added, 41 updated, 156 unchanged", "1 area
+// added: Boiler house" (or "will be added"); the error lines when not ok().
+std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind kind,
+                                      ImportTense tense = ImportTense::kDone);
+
+// --- What both imports share -------------------------------------------------
+
+// The faults an import reports, each with its words (UTF-8); a '%' in the
+// words stands for the next value given.
+enum class ImportReason {
+    kNotUtf8,
+    kEmptyFile,
+    kRepeatedColumn,
+    kMissingColumn,
+    kFieldCount,
+    kNotStorable,
+    kTooLong,
+    kEmpty,
+    kUnknownArea,
+    kCodeInSet,
+    kCodeInFile,
+    kNoRoomForCardSets,
+    kNoRoomForAreas,
+    kNoRoomForSpares,
+    kBadDate,
+    kNoCardSet,
+    kSeveralCardSets,
+    kNoCardSetWithCode,
+    kBadRow,
+    kNoEmptyRow,
+    kNothingToUpdate,
+    kControlCharacter,
+    kNotWholeNumber,
+    kYearNotHeld,
+    kCodeOnSeveralCards,
+    kNoCardSetWithThisCode,
+    kNotTheSetsArea,
+    kNotTheSetsItem,
+    kRowNotEmpty,
+    kRowInFile,
+};
+
+// The words of `reason` with `values` put in for its '%' marks, in order.
+std::string ImportReasonText(ImportReason reason,
+                             std::initializer_list<std::string_view> values = {});
+
+// A data text (Windows-1252) in double quotes, as the reasons quote it
+// (UTF-8), with its line breaks written \r and \n.
+std::string QuotedText(std::string_view data_text);
+
+// A column an import reads: its name in the header, the most characters it
+// holds (0: a column that names a card and is not stored), whether the
+// header must name it to add cards, whether it is part of the key that
+// names the card an update changes (the header must name it then), and
+// whether its text can change a card (not only check which card it is).
+struct ImportColumn {
+    std::string_view name;
+    std::size_t width = 0;
+    bool required = false;
+    bool key = false;
+    bool changes = true;
+};
+
+// The import columns of a card: one per field of its field table, in field
+// order, required where `required` (the fields its New dialog requires,
+// each with a `field`) names the field; field `key` is the key.
+template <class Card, std::size_t N, class Required, std::size_t R>
+constexpr std::array<ImportColumn, N> ImportColumnsOf(const TextField<Card> (&fields)[N],
+                                                      const Required (&required)[R],
+                                                      std::size_t key) {
+    std::array<ImportColumn, N> columns{};
+    for (std::size_t i = 0; i < N; ++i) {
+        columns[i] = {fields[i].name, fields[i].width, false, i == key, i != key};
+        for (const Required& r : required)
+            if (static_cast<std::size_t>(r.field) == i) columns[i].required = true;
+    }
+    return columns;
+}
+
+// One record of the file: the line it starts on and its texts in
+// Windows-1252, by column of the import's table ("" for a column the header
+// does not name). Not readable: its field count differs from the header's or
+// a text holds a character that cannot be stored; such a record has its
+// errors and is checked no further.
+struct ImportRecord {
+    std::size_t line = 0;
+    std::vector<std::string> texts;
+    bool readable = true;
+};
+
+// The same as the importers read it: the texts are views, into the CSV
+// bytes where the file holds them as they are stored, else into the
+// reader's store. An importer may point a text at a text of its own (a date
+// it converted).
+struct RecordTexts {
+    std::size_t line = 0;
+    std::span<std::string_view> texts;
+    bool readable = true;
+};
+
+// What reading a file found besides its records.
+struct ImportFileFacts {
+    std::vector<bool> named;  // by column: the header names it
+    std::vector<ImportError> errors;
+    std::vector<std::string> warnings;  // UTF-8
+    bool header_ok = false;             // records are read only after a sound header
+    char separator = ',';
+};
+
+struct ImportFile : ImportFileFacts {
+    std::vector<ImportRecord> records;
+};
+
+// How a file is read: whether it updates cards (then the header need name
+// only the key columns, and at least one column that changes a card), and
+// its separator when the user said it (otherwise it is found from the
+// header line).
+struct ImportReading {
+    ImportMode mode = ImportMode::kAddOnly;
+    std::optional<char> separator{};
+};
+
+// The separator as the user names it: "comma", "semicolon", "tab".
+std::string_view SeparatorName(char separator);
+
+// The separator an import of `csv` reads with when none is given.
+char FoundSeparator(std::string_view csv);
+
+// Reads CSV bytes for an import: UTF-8 with or without its byte order mark
+// (UTF-16 with one, as some spreadsheets save text, is read too), lines
+// ended by CR LF, LF or CR, fields separated by commas, semicolons or tabs,
+// the header first (the columns' names in any order, matched without regard
+// to case, blanks, '_' and '-'; other columns are named in one warning and
+// not read). Records whose fields are all empty are passed over. Each text
+// is converted to Windows-1252. Every fault found is listed.
+//
+// Record by record, copying no text the file holds as it is stored: the
+// CSV bytes must outlive the reader; a record's texts are good until the
+// next record is read, the bytes they refer to as long as the reader.
+class ImportFileReader {
+  public:
+    ImportFileReader(std::string_view csv, std::span<const ImportColumn> columns,
+                     const ImportReading& reading = {});
+    ImportFileReader(const ImportFileReader&) = delete;
+    ImportFileReader& operator=(const ImportFileReader&) = delete;
+    ~ImportFileReader();
+
+    // What the header says, and the faults found so far.
+    const ImportFileFacts& facts() const { return facts_; }
+    ImportFileFacts TakeFacts() { return std::move(facts_); }
+    // The next record that is not blank; false at the end of the file, at
+    // a fault of the CSV itself (then among the facts' errors) and after a
+    // header that is not sound.
+    bool Next(RecordTexts& record);
+
+  private:
+    bool Store(std::string_view field, std::string_view& text);
+    bool ReadRecord(std::size_t line);
+
+    std::span<const ImportColumn> columns_;
+    ImportFileFacts facts_;
+    std::unique_ptr<std::string> utf8_;  // the file as UTF-8, when it was not
+    std::string_view csv_;
+    std::unique_ptr<CsvRecordReader> csv_reader_;
+    std::vector<std::optional<std::size_t>> header_columns_;  // by field: its column
+    bool header_read_ = false;
+    std::vector<std::string_view> fields_, texts_;
+    // The texts that are not the file's bytes as they are (converted to
+    // Windows-1252, unquoted): as big as the file, which no text stored
+    // outgrows.
+    std::unique_ptr<char[]> store_;
+    std::size_t stored_ = 0;
+};
+
+// Every record of a file at once, its texts copied.
+ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> columns,
+                          const ImportReading& reading = {});
+
+// A set of the columns of an import's table (which has fewer than 64),
+// gone through in column order.
+class ColumnSet {
+  public:
+    static ColumnSet All(std::size_t count) {
+        ColumnSet all;
+        all.bits_ = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+        return all;
+    }
+    void Add(std::size_t column) { bits_ |= std::uint64_t{1} << column; }
+    bool Has(std::size_t column) const { return (bits_ >> column) & 1; }
+    bool empty() const { return bits_ == 0; }
+    template <class Each>
+    void ForEach(Each each) const {
+        for (std::uint64_t rest = bits_; rest != 0; rest &= rest - 1)
+            each(static_cast<std::size_t>(std::countr_zero(rest)));
+    }
+
+  private:
+    std::uint64_t bits_ = 0;
+};
+
+// Checks a text the import stores in `column`: it fits the column's width
+// and holds no control character (the listings are lines of text). Adds an
+// error for each fault; true when there was none.
+bool CheckStoredText(const RecordTexts& record, std::size_t column,
+                     std::span<const ImportColumn> columns, std::vector<ImportError>& errors);
+bool CheckStoredText(const ImportRecord& record, std::size_t column,
+                     std::span<const ImportColumn> columns, std::vector<ImportError>& errors);
+
+// Adds a kEmpty error for `column` of `record` when its text is empty;
+// true when it was not.
+bool RequireText(const RecordTexts& record, std::size_t column,
+                 std::span<const ImportColumn> columns, std::vector<ImportError>& errors);
+
+// RequireText for each field its New dialog requires, in the dialog's order.
+template <class Required, std::size_t R>
+void RequireTexts(const RecordTexts& record, const Required (&required)[R],
+                  std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
+    for (const Required& r : required) RequireText(record, r.field, columns, errors);
+}
+
+// A card holding the record's texts, field by field.
+template <class Card, std::size_t N>
+Card CardOfRecord(const TextField<Card> (&fields)[N], const RecordTexts& record) {
+    Card card;
+    for (std::size_t i = 0; i < N; ++i) card.*fields[i].member = record.texts[i];
+    return card;
+}
+
+// The columns the header names whose text in `record` differs from the
+// card's.
+template <class Card, std::size_t N>
+ColumnSet ChangedColumns(const TextField<Card> (&fields)[N], const RecordTexts& record,
+                         const std::vector<bool>& named, const Card& card) {
+    ColumnSet changed;
+    for (std::size_t i = 0; i < N; ++i)
+        if (named[i] && card.*fields[i].member != record.texts[i]) changed.Add(i);
+    return changed;
+}
+
+// One field of an existing card that an update changes; a plan holds them
+// card by card, in file order.
+struct FieldUpdate {
+    std::size_t position = 0;  // of the card in its list
+    std::size_t column = 0;    // in the card's field table
+    std::string text;          // Windows-1252
+};
+
+// Adds the changed columns of a record to `updates`.
+inline void AddFieldUpdates(std::size_t position, ColumnSet changed, const RecordTexts& record,
+                            std::vector<FieldUpdate>& updates) {
+    changed.ForEach([&](std::size_t column) {
+        updates.push_back({position, column, std::string(record.texts[column])});
+    });
+}
+
+// Calls `change(position, first, last)` once per card of `updates`, with
+// the range of its fields.
+template <class Change>
+void ForEachUpdatedCard(const std::vector<FieldUpdate>& updates, Change change) {
+    for (std::size_t i = 0; i < updates.size();) {
+        std::size_t end = i + 1;
+        while (end < updates.size() && updates[end].position == updates[i].position) ++end;
+        change(updates[i].position, updates.begin() + static_cast<std::ptrdiff_t>(i),
+               updates.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end;
+    }
+}
+
+// The checks of a new card's or a changed card's texts: each of `changed`
+// (columns) stored text checked, the required ones not empty. True when
+// nothing was found.
+template <class Required, std::size_t R>
+bool CheckChangedTexts(const RecordTexts& record, ColumnSet changed, const Required (&required)[R],
+                       std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
+    const std::size_t before = errors.size();
+    for (const Required& r : required)
+        if (changed.Has(r.field)) RequireText(record, r.field, columns, errors);
+    changed.ForEach([&](std::size_t column) { CheckStoredText(record, column, columns, errors); });
+    return errors.size() == before;
+}
+
+// The codes of a list of cards, found by their exact bytes: the position
+// of the card with a code, or a mark that several cards have it. A flat
+// table: built for a list of thousands of cards it makes no allocation per
+// card. The codes' bytes must outlive it.
+class CodeIndex {
+  public:
+    static constexpr std::size_t kSeveral = static_cast<std::size_t>(-1);
+    // The codes of the cards in list order.
+    explicit CodeIndex(std::vector<std::string_view> codes);
+    std::optional<std::size_t> Find(std::string_view code) const;
+    // The same, trying first whether the card at `guess` is the only one
+    // with the code: a file lists the cards in the set's order, as they
+    // were exported, and this costs no look-up then.
+    std::optional<std::size_t> Find(std::string_view code, std::size_t guess) const;
+
+  private:
+    // What the card at a position is: the one card with its code, the
+    // first of several, or one after the first.
+    enum class Holder : std::uint8_t { kOnly, kFirstOfSeveral, kLater };
+    // A slot names the first card of a code (its position + 1, 0 for a
+    // free slot) and holds bits of the code's hash, so that a look-up
+    // seldom compares codes that differ.
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::uint32_t entry = 0;
+    };
+    struct Probed {
+        std::size_t at;  // the code's slot, or the free slot where it would go
+        std::uint32_t tag;
+    };
+    Probed Probe(std::string_view code) const;
+    std::vector<std::string_view> codes_;
+    std::vector<Holder> holders_;
+    std::vector<Slot> slots_;
+};
+
+// The inventory codes a list holds, each with the position of its card
+// (or a mark that several cards have it), and those the file claimed so
+// far, each with its line: a code may not be taken twice. Codes are
+// compared as exact bytes. The list and the records claiming codes must
+// outlive it.
+class ImportCodes {
+  public:
+    template <class Cards, class Field>
+    ImportCodes(const Cards& cards, Field field)
+        : in_list_(CodesOf(cards, field)), claimed_on_(cards.size(), 0) {}
+    // The error of a code taken already, or nothing when it is free (and is
+    // now the file's).
+    std::optional<ImportError> Claim(std::string_view code, std::size_t line,
+                                     std::string_view column);
+    // The error of a code the file named before, or nothing (and it is now
+    // the file's); a code of the list is no fault here. `in_list` is what
+    // InList gave for the code.
+    std::optional<ImportError> ClaimInFile(std::string_view code,
+                                           std::optional<std::size_t> in_list, std::size_t line,
+                                           std::string_view column);
+    // The position of the list's card with this code; nothing when no card
+    // has it, kSeveral when more than one has. The card after the one found
+    // last is tried first.
+    std::optional<std::size_t> InList(std::string_view code) {
+        const std::optional<std::size_t> found = in_list_.Find(code, next_);
+        if (found && *found != kSeveral) next_ = *found + 1;
+        return found;
+    }
+    static constexpr std::size_t kSeveral = CodeIndex::kSeveral;
+
+  private:
+    template <class Cards, class Field>
+    static std::vector<std::string_view> CodesOf(const Cards& cards, Field field) {
+        std::vector<std::string_view> codes;
+        codes.reserve(cards.size());
+        for (const auto& card : cards) codes.push_back((card.*field).view());
+        return codes;
+    }
+
+    std::size_t next_ = 0;
+    CodeIndex in_list_;
+    // The line that claimed the code of each card of the list (0: none);
+    // the codes of no card, or of several, by code.
+    std::vector<std::size_t> claimed_on_;
+    std::unordered_map<std::string_view, std::size_t> in_file_;
+};
+
+// The positions of the cards of a list whose field is exactly `code`.
+template <class Cards, class Field>
+std::vector<std::size_t> PositionsWithCode(const Cards& cards, Field field, std::string_view code) {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if ((cards[i].*field).view() == code) positions.push_back(i);
+    return positions;
+}
+
+// The error of a key that names several cards of a set: `cards` describes
+// them (UTF-8).
+ImportError SeveralCardsError(std::string_view code, std::size_t line, std::string_view column,
+                              std::size_t count, const std::string& cards);
+
+// "N more" lists: the first kListedImportErrors texts joined by ", ", then
+// "and N more".
+std::string ListedTexts(const std::vector<std::string>& texts);
+
+// When the records on `lines` are more than the `room` a list has left: the
+// error `reason` (which names the list's limit) for the first that does not
+// fit, once for all of them.
+void CheckRoom(std::size_t room, const std::vector<std::size_t>& lines, ImportReason reason,
+               std::vector<ImportError>& errors);
+
+// Reads the records of `reader`, counting them in `summary` and handing
+// each readable one to `plan(record)`.
+template <class Plan>
+void PlanRecords(ImportFileReader& reader, ImportSummary& summary, Plan plan) {
+    for (RecordTexts record; reader.Next(record);) {
+        ++summary.records;
+        if (record.readable) plan(record);
+    }
+}
+
+// Reads what is left of the file (for a fault of the CSV after a header
+// that is not sound) and puts its warnings and its errors in `summary`, the
+// errors before those the import found, then all of them by line.
+void TakeFileFacts(ImportFileReader& reader, ImportSummary& summary);
+
+// Orders the errors by line, keeping the order of those of one line.
+void SortImportErrors(std::vector<ImportError>& errors);
+
+}  // namespace zore
