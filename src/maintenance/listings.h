@@ -211,7 +211,7 @@ std::vector<AreaRows> DueRowsByArea(const DataSet& data, DayNumber today, int da
 // The jobs-to-do text of each area with a due job, exactly as that area's
 // own listing, one after the other; empty when no area has one.
 std::string AllAreasToDoText(const DataSet& data, DayNumber today, int days_ahead);
-// The same, made in parts on several threads and handed to `sink` whole.
+// The same, made in one pass over the cards and handed to `sink` in chunks.
 void WriteAllAreasToDo(const DataSet& data, DayNumber today, int days_ahead, ByteSink& sink);
 
 // Prints AllAreasToDoText or stores it as a report file of the jobs to do.
