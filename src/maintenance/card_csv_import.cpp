@@ -153,14 +153,14 @@ enum MaintenanceImportColumn : std::size_t { kMiArea, kMiItem, kMiCode, kMiRow, 
 
 constexpr std::array<ImportColumn, kMiFirstField + kRowFieldCount> MaintenanceImportColumns() {
     std::array<ImportColumn, kMiFirstField + kRowFieldCount> columns{{
-        {kInventoryFields[kInvArea].name, 0, true, false, false},
-        {kInventoryFields[kInvItem].name, 0, true, false, false},
-        {kInventoryFields[kInvCode].name, 0, false, true, false},
-        {"row", 0, false, false, false},
+        {.name = kInventoryFields[kInvArea].name, .required = true, .changes = false},
+        {.name = kInventoryFields[kInvItem].name, .required = true, .changes = false},
+        {.name = kInventoryFields[kInvCode].name, .key = true, .changes = false},
+        {.name = "row", .changes = false},
     }};
     for (std::size_t f = 0; f < kRowFieldCount; ++f)
-        columns[kMiFirstField + f] = {kMaintenanceActionFields[f].name,
-                                      kMaintenanceActionFields[f].width, false, false, true};
+        columns[kMiFirstField + f] = {.name = kMaintenanceActionFields[f].name,
+                                      .width = kMaintenanceActionFields[f].width};
     return columns;
 }
 constexpr auto kMaintenanceColumns = MaintenanceImportColumns();

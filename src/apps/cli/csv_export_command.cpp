@@ -27,18 +27,31 @@ namespace {
 // The maintenance files of a set, by their place in the load report.
 enum SetFile : std::size_t { kZo1, kZo2, kZo3, kZo4 };
 
+// The maintenance files a list comes from, by SetFile: the areas and
+// inventory cards, and the card file of the rows; spare parts read the .sps
+// too.
+struct SetFilesRead {
+    bool zo1 = true;
+    bool zo2 = true;
+    bool zo3 = false;
+    bool zo4 = false;
+
+    bool Reads(std::size_t file) const {
+        const bool read[] = {zo1, zo2, zo3, zo4};
+        return file < std::size(read) && read[file];
+    }
+};
+
 struct ExportKindName {
     std::string_view name;
     ExportKind kind;
-    // The maintenance files the list comes from: the areas and inventory
-    // cards, and the card file of the rows; spare parts read the .sps too.
-    std::array<bool, 4> reads;
+    SetFilesRead reads;
 };
 constexpr ExportKindName kExportKinds[] = {
-    {"inventory", ExportKind::kInventory, {true, true, false, false}},
-    {"maintenance", ExportKind::kMaintenance, {true, true, true, false}},
-    {"repairs", ExportKind::kRepairs, {true, true, false, true}},
-    {"spares", ExportKind::kSpares, {true, true, false, false}},
+    {.name = "inventory", .kind = ExportKind::kInventory, .reads = {}},
+    {.name = "maintenance", .kind = ExportKind::kMaintenance, .reads = {.zo3 = true}},
+    {.name = "repairs", .kind = ExportKind::kRepairs, .reads = {.zo4 = true}},
+    {.name = "spares", .kind = ExportKind::kSpares, .reads = {}},
 };
 
 struct ExportOptions {
@@ -64,8 +77,8 @@ LoadReport ReportOfKind(const LoadedSet& set, const ExportKindName& kind) {
     LoadReport report = set.maintenance_report;
     if (report.not_read) return report;
     std::vector<FileReadResult> files;
-    for (std::size_t i = 0; i < report.files.size() && i < kind.reads.size(); ++i)
-        if (kind.reads[i]) files.push_back(report.files[i]);
+    for (std::size_t i = 0; i < report.files.size(); ++i)
+        if (kind.reads.Reads(i)) files.push_back(report.files[i]);
     report.files = std::move(files);
     return report;
 }
