@@ -85,44 +85,25 @@ AddResult DataSet::AddCardSet(InventoryCard inventory, MaintenanceCard maintenan
 }
 
 bool DataSet::ReplaceInventoryCard(std::ptrdiff_t row, InventoryCard card) {
-    if (!RowValid(row)) return false;
-    inventory_[static_cast<std::size_t>(row)] = std::move(card);
-    set_changed_flag(true);
-    Touch();
-    return true;
+    return ChangeRow(row, [&](std::size_t i) { inventory_[i] = std::move(card); });
 }
 
 bool DataSet::ReplaceMaintenanceCard(std::ptrdiff_t row, MaintenanceCard card) {
-    if (!RowValid(row)) return false;
-    maintenance_[static_cast<std::size_t>(row)] = std::move(card);
-    set_changed_flag(true);
-    Touch();
-    return true;
+    return ChangeRow(row, [&](std::size_t i) { maintenance_[i] = std::move(card); });
 }
 
 bool DataSet::ReplaceRepairCard(std::ptrdiff_t row, RepairCard card) {
-    if (!RowValid(row)) return false;
-    repairs_[static_cast<std::size_t>(row)] = std::move(card);
-    set_changed_flag(true);
-    Touch();
-    return true;
+    return ChangeRow(row, [&](std::size_t i) { repairs_[i] = std::move(card); });
 }
 
 bool DataSet::SetInventoryField(std::ptrdiff_t row, FieldText InventoryCard::*field,
                                 std::string_view text) {
-    if (!RowValid(row)) return false;
-    inventory_[static_cast<std::size_t>(row)].*field = text;
-    set_changed_flag(true);
-    Touch();
-    return true;
+    return ChangeRow(row, [&](std::size_t i) { inventory_[i].*field = text; });
 }
 
 bool DataSet::SetMaintenanceRow(std::ptrdiff_t row, std::size_t k, MaintenanceAction action) {
-    if (!RowValid(row) || k >= kCardRows) return false;
-    maintenance_[static_cast<std::size_t>(row)].rows[k] = std::move(action);
-    set_changed_flag(true);
-    Touch();
-    return true;
+    if (k >= kCardRows) return false;
+    return ChangeRow(row, [&](std::size_t i) { maintenance_[i].rows[k] = std::move(action); });
 }
 
 bool DataSet::DeleteCardSet(std::ptrdiff_t row) {

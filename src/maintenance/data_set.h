@@ -139,6 +139,16 @@ class DataSet : public SharedDataSet {
   private:
     bool PadCardLists();
     bool RowValid(std::ptrdiff_t row) const;
+    // Applies `change` to card set `row` and marks the set changed; false,
+    // nothing changed, when there is no such card set.
+    template <class Change>
+    bool ChangeRow(std::ptrdiff_t row, Change change) {
+        if (!RowValid(row)) return false;
+        change(static_cast<std::size_t>(row));
+        set_changed_flag(true);
+        Touch();
+        return true;
+    }
     // Gives every card set without one an identity.
     void NumberCardSets();
     // The card sets now, for the history; numbered beforehand.

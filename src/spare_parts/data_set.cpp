@@ -36,20 +36,12 @@ AddResult DataSet::AddSparePart(SparePartCard card) {
 }
 
 bool DataSet::ReplaceSparePart(std::ptrdiff_t row, SparePartCard card) {
-    if (!RowValid(row)) return false;
-    spare_parts_[static_cast<std::size_t>(row)] = std::move(card);
-    set_changed_flag(true);
-    Touch();
-    return true;
+    return ChangeRow(row, [&](SparePartCard& part) { part = std::move(card); });
 }
 
 bool DataSet::SetSparePartField(std::ptrdiff_t row, FieldText SparePartCard::*field,
                                 std::string_view text) {
-    if (!RowValid(row)) return false;
-    spare_parts_[static_cast<std::size_t>(row)].*field = text;
-    set_changed_flag(true);
-    Touch();
-    return true;
+    return ChangeRow(row, [&](SparePartCard& part) { part.*field = text; });
 }
 
 bool DataSet::DeleteSparePart(std::ptrdiff_t row) {

@@ -69,6 +69,16 @@ class DataSet : public SharedDataSet {
     bool RowValid(std::ptrdiff_t row) const {
         return row >= 0 && static_cast<std::size_t>(row) < spare_parts_.size();
     }
+    // Applies `change` to spare card `row` and marks the set changed; false,
+    // nothing changed, when there is no such card.
+    template <class Change>
+    bool ChangeRow(std::ptrdiff_t row, Change change) {
+        if (!RowValid(row)) return false;
+        change(spare_parts_[static_cast<std::size_t>(row)]);
+        set_changed_flag(true);
+        Touch();
+        return true;
+    }
 
     StreamList<SparePartCard> spare_parts_{kSpareListLimit, kSpareListDelta};
 };

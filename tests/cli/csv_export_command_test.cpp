@@ -22,9 +22,6 @@ using test::RunCli;
 using test::TempDir;
 using test::WriteFileBytes;
 
-const std::string kExamples = std::string(ZORE_SOURCE_DIR) + "/examples/plant";
-const char* const kExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps"};
-
 // The first line of each kind's output.
 std::string HeaderOf(const std::string& kind) {
     if (kind == "inventory") return "area,item,inventory_code,serial_no,";
@@ -35,9 +32,7 @@ std::string HeaderOf(const std::string& kind) {
 
 // The sample set copied into a scratch directory as plant.*.
 struct SampleSet {
-    SampleSet() {
-        for (const char* ext : kExtensions) fs::copy_file(kExamples + ext, dir.File("plant") + ext);
-    }
+    SampleSet() { test::CopySampleSet(dir); }
     // Cuts the end off a file of the set.
     void Damage(const std::string& ext) const {
         const std::string bytes = ReadFileBytes(dir.File("plant" + ext));

@@ -28,8 +28,8 @@ using test::RunCli;
 using test::TempDir;
 using test::WriteFileBytes;
 
-const std::string kExamples = std::string(ZORE_SOURCE_DIR) + "/examples/plant";
-const char* const kExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps"};
+const std::string kExamples = test::SamplePath();
+constexpr const auto& kExtensions = test::kSampleExtensions;
 
 // Every byte value once, as one text of the files.
 std::string AllBytes() {

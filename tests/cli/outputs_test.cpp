@@ -29,16 +29,13 @@ using test::RunCli;
 using test::TempDir;
 using test::WriteFileBytes;
 
-const std::string kExamples = std::string(ZORE_SOURCE_DIR) + "/examples/plant";
-const char* const kExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps"};
+constexpr const auto& kExtensions = test::kSampleExtensions;
 const std::string kToday = "2026-12-17";
 
 // The sample set copied into a scratch directory as plant.*.
 class CliOutputTest : public ::testing::Test {
   protected:
-    CliOutputTest() {
-        for (const char* ext : kExtensions) fs::copy_file(kExamples + ext, dir.File("plant") + ext);
-    }
+    CliOutputTest() { test::CopySampleSet(dir); }
     std::vector<std::string> Todo(const std::string& output) const {
         return {"report", "todo", "--area", "Process", "--today", kToday, "--output", output, set};
     }

@@ -59,13 +59,11 @@ void ExpectRoundTrip(const std::string& set, const std::string& mask) {
 
 TEST(RoundTripTest, TheSampleSetComesBackByteForByte) {
     TempDir dir;
-    for (const char* ext : {".zo1", ".zo2", ".zo3", ".zo4", ".sps"})
-        fs::copy_file(fs::path(ZORE_SOURCE_DIR) / "examples" / (std::string("plant") + ext),
-                      dir.File(std::string("plant") + ext));
+    const std::string set = test::CopySampleSet(dir);
     maint::DataSet sample;
-    ASSERT_TRUE(sample.Load(dir.File("plant.zo1")).ok());
+    ASSERT_TRUE(sample.Load(set).ok());
     ASSERT_GT(sample.card_set_count(), 0u);
-    ExpectRoundTrip(dir.File("plant.zo1"), sample.date_mask());
+    ExpectRoundTrip(set, sample.date_mask());
 }
 
 // Texts of every storable character but the control characters (which an

@@ -33,7 +33,7 @@ using test::RunCli;
 using test::TempDir;
 using test::WriteFileBytes;
 
-const std::string kExamples = std::string(ZORE_SOURCE_DIR) + "/examples/plant";
+const std::string kExamples = test::SamplePath();
 const std::string kHeader = std::string(maint::kHistoryHeader) + "\n";
 const std::string kTargetLine = "2026-01-02 08:00,zore,ann,added,Office,Old,,,,\n";
 

@@ -20,6 +20,16 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::string SamplePath() {
+    return std::string(ZORE_SOURCE_DIR) + "/examples/plant";
+}
+
+std::string CopySampleSet(const TempDir& dir) {
+    for (const char* ext : kSampleExtensions)
+        std::filesystem::copy_file(SamplePath() + ext, dir.File("plant") + ext);
+    return dir.File("plant.zo1");
+}
+
 std::vector<std::string> TempDir::FileNames() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path_))

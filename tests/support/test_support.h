@@ -43,6 +43,13 @@ class ScopedUmask {
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// The sample data set of the source tree (examples/plant.*): its path
+// without extension, and the extensions of its files.
+std::string SamplePath();
+inline constexpr const char* kSampleExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps"};
+// Copies the sample data set into `dir` as plant.*; the path of its .zo1.
+std::string CopySampleSet(const TempDir& dir);
+
 // The lock file zore leaves while ann has a data set open on another
 // computer: zore-cli refuses to change the set ("is open in zore by ann on
 // another-computer.example").

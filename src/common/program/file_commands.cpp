@@ -81,44 +81,37 @@ std::string DataSetName(const DataSetFile& file) {
 }
 
 Message SavingFileMessage(const std::string& path, MessageIcon icon) {
-    Message m;
-    m.text = "Saving file " + path;
-    m.caption = "Just to let you know";
-    m.icon = icon;
-    m.buttons = MessageButtons::kYesNo;
-    return m;
+    return {.text = "Saving file " + path,
+            .caption = "Just to let you know",
+            .icon = icon,
+            .buttons = MessageButtons::kYesNo};
 }
 
 // Both are warnings as the overwrite question is: it too is about to
 // replace a file.
 Message LockHeldMessage(std::string_view holder) {
-    Message m;
-    m.text = std::string(holder) + "  Open it anyway?";
-    m.caption = "Warning";
-    m.icon = MessageIcon::kExclamation;
-    m.buttons = MessageButtons::kYesNo;
-    m.default_button = kIdNo;
-    return m;
+    return {.text = std::string(holder) + "  Open it anyway?",
+            .caption = "Warning",
+            .icon = MessageIcon::kExclamation,
+            .buttons = MessageButtons::kYesNo,
+            .default_button = kIdNo};
 }
 
 Message ChangedOnDiskMessage(std::string_view file) {
-    Message m;
-    m.text = std::string(file) +
-             " was changed by another program after you opened it.  Replace it with your version?";
-    m.caption = "Warning";
-    m.icon = MessageIcon::kExclamation;
-    m.buttons = MessageButtons::kReplaceSaveAsCancel;
-    m.default_button = kIdCancel;
-    return m;
+    return {.text = std::string(file) +
+                    " was changed by another program after you opened it.  "
+                    "Replace it with your version?",
+            .caption = "Warning",
+            .icon = MessageIcon::kExclamation,
+            .buttons = MessageButtons::kReplaceSaveAsCancel,
+            .default_button = kIdCancel};
 }
 
 Message RecentDataSetMissingMessage(std::string_view path) {
-    Message m;
-    m.text =
-        std::string(path) + " cannot be found.  It is removed from the list of recent data sets.";
-    m.caption = "Error";
-    m.icon = MessageIcon::kExclamation;
-    return m;
+    return {.text = std::string(path) +
+                    " cannot be found.  It is removed from the list of recent data sets.",
+            .caption = "Error",
+            .icon = MessageIcon::kExclamation};
 }
 
 }  // namespace zore

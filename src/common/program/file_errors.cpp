@@ -80,13 +80,10 @@ Message ReadErrorMessage(const std::string& path, const StreamError& error) {
 }
 
 Message HistoryErrorMessage(const SaveOutcome& outcome) {
-    Message m;
-    m.text = std::string(kHistoryNotWritten) + "\n" +
-             DescribeFileProblem(outcome.append_path, outcome.append_error);
-    m.caption = "Error";
-    m.icon = MessageIcon::kExclamation;
-    m.buttons = MessageButtons::kOk;
-    return m;
+    return {.text = std::string(kHistoryNotWritten) + "\n" +
+                    DescribeFileProblem(outcome.append_path, outcome.append_error),
+            .caption = "Error",
+            .icon = MessageIcon::kExclamation};
 }
 
 }  // namespace zore
