@@ -487,26 +487,6 @@ bool ImportFileReader::Store(std::string_view field, std::string_view& text) {
     return true;
 }
 
-ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> columns,
-                          const ImportReading& reading) {
-    ImportFileReader reader(csv, columns, reading);
-    std::vector<ImportRecord> records;
-    for (RecordTexts record; reader.Next(record);)
-        records.push_back({record.line,
-                           std::vector<std::string>(record.texts.begin(), record.texts.end()),
-                           record.readable});
-    ImportFile file;
-    static_cast<ImportFileFacts&>(file) = reader.TakeFacts();
-    file.records = std::move(records);
-    return file;
-}
-
-bool CheckStoredText(const ImportRecord& record, std::size_t column,
-                     std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
-    std::vector<std::string_view> texts(record.texts.begin(), record.texts.end());
-    return CheckStoredText({record.line, texts, record.readable}, column, columns, errors);
-}
-
 bool CheckStoredText(const RecordTexts& record, std::size_t column,
                      std::span<const ImportColumn> columns, std::vector<ImportError>& errors) {
     const std::string_view text = record.texts[column];

@@ -144,28 +144,22 @@ constexpr std::array<ImportColumn, N> ImportColumnsOf(const TextField<Card> (&fi
                                                       std::size_t key) {
     std::array<ImportColumn, N> columns{};
     for (std::size_t i = 0; i < N; ++i) {
-        columns[i] = {fields[i].name, fields[i].width, false, i == key, i != key};
+        columns[i] = {
+            .name = fields[i].name, .width = fields[i].width, .key = i == key, .changes = i != key};
         for (const Required& r : required)
             if (static_cast<std::size_t>(r.field) == i) columns[i].required = true;
     }
     return columns;
 }
 
-// One record of the file: the line it starts on and its texts in
-// Windows-1252, by column of the import's table ("" for a column the header
-// does not name). Not readable: its field count differs from the header's or
-// a text holds a character that cannot be stored; such a record has its
+// One record of the file as the importers read it: the line it starts on
+// and its texts in Windows-1252, by column of the import's table ("" for a
+// column the header does not name). The texts are views, into the CSV bytes
+// where the file holds them as they are stored, else into the reader's
+// store; an importer may point a text at a text of its own (a date it
+// converted). Not readable: its field count differs from the header's or a
+// text holds a character that cannot be stored; such a record has its
 // errors and is checked no further.
-struct ImportRecord {
-    std::size_t line = 0;
-    std::vector<std::string> texts;
-    bool readable = true;
-};
-
-// The same as the importers read it: the texts are views, into the CSV
-// bytes where the file holds them as they are stored, else into the
-// reader's store. An importer may point a text at a text of its own (a date
-// it converted).
 struct RecordTexts {
     std::size_t line = 0;
     std::span<std::string_view> texts;
@@ -179,10 +173,6 @@ struct ImportFileFacts {
     std::vector<std::string> warnings;  // UTF-8
     bool header_ok = false;             // records are read only after a sound header
     char separator = ',';
-};
-
-struct ImportFile : ImportFileFacts {
-    std::vector<ImportRecord> records;
 };
 
 // How a file is read: whether it updates cards (then the header need name
@@ -246,10 +236,6 @@ class ImportFileReader {
     std::size_t stored_ = 0;
 };
 
-// Every record of a file at once, its texts copied.
-ImportFile ReadImportFile(std::string_view csv, std::span<const ImportColumn> columns,
-                          const ImportReading& reading = {});
-
 // A set of the columns of an import's table (which has fewer than 64),
 // gone through in column order.
 class ColumnSet {
@@ -276,8 +262,6 @@ class ColumnSet {
 // and holds no control character (the listings are lines of text). Adds an
 // error for each fault; true when there was none.
 bool CheckStoredText(const RecordTexts& record, std::size_t column,
-                     std::span<const ImportColumn> columns, std::vector<ImportError>& errors);
-bool CheckStoredText(const ImportRecord& record, std::size_t column,
                      std::span<const ImportColumn> columns, std::vector<ImportError>& errors);
 
 // Adds a kEmpty error for `column` of `record` when its text is empty;
