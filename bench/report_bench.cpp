@@ -9,6 +9,8 @@
 //   BM_DowntimePlainWrite the same CSV bytes, made beforehand, written
 //   BM_TodoAllAreas       `report todo --all-areas` of a set whose every
 //                         maintenance row is due, over seven areas, written
+//   BM_TodoAllAreasMade   the same listing made and dropped: the part of
+//                         BM_TodoAllAreas that is not the file system's
 //   BM_TodoPlainWrite     the same listing bytes, made beforehand, written
 //
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only and
@@ -199,6 +201,15 @@ void BM_TodoAllAreas(benchmark::State& state) {
         if (!WriteOutputStream(TodoPath(), write).ok()) state.SkipWithError("cannot write");
 }
 BENCHMARK(BM_TodoAllAreas)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
+
+void BM_TodoAllAreasMade(benchmark::State& state) {
+    struct Dropped final : ByteSink {
+        void Append(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+    } sink;
+    for (auto _ : state)
+        maint::WriteAllAreasToDo(LoadedDueSet(), kToday, maint::kDefaultDaysAhead, sink);
+}
+BENCHMARK(BM_TodoAllAreasMade)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
 
 void BM_TodoPlainWrite(benchmark::State& state) {
     const std::string bytes =

@@ -382,7 +382,10 @@ void WriteAllAreasToDo(const DataSet& data, DayNumber today, int days_ahead, Byt
     const std::vector<AreaRows> due = KeptRows(
         CardsByArea(data), [&](std::uint32_t i) { return i < count && start[i + 1] > start[i]; });
     const std::string date = DayNumberToText(data.date_mask(), today);
-    ChunkBuffer out(sink);
+    // The lines are held whole already: larger chunks mean fewer calls to
+    // write(2), which cost more than the memory they would save.
+    constexpr std::size_t kChunk = 1024 * 1024;
+    ChunkBuffer out(sink, kChunk);
     std::string heading;
     for (const AreaRows& area : due) {
         heading.clear();

@@ -41,9 +41,10 @@ class ChunkBuffer {
   public:
     static constexpr std::size_t kChunkBytes = 64 * 1024;
 
-    // Room for the record that crosses the chunk's end.
-    explicit ChunkBuffer(ByteSink& sink)
-        : sink_(sink), bytes_(kChunkBytes + kChunkBytes / 4, '\0') {}
+    // Room for the record that crosses the chunk's end. A writer that holds
+    // its whole output anyway may pass larger chunks.
+    explicit ChunkBuffer(ByteSink& sink, std::size_t chunk_bytes = kChunkBytes)
+        : sink_(sink), chunk_bytes_(chunk_bytes), bytes_(chunk_bytes + chunk_bytes / 4, '\0') {}
     ChunkBuffer(const ChunkBuffer&) = delete;
     ChunkBuffer& operator=(const ChunkBuffer&) = delete;
 
@@ -61,7 +62,7 @@ class ChunkBuffer {
     }
     // Called after each record: passes the buffer on once it holds a chunk.
     void RecordDone() {
-        if (used_ >= kChunkBytes) Flush();
+        if (used_ >= chunk_bytes_) Flush();
     }
     // Passes on what the buffer holds; called once at the end.
     void Flush() {
@@ -72,6 +73,7 @@ class ChunkBuffer {
 
   private:
     ByteSink& sink_;
+    std::size_t chunk_bytes_;
     std::string bytes_;
     std::size_t used_ = 0;
 };
