@@ -154,10 +154,11 @@ class DataSet : public SharedDataSet {
     // The card sets now, for the history; numbered beforehand.
     CardSetsNow CardSets() const;
     // What a save of the set to data_set_path appends to its history at
-    // `path`, with the history `carried` from another set; a history the
-    // save makes anew is added to `files`.
-    std::optional<FileAppend> HistoryAppend(const std::string& path, const std::string& carried,
-                                            std::vector<FileToWrite>& files) const;
+    // `path`, with the history `carried` from another set. A history the
+    // save makes anew is made by the append too: the history is only ever
+    // appended to, never replaced or removed by a save.
+    std::optional<FileAppend> HistoryAppend(const std::string& path,
+                                            const std::string& carried) const;
 
     StreamList<MaintenanceCard> maintenance_{kCardListLimit, kCardListDelta};
     StreamList<RepairCard> repairs_{kCardListLimit, kCardListDelta};

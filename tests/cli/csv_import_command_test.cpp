@@ -315,15 +315,17 @@ TEST_F(ImportCommandTest, ASetThatDidNotReadCleanlyIsNotWritten) {
     EXPECT_EQ(Files(), before);
 }
 
-TEST_F(ImportCommandTest, TheSetIsSavedWhenItsHistoryCannotBeWritten) {
+// A history that is no file is an error of the set: nothing is imported.
+TEST_F(ImportCommandTest, NothingIsImportedWhenTheHistoryIsNoFile) {
     std::filesystem::create_directory(maint::HistoryPath(path));
     const CliResult r = Import("inventory", kInventoryCsv, path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "2 records read\n2 card sets added\n");
-    EXPECT_NE(r.err.find("the data set was saved, but its history could not be written"),
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(maint::HistoryPath(path) + " is not a regular file (a directory)"),
               std::string::npos)
         << r.err;
-    EXPECT_EQ(Loaded(path).card_set_count(), 3u);
+    std::filesystem::remove(maint::HistoryPath(path));
+    EXPECT_EQ(Loaded(path).card_set_count(), 1u);
 }
 
 TEST_F(ImportCommandTest, UsageErrors) {

@@ -78,7 +78,10 @@ LoadReport ReportOfKind(const LoadedSet& set, const ExportKindName& kind) {
     if (report.not_read) return report;
     std::vector<FileReadResult> files;
     for (std::size_t i = 0; i < report.files.size(); ++i)
-        if (kind.reads.Reads(i)) files.push_back(report.files[i]);
+        // Something else than a file at a name of the set is an error for
+        // every list.
+        if (kind.reads.Reads(i) || report.files[i].error.status == StreamStatus::kNotRegularFile)
+            files.push_back(report.files[i]);
     report.files = std::move(files);
     return report;
 }

@@ -252,6 +252,12 @@ bool ProgramBase::LockDataSet(const std::string& path) {
         port_.ShowMessage(ReadErrorMessage(lock_path, KeptFileStreamError(next.found().error)));
         return false;
     }
+    // Without its lock the set is open to another program's save.
+    if (outcome == SetLock::Outcome::kNotWritten) {
+        port_.ShowMessage(ReadErrorMessage(
+            lock_path, {StreamStatus::kOpenFailed, next.write_error().value(), std::nullopt}));
+        return false;
+    }
     if (LockRefused(outcome) && port_.ShowMessage(LockHeldMessage(next.Refusal(path))) != kIdYes)
         return false;
     lock_ = std::move(next);
