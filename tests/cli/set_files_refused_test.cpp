@@ -334,6 +334,43 @@ TEST_F(PlantedByAnotherUser, ARecordNamingAnotherUsersFileIsNotObeyed) {
     EXPECT_EQ(Snapshot(shared), before);
 }
 
+// What nobody puts at a free name of root's set in the shared folder: every
+// subcommand of root's refuses, naming it, and nothing is written there or
+// through it.
+TEST_F(PlantedByAnotherUser, WhatIsNoFileAtANameOfTheSetStopsEverySubcommand) {
+    const std::string secret = dir.File("secret");
+    WriteFileBytes(secret, "root's secret\n");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string planted;
+        std::string command;  // run as nobody, in the shared folder
+    } cases[] = {
+        {"a directory at the history", "plant.zoh", "mkdir plant.zoh"},
+        {"a FIFO at the history", "plant.zoh", "mkfifo plant.zoh"},
+        {"a link to root's secret at the history", "plant.zoh", "ln -s " + secret + " plant.zoh"},
+        {"a directory at the lock", "plant.zo1.lock", "mkdir plant.zo1.lock"},
+    };
+    test::HangGuard guard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string at = (shared / c.planted).string();
+        ASSERT_TRUE(AsNobody("cd " + shared.string() + " && " + c.command));
+        const auto before = Snapshot(shared);
+        for (const auto& args : EveryCommand(path, (shared / "copy.zo1").string())) {
+            if (c.planted.ends_with(".lock") && args[0] != "done")
+                continue;  // only a command that writes the set takes its lock
+            SCOPED_TRACE(args[0]);
+            const CliResult r = RunCli(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE((r.out + r.err).find(at), std::string::npos) << r.out << r.err;
+            EXPECT_EQ(Snapshot(shared), before);
+        }
+        EXPECT_EQ(ReadFileBytes(secret), "root's secret\n");
+        ASSERT_TRUE(AsNobody("rm -rf " + at));
+    }
+}
+
 // nobody links plant.zo2 to root's secret; root opens the set (the .zo2
 // reads as damaged) and saves: the save is refused at the link, and no
 // copy of the secret is made in the shared folder.
