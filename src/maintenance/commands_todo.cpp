@@ -88,7 +88,7 @@ void MaintenanceProgram::DisplayAllAreas() {
     listing_.listing_area.clear();
     listing_.all_areas = true;
     listing_.days_ahead = DaysAhead();
-    port_.OpenReportWindows();
+    OpenListingWindows();
 }
 
 void MaintenanceProgram::PrintOrFileAll(ReportTarget target) {

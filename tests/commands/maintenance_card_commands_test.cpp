@@ -125,6 +125,7 @@ TEST_F(MaintCardCommands, NewWithoutAreasAndWhileAListingIsShownIsRefused) {
     for (const auto& area : std::vector<std::string>(data().areas().names.texts.items()))
         data().DeleteArea(area);
     program.Reports().HeaderClosed();
+    program.Reports().BodyClosed();
     Forget();
     Run(kCmdInventoryNew);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{39});

@@ -295,13 +295,20 @@ struct ReportKind {
 
 // In the order the help and the refusal of an unknown kind name them.
 constexpr ReportKind kReportKinds[] = {
-    {.name = "inventory", .run = ListingReport<maint::ListingKind::kInventory>, .by_area = true},
-    {.name = "maintenance",
+    {.name = maint::InfoOf(maint::ListingKind::kInventory).cli_name,
+     .run = ListingReport<maint::ListingKind::kInventory>,
+     .by_area = true},
+    {.name = maint::InfoOf(maint::ListingKind::kMaintenance).cli_name,
      .run = ListingReport<maint::ListingKind::kMaintenance>,
      .by_area = true},
-    {.name = "repairs", .run = ListingReport<maint::ListingKind::kRepairs>, .by_area = true},
-    {.name = "todo", .run = ToDoReport, .by_area = true, .looks_ahead = true},
-    {.name = "spares", .run = SparesReport},
+    {.name = maint::InfoOf(maint::ListingKind::kRepairs).cli_name,
+     .run = ListingReport<maint::ListingKind::kRepairs>,
+     .by_area = true},
+    {.name = maint::InfoOf(maint::ListingKind::kToDo).cli_name,
+     .run = ToDoReport,
+     .by_area = true,
+     .looks_ahead = true},
+    {.name = spare::InfoOf(spare::ListingKind::kAllSpareParts).cli_name, .run = SparesReport},
     {.name = "downtime", .run = DowntimeReport, .by_area = true, .by_period = true},
 };
 
