@@ -50,7 +50,7 @@ void AppendUidPart(std::string& out, std::string_view utf8) {
         if (IsUidByte(byte)) {
             out += c;
         } else {
-            out += '%';
+            out += '_';
             out += kHex[byte >> 4];
             out += kHex[byte & 0xF];
         }

@@ -47,7 +47,8 @@ std::string IcsText(std::string_view cp1252);
 void AppendFolded(std::string& out, std::string_view line);
 
 // The UID of the job in card row `row` (0..4) of an item: its inventory code,
-// item and row, letters and digits as they are and every other byte as %XX,
+// item and row, letters and digits as they are and every other byte of their UTF-8 as
+// _XX (no character that a reader might decode),
 // joined by dots, "@zore". `copy` above 1 tells apart card sets of the same
 // code and item (the second in list order has ".2").
 std::string EventUid(std::string_view inventory_code, std::string_view item, std::size_t row,
