@@ -55,7 +55,7 @@ inline void FillPlanFixture(maint::DataSet& data) {
 
 // A random data set of `cards` card sets in four areas: texts with the bytes
 // a calendar must escape or fold (commas, semicolons, backslashes,
-// Windows-1252 letters, long names), intervals of every kind, next dates
+// Windows-1252 letters, line breaks, long names), intervals of every kind, next dates
 // from 200 days before `today` to 120 days after it, some not dates at all.
 inline void FillRandomPlanSet(maint::DataSet& data, unsigned seed, std::size_t cards,
                               DayNumber today) {
@@ -74,7 +74,7 @@ inline void FillRandomPlanSet(maint::DataSet& data, unsigned seed, std::size_t c
                                          "Gr\xFC\xDF"
                                          "e",
                                          "valve",
-                                         "x"};
+                                         "two\r\nlines"};
     const auto text = [&](std::size_t max_length) {
         std::string out;
         const std::size_t words = 1 + pick(6);
