@@ -37,12 +37,6 @@ constexpr ProgramInfo kInfo = {
     .lock_name = "zore",
 };
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 // The menu bar. Each popup of the bar has its own underlined letter: More
