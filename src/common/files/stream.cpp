@@ -36,6 +36,8 @@ constexpr StatusWords kStatusWords[] = {
      "nothing was written"},
     {StreamStatus::kChangedOnDisk,
      "changed by another program after it was read; nothing was written"},
+    {StreamStatus::kForeignOutput, "belongs to another user; nothing was written"},
+    {StreamStatus::kNoReader, "no program is reading it"},
 };
 
 }  // namespace

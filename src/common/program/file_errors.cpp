@@ -1,5 +1,8 @@
 #include "common/program/file_errors.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "common/files/kept_file.h"
@@ -40,9 +43,27 @@ std::string DescribeMissingDateMask(const std::string& path) {
     return path + ": holds no date format; read as \"" + std::string(kDefaultDateMask) + "\"";
 }
 
+namespace {
+
+// The user's login name, or the number where the system knows none.
+std::string UserName(uid_t user) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return found->pw_name;
+    return "user " + std::to_string(user);
+}
+
+}  // namespace
+
 std::string DescribeFileProblem(const std::string& path, const StreamError& error) {
     if (error.status == StreamStatus::kNotRegularFile)
         return DescribeNotRegular(path, static_cast<mode_t>(error.detail));
+    if (error.status == StreamStatus::kNoReader) return "no program is reading " + path;
+    if (error.status == StreamStatus::kForeignOutput)
+        return path + " belongs to " + UserName(static_cast<uid_t>(error.detail)) + ", not to " +
+               UserName(::geteuid()) + "; nothing was written";
     return path + ": " + DescribeError(error);
 }
 
