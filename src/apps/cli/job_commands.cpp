@@ -206,6 +206,9 @@ int RunHistory(const HistoryOptions& options, Io& io) {
     if (options.from) range.from = ParseIsoDate(*options.from, "--from");
     if (options.to) range.to = ParseIsoDate(*options.to, "--to");
     if (range.from && range.to && *range.from > *range.to) UsageError("--from is after --to");
+    // Printed onto the history itself (history SET >> SET.zoh) it would
+    // double with every run.
+    if (auto clash = FindStandardOutputClash(io, options.path)) return RefuseClash(*clash, io);
     if (std::optional<int> refused = RefuseMissingSet(options.path, io)) return *refused;
     if (range.from || range.to) {
         auto data = std::make_unique<maint::DataSet>();
@@ -290,7 +293,8 @@ void RegisterHistory(CLI::App& root, Io& io) {
         "Prints the records of the set's history file (NAME.zoh) as they are stored, the header\n"
         "first, keeping those of AREA and ITEM when given and those whose date, read in the\n"
         "set's date format, lies from --from to --to (both included). A set without history\n"
-        "prints the header alone; a PATH that names no file exits with 1.");
+        "prints the header alone; a PATH that names no file exits with 1. Standard output that\n"
+        "is a file of the set or kept beside it (the history itself) is refused with exit 2.");
     command->add_option("PATH", options->path, "The data set's .zo1 file")->required();
     command->add_option("--area", options->area, "Only records of this area")->type_name("AREA");
     command->add_option("--item", options->item, "Only records of this item")->type_name("ITEM");

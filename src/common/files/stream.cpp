@@ -41,6 +41,8 @@ constexpr StatusWords kStatusWords[] = {
     {StreamStatus::kNotOwnedByReader, "belongs to another user; nothing was done"},
     {StreamStatus::kSaveRecordTooLarge,
      "larger than the record of a save can be; not read, nothing was done"},
+    {StreamStatus::kForeignOutput, "belongs to another user; nothing was written"},
+    {StreamStatus::kNoReader, "no program is reading it"},
 };
 
 }  // namespace

@@ -43,6 +43,10 @@ enum class StreamStatus : int {
     // never obeyed (detail: the owner's user id).
     kNotOwnedByReader = -15,
     kSaveRecordTooLarge = -16,  // larger than a save record can be: refused unread
+    // An output named by the user that another user put there: a link of
+    // theirs, or their file in a shared folder (detail: the owner's user id).
+    kForeignOutput = -17,
+    kNoReader = -18,  // an output that is a pipe no program reads
 };
 
 // Describes a status in words, for messages and the command-line tool.

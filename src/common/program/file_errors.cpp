@@ -13,9 +13,10 @@ namespace zore {
 namespace {
 
 // "belongs to nobody, not to root; nothing was done"
-std::string DescribeOwnerRefusal(const StreamError& error) {
+std::string DescribeOwnerRefusal(const StreamError& error,
+                                 std::string_view outcome = "nothing was done") {
     return "belongs to " + UserNameOf(static_cast<uid_t>(error.detail)) + ", not to " +
-           UserNameOf(::geteuid()) + "; nothing was done";
+           UserNameOf(::geteuid()) + "; " + std::string(outcome);
 }
 
 }  // namespace
@@ -60,6 +61,9 @@ std::string DescribeFileProblem(const std::string& path, const StreamError& erro
         return DescribeNotRegular(path, static_cast<mode_t>(error.detail));
     if (error.status == StreamStatus::kNotOwnedByReader)
         return path + " " + DescribeOwnerRefusal(error);
+    if (error.status == StreamStatus::kNoReader) return "no program is reading " + path;
+    if (error.status == StreamStatus::kForeignOutput)
+        return path + " " + DescribeOwnerRefusal(error, "nothing was written");
     return path + ": " + DescribeError(error);
 }
 

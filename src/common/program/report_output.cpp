@@ -12,18 +12,23 @@
 #include "common/files/report_file.h"
 #include "common/listings/listing_text.h"
 #include "common/program/file_commands.h"
+#include "common/program/file_errors.h"
 
 namespace zore {
 namespace fs = std::filesystem;
 
 namespace {
 
-void ReportFileError(Port& port, const std::string& what, const std::error_code& error) {
+void ShowFileError(Port& port, const std::string& text) {
     Message m;
-    m.text = what + ": " + error.message() + ".";
+    m.text = text;
     m.caption = "Error";
     m.icon = MessageIcon::kExclamation;
     port.ShowMessage(m);
+}
+
+void ReportFileError(Port& port, const std::string& what, const std::error_code& error) {
+    ShowFileError(port, what + ": " + error.message() + ".");
 }
 
 // The text goes to the file the caller names (replaced), or else to a new
@@ -92,11 +97,11 @@ ReportOutcome ChooseReportFile(Port& port, FileChoice choice, const std::string&
         ::unlink(temp_path.c_str());
         return ReportOutcome::kLeftInTemp;
     }
-    if (std::error_code error = MoveReportFile(temp_path, *chosen)) {
-        ReportFileError(port,
-                        "The report cannot be stored as " + *chosen + " (its text remains in " +
-                            temp_path + ")",
-                        error);
+    const SaveOutcome moved = MoveReportFile(temp_path, *chosen);
+    if (!moved.ok()) {
+        ShowFileError(port, "The report cannot be stored as " + *chosen + " (its text remains in " +
+                                temp_path +
+                                "): " + DescribeFileProblem(moved.failed_path, moved.error) + ".");
         return ReportOutcome::kFailed;
     }
     return ReportOutcome::kStored;
