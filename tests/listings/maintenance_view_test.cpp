@@ -11,6 +11,7 @@
 
 #include "listings/listing_fixture.h"
 #include "support/recording_canvas.h"
+#include "support/text_spans.h"
 
 namespace zore::maint {
 namespace {
@@ -224,6 +225,80 @@ TEST_F(MaintenanceViewTest, EveryColumnOfEveryListingClipsItsTexts) {
         view.PaintHeader(header);
         EXPECT_EQ(Clips(header)[1], c.area);
     }
+}
+
+// A figure, code or mark wider than its column, one at a time: it is drawn
+// whole, and the text to its left on its line stops before it.
+TEST_F(MaintenanceViewTest, FiguresAndMarksAreDrawnWholeAndTheTextToTheirLeftYields) {
+    using Change = void (*)(InventoryCard&, MaintenanceCard&, RepairCard&);
+    const struct {
+        ListingKind kind;
+        Change change;  // of Pump 2's cards
+        std::string whole;
+    } cases[] = {
+        {ListingKind::kInventory,
+         [](InventoryCard& c, MaintenanceCard&, RepairCard&) {
+             c.item = std::string(45, 'I');
+             c.inventory_code = "PUMP-00002";
+         },
+         "PUMP-00002"},
+        {ListingKind::kInventory,
+         [](InventoryCard& c, MaintenanceCard&, RepairCard&) { c.price = "1250000.00"; },
+         "1250000.00"},
+        {ListingKind::kInventory,
+         [](InventoryCard& c, MaintenanceCard&, RepairCard&) { c.present_value = "1000000.00"; },
+         "1000000.00"},
+        {ListingKind::kToDo,
+         [](InventoryCard&, MaintenanceCard& m, RepairCard&) {
+             m.rows[1].action = std::string(70, 'A');
+         },
+         "*"},
+        {ListingKind::kRepairs,
+         [](InventoryCard&, MaintenanceCard&, RepairCard& r) {
+             r.rows[0].action_taken = std::string(50, 'S');
+             r.rows[0].down_hours = "12345678.50";
+         },
+         "12345678.50"},
+    };
+    const InventoryCard card = data.inventory()[0];
+    const MaintenanceCard jobs = data.maintenance()[0];
+    const RepairCard repairs = data.repairs()[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.whole);
+        InventoryCard changed_card = card;
+        MaintenanceCard changed_jobs = jobs;
+        RepairCard changed_repairs = repairs;
+        c.change(changed_card, changed_jobs, changed_repairs);
+        data.ReplaceInventoryCard(0, changed_card);
+        data.ReplaceMaintenanceCard(0, changed_jobs);
+        data.ReplaceRepairCard(0, changed_repairs);
+        Show(c.kind);
+        RecordingCanvas canvas;
+        view.PaintBody(canvas, 0, 10000);
+        test::ExpectWholeAndYieldedTo(canvas, {c.whole});
+    }
+}
+
+// Card sets with equal names show their inventory codes after the names on
+// their item lines, as selection lists do; the report text stays as it is.
+TEST_F(MaintenanceViewTest, EqualItemNamesShowTheirCodes) {
+    InventoryCard card = data.inventory()[0];
+    card.item = "Pump";
+    data.ReplaceInventoryCard(0, card);  // Pump 2 becomes a second Pump
+    for (ListingKind kind : {ListingKind::kMaintenance, ListingKind::kRepairs}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Show(kind);
+        std::vector<std::string> items;
+        for (const DrawCall& t : Body())
+            if (t.x == 3 && t.text.starts_with("Pump")) items.push_back(t.text);
+        // In list order: P-2 was added before P-1.
+        EXPECT_EQ(items, (std::vector<std::string>{"Pump (P-2)", "Pump (P-1)"}));
+    }
+    Show(ListingKind::kInventory);  // its code column tells them apart
+    EXPECT_EQ(Body()[6], Text(3, 36, "Pump"));
+    const std::string text =
+        ReportText(model, FlagsOf(ListingKind::kMaintenance), "Office", listing_test::FixtureDay());
+    EXPECT_EQ(text.find("(P-"), std::string::npos);
 }
 
 // A line break inside a text shows as one space in the windows; the report

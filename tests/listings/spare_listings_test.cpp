@@ -13,6 +13,7 @@
 #include "support/fake_port.h"
 #include "support/recording_canvas.h"
 #include "support/test_support.h"
+#include "support/text_spans.h"
 
 namespace zore::spare {
 namespace {
@@ -272,6 +273,22 @@ TEST_F(SpareViewTest, EveryColumnOfEveryListingClipsItsTexts) {
             EXPECT_EQ(header.clip_widths[1], c.parameter);
         }
     }
+}
+
+// Codes and figures wider than their columns, and the due mark, are drawn
+// whole; the texts to their left stop before them.
+TEST_F(SpareViewTest, FiguresAndTheDueMarkAreDrawnWholeAndTheTextToTheirLeftYields) {
+    SparePartCard bolt = data.spare_parts()[3];
+    bolt.item = std::string(45, 'B');
+    bolt.inventory_code = "ABCDEFGHIJ";
+    bolt.part_code = "PART-12345";
+    bolt.in_stock = "12345.00";
+    bolt.order_at = "99999";
+    ASSERT_TRUE(data.ReplaceSparePart(3, bolt));
+    state.kinds = FlagsOf(ListingKind::kAllSpareParts);
+    RecordingCanvas body;
+    view.PaintBody(body, 0, 100000);
+    test::ExpectWholeAndYieldedTo(body, {"ABCDEFGHIJ", "PART-12345", "12345.00", "*", "99999"});
 }
 
 TEST_F(SpareViewTest, ALineBreakInATextShowsAsASpaceOnScreenOnly) {
