@@ -197,14 +197,19 @@ TEST_F(ImportCommandTest, MaintenanceRowsFillEmptyRowsAndOnlyAnUpdateChangesAJob
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "3: row: row 1 of the card set \"P-1\" is not empty; only an update changes it\n"
-              "1 error; nothing imported\n");
+              "1 error; nothing imported\n"
+              "Only an update changes existing cards: choose \"Add new cards and update "
+              "existing ones\" (zore-cli import --update).\n");
     r = Import("maintenance", header + "Office,Pump,P-1,,Grease,7,31/12/26,\r\n", path);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1 record read\n1 maintenance row written\n");
     r = Import("maintenance", header + "Office,Pump,P-1,1,Oil,30,01/12/26,01/01/27\r\n", path,
                {"--update"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1 record read\n0 maintenance rows added, 1 updated, 0 unchanged\n");
+    EXPECT_EQ(r.out,
+              "1 record read\n0 maintenance rows added, 1 updated, 0 unchanged\n"
+              "Changes (card, then each field: before -> after):\n"
+              "\"P-1\" row 1 (line 2):\n    next_date: \"\" -> \"01/01/27\"\n");
     const maint::DataSet data = Loaded(path);
     const auto& rows = data.maintenance()[0].rows;
     EXPECT_EQ(rows[0].next_date, "01/01/27");
