@@ -432,7 +432,7 @@ std::optional<SpreadsheetRule> SpreadsheetMade(ValueKind kind, std::string_view 
         return SpreadsheetRule::kFormula;
     if (stored.size() > text.size() && stored[0] == '0' && WithoutLeadingZeros(stored) == text)
         return SpreadsheetRule::kLostZeros;
-    if (Scientific(text) && !Scientific(stored)) return SpreadsheetRule::kScientific;
+    if (Scientific(text) && text != stored) return SpreadsheetRule::kScientific;
     if (kind == ValueKind::kFigure && GroupedFigure(text)) return SpreadsheetRule::kThousands;
     return std::nullopt;
 }
