@@ -769,7 +769,7 @@ bool ImportFileReader::ReadRecord(std::size_t line) {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (!header_columns_[i]) continue;
         const std::size_t column = *header_columns_[i];
-        if (!Store(fields_[i], texts_[column])) {
+        if (!Store(WithoutFormulaGuard(fields_[i]), texts_[column])) {
             RefuseNotStorable(fields_[i], columns_[column], line, facts_.errors);
             readable = false;
         }
