@@ -76,6 +76,7 @@ class InventoryPlanner {
             return errors().push_back(std::move(*repeated));
         if (!set) {
             plan_.summary.added_keys.push_back(QuotedText(code));
+            CheckKeyLostZeros(record, kInvCode, kInventoryColumns, codes_, strict(), plan_.summary);
             return Add(record);
         }
         if (*set == ImportCodes::kSeveral)
@@ -93,8 +94,10 @@ class InventoryPlanner {
 
   private:
     std::vector<ImportError>& errors() { return plan_.summary.errors; }
+    bool strict() const { return options_.reading.strict; }
 
     void Add(const RecordTexts& record) {
+        CheckNewTexts(record, kInventoryColumns, strict(), plan_.summary);
         RequireTexts(record, kRequiredInventoryFields, kInventoryColumns, errors());
         ColumnSet::All(kInventoryFieldCount).ForEach([&](std::size_t column) {
             CheckStoredText(record, column, kInventoryColumns, errors());
@@ -103,8 +106,10 @@ class InventoryPlanner {
         const std::string_view code = record.texts[kInvCode];
         // In an update a repeated code was refused already.
         if (!code.empty() && !Updating(options_))
-            if (auto taken = codes_.Claim(code, record.line, ColumnName(kInvCode)))
+            if (auto taken = codes_.Claim(code, record.line, ColumnName(kInvCode))) {
+                if (codes_.InList(code)) ++plan_.summary.existing_card_errors;
                 errors().push_back(std::move(*taken));
+            }
         plan_.card_sets.push_back(CardOfRecord(kInventoryFields, record));
         card_lines_.push_back(record.line);
     }
@@ -120,6 +125,11 @@ class InventoryPlanner {
         }
         CheckChangedTexts(record, changed, kRequiredInventoryFields, kInventoryColumns, errors());
         if (changed.Has(kInvArea)) CheckArea(record.texts[kInvArea], record.line);
+        const InventoryCard& card = data_.inventory()[set];
+        AddChanges(
+            record, changed, kInventoryColumns, card.inventory_code.view(), 0,
+            [&](std::size_t column) { return (card.*kInventoryFields[column].member).view(); },
+            strict(), plan_.summary);
         AddFieldUpdates(set, changed, record, plan_.card_updates);
         ++updated_;
     }
@@ -211,6 +221,7 @@ class MaintenancePlanner {
         : data_(data),
           file_(file),
           update_(Updating(options)),
+          strict_(options.reading.strict),
           plan_(plan),
           codes_(data.inventory(), &InventoryCard::inventory_code) {
         if (update_) return;
@@ -272,14 +283,17 @@ class MaintenancePlanner {
             return Refuse(record, MaintenanceColumnName(kMiRow), ImportReason::kRowInFile,
                           {row_number, code, std::to_string(card.written_on[*k])});
         const MaintenanceAction& before = card.rows[*k];
-        if (!update_ && !EmptyRow(before))
+        if (!update_ && !EmptyRow(before)) {
+            ++plan_.summary.existing_card_errors;
             return Refuse(record, MaintenanceColumnName(kMiRow), ImportReason::kRowNotEmpty,
                           {row_number, code});
+        }
         ColumnSet changed;
         for (std::size_t f = 0; f < kRowFieldCount; ++f) {
             const std::size_t column = kMiFirstField + f;
             if (file_.named[column] &&
-                before.*kMaintenanceActionFields[f].member != record.texts[column])
+                !SameValue(column, before.*kMaintenanceActionFields[f].member,
+                           record.texts[column]))
                 changed.Add(column);
         }
         // A record refused takes no row, so that it costs no other record
@@ -295,6 +309,7 @@ class MaintenancePlanner {
             after.*kMaintenanceActionFields[column - kMiFirstField].member = record.texts[column];
         });
         FollowLastDate(record.line, before, after);
+        ListChanges(record, set, *k, changed, before, after);
         if (EmptyRow(before)) {
             ++plan_.summary.added;
             if (update_) plan_.summary.added_keys.push_back(code + " row " + row_number);
@@ -303,6 +318,40 @@ class MaintenancePlanner {
         }
         card.rows[*k] = after;
         plan_.rows.push_back({set, *k, std::move(after)});
+    }
+
+    // A date that reads as the same day as the stored one is no change,
+    // however it is written (1/12/26, 01/12/26).
+    bool SameValue(std::size_t column, std::string_view stored, std::string_view text) const {
+        if (stored == text) return true;
+        if (column != kMiLastDate && column != kMiNextDate) return false;
+        const DayNumber day = TextToDayNumber(data_.date_mask(), stored);
+        return day != kNoDate && ParseDateExactly(data_.date_mask(), text).valid &&
+               day == TextToDayNumber(data_.date_mask(), text);
+    }
+
+    // The fields of a row that held a job as changes, the next date that
+    // follows from a last date among them; the values of a filled row only
+    // called out.
+    void ListChanges(const RecordTexts& record, std::size_t set, std::size_t row, ColumnSet changed,
+                     const MaintenanceAction& before, const MaintenanceAction& after) {
+        const auto stored = [&](std::size_t column) {
+            return (before.*kMaintenanceActionFields[column - kMiFirstField].member).view();
+        };
+        if (EmptyRow(before)) {
+            changed.ForEach([&](std::size_t column) {
+                CheckSpreadsheetMade(record, column, kMaintenanceColumns, {}, strict_,
+                                     plan_.summary);
+            });
+            return;
+        }
+        const std::string_view code = data_.inventory()[set].inventory_code.view();
+        AddChanges(record, changed, kMaintenanceColumns, code, row + 1, stored, strict_,
+                   plan_.summary);
+        if (!changed.Has(kMiNextDate) && after.next_date != before.next_date)
+            plan_.summary.changes.push_back(
+                {record.line, Cp1252ToUtf8(code), row + 1, MaintenanceColumnName(kMiNextDate),
+                 Cp1252ToUtf8(before.next_date.view()), Cp1252ToUtf8(after.next_date.view())});
     }
 
     // The row fields a record gives, checked as a new row's when it names no
@@ -391,6 +440,7 @@ class MaintenancePlanner {
         if (!set) {
             Refuse(record, MaintenanceColumnName(kMiCode), ImportReason::kNoCardSetWithThisCode,
                    {QuotedText(code)});
+            CheckKeyLostZeros(record, kMiCode, kMaintenanceColumns, codes_, false, plan_.summary);
             return std::nullopt;
         }
         if (*set == ImportCodes::kSeveral) {
@@ -447,6 +497,7 @@ class MaintenancePlanner {
     const DataSet& data_;
     const ImportFileFacts& file_;
     const bool update_;
+    const bool strict_;
     ImportPlan& plan_;
     ImportCodes codes_;
     std::unordered_map<std::string, std::vector<std::size_t>> sets_;

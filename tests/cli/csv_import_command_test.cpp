@@ -197,14 +197,19 @@ TEST_F(ImportCommandTest, MaintenanceRowsFillEmptyRowsAndOnlyAnUpdateChangesAJob
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "3: row: row 1 of the card set \"P-1\" is not empty; only an update changes it\n"
-              "1 error; nothing imported\n");
+              "1 error; nothing imported\n"
+              "Only an update changes existing cards: choose \"Add new cards and update "
+              "existing ones\" (zore-cli import --update).\n");
     r = Import("maintenance", header + "Office,Pump,P-1,,Grease,7,31/12/26,\r\n", path);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1 record read\n1 maintenance row written\n");
     r = Import("maintenance", header + "Office,Pump,P-1,1,Oil,30,01/12/26,01/01/27\r\n", path,
                {"--update"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1 record read\n0 maintenance rows added, 1 updated, 0 unchanged\n");
+    EXPECT_EQ(r.out,
+              "1 record read\n0 maintenance rows added, 1 updated, 0 unchanged\n"
+              "Changes (card, then each field: before -> after):\n"
+              "\"P-1\" row 1 (line 2):\n    next_date: \"\" -> \"01/01/27\"\n");
     const maint::DataSet data = Loaded(path);
     const auto& rows = data.maintenance()[0].rows;
     EXPECT_EQ(rows[0].next_date, "01/01/27");
@@ -227,7 +232,7 @@ TEST_F(ImportCommandTest, EditsMadeInASpreadsheetComeBackExactly) {
         std::string was, becomes;
     } cases[] = {
         {"inventory", "P-1,,", "P-1,SN-7,"},
-        {"maintenance", "01/12/26,\r\n", "05/12/26,04/01/27\r\n"},
+        {"maintenance", "2026-12-01,\r\n", "2026-12-05,2027-01-04\r\n"},
         {"spares", "Bearing,,4,", "Bearing,,12,"},
     };
     for (const auto& c : cases) {
@@ -244,6 +249,58 @@ TEST_F(ImportCommandTest, EditsMadeInASpreadsheetComeBackExactly) {
     const std::string history = ReadFileBytes(maint::HistoryPath(path));
     // The job done is in the history, by its existing rules.
     EXPECT_NE(history.find(",done,Office,Pump,P-1,"), std::string::npos) << history;
+}
+
+// Texts a spreadsheet would run as formulas go out behind an apostrophe in
+// every column, and an update with the file changes nothing; --raw-text
+// writes them as stored.
+TEST_F(ImportCommandTest, GuardedFormulasComeBackExactly) {
+    maint::DataSet data;
+    ASSERT_TRUE(data.Load(path).ok());
+    maint::MaintenanceCard card{.area = "=A", .item = "+B"};
+    card.rows[0] = {.action = "@C", .interval_days = "-1", .last_date = "'=D", .next_date = "+"};
+    data.AddCardSet({.area = "=A",
+                     .item = "+B",
+                     .inventory_code = "-C",
+                     .serial_no = "@D",
+                     .year_purchased = "'=",
+                     .price = "'-1",
+                     .annual_depreciation = "=1+1",
+                     .present_value = "''+",
+                     .comments = "'plain"},
+                    card, {.area = "=A", .item = "+B"});
+    ASSERT_TRUE(data.Write().ok());
+    spare::DataSet parts;
+    parts.ClearData();
+    parts.AddSparePart({.inventory_code = "=A1",
+                        .part_code = "+1",
+                        .price = "-2",
+                        .item = "@SUM(1)",
+                        .use = "'=x",
+                        .in_stock = "-3",
+                        .order_at = "'-",
+                        .quantity = "'a"});
+    parts.set_data_set_path(path);
+    ASSERT_TRUE(parts.WriteSparePartFile().ok());
+    const struct {
+        const char* kind;
+        std::string guarded, raw;
+    } cases[] = {
+        {"inventory", "'=A,'+B,'-C,'@D,''=,''-1,'=1+1,'''+,'plain",
+         "=A,+B,-C,@D,'=,'-1,=1+1,''+,'plain"},
+        {"maintenance", "'=A,'+B,'-C,1,'@C,'-1,''=D,'+", "=A,+B,-C,1,@C,-1,'=D,+"},
+        {"spares", "'=A1,'+1,'-2,'@SUM(1),''=x,'-3,''-,'a", "=A1,+1,-2,@SUM(1),'=x,-3,'-,'a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string guarded = RunCli({"export", c.kind, path}).out;
+        EXPECT_NE(guarded.find(c.guarded + "\r\n"), std::string::npos) << guarded;
+        EXPECT_NE(RunCli({"export", c.kind, path, "--raw-text"}).out.find(c.raw + "\r\n"),
+                  std::string::npos);
+        const CliResult r = Import(c.kind, guarded, path, {"--update", "--dry-run"});
+        EXPECT_NE(r.out.find(" 0 updated, "), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(r.out.find("Changes"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(ImportCommandTest, AnUpdateListsTheKeysItWillAddAndTheColumnsItIgnores) {

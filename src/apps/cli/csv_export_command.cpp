@@ -1,6 +1,7 @@
 // The card lists as CSV for spreadsheets and other systems:
 //
-//   zore-cli export KIND PATH [--output FILE] [--bom] [--iso-dates]
+//   zore-cli export KIND PATH [--output FILE] [--bom] [--stored-dates]
+//                  [--separator SEP] [--sep-line] [--raw-text]
 //       KIND: inventory, maintenance, repairs or spares
 //   zore-cli export calendar PATH (--area AREA | --all-areas) [--weeks N]
 //       [--today YYYY-MM-DD] [--now YYYY-MM-DDThh:mm:ssZ] [--output FILE.ics]
@@ -62,7 +63,11 @@ struct ExportOptions {
     std::string path;
     std::optional<std::string> output;
     bool bom = false;
-    bool iso_dates = false;
+    bool iso_dates = false;  // the default; kept for the scripts that say it
+    bool stored_dates = false;
+    std::optional<std::string> separator;
+    bool separator_line = false;
+    bool raw_text = false;
     // The calendar's.
     std::optional<std::string> area;
     bool all_areas = false;
@@ -73,6 +78,14 @@ struct ExportOptions {
     bool CalendarOptions() const { return area || all_areas || weeks || today || now; }
     static constexpr std::string_view kCalendarKind = "calendar";
 };
+
+// The separator --separator names: the character itself, or "tab".
+char ParseSeparator(const std::optional<std::string>& option) {
+    if (!option) return ',';
+    if (*option == "tab" || *option == "\t") return '\t';
+    if (*option == "," || *option == ";") return (*option)[0];
+    UsageError("--separator: \"" + *option + "\" is not one of , ; tab");
+}
 
 const ExportKindName& KindNamed(const std::string& name) {
     const auto* found = std::find_if(std::begin(kExportKinds), std::end(kExportKinds),
@@ -100,11 +113,14 @@ LoadReport ReportOfKind(const LoadedSet& set, const ExportKindName& kind) {
 }
 
 // Spare parts hold no dates.
-ByteWriter ExportWriter(const LoadedSet& set, ExportKind kind, bool bom, ExportDates dates) {
+ByteWriter ExportWriter(const LoadedSet& set, ExportKind kind, bool bom, ExportDates dates,
+                        CsvStyle style) {
     if (kind == ExportKind::kSpares)
-        return [&set, bom](ByteSink& sink) { spare::ExportSparesCsv(set.spare_parts, bom, sink); };
-    return [&set, kind, bom, dates](ByteSink& sink) {
-        maint::ExportCsv(set.maintenance, kind, bom, sink, dates);
+        return [&set, bom, style](ByteSink& sink) {
+            spare::ExportSparesCsv(set.spare_parts, bom, sink, style);
+        };
+    return [&set, kind, bom, dates, style](ByteSink& sink) {
+        maint::ExportCsv(set.maintenance, kind, bom, sink, dates, style);
     };
 }
 
@@ -143,6 +159,11 @@ int RunExport(const ExportOptions& options, Io& io) {
     if (options.CalendarOptions())
         UsageError("--area, --all-areas, --weeks, --today and --now belong to the calendar export");
     const ExportKindName& kind = KindNamed(options.kind);
+    if (options.iso_dates && options.stored_dates)
+        UsageError("--iso-dates and --stored-dates: choose one");
+    const CsvStyle style{.separator = ParseSeparator(options.separator),
+                         .guard_formulas = !options.raw_text,
+                         .separator_line = options.separator_line};
     if (auto clash = FindOutputClash(options.output, io, options.path))
         return RefuseClash(*clash, io);
     auto set = std::make_unique<LoadedSet>();
@@ -152,7 +173,7 @@ int RunExport(const ExportOptions& options, Io& io) {
     if (int status = WriteOutput(
             options.output, io,
             ExportWriter(*set, kind.kind, options.bom,
-                         options.iso_dates ? ExportDates::kIso : ExportDates::kAsStored));
+                         options.stored_dates ? ExportDates::kAsStored : ExportDates::kIso, style));
         status != 0)
         return status;
     return report.ok() ? 0 : 1;
@@ -175,7 +196,19 @@ void RegisterExport(CLI::App& root, Io& io) {
     command->add_flag("--bom", options->bom,
                       "Start with the UTF-8 byte order mark that spreadsheet programs look for");
     command->add_flag("--iso-dates", options->iso_dates,
-                      "Write every date that reads in the set's date format as YYYY-MM-DD");
+                      "Write every date that reads in the set's date format as YYYY-MM-DD "
+                      "(the default)");
+    command->add_flag("--stored-dates", options->stored_dates,
+                      "Write the dates as stored, in the set's date format");
+    command
+        ->add_option("--separator", options->separator,
+                     "The field separator: , ; or tab (default ,)")
+        ->type_name("SEP");
+    command->add_flag("--sep-line", options->separator_line,
+                      "Start with a line sep=SEP that tells Excel the separator");
+    command->add_flag("--raw-text", options->raw_text,
+                      "Write texts that start with = + - @ as stored, without the apostrophe "
+                      "that keeps a spreadsheet from running them");
     command->add_option("--area", options->area, "Calendar: the inventory area of the jobs")
         ->type_name("AREA");
     command->add_flag("--all-areas", options->all_areas, "Calendar: the jobs of every area");
@@ -195,9 +228,12 @@ void RegisterExport(CLI::App& root, Io& io) {
         "Writes UTF-8 CSV with CR LF line ends; the first line names the columns with the keys\n"
         "of dump. inventory: one line per inventory card; maintenance and repairs: one line per\n"
         "row that holds anything, named by its inventory card's area, item and inventory code;\n"
-        "spares: one line per spare part. Texts go out as stored; with --iso-dates the dates\n"
-        "that read in the set's date format go out as YYYY-MM-DD, so that a spreadsheet cannot\n"
-        "take day for month, and the others as stored.\n"
+        "spares: one line per spare part. Texts go out as stored, except that a text starting\n"
+        "with =, +, -, @, a tab or a carriage return gets an apostrophe before it, so that a\n"
+        "spreadsheet shows it rather than running it as a formula (import takes exactly that\n"
+        "apostrophe away again; --raw-text leaves it out). The dates that read in the set's\n"
+        "date format go out as YYYY-MM-DD, so that a spreadsheet cannot take day for month,\n"
+        "and the others as stored (--stored-dates: all as stored).\n"
         "Files the list comes from that do not read cleanly are named on stderr; what was read\n"
         "is still written, and the exit status is 1.\n"
         "calendar: an iCalendar file (RFC 5545) of the jobs of the forecast (see report\n"

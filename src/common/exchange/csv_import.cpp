@@ -59,6 +59,8 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kRowNotEmpty, "row % of the card set % is not empty; only an update changes it"},
     {ImportReason::kRowInFile, "row % of the card set % is also on line %"},
     {ImportReason::kTooManyErrors, "% errors by this line; the rest of the file was not read"},
+    {ImportReason::kMadeBySpreadsheet,
+     "% looks made by a spreadsheet: %; refused as asked (format the column as text)"},
 };
 
 // How the control characters an import refuses are named; the others by
@@ -85,6 +87,11 @@ constexpr SeparatorWords kSeparatorNames[] = {
 };
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Said when a file was refused only for naming existing cards.
+constexpr std::string_view kUpdateHint =
+    "Only an update changes existing cards: choose \"Add new cards and update existing ones\" "
+    "(zore-cli import --update).";
 constexpr std::string_view kWholeRecord = "-";
 
 std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
@@ -294,7 +301,203 @@ std::string Verb(ImportTense tense, std::string_view done) {
     return (tense == ImportTense::kWillBe ? "will be " : "") + std::string(done);
 }
 
+struct RuleText {
+    SpreadsheetRule rule;
+    std::string_view words;
+};
+constexpr RuleText kRuleWords[] = {
+    {SpreadsheetRule::kErrorText, "a spreadsheet's error value"},
+    {SpreadsheetRule::kFormula, "a formula"},
+    {SpreadsheetRule::kLostZeros, "a code that lost its leading zeros"},
+    {SpreadsheetRule::kScientific, "a number in scientific notation"},
+    {SpreadsheetRule::kThousands, "a figure with a thousands separator"},
+};
+
+// The error values spreadsheets write into a cell whose formula failed.
+constexpr std::string_view kErrorValues[] = {"#VALUE!", "#REF!",  "#NAME?", "#DIV/0!",
+                                             "#N/A",    "#NULL!", "#NUM!"};
+
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits from `at`; how many.
+std::size_t DigitsAt(std::string_view text, std::size_t at) {
+    std::size_t n = 0;
+    while (at + n < text.size() && Digit(text[at + n])) ++n;
+    return n;
+}
+
+bool ErrorValue(std::string_view text) {
+    if (text.starts_with("Err:") && text.size() > 4 && DigitsAt(text, 4) == text.size() - 4)
+        return true;
+    return std::find(std::begin(kErrorValues), std::end(kErrorValues), text) !=
+           std::end(kErrorValues);
+}
+
+// 1E5, 1,00E+05, -2.5e-3.
+bool Scientific(std::string_view text) {
+    std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    std::size_t n = DigitsAt(text, at);
+    if (n == 0) return false;
+    at += n;
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        n = DigitsAt(text, at + 1);
+        if (n == 0) return false;
+        at += 1 + n;
+    }
+    if (at >= text.size() || (text[at] != 'E' && text[at] != 'e')) return false;
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    n = DigitsAt(text, at);
+    return n != 0 && at + n == text.size();
+}
+
+// 1.234, 1,234,567, 12 345 (a no-break space too), 1'234.5.
+bool GroupedFigure(std::string_view text) {
+    std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t lead = DigitsAt(text, at);
+    if (lead == 0 || lead > 3) return false;
+    at += lead;
+    std::size_t groups = 0;
+    const auto group_mark = [](char c) {
+        return c == '.' || c == ',' || c == ' ' || c == '\'' || c == '\xA0';
+    };
+    while (at < text.size() && group_mark(text[at]) && DigitsAt(text, at + 1) == 3 &&
+           (at + 4 == text.size() || !Digit(text[at + 4]))) {
+        at += 4;
+        ++groups;
+    }
+    if (groups == 0) return false;
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) at += 1 + DigitsAt(text, at + 1);
+    return at == text.size();
+}
+
+// A figure that is a sum: 3+2, 10*4.
+bool Sum(std::string_view text) {
+    for (std::size_t i = 1; i + 1 < text.size(); ++i)
+        if ((text[i] == '+' || text[i] == '-' || text[i] == '*' || text[i] == '/') &&
+            Digit(text[i - 1]))
+            return true;
+    return false;
+}
+
+std::string_view WithoutLeadingZeros(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('0');
+    return first == std::string_view::npos ? text.substr(text.size() - 1) : text.substr(first);
+}
+
+// A text in double quotes for the change list: UTF-8 as it is, its line
+// breaks written \r and \n.
+std::string QuotedUtf8(std::string_view utf8) {
+    std::string quoted = "\"";
+    for (const char c : utf8) {
+        if (c == '\r')
+            quoted += "\\r";
+        else if (c == '\n')
+            quoted += "\\n";
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string CardNamed(const ImportChange& change) {
+    return QuotedUtf8(change.card) + (change.row ? " row " + std::to_string(change.row) : "");
+}
+
+// Lists a value a spreadsheet made, and refuses it under `strict`.
+void CallOut(std::size_t line, std::string_view column, std::string_view text, SpreadsheetRule rule,
+             bool strict, ImportSummary& summary) {
+    summary.called_out.push_back({line, std::string(column), QuotedText(text), rule});
+    if (strict)
+        summary.errors.push_back({line, std::string(column),
+                                  ImportReasonText(ImportReason::kMadeBySpreadsheet,
+                                                   {QuotedText(text), RuleWords(rule)})});
+}
+
 }  // namespace
+
+std::string_view RuleWords(SpreadsheetRule rule) {
+    for (const RuleText& r : kRuleWords)
+        if (r.rule == rule) return r.words;
+    return {};
+}
+
+std::optional<SpreadsheetRule> SpreadsheetMade(ValueKind kind, std::string_view stored,
+                                               std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    if (ErrorValue(text)) return SpreadsheetRule::kErrorText;
+    if (text[0] == '=' || (kind == ValueKind::kFigure && Sum(text)))
+        return SpreadsheetRule::kFormula;
+    if (stored.size() > text.size() && stored[0] == '0' && WithoutLeadingZeros(stored) == text)
+        return SpreadsheetRule::kLostZeros;
+    if (Scientific(text) && text != stored) return SpreadsheetRule::kScientific;
+    if (kind == ValueKind::kFigure && GroupedFigure(text)) return SpreadsheetRule::kThousands;
+    return std::nullopt;
+}
+
+std::optional<SpreadsheetRule> CheckSpreadsheetMade(const RecordTexts& record, std::size_t column,
+                                                    std::span<const ImportColumn> columns,
+                                                    std::string_view stored, bool strict,
+                                                    ImportSummary& summary) {
+    const std::string_view text = record.texts[column];
+    const std::optional<SpreadsheetRule> rule = SpreadsheetMade(columns[column].kind, stored, text);
+    if (!rule) return rule;
+    CallOut(record.line, columns[column].name, text, *rule, strict, summary);
+    return rule;
+}
+
+std::vector<std::string> ChangeLines(const ImportSummary& summary) {
+    std::vector<std::string> lines;
+    if (summary.changes.empty()) return lines;
+    lines.push_back("Changes (card, then each field: before -> after):");
+    const ImportChange* card = nullptr;
+    for (const ImportChange& change : summary.changes) {
+        if (!card || card->card != change.card || card->row != change.row ||
+            card->line != change.line)
+            lines.push_back(CardNamed(change) + " (line " + std::to_string(change.line) + "):");
+        card = &change;
+        std::string line = "    " + change.column + ": " + QuotedUtf8(change.before) + " -> " +
+                           QuotedUtf8(change.after);
+        if (change.rule) line += "   <- " + std::string(RuleWords(*change.rule)) + "?";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string ChangesCsv(const ImportSummary& summary) {
+    std::string csv = "line,card,row,column,before,after,called_out\r\n";
+    for (const ImportChange& change : summary.changes) {
+        const std::string fields[] = {
+            std::to_string(change.line),
+            change.card,
+            change.row ? std::to_string(change.row) : std::string(),
+            change.column,
+            change.before,
+            change.after,
+            change.rule ? std::string(RuleWords(*change.rule)) : std::string()};
+        AppendCsvLine(csv, fields, "\r\n");
+    }
+    return csv;
+}
+
+std::vector<std::string> CalledOutLines(const ImportSummary& summary) {
+    std::vector<std::string> lines;
+    if (summary.called_out.empty()) return lines;
+    const std::size_t n = summary.called_out.size();
+    lines.push_back(Counted(n, "value looks", "values look") +
+                    " made by a spreadsheet, not typed; imported as they are unless refused "
+                    "(--strict, or the check box before the import):");
+    const std::size_t listed = std::min(n, kListedImportErrors);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const CalledOut& c = summary.called_out[i];
+        lines.push_back(std::to_string(c.line) + ": " + c.column + ": " + c.text + ": " +
+                        std::string(RuleWords(c.rule)));
+    }
+    if (n > listed) lines.push_back("... and " + std::to_string(n - listed) + " more");
+    return lines;
+}
 
 std::string ListedTexts(const std::vector<std::string>& texts) {
     const std::size_t listed = std::min(texts.size(), kListedImportErrors);
@@ -310,6 +513,9 @@ std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind k
     if (!summary.ok()) {
         lines = ImportErrorLines(summary.errors);
         lines.push_back(Counted(summary.errors.size(), "error", "errors") + "; nothing imported");
+        if (summary.mode == ImportMode::kAddOnly &&
+            summary.existing_card_errors == summary.errors.size())
+            lines.emplace_back(kUpdateHint);
         return lines;
     }
     const KindWords& words = WordsOf(kind);
@@ -563,7 +769,7 @@ bool ImportFileReader::ReadRecord(std::size_t line) {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (!header_columns_[i]) continue;
         const std::size_t column = *header_columns_[i];
-        if (!Store(fields_[i], texts_[column])) {
+        if (!Store(WithoutFormulaGuard(fields_[i]), texts_[column])) {
             RefuseNotStorable(fields_[i], columns_[column], line, facts_.errors);
             readable = false;
         }
@@ -668,6 +874,31 @@ std::optional<std::size_t> CodeIndex::Find(std::string_view code, std::size_t gu
     if (guess < codes_.size() && holders_[guess] == Holder::kOnly && codes_[guess] == code)
         return guess;
     return Find(code);
+}
+
+bool ImportCodes::LostZerosOf(std::string_view code) {
+    if (!without_zeros_) {
+        std::vector<std::string_view> stripped;
+        stripped.reserve(in_list_.codes().size());
+        for (const std::string_view c : in_list_.codes())
+            stripped.push_back(c.starts_with('0') ? WithoutLeadingZeros(c) : std::string_view());
+        without_zeros_ = std::make_unique<CodeIndex>(std::move(stripped));
+    }
+    return !code.empty() && !code.starts_with('0') && without_zeros_->Find(code).has_value();
+}
+
+void CheckKeyLostZeros(const RecordTexts& record, std::size_t column,
+                       std::span<const ImportColumn> columns, ImportCodes& codes, bool strict,
+                       ImportSummary& summary) {
+    const std::string_view code = record.texts[column];
+    if (!codes.LostZerosOf(code)) return;
+    CallOut(record.line, columns[column].name, code, SpreadsheetRule::kLostZeros, strict, summary);
+}
+
+void CheckNewTexts(const RecordTexts& record, std::span<const ImportColumn> columns, bool strict,
+                   ImportSummary& summary) {
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        CheckSpreadsheetMade(record, column, columns, {}, strict, summary);
 }
 
 std::optional<ImportError> ImportCodes::Claim(std::string_view code, std::size_t line,

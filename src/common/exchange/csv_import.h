@@ -20,6 +20,7 @@
 
 #include "common/exchange/csv_format.h"
 #include "common/exchange/import_input.h"
+#include "common/text/cp1252.h"
 #include "common/text/text_field.h"
 
 namespace zore {
@@ -50,6 +51,67 @@ std::vector<std::string> ImportErrorLines(const std::vector<ImportError>& errors
 // changes that card's fields the file gives.
 enum class ImportMode { kAddOnly, kAddAndUpdate };
 
+// The rules that find a value a spreadsheet made of what was exported, in
+// the order they are tried.
+enum class SpreadsheetRule : std::uint8_t {
+    kErrorText,   // Err:509, #VALUE!, #N/A ...
+    kFormula,     // a text that starts with '=', or a figure that is a sum
+    kLostZeros,   // 00412 became 412
+    kScientific,  // 100000 became 1E+05
+    kThousands,   // a figure with a thousands separator: 1.234, 1,234
+};
+
+// The words of a rule, as the change list and the warnings name it.
+std::string_view RuleWords(SpreadsheetRule rule);
+
+// What the values of a column are, for the rules: a code keeps its leading
+// zeros, a figure is a plain number.
+enum class ValueKind : std::uint8_t { kText, kCode, kFigure };
+
+struct ColumnValueKind {
+    std::string_view name;
+    ValueKind kind;
+};
+inline constexpr ColumnValueKind kColumnValueKinds[] = {
+    {"inventory_code", ValueKind::kCode},  {"part_code", ValueKind::kCode},
+    {"in_stock", ValueKind::kFigure},      {"order_at", ValueKind::kFigure},
+    {"quantity", ValueKind::kFigure},      {"price", ValueKind::kFigure},
+    {"interval_days", ValueKind::kFigure},
+};
+
+// The kind of the column named `name`; a column of no kind holds text.
+constexpr ValueKind ValueKindOf(std::string_view name) {
+    for (const ColumnValueKind& c : kColumnValueKinds)
+        if (c.name == name) return c.kind;
+    return ValueKind::kText;
+}
+
+// The first rule that finds `text` (Windows-1252, as it goes into the card)
+// made by a spreadsheet, against `stored`, the card's text before (empty
+// for a new card).
+std::optional<SpreadsheetRule> SpreadsheetMade(ValueKind kind, std::string_view stored,
+                                               std::string_view text);
+
+// A value a spreadsheet made, where it is (UTF-8).
+struct CalledOut {
+    std::size_t line = 0;
+    std::string column;
+    std::string text;  // quoted, as the reasons quote texts
+    SpreadsheetRule rule = SpreadsheetRule::kErrorText;
+};
+
+// One field an update changes (UTF-8): the card by its key (and row, 1-5,
+// for a maintenance row; 0 for a card), the column, the text before and
+// after, and the rule that found the new text made by a spreadsheet.
+struct ImportChange {
+    std::size_t line = 0;
+    std::string card;
+    std::size_t row = 0;
+    std::string column;
+    std::string before, after;
+    std::optional<SpreadsheetRule> rule{};
+};
+
 // What an import found and would do (or did): the lines the user sees after
 // it, the same in zore-cli and in the programs' import dialogs.
 struct ImportSummary {
@@ -65,8 +127,28 @@ struct ImportSummary {
     // spreadsheet changed (00123 to 123) would otherwise add a card unseen.
     std::vector<std::string> added_keys{};
     std::vector<std::string> areas_added{};  // Windows-1252, as stored
+    // Every field an update changes, card by card in file order.
+    std::vector<ImportChange> changes{};
+    // The values a spreadsheet made, in file order.
+    std::vector<CalledOut> called_out{};
+    // The errors that are only "an existing card": an update would take them.
+    std::size_t existing_card_errors = 0;
     bool ok() const { return errors.empty(); }
 };
+
+// The change list: per card its key and line, then a line per field,
+// "    COLUMN: "BEFORE" -> "AFTER"", with the rule that called it out.
+// Nothing when there is no change.
+std::vector<std::string> ChangeLines(const ImportSummary& summary);
+
+// The change list as CSV (UTF-8, CR LF): line, card, column, before, after,
+// called_out.
+std::string ChangesCsv(const ImportSummary& summary);
+
+// The warning about the values a spreadsheet made: one line saying what
+// they are and that --strict refuses them, then "LINE: COLUMN: "TEXT": rule"
+// per value (the first kListedImportErrors of them). Nothing when none.
+std::vector<std::string> CalledOutLines(const ImportSummary& summary);
 
 // Whether the summary tells what an import will do (before OK, --dry-run)
 // or what it did.
@@ -115,6 +197,7 @@ enum class ImportReason {
     kRowNotEmpty,
     kRowInFile,
     kTooManyErrors,
+    kMadeBySpreadsheet,
 };
 
 // The words of `reason` with `values` put in for its '%' marks, in order.
@@ -136,6 +219,7 @@ struct ImportColumn {
     bool required = false;
     bool key = false;
     bool changes = true;
+    ValueKind kind = ValueKind::kText;
 };
 
 // The import columns of a card: one per field of its field table, in field
@@ -147,8 +231,11 @@ constexpr std::array<ImportColumn, N> ImportColumnsOf(const TextField<Card> (&fi
                                                       std::size_t key) {
     std::array<ImportColumn, N> columns{};
     for (std::size_t i = 0; i < N; ++i) {
-        columns[i] = {
-            .name = fields[i].name, .width = fields[i].width, .key = i == key, .changes = i != key};
+        columns[i] = {.name = fields[i].name,
+                      .width = fields[i].width,
+                      .key = i == key,
+                      .changes = i != key,
+                      .kind = ValueKindOf(fields[i].name)};
         for (const Required& r : required)
             if (static_cast<std::size_t>(r.field) == i) columns[i].required = true;
     }
@@ -185,6 +272,8 @@ struct ImportFileFacts {
 struct ImportReading {
     ImportMode mode = ImportMode::kAddOnly;
     std::optional<char> separator{};
+    // Values a spreadsheet made are refused, not only called out.
+    bool strict = false;
 };
 
 // The separator as the user names it: "comma", "semicolon", "tab".
@@ -360,6 +449,31 @@ bool CheckChangedTexts(const RecordTexts& record, ColumnSet changed, const Requi
     return errors.size() == before;
 }
 
+// Checks the text of `column` going into a card that held `stored`: a
+// value a spreadsheet made is called out in `summary`, and under `strict`
+// refused. The rule that found it, if any.
+std::optional<SpreadsheetRule> CheckSpreadsheetMade(const RecordTexts& record, std::size_t column,
+                                                    std::span<const ImportColumn> columns,
+                                                    std::string_view stored, bool strict,
+                                                    ImportSummary& summary);
+
+// The changed columns of a record as changes of the card with the key
+// `card` (Windows-1252) and `row` that held `stored(column)`, each checked
+// by CheckSpreadsheetMade.
+template <class Stored>
+void AddChanges(const RecordTexts& record, ColumnSet changed, std::span<const ImportColumn> columns,
+                std::string_view card, std::size_t row, Stored stored, bool strict,
+                ImportSummary& summary) {
+    changed.ForEach([&](std::size_t column) {
+        const std::string_view before = stored(column);
+        const std::optional<SpreadsheetRule> rule =
+            CheckSpreadsheetMade(record, column, columns, before, strict, summary);
+        summary.changes.push_back({record.line, Cp1252ToUtf8(card), row,
+                                   std::string(columns[column].name), Cp1252ToUtf8(before),
+                                   Cp1252ToUtf8(record.texts[column]), rule});
+    });
+}
+
 // The codes of a list of cards, found by their exact bytes: the position
 // of the card with a code, or a mark that several cards have it. A flat
 // table: built for a list of thousands of cards it makes no allocation per
@@ -370,6 +484,7 @@ class CodeIndex {
     // The codes of the cards in list order.
     explicit CodeIndex(std::vector<std::string_view> codes);
     std::optional<std::size_t> Find(std::string_view code) const;
+    const std::vector<std::string_view>& codes() const { return codes_; }
     // The same, trying first whether the card at `guess` is the only one
     // with the code: a file lists the cards in the set's order, as they
     // were exported, and this costs no look-up then.
@@ -425,6 +540,9 @@ class ImportCodes {
         return found;
     }
     static constexpr std::size_t kSeveral = CodeIndex::kSeveral;
+    // Whether a card of the list has `code` after leading zeros (00412 for
+    // 412), as a spreadsheet that read the code as a number leaves it.
+    bool LostZerosOf(std::string_view code);
 
   private:
     template <class Cards, class Field>
@@ -437,11 +555,22 @@ class ImportCodes {
 
     std::size_t next_ = 0;
     CodeIndex in_list_;
+    std::unique_ptr<CodeIndex> without_zeros_;  // made when first asked
     // The line that claimed the code of each card of the list (0: none);
     // the codes of no card, or of several, by code.
     std::vector<std::size_t> claimed_on_;
     std::unordered_map<std::string_view, std::size_t> in_file_;
 };
+
+// A key no card has where a card has it with leading zeros: called out in
+// `summary` (refused under `strict`).
+void CheckKeyLostZeros(const RecordTexts& record, std::size_t column,
+                       std::span<const ImportColumn> columns, ImportCodes& codes, bool strict,
+                       ImportSummary& summary);
+
+// Each text of a new card checked by CheckSpreadsheetMade.
+void CheckNewTexts(const RecordTexts& record, std::span<const ImportColumn> columns, bool strict,
+                   ImportSummary& summary);
 
 // The positions of the cards of a list whose field is exactly `code`.
 template <class Cards, class Field>

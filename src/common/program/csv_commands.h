@@ -70,8 +70,9 @@ std::unique_ptr<ImportInput> OpenChosenCsvFile(Port& port, const FileChoice& cho
 FileChoice ImportFileChoice(std::string_view caption, const DataSetFile& file);
 
 // The dialog that shows what an import found, one line per finding, the
-// lines wrapped and scrolled so that each can be read whole; the warnings
-// (columns not read) under them, above OK.
+// lines wrapped and scrolled so that each can be read whole, with every
+// change an update makes; the warnings (columns not read, values a
+// spreadsheet made) under them, above OK.
 inline constexpr int kImportFindingsControl = 1;
 inline constexpr int kImportWarningsControl = 2;
 inline constexpr ControlLayout kImportFindingsControls[] = {
@@ -79,13 +80,18 @@ inline constexpr ControlLayout kImportFindingsControls[] = {
     {kImportWarningsControl, "", 72, ControlKind::kLabel},
 };
 
-// The dialog that comes first: the separator found and whether existing
-// cards are updated.
+// The dialog that comes first: the separator found, whether existing
+// cards are updated, and whether values a spreadsheet made (Err:509, 1E+05,
+// a code without its leading zeros, a formula) refuse the file: checked at
+// first.
 inline constexpr int kImportSeparatorControl = 1;
 inline constexpr int kImportModeControl = 2;
+inline constexpr int kImportStrictControl = 3;
 inline constexpr ControlLayout kImportChoiceControls[] = {
     {kImportSeparatorControl, "", 60, ControlKind::kLabel},
     {kImportModeControl, "Import:", 45, ControlKind::kDropDownList},
+    {kImportStrictControl, "&Refuse the file when a value looks made by a spreadsheet", 0,
+     ControlKind::kCheckBox},
 };
 // The entries of the mode list, in the order of ImportMode.
 inline constexpr std::string_view kImportModeChoices[] = {
