@@ -234,7 +234,8 @@ void WriteCalendar(const DataSet& data, const Forecast& forecast, std::string_vi
         std::sort(cards.begin(), cards.end());
         cards.erase(std::unique(cards.begin(), cards.end()), cards.end());
     }
-    constexpr std::size_t kChunk = 64 * 1024;
+    // Large chunks: each write(2) saved costs more than the memory.
+    constexpr std::size_t kChunk = 1024 * 1024;
     for (const ForecastJob& job : forecast.jobs) {
         const InventoryCard& card = data.inventory()[job.card];
         const auto& cards = same[{card.inventory_code.view(), card.item.view()}];
