@@ -319,17 +319,4 @@ BENCHMARK(BM_CalendarPlainWrite)->ComputeStatistics("min", Least)->Unit(benchmar
 }  // namespace zore
 
 
-namespace zore { namespace {
-void BM_TmpMakeForecast(benchmark::State& state) { for (auto _ : state) benchmark::DoNotOptimize(DueForecast()); }
-BENCHMARK(BM_TmpMakeForecast)->Unit(benchmark::kMillisecond);
-void BM_TmpOccurrences(benchmark::State& state) { auto f = DueForecast(); for (auto _ : state) benchmark::DoNotOptimize(maint::Occurrences(f)); }
-BENCHMARK(BM_TmpOccurrences)->Unit(benchmark::kMillisecond);
-struct Dropped final : ByteSink { void Append(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); } };
-void BM_TmpCsvDropped(benchmark::State& state) { auto f = DueForecast(); Dropped d; for (auto _ : state) maint::WriteForecastCsv(LoadedDueSet(), f, d); }
-BENCHMARK(BM_TmpCsvDropped)->Unit(benchmark::kMillisecond);
-void BM_TmpIcsDropped(benchmark::State& state) { auto f = DueForecast(); Dropped d; for (auto _ : state) Calendar(LoadedDueSet(), f, d); }
-BENCHMARK(BM_TmpIcsDropped)->Unit(benchmark::kMillisecond);
-void BM_TmpRelFigures(benchmark::State& state) { const maint::ReliabilityPeriod period{kFirstRepair, kFirstRepair + 1499}; for (auto _ : state) { maint::ListingModel model(LoadedSet()); benchmark::DoNotOptimize(maint::Reliability(model, std::nullopt, period)); } }
-BENCHMARK(BM_TmpRelFigures)->Unit(benchmark::kMillisecond);
-}}
 BENCHMARK_MAIN();
