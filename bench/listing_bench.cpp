@@ -179,6 +179,7 @@ class CountingCanvas : public Canvas {
   public:
     std::size_t texts = 0;
     void DrawText(int, int, std::string_view, TextAlign, int) override { ++texts; }
+    int TextWidth(std::string_view text) override { return 7 * static_cast<int>(text.size()); }
     void DrawLine(int, int, int, int) override {}
     void DrawRect(int, int, int, int) override {}
     void SetPen(Color, int) override {}

@@ -49,6 +49,9 @@ struct ImportPlan {
 // a maintenance record the row its code and row name.
 ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv,
                       const ImportOptions& options);
+// The same, reading the input only as far as the import gets.
+ImportPlan PlanImport(const DataSet& data, ImportKind kind, ImportInput& csv,
+                      const ImportOptions& options);
 
 // Applies a plan that is ok() to the set it was made for (unchanged since):
 // adds the areas, changes and adds the card sets (a changed area or item

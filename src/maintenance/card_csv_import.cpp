@@ -6,6 +6,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "common/text/cp1252.h"
 #include "common/text/dates.h"
 #include "maintenance/card_csv.h"
 #include "maintenance/card_rules.h"
@@ -59,7 +60,13 @@ class InventoryPlanner {
           file_(file),
           options_(options),
           plan_(plan),
-          codes_(data.inventory(), &InventoryCard::inventory_code) {}
+          codes_(data.inventory(), &InventoryCard::inventory_code),
+          card_room_(RoomForCardSets(data)),
+          area_room_(data.areas().names.texts.Room()) {}
+
+    // A record that does not fit ends the reading: the rest would not fit
+    // either.
+    bool Full() const { return card_lines_.size() > card_room_ || area_lines_.size() > area_room_; }
 
     void Plan(const RecordTexts& record) {
         const std::string_view code = record.texts[kInvCode];
@@ -77,9 +84,8 @@ class InventoryPlanner {
     }
 
     void Finish() {
-        CheckRoom(RoomForCardSets(data_), card_lines_, ImportReason::kNoRoomForCardSets, errors());
-        CheckRoom(data_.areas().names.texts.Room(), area_lines_, ImportReason::kNoRoomForAreas,
-                  errors());
+        CheckRoom(card_room_, card_lines_, ImportReason::kNoRoomForCardSets, errors());
+        CheckRoom(area_room_, area_lines_, ImportReason::kNoRoomForAreas, errors());
         plan_.summary.added = plan_.card_sets.size();
         plan_.summary.updated = updated_;
         plan_.summary.areas_added = plan_.areas_to_add;
@@ -140,6 +146,7 @@ class InventoryPlanner {
     const ImportOptions& options_;
     ImportPlan& plan_;
     ImportCodes codes_;
+    const std::size_t card_room_, area_room_;
     std::vector<std::size_t> card_lines_, area_lines_;
     std::size_t updated_ = 0;
 };
@@ -213,6 +220,9 @@ class MaintenancePlanner {
         }
     }
 
+    // Rows fill card sets that exist: they never outgrow the lists.
+    static bool Full() { return false; }
+
     void Plan(const RecordTexts& record) {
         const std::size_t errors_before = errors().size();
         TakeIsoDates(record);
@@ -284,7 +294,7 @@ class MaintenancePlanner {
         changed.ForEach([&](std::size_t column) {
             after.*kMaintenanceActionFields[column - kMiFirstField].member = record.texts[column];
         });
-        FollowLastDate(before, after);
+        FollowLastDate(record.line, before, after);
         if (EmptyRow(before)) {
             ++plan_.summary.added;
             if (update_) plan_.summary.added_keys.push_back(code + " row " + row_number);
@@ -306,11 +316,21 @@ class MaintenancePlanner {
 
     // A last date changed under a next date left as it was: the next date
     // follows from it as on the maintenance card.
-    void FollowLastDate(const MaintenanceAction& before, MaintenanceAction& after) const {
+    // A next date the format cannot hold stays the last date, and the
+    // warnings say so, as marking the job done does.
+    void FollowLastDate(std::size_t line, const MaintenanceAction& before,
+                        MaintenanceAction& after) const {
         if (after.last_date == before.last_date || after.last_date.empty() ||
             after.next_date != before.next_date)
             return;
-        after.next_date = NextDateText(data_.date_mask(), after.last_date, after.interval_days);
+        const NextDate next =
+            DeriveNextDate(data_.date_mask(), after.last_date, after.interval_days);
+        after.next_date = next.text;
+        if (next.status == NextDateStatus::kOutOfRange)
+            plan_.summary.warnings.push_back(
+                "Line " + std::to_string(line) + ": " +
+                Cp1252ToUtf8(NextDateOutOfRangeText(after.action, after.last_date,
+                                                    after.interval_days, data_.date_mask())));
     }
 
     // One error per field: a date that does not read in the set's format,
@@ -438,6 +458,12 @@ class MaintenancePlanner {
 
 ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv,
                       const ImportOptions& options) {
+    ImportInput input(csv);
+    return PlanImport(data, kind, input, options);
+}
+
+ImportPlan PlanImport(const DataSet& data, ImportKind kind, ImportInput& csv,
+                      const ImportOptions& options) {
     ImportPlan plan;
     plan.summary.mode = options.reading.mode;
     const bool inventory = kind == ImportKind::kInventory;
@@ -447,11 +473,11 @@ ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv
     ImportFileReader reader(csv, columns, options.reading);
     if (reader.facts().header_ok && inventory) {
         InventoryPlanner planner(data, reader.facts(), options, plan);
-        PlanRecords(reader, plan.summary, [&](const RecordTexts& record) { planner.Plan(record); });
+        PlanRecords(reader, plan.summary, planner);
         planner.Finish();
     } else if (reader.facts().header_ok) {
         MaintenancePlanner planner(data, reader.facts(), options, plan);
-        PlanRecords(reader, plan.summary, [&](const RecordTexts& record) { planner.Plan(record); });
+        PlanRecords(reader, plan.summary, planner);
     }
     TakeFileFacts(reader, plan.summary);
     return plan;

@@ -1,4 +1,5 @@
 // File, Export and Import: the card lists as CSV files.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,8 +50,8 @@ void MaintenanceProgram::ExportCalendar() {
 }
 
 void MaintenanceProgram::ImportCards(ImportKind kind) {
-    const std::optional<std::string> csv =
-        ReadChosenCsvFile(port_, ImportFileChoice(ImportCaption(kind), data_));
+    const std::unique_ptr<ImportInput> csv =
+        OpenChosenCsvFile(port_, ImportFileChoice(ImportCaption(kind), data_));
     if (!csv) return;
     // Areas the file names are added with its cards when the user agrees.
     ImportPlan plan;

@@ -161,6 +161,8 @@ class MaintenanceProgram : public ProgramBase {
     void PrintOrFileDowntimeSummary(ReportTarget target);
     void DisplayDowntimeSummary();
     bool ListingOpen() const;
+    // Opens the report windows on the listing the state names.
+    void OpenListingWindows();
     // The history of the card set chosen last (Select/Edit or New).
     void DisplayHistory();
     void PrintOrFileHistory(ReportTarget target);

@@ -28,6 +28,8 @@ struct ImportPlan {
 // nothing is changed. In an update the spare part's inventory code names
 // the card a record changes; a code no card has adds one.
 ImportPlan PlanImport(const DataSet& data, std::string_view csv, const ImportReading& reading = {});
+// The same, reading the input only as far as the import gets.
+ImportPlan PlanImport(const DataSet& data, ImportInput& csv, const ImportReading& reading = {});
 
 // Changes and adds the cards of a plan that is ok() to the set it was made
 // for; the set is marked changed.

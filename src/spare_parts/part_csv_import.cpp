@@ -24,7 +24,12 @@ class SparePlanner {
         : data_(data),
           file_(file),
           plan_(plan),
-          codes_(data.spare_parts(), &SparePartCard::inventory_code) {}
+          codes_(data.spare_parts(), &SparePartCard::inventory_code),
+          room_(data.spare_parts().Room()) {}
+
+    // A record that does not fit ends the reading: the rest would not fit
+    // either.
+    bool Full() const { return added_lines_.size() > room_; }
 
     void Plan(const RecordTexts& record) {
         const std::string_view code = record.texts[kSpareCode];
@@ -46,8 +51,7 @@ class SparePlanner {
     }
 
     void Finish() {
-        CheckRoom(data_.spare_parts().Room(), added_lines_, ImportReason::kNoRoomForSpares,
-                  errors());
+        CheckRoom(room_, added_lines_, ImportReason::kNoRoomForSpares, errors());
         plan_.summary.added = plan_.cards.size();
         plan_.summary.updated = updated_;
     }
@@ -90,6 +94,7 @@ class SparePlanner {
     const ImportFileFacts& file_;
     ImportPlan& plan_;
     ImportCodes codes_;
+    const std::size_t room_;
     std::vector<std::size_t> added_lines_;
     std::size_t updated_ = 0;
 };
@@ -97,12 +102,17 @@ class SparePlanner {
 }  // namespace
 
 ImportPlan PlanImport(const DataSet& data, std::string_view csv, const ImportReading& reading) {
+    ImportInput input(csv);
+    return PlanImport(data, input, reading);
+}
+
+ImportPlan PlanImport(const DataSet& data, ImportInput& csv, const ImportReading& reading) {
     ImportPlan plan;
     plan.summary.mode = reading.mode;
     ImportFileReader reader(csv, kSpareColumns, reading);
     if (reader.facts().header_ok) {
         SparePlanner planner(data, reader.facts(), plan);
-        PlanRecords(reader, plan.summary, [&](const RecordTexts& record) { planner.Plan(record); });
+        PlanRecords(reader, plan.summary, planner);
         planner.Finish();
     }
     TakeFileFacts(reader, plan.summary);

@@ -9,6 +9,7 @@
 #include "common/files/file_identity.h"
 #include "common/files/files.h"
 #include "common/files/set_lock.h"
+#include "common/files/stream.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
 #include "spare_parts/data_set.h"
@@ -120,6 +121,26 @@ TEST_F(ImportCommandTest, AfterAHundredErrorsTheRestAreCounted) {
                          "130 errors; nothing imported\n"),
               std::string::npos)
         << r.err;
+}
+
+// The record that does not fit ends the reading, also in a dry run: the
+// byte that is not UTF-8 at the end of the file is never reached.
+TEST_F(ImportCommandTest, AnImportStopsAtTheRecordThatDoesNotFit) {
+    std::string csv = "area,item,inventory_code\r\n";
+    for (int i = 0; csv.size() < 3'000'000; ++i)
+        csv += "Office,Fan,F-" + std::to_string(i) + "\r\n";
+    csv += "Office,Fan,\xFF\r\n";
+    const std::string first_not_fitting = std::to_string(kMaxListItems - 1 + 2);
+    for (const char* option : {"--dry-run", "--update"}) {
+        SCOPED_TRACE(option);
+        const auto before = Files();
+        const CliResult r = Import("inventory", csv, path, {option});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, first_not_fitting +
+                             ": -: no room: a data set holds at most 16380 card sets; the rest of "
+                             "the file was not read\n1 error; nothing imported\n");
+        EXPECT_EQ(Files(), before);
+    }
 }
 
 TEST_F(ImportCommandTest, DryRunChecksAndReportsButWritesNothing) {

@@ -60,8 +60,8 @@ TEST_F(MaintenanceViewTest, HeaderDrawsTitleAreaDateAndColumnHeadsOfTheKindShown
                             Text(240, 9, "Office"), Text(524, 9, "Date:"), Text(564, 9, "15/03/24"),
                             Text(524, 27, "* = Overdue"), Text(3, 45, "Item"),
                             Text(90, 45, "Action"), Text(494, 45, "Last"), Text(560, 45, "Next")}));
-    EXPECT_TRUE(state.header_mark);
-    EXPECT_TRUE(state.listing_open());
+    // Painting says nothing about the listing being open: the program does.
+    EXPECT_FALSE(state.listing_open());
 }
 
 TEST_F(MaintenanceViewTest, InventoryRowsAlignTheirAmountsRightAndDrawNothingForEmptyFields) {
@@ -82,10 +82,10 @@ TEST_F(MaintenanceViewTest, JobsToDoShowTheDueRowsWithAStarBeforeTheOverdueOnes)
     Show(ListingKind::kToDo);
     EXPECT_EQ(Body(),
               (std::vector<DrawCall>{
-                  Text(3, 18, "Boiler"), Text(472, 36, "*"), Text(90, 36, "Inspection"),
+                  Text(3, 18, "Boiler"), Text(90, 36, "Inspection"), Text(472, 36, "*"),
                   Text(482, 36, "01/01/24"), Text(548, 36, "xx/03/24"), Text(3, 54, "Pump 2"),
                   Text(90, 72, "Oil change"), Text(482, 72, "15/12/23"), Text(548, 72, "18/03/24"),
-                  Text(472, 90, "*"), Text(90, 90, "Belt"), Text(548, 90, "14/03/24")}));
+                  Text(90, 90, "Belt"), Text(472, 90, "*"), Text(548, 90, "14/03/24")}));
 }
 
 TEST_F(MaintenanceViewTest, TheNextDayShowsThatDaysJobs) {
@@ -141,6 +141,7 @@ TEST_F(MaintenanceViewTest, AScrolledBandPaintsOnlyTheLinesThatMeetIt) {
 
 TEST_F(MaintenanceViewTest, ClosingEitherWindowEndsTheListingTheOtherThenPaintsNothing) {
     Show(ListingKind::kInventory);
+    state.Opened();
     Header();
     Body();
 
@@ -172,10 +173,10 @@ std::vector<Clip> Clips(const RecordingCanvas& canvas) {
     return clips;
 }
 
-// Each text of a line stops where the next column starts: a left-aligned
-// one at the next column's start (its head, when that column is right
-// aligned), a right-aligned one at the x of the column before it. An item
-// on a line of its own, and the last column, run on.
+// Each left-aligned text of a line stops where the next column starts (its
+// head, when that column is right aligned) and before a text drawn whole to
+// its right; right-aligned figures and the overdue mark are drawn whole. An
+// item on a line of its own, and the last column, run on.
 TEST_F(MaintenanceViewTest, EveryColumnOfEveryListingClipsItsTexts) {
     constexpr int kFree = kNoClip;
     const struct {
@@ -188,7 +189,7 @@ TEST_F(MaintenanceViewTest, EveryColumnOfEveryListingClipsItsTexts) {
         {ListingKind::kInventory,
          0,
          6,
-         {{3, 324 - 3}, {360, 360 - 3}, {402, 42}, {468, 66}, {532, 64}, {600, 68}},
+         {{3, 324 - 3}, {360, kFree}, {402, kFree}, {468, kFree}, {532, kFree}, {600, kFree}},
          {183, 524 - 183}},
         // An item on a line of its own; its first job: action, last, next.
         {ListingKind::kMaintenance,
@@ -196,17 +197,17 @@ TEST_F(MaintenanceViewTest, EveryColumnOfEveryListingClipsItsTexts) {
          4,
          {{3, kFree}, {90, 392}, {482, 66}, {548, kFree}},
          {207, 317}},
-        // Pump 2; its oil change: action, last, next; then the overdue mark of its belt.
+        // Pump 2; its oil change: action, last, next; then its belt, overdue.
         {ListingKind::kToDo,
          5,
-         5,
-         {{3, kFree}, {90, 382}, {482, 66}, {548, kFree}, {472, 10}},
+         6,
+         {{3, kFree}, {90, 382}, {482, 66}, {548, kFree}, {90, 382}, {472, kFree}},
          {240, 284}},
         // Pump 2's leak: date, problem, action, hours down (head "Down" at 572).
         {ListingKind::kRepairs,
          4,
          5,
-         {{3, kFree}, {3, 62}, {65, 275}, {340, 572 - 340}, {605, 605 - 340}},
+         {{3, kFree}, {3, 62}, {65, 275}, {340, 572 - 340}, {605, kFree}},
          {183, 341}},
     };
     for (const auto& c : cases) {

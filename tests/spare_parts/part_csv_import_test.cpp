@@ -76,7 +76,9 @@ TEST_F(PartImportTest, CardsBeyondTheListLimitAreRefused) {
         data.AddSparePart({.inventory_code = "X", .part_code = "X", .item = "X"});
     EXPECT_EQ(
         PlanImport(data, "inventory_code,part_code,item\nA,1,Belt\nB,1,Belt\n").summary.errors,
-        (Errors{{3, "-", "no room: the spare-part list holds at most 16380 cards"}}));
+        (Errors{{3, "-",
+                 "no room: the spare-part list holds at most 16380 cards; the rest of the file "
+                 "was not read"}}));
 }
 
 TEST_F(PartImportTest, AnUpdateChangesTheCardsItsCodesNameAndAddsTheOthers) {

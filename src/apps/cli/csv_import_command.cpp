@@ -17,6 +17,7 @@
 #include "cli/output.h"
 #include "cli/set_change.h"
 #include "common/exchange/csv_import.h"
+#include "common/exchange/import_input.h"
 #include "common/files/files.h"
 #include "common/files/set_lock.h"
 #include "common/program/file_errors.h"
@@ -109,7 +110,7 @@ struct Import {
     LoadReport Load(const std::string& path) {
         return kind == ImportKind::kSpares ? spare_parts.Load(path) : maintenance.Load(path);
     }
-    const ImportSummary& Plan(std::string_view csv, bool add_areas, const ImportReading& reading) {
+    const ImportSummary& Plan(ImportInput& csv, bool add_areas, const ImportReading& reading) {
         if (kind == ImportKind::kSpares) {
             spare_plan = spare::PlanImport(spare_parts, csv, reading);
             return spare_plan.summary;
@@ -130,15 +131,16 @@ void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
     for (const std::string& line : lines) out << line << '\n';
 }
 
-// The CSV file's bytes; nothing, with the reason said, when it cannot be read.
-std::optional<std::string> ReadCsvFile(const std::string& path, Io& io) {
-    std::string csv;
-    if (std::error_code error = ReadWholeFile(path, csv)) {
+// The CSV file, read as far as the import gets; nothing, with the reason
+// said, when it cannot be read.
+std::unique_ptr<ImportInput> OpenCsvFile(const std::string& path, Io& io) {
+    std::unique_ptr<ImportInput> csv;
+    if (std::error_code error = ImportInput::Open(path, csv)) {
         io.err << "zore-cli: "
                << DescribeFileProblem(path,
                                       {StreamStatus::kOpenFailed, error.value(), std::nullopt})
                << '\n';
-        return std::nullopt;
+        return nullptr;
     }
     return csv;
 }
@@ -180,7 +182,7 @@ int RunImport(const ImportArguments& args, Io& io) {
     const ImportReading reading{
         .mode = args.update ? ImportMode::kAddAndUpdate : ImportMode::kAddOnly,
         .separator = ParseSeparator(args.separator)};
-    const std::optional<std::string> csv = ReadCsvFile(args.csv_path, io);
+    const std::unique_ptr<ImportInput> csv = OpenCsvFile(args.csv_path, io);
     if (!csv) return 1;
 
     SetChange change(args.path, io);

@@ -118,6 +118,22 @@ class CsvRecordReader {
     std::size_t end() const { return pos_; }
     const std::optional<CsvFault>& fault() const { return fault_; }
 
+    // Where the reader stands between records.
+    struct Place {
+        std::size_t pos = 0;
+        std::size_t line = 1;
+    };
+    Place place() const { return {pos_, line_}; }
+    // Reads on from `place` in `text`, which begins with the text read so
+    // far and may hold more of it: a record that reached the end of the
+    // text is read again once more of it came in.
+    void Resume(std::string_view text, Place place) {
+        text_ = text;
+        pos_ = place.pos;
+        line_ = place.line;
+        fault_.reset();
+    }
+
   private:
     bool AtLineEnd() const { return text_[pos_] == '\n' || text_[pos_] == '\r'; }
     bool SkipLineEnd();

@@ -21,6 +21,7 @@ struct ReasonWords {
 
 constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kNotUtf8, "the file is not UTF-8 text; save it as CSV in UTF-8"},
+    {ImportReason::kNotRead, "the file could not be read: %"},
     {ImportReason::kEmptyFile, "the file is empty; its first line must name the columns"},
     {ImportReason::kRepeatedColumn, "column named twice"},
     {ImportReason::kMissingColumn, "column missing; the header must name it"},
@@ -31,9 +32,12 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kUnknownArea, "% is not in the area list"},
     {ImportReason::kCodeInSet, "% is the inventory code of an existing card"},
     {ImportReason::kCodeInFile, "% is also the inventory code on line %"},
-    {ImportReason::kNoRoomForCardSets, "no room: a data set holds at most % card sets"},
-    {ImportReason::kNoRoomForAreas, "no room: the area list holds at most % areas"},
-    {ImportReason::kNoRoomForSpares, "no room: the spare-part list holds at most % cards"},
+    {ImportReason::kNoRoomForCardSets,
+     "no room: a data set holds at most % card sets; the rest of the file was not read"},
+    {ImportReason::kNoRoomForAreas,
+     "no room: the area list holds at most % areas; the rest of the file was not read"},
+    {ImportReason::kNoRoomForSpares,
+     "no room: the spare-part list holds at most % cards; the rest of the file was not read"},
     {ImportReason::kBadDate, "% is not a date in the date format % or as YYYY-MM-DD"},
     {ImportReason::kNoCardSet, "no card set has the area % and the item %"},
     {ImportReason::kSeveralCardSets,
@@ -54,6 +58,7 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kNotTheSetsItem, "the card set % is the item %, not %"},
     {ImportReason::kRowNotEmpty, "row % of the card set % is not empty; only an update changes it"},
     {ImportReason::kRowInFile, "row % of the card set % is also on line %"},
+    {ImportReason::kTooManyErrors, "% errors by this line; the rest of the file was not read"},
 };
 
 // How the control characters an import refuses are named; the others by
@@ -367,11 +372,15 @@ std::string_view SeparatorName(char separator) {
 
 namespace {
 
+bool IsUtf16(std::string_view csv) {
+    return csv.starts_with(kUtf16LittleEndianMark) || csv.starts_with(kUtf16BigEndianMark);
+}
+
 // The text an import reads: UTF-8 after any byte order mark, as `csv`
 // holds it or, from UTF-16, in `converted`.
 std::optional<std::string_view> ImportText(std::string_view csv,
                                            std::unique_ptr<std::string>& converted) {
-    if (csv.starts_with(kUtf16LittleEndianMark) || csv.starts_with(kUtf16BigEndianMark)) {
+    if (IsUtf16(csv)) {
         std::optional<std::string> utf8 =
             Utf16ToUtf8(csv.substr(2), csv.starts_with(kUtf16LittleEndianMark));
         if (!utf8) return std::nullopt;
@@ -382,57 +391,154 @@ std::optional<std::string_view> ImportText(std::string_view csv,
     return csv;
 }
 
+// The end of the whole UTF-8 characters of a text cut anywhere: before a
+// sequence the cut left unfinished.
+std::size_t WholeCharactersEnd(std::string_view text) {
+    std::size_t end = text.size();
+    for (int back = 0; back < 3 && end > 0; ++back, --end)
+        if ((static_cast<unsigned char>(text[end - 1]) & 0xC0) != 0x80) break;
+    if (end > 0 && static_cast<unsigned char>(text[end - 1]) >= 0xC0) return end - 1;
+    return text.size();
+}
+
+bool AtLineEnd(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 }  // namespace
+
+std::optional<char> SeparatorLine(std::string_view csv) {
+    if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
+    if (csv.size() < 5 || ComparedName(csv.substr(0, 4)) != "sep=") return std::nullopt;
+    const std::string_view rest = csv.substr(5);
+    if (!rest.empty() && rest[0] != '\r' && rest[0] != '\n') return std::nullopt;
+    return csv[4];
+}
 
 char FoundSeparator(std::string_view csv) {
     std::unique_ptr<std::string> converted;
     const std::optional<std::string_view> text = ImportText(csv, converted);
-    return text ? FindCsvSeparator(*text) : ',';
+    if (!text) return ',';
+    return SeparatorLine(*text).value_or(FindCsvSeparator(*text));
 }
 
-ImportFileReader::ImportFileReader(std::string_view bytes, std::span<const ImportColumn> columns,
+ImportFileReader::ImportFileReader(ImportInput& input, std::span<const ImportColumn> columns,
                                    const ImportReading& reading)
-    : columns_(columns), texts_(columns.size()) {
-    facts_.named.assign(columns.size(), false);
-    const std::optional<std::string_view> utf8 = ImportText(bytes, utf8_);
-    if (!utf8) {
+    : columns_(columns), input_(&input), texts_(columns.size()) {
+    Start(reading);
+}
+
+ImportFileReader::ImportFileReader(std::string_view csv, std::span<const ImportColumn> columns,
+                                   const ImportReading& reading)
+    : columns_(columns),
+      own_input_(std::make_unique<ImportInput>(csv)),
+      input_(own_input_.get()),
+      texts_(columns.size()) {
+    Start(reading);
+}
+
+void ImportFileReader::Start(const ImportReading& reading) {
+    facts_.named.assign(columns_.size(), false);
+    // The first line, whole, tells the encoding and the separator.
+    while (!input_->complete() && !AtLineEnd(input_->bytes()) && input_->ReadMore()) {
+    }
+    if (IsUtf16(input_->bytes()))
+        while (input_->ReadMore()) {
+        }
+    if (input_->error()) {
         facts_.errors.push_back(
-            {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kNotUtf8)});
+            {1, std::string(kWholeRecord),
+             ImportReasonText(ImportReason::kNotRead, {input_->error().message()})});
         return;
     }
-    csv_ = *utf8;
-    if (const std::optional<std::size_t> bad = FirstMalformedUtf8(csv_)) {
-        facts_.errors.push_back({LineAt(csv_, *bad), std::string(kWholeRecord),
-                                 ImportReasonText(ImportReason::kNotUtf8)});
-        return;
+    growing_ = !input_->complete();
+    if (IsUtf16(input_->bytes())) {
+        const std::optional<std::string_view> utf8 = ImportText(input_->bytes(), utf8_);
+        if (!utf8) {
+            facts_.errors.push_back(
+                {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kNotUtf8)});
+            return;
+        }
+    } else if (input_->bytes().starts_with(kByteOrderMark)) {
+        skipped_ = kByteOrderMark.size();
     }
-    facts_.separator = reading.separator.value_or(FindCsvSeparator(csv_));
+    if (!TakeRead()) return;
+    const std::optional<char> sep_line = SeparatorLine(csv_);
+    facts_.separator = reading.separator.value_or(sep_line.value_or(FindCsvSeparator(csv_)));
     csv_reader_ = std::make_unique<CsvRecordReader>(csv_, facts_.separator);
-    if (csv_reader_->Next(fields_)) {
-        Header header = ReadHeader(fields_, csv_reader_->line(), columns, reading, facts_);
+    if (sep_line) NextFields();
+    store_ = ReservedBytes(utf8_ ? utf8_->size() : input_->size());
+    if (NextFields()) {
+        Header header = ReadHeader(fields_, csv_reader_->line(), columns_, reading, facts_);
         facts_.header_ok = header.ok;
         header_columns_ = std::move(header.columns);
         header_read_ = true;
-    } else if (!csv_reader_->fault()) {
+    } else if (csv_reader_ && !csv_reader_->fault()) {
         facts_.errors.push_back(
             {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kEmptyFile)});
         csv_reader_.reset();
-        return;
     }
-    if (facts_.header_ok) store_ = std::make_unique_for_overwrite<char[]>(csv_.size());
+}
+
+// What was read of the file, as far as it is whole UTF-8 characters, into
+// `csv_`; false, with the error, where it is not UTF-8.
+bool ImportFileReader::TakeRead() {
+    const std::string_view all =
+        utf8_ ? std::string_view(*utf8_) : input_->bytes().substr(skipped_);
+    const std::size_t end = growing_ ? WholeCharactersEnd(all) : all.size();
+    if (const std::optional<std::size_t> bad =
+            FirstMalformedUtf8(all.substr(checked_, end - checked_))) {
+        facts_.errors.push_back({LineAt(all, checked_ + *bad), std::string(kWholeRecord),
+                                 ImportReasonText(ImportReason::kNotUtf8)});
+        csv_reader_.reset();
+        return false;
+    }
+    checked_ = end;
+    csv_ = all.substr(0, end);
+    return true;
+}
+
+// The next piece of the file; false, the reading ended, at a read error or
+// a byte that is not UTF-8.
+bool ImportFileReader::ReadOn() {
+    input_->ReadMore();
+    if (input_->error()) {
+        facts_.errors.push_back(
+            {csv_reader_->line(), std::string(kWholeRecord),
+             ImportReasonText(ImportReason::kNotRead, {input_->error().message()})});
+        csv_reader_.reset();
+        return false;
+    }
+    growing_ = !input_->complete();
+    return TakeRead();
+}
+
+// The next record's fields; a record that reaches the end of what was read
+// may go on in the part of the file still to come, and is read again with
+// it.
+bool ImportFileReader::NextFields() {
+    for (;;) {
+        if (!csv_reader_) return false;
+        const CsvRecordReader::Place place = csv_reader_->place();
+        const bool read = csv_reader_->Next(fields_);
+        if (!growing_ || csv_reader_->end() < csv_.size()) return read;
+        if (!ReadOn()) return false;
+        csv_reader_->Resume(csv_, place);
+    }
 }
 
 ImportFileReader::~ImportFileReader() = default;
 
 bool ImportFileReader::Next(RecordTexts& record) {
-    if (!csv_reader_) return false;
-    // After a header that is not sound the rest is read only for a fault
-    // of the CSV itself.
-    while (csv_reader_->Next(fields_)) {
-        if (!facts_.header_ok || BlankRecord(fields_)) continue;
+    // After a header that is not sound the rest is not read: its records
+    // could not be checked.
+    if (header_read_ && !facts_.header_ok) csv_reader_.reset();
+    while (NextFields()) {
+        if (BlankRecord(fields_)) continue;
         record = {csv_reader_->line(), texts_, ReadRecord(csv_reader_->line())};
         return true;
     }
+    if (!csv_reader_) return false;
     if (const std::optional<CsvFault>& fault = csv_reader_->fault())
         facts_.errors.push_back({fault->line,
                                  header_read_ ? FaultColumn(*fault, header_columns_, columns_)
@@ -479,7 +585,7 @@ bool ImportFileReader::Store(std::string_view field, std::string_view& text) {
         text = field;
         return true;
     }
-    char* const start = store_.get() + stored_;
+    char* const start = store_.data() + stored_;
     const char* const end = WriteUtf8AsCp1252(field, start);
     if (!end) return false;
     text = std::string_view(start, static_cast<std::size_t>(end - start));
@@ -607,8 +713,15 @@ void TakeFileFacts(ImportFileReader& reader, ImportSummary& summary) {
     ImportFileFacts facts = reader.TakeFacts();
     summary.errors.insert(summary.errors.begin(), std::make_move_iterator(facts.errors.begin()),
                           std::make_move_iterator(facts.errors.end()));
-    summary.warnings = std::move(facts.warnings);
+    summary.warnings.insert(summary.warnings.begin(),
+                            std::make_move_iterator(facts.warnings.begin()),
+                            std::make_move_iterator(facts.warnings.end()));
     SortImportErrors(summary.errors);
+}
+
+void AddTooManyErrors(std::size_t line, std::size_t found, std::vector<ImportError>& errors) {
+    errors.push_back({line, std::string(kWholeRecord),
+                      ImportReasonText(ImportReason::kTooManyErrors, {std::to_string(found)})});
 }
 
 void SortImportErrors(std::vector<ImportError>& errors) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/exchange/csv_format.h"
+#include "common/exchange/import_input.h"
 #include "common/text/text_field.h"
 
 namespace zore {
@@ -83,6 +84,7 @@ std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind k
 // words stands for the next value given.
 enum class ImportReason {
     kNotUtf8,
+    kNotRead,
     kEmptyFile,
     kRepeatedColumn,
     kMissingColumn,
@@ -112,6 +114,7 @@ enum class ImportReason {
     kNotTheSetsItem,
     kRowNotEmpty,
     kRowInFile,
+    kTooManyErrors,
 };
 
 // The words of `reason` with `values` put in for its '%' marks, in order.
@@ -190,19 +193,28 @@ std::string_view SeparatorName(char separator);
 // The separator an import of `csv` reads with when none is given.
 char FoundSeparator(std::string_view csv);
 
+// The separator a first line "sep=X" (as Excel writes it) names; nothing
+// when the text does not start with one.
+std::optional<char> SeparatorLine(std::string_view csv);
+
 // Reads CSV bytes for an import: UTF-8 with or without its byte order mark
 // (UTF-16 with one, as some spreadsheets save text, is read too), lines
-// ended by CR LF, LF or CR, fields separated by commas, semicolons or tabs,
+// ended by CR LF, LF or CR, fields separated by commas, semicolons or tabs
+// (or as a first line "sep=X" says; that line is not read as the header),
 // the header first (the columns' names in any order, matched without regard
 // to case, blanks, '_' and '-'; other columns are named in one warning and
 // not read). Records whose fields are all empty are passed over. Each text
 // is converted to Windows-1252. Every fault found is listed.
 //
-// Record by record, copying no text the file holds as it is stored: the
-// CSV bytes must outlive the reader; a record's texts are good until the
-// next record is read, the bytes they refer to as long as the reader.
+// Record by record, copying no text the file holds as it is stored, and
+// reading a file only as far as the records asked for: the input must
+// outlive the reader; a record's texts are good until the next record is
+// read, the bytes they refer to as long as the reader.
 class ImportFileReader {
   public:
+    ImportFileReader(ImportInput& input, std::span<const ImportColumn> columns,
+                     const ImportReading& reading = {});
+    // The whole CSV text, which must outlive the reader.
     ImportFileReader(std::string_view csv, std::span<const ImportColumn> columns,
                      const ImportReading& reading = {});
     ImportFileReader(const ImportFileReader&) = delete;
@@ -213,17 +225,28 @@ class ImportFileReader {
     const ImportFileFacts& facts() const { return facts_; }
     ImportFileFacts TakeFacts() { return std::move(facts_); }
     // The next record that is not blank; false at the end of the file, at
-    // a fault of the CSV itself (then among the facts' errors) and after a
-    // header that is not sound.
+    // a fault of the CSV itself (then among the facts' errors), after a
+    // header that is not sound and after Stop().
     bool Next(RecordTexts& record);
+    // Reads no further: the rest of the file is left unread.
+    void Stop() { csv_reader_.reset(); }
 
   private:
+    void Start(const ImportReading& reading);
+    bool NextFields();
+    bool ReadOn();
+    bool TakeRead();
     bool Store(std::string_view field, std::string_view& text);
     bool ReadRecord(std::size_t line);
 
     std::span<const ImportColumn> columns_;
+    std::unique_ptr<ImportInput> own_input_;  // of a text given whole
+    ImportInput* input_ = nullptr;
     ImportFileFacts facts_;
     std::unique_ptr<std::string> utf8_;  // the file as UTF-8, when it was not
+    std::size_t skipped_ = 0;            // the byte order mark's bytes
+    bool growing_ = false;               // more of the file may come in
+    std::size_t checked_ = 0;            // the bytes of csv_ known to be UTF-8
     std::string_view csv_;
     std::unique_ptr<CsvRecordReader> csv_reader_;
     std::vector<std::optional<std::size_t>> header_columns_;  // by field: its column
@@ -231,8 +254,8 @@ class ImportFileReader {
     std::vector<std::string_view> fields_, texts_;
     // The texts that are not the file's bytes as they are (converted to
     // Windows-1252, unquoted): as big as the file, which no text stored
-    // outgrows.
-    std::unique_ptr<char[]> store_;
+    // outgrows; it takes memory only as far as it is written.
+    ReservedBytes store_;
     std::size_t stored_ = 0;
 };
 
@@ -444,13 +467,28 @@ std::string ListedTexts(const std::vector<std::string>& texts);
 void CheckRoom(std::size_t room, const std::vector<std::size_t>& lines, ImportReason reason,
                std::vector<ImportError>& errors);
 
+// The most errors an import lists before it stops reading: a file of a
+// million faulty records would otherwise hold them all in memory.
+inline constexpr std::size_t kMostImportErrors = 1000;
+
+// Adds the error that ends the reading after `found` errors, at `line`.
+void AddTooManyErrors(std::size_t line, std::size_t found, std::vector<ImportError>& errors);
+
 // Reads the records of `reader`, counting them in `summary` and handing
-// each readable one to `plan(record)`.
-template <class Plan>
-void PlanRecords(ImportFileReader& reader, ImportSummary& summary, Plan plan) {
+// each readable one to `planner.Plan(record)`. The reading stops after the
+// record that `planner.Full()` says does not fit, and at kMostImportErrors:
+// the rest of the file is not read.
+template <class Planner>
+void PlanRecords(ImportFileReader& reader, ImportSummary& summary, Planner& planner) {
     for (RecordTexts record; reader.Next(record);) {
         ++summary.records;
-        if (record.readable) plan(record);
+        if (record.readable) planner.Plan(record);
+        if (planner.Full()) return reader.Stop();
+        const std::size_t found = summary.errors.size() + reader.facts().errors.size();
+        if (found >= kMostImportErrors) {
+            AddTooManyErrors(record.line, found, summary.errors);
+            return reader.Stop();
+        }
     }
 }
 

@@ -74,19 +74,15 @@ FileChoice ImportFileChoice(std::string_view caption, const DataSetFile& file) {
     return MakeFileChoice(caption, kCsvPatterns, StartPathFor(file, ""));
 }
 
-std::optional<std::string> ReadChosenCsvFile(Port& port, const FileChoice& choice) {
+std::unique_ptr<ImportInput> OpenChosenCsvFile(Port& port, const FileChoice& choice) {
     const std::optional<std::string> chosen = port.ChooseFileToOpen(choice);
-    if (!chosen) return std::nullopt;
-    std::string bytes;
-    std::error_code error;
-    {
-        WaitCursor wait(port);
-        error = ReadWholeFile(*chosen, bytes);
-    }
-    if (!error) return bytes;
+    if (!chosen) return nullptr;
+    std::unique_ptr<ImportInput> input;
+    const std::error_code error = ImportInput::Open(*chosen, input);
+    if (!error) return input;
     port.ShowMessage(ReadErrorMessage(
         *chosen, StreamError{StreamStatus::kOpenFailed, error.value(), std::nullopt}));
-    return std::nullopt;
+    return nullptr;
 }
 
 namespace {
@@ -152,8 +148,8 @@ void ShowImportDone(Port& port, const ImportSteps& steps, const ImportSummary& s
 
 }  // namespace
 
-void RunImport(Port& port, std::string_view csv, const ImportSteps& steps) {
-    const std::optional<ImportMode> mode = AskImportMode(port, steps, FoundSeparator(csv));
+void RunImport(Port& port, const ImportInput& csv, const ImportSteps& steps) {
+    const std::optional<ImportMode> mode = AskImportMode(port, steps, FoundSeparator(csv.bytes()));
     if (!mode) return;
     ImportSummary summary;
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "common/exchange/csv_export.h"
 #include "common/exchange/csv_import.h"
+#include "common/exchange/import_input.h"
 #include "common/files/byte_sink.h"
 #include "common/program/messages.h"
 #include "common/program/port.h"
@@ -60,9 +62,10 @@ using DatedByteWriter = std::function<void(ByteSink&, ExportDates)>;
 bool ExportList(Port& port, const Message& overwrite_question, const DataSetFile& file,
                 ExportKind kind, const DatedByteWriter& write);
 
-// Asks for a CSV file and reads it whole; nothing when the dialog is
-// cancelled or the file cannot be read (the error box says why).
-std::optional<std::string> ReadChosenCsvFile(Port& port, const FileChoice& choice);
+// Asks for a CSV file and opens it for an import, which reads it as far as
+// it gets; nothing when the dialog is cancelled or the file cannot be read
+// (the error box says why).
+std::unique_ptr<ImportInput> OpenChosenCsvFile(Port& port, const FileChoice& choice);
 // The choice of a CSV file to import into the data set `file`: its folder.
 FileChoice ImportFileChoice(std::string_view caption, const DataSetFile& file);
 
@@ -107,6 +110,6 @@ struct ImportSteps {
 // shown), the file is checked, areas the area list lacks are added only
 // when the user says yes, the findings say what will be done and OK does it;
 // a box then says what was done. Cancel or No at any step changes nothing.
-void RunImport(Port& port, std::string_view csv, const ImportSteps& steps);
+void RunImport(Port& port, const ImportInput& csv, const ImportSteps& steps);
 
 }  // namespace zore
