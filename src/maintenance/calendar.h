@@ -41,6 +41,7 @@ long SequenceOf(ExportTime time);
 // semicolon and comma escaped, every line break (CR LF, CR or LF) written
 // \n, other control characters but the tab written as spaces.
 std::string IcsText(std::string_view cp1252);
+void AppendIcsText(std::string& out, std::string_view cp1252);
 
 // Appends a content line folded at 75 octets (continuation lines start with
 // a space), never inside a UTF-8 character, and its CR LF.

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "common/program/csv_commands.h"
+#include "common/program/file_commands.h"
+#include "maintenance/calendar.h"
 #include "maintenance/card_csv.h"
+#include "maintenance/forecast.h"
 #include "maintenance/program.h"
 #include "maintenance/strings.h"
 
@@ -27,6 +30,23 @@ void MaintenanceProgram::ExportCards(ExportKind kind) {
                [&](ByteSink& sink, ExportDates dates) {
                    ExportCsv(data_, kind, /*bom=*/true, sink, dates);
                });
+}
+
+void MaintenanceProgram::ExportCalendar() {
+    // Every area's jobs of the coming weeks, as `zore-cli export calendar
+    // --all-areas` writes them, proposed as "<set>-calendar.ics".
+    constexpr std::string_view kPatterns[] = {kCalendarPattern};
+    const std::string set = DataSetName(data_);
+    FileChoice choice =
+        MakeFileChoice("Export calendar", kPatterns,
+                       StartPathFor(data_, (set.empty() ? "" : set + "-") + "calendar.ics"));
+    ExportToChosenFile(port_, StringMessage(kFileExists), std::move(choice), data_.data_set_path(),
+                       [&](ByteSink& sink) {
+                           const ListingModel model(data_);
+                           const Forecast forecast = MakeForecast(
+                               model, std::nullopt, PeriodOf(Today(), kDefaultForecastWeeks));
+                           WriteCalendar(data_, forecast, "all areas", ExportTimeNow(), sink);
+                       });
 }
 
 void MaintenanceProgram::ImportCards(ImportKind kind) {

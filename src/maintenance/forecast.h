@@ -84,6 +84,44 @@ Forecast MakeForecast(const ListingModel& model, std::optional<std::string_view>
 // the jobs.
 std::vector<ForecastOccurrence> Occurrences(const Forecast& forecast);
 
+// One text per job, made in the order of the cards in memory (in listing
+// order the cards lie scattered, and reading them so costs more than the
+// text) and laid out in the order of the jobs, so that the lines of a day,
+// which follow that order, read it from front to back.
+class JobTexts {
+  public:
+    // `make(out, job)` appends the text of `job` to `out`.
+    template <class Make>
+    JobTexts(const Forecast& forecast, std::size_t bytes_per_job, Make make);
+    std::string_view operator[](std::size_t job) const {
+        return std::string_view(text_).substr(start_[job], start_[job + 1] - start_[job]);
+    }
+
+  private:
+    void LayOut(const std::string& made, const std::vector<std::size_t>& made_start,
+                const std::vector<std::size_t>& made_end);
+    std::string text_;
+    std::vector<std::size_t> start_;  // job j's text runs to start_[j + 1]
+};
+
+// The jobs in the order of their cards in memory, each card's rows top to
+// bottom.
+std::vector<std::uint32_t> JobsByCard(const Forecast& forecast);
+
+template <class Make>
+JobTexts::JobTexts(const Forecast& forecast, std::size_t bytes_per_job, Make make) {
+    const std::size_t jobs = forecast.jobs.size();
+    std::string made;
+    made.reserve(jobs * bytes_per_job);
+    std::vector<std::size_t> made_start(jobs), made_end(jobs);
+    for (const std::uint32_t j : JobsByCard(forecast)) {
+        made_start[j] = made.size();
+        make(made, forecast.jobs[j]);
+        made_end[j] = made.size();
+    }
+    LayOut(made, made_start, made_end);
+}
+
 // The ISO week of a day: its number (1..53) and its Monday.
 struct IsoWeek {
     int number = 0;
@@ -96,6 +134,9 @@ IsoWeek IsoWeekOf(DayNumber day);
 // jobs per area, and the jobs (date, area, item, action, "*" for overdue).
 std::string ForecastText(const DataSet& data, const Forecast& forecast,
                          std::optional<std::string_view> area);
+// The same, handed to `sink` in chunks.
+void WriteForecastText(const DataSet& data, const Forecast& forecast,
+                       std::optional<std::string_view> area, ByteSink& sink);
 
 // The forecast as CSV (UTF-8, CR LF): one line per occurrence, with the
 // columns of kForecastCsvHeader; dates as YYYY-MM-DD.

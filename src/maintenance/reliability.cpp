@@ -56,19 +56,72 @@ ReliabilityPeriod LastTwelveMonths(DayNumber today) {
     return {year_before == kNoDate ? today - 364 : year_before + 1, today};
 }
 
+namespace {
+
+// A number as units of 1 / `one`, when it fits: the ratios of the usual
+// figures are then worked out in integers.
+struct Scaled {
+    __int128 units = 0;
+    __int128 one = 1;
+};
+
+std::optional<Scaled> ScaledOf(const Decimal& value) {
+    constexpr std::size_t kMaxDigits = 30;
+    constexpr int kMaxScale = 18;
+    if (value.digits.size() > kMaxDigits || value.scale > kMaxScale) return std::nullopt;
+    Scaled scaled;
+    for (const char c : value.digits) scaled.units = scaled.units * 10 + (c - '0');
+    for (int i = 0; i < value.scale; ++i) scaled.one *= 10;
+    if (value.negative) scaled.units = -scaled.units;
+    return scaled;
+}
+
+// numerator / denominator rounded half away from zero to two places, as
+// TwoPlaces writes it. The denominator is positive.
+std::string RatioText(__int128 numerator, __int128 denominator) {
+    const bool negative = numerator < 0;
+    const __int128 magnitude = negative ? -numerator : numerator;
+    const __int128 hundredths = (magnitude * 200 + denominator) / (2 * denominator);
+    std::string digits;
+    for (__int128 rest = hundredths; rest > 0 || digits.size() < 3; rest /= 10)
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+    digits.insert(digits.end() - kPlaces, '.');
+    return (negative && hundredths != 0 ? "-" : "") + digits;
+}
+
+// LineOf's ratios in integers.
+void IntegerRatios(ReliabilityLine& line, const Scaled& hours, long item_days) {
+    const auto repairs = static_cast<__int128>(line.repairs);
+    if (repairs > 0) line.mttr_hours = RatioText(hours.units, hours.one * repairs);
+    if (item_days <= 0) return;
+    const __int128 period = static_cast<__int128>(kHoursPerDay) * item_days * hours.one;
+    const __int128 up = period - hours.units;
+    if (repairs >= 2) line.mtbf_days = RatioText(up, kHoursPerDay * repairs * hours.one);
+    line.availability_percent = RatioText(up * 100, period);
+}
+
+// The same in Decimal's digits, for hours too long for integers.
+void DecimalRatios(ReliabilityLine& line, const Decimal& hours, long item_days) {
+    const auto count = static_cast<long>(line.repairs);
+    if (count > 0) line.mttr_hours = TwoPlaces(DivideRoundHalfUp(hours, count, kPlaces));
+    if (item_days <= 0) return;
+    const Decimal up = WholeDecimal(kHoursPerDay * item_days) + Negated(hours);
+    if (count >= 2)
+        line.mtbf_days = TwoPlaces(DivideRoundHalfUp(up, kHoursPerDay * count, kPlaces));
+    line.availability_percent =
+        TwoPlaces(DivideRoundHalfUp(Hundredfold(up), kHoursPerDay * item_days, kPlaces));
+}
+
+}  // namespace
+
 ReliabilityLine LineOf(std::size_t repairs, const Decimal& hours, long item_days) {
     ReliabilityLine line;
     line.repairs = repairs;
     line.hours = hours;
-    const auto count = static_cast<long>(repairs);
-    if (repairs > 0) line.mttr_hours = TwoPlaces(DivideRoundHalfUp(hours, count, kPlaces));
-    if (item_days <= 0) return line;
-    // Hours up: 24 x days less the downtime.
-    const Decimal up = WholeDecimal(kHoursPerDay * item_days) + Negated(hours);
-    if (repairs >= 2)
-        line.mtbf_days = TwoPlaces(DivideRoundHalfUp(up, kHoursPerDay * count, kPlaces));
-    line.availability_percent =
-        TwoPlaces(DivideRoundHalfUp(Hundredfold(up), kHoursPerDay * item_days, kPlaces));
+    if (const std::optional<Scaled> scaled = ScaledOf(hours))
+        IntegerRatios(line, *scaled, item_days);
+    else
+        DecimalRatios(line, hours, item_days);
     return line;
 }
 
@@ -100,19 +153,26 @@ ReliabilityFigures Reliability(ListingModel& model, std::optional<std::string_vi
 
 std::vector<RankedItem> MostDowntime(const ReliabilityFigures& figures, std::size_t count) {
     std::vector<RankedItem> ranked;
-    const Decimal none;
     for (std::uint32_t a = 0; a < figures.areas.size(); ++a) {
         const auto& items = figures.areas[a].items;
-        for (std::uint32_t i = 0; i < items.size(); ++i)
-            if (Compare(items[i].line.hours, none) > 0) ranked.push_back({a, i});
+        for (std::uint32_t i = 0; i < items.size(); ++i) {
+            const Decimal& hours = items[i].line.hours;
+            if (!hours.negative && hours.digits != "0") ranked.push_back({a, i});
+        }
     }
     const auto hours = [&figures](const RankedItem& r) -> const Decimal& {
         return figures.areas[r.area].items[r.item].line.hours;
     };
-    std::stable_sort(ranked.begin(), ranked.end(), [&](const RankedItem& x, const RankedItem& y) {
-        return Compare(hours(x), hours(y)) > 0;
-    });
-    if (ranked.size() > count) ranked.resize(count);
+    // Most hours first; equal hours in the order of the listing.
+    const auto before = [&](const RankedItem& x, const RankedItem& y) {
+        const int order = Compare(hours(x), hours(y));
+        if (order != 0) return order > 0;
+        return x.area != y.area ? x.area < y.area : x.item < y.item;
+    };
+    const std::size_t kept = std::min(count, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                      ranked.end(), before);
+    ranked.resize(kept);
     return ranked;
 }
 

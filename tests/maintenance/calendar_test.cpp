@@ -183,11 +183,12 @@ TEST_F(CalendarTest, TheUidOfAJobStaysWhenItIsDoneAndSetsOfOneCodeAndItemDiffer)
         return found;
     };
     const std::vector<std::string> before = uids(Calendar(std::nullopt, 2));
+    // Card by card in list order, rows top to bottom.
     EXPECT_EQ(before,
-              (std::vector<std::string>{"UID:LA_2D1.Lathe.1@zore", "UID:PR_2D1.Press.1@zore",
-                                        "UID:PR_2D1.Press.2@zore", "UID:PR_2D1.Press.3@zore",
-                                        "UID:PR_2D1.Press.4@zore", "UID:PR_2D1.Press.1.2@zore",
-                                        "UID:CR_2D1.Crane.1@zore"}));
+              (std::vector<std::string>{"UID:PR_2D1.Press.1@zore", "UID:PR_2D1.Press.2@zore",
+                                        "UID:PR_2D1.Press.3@zore", "UID:PR_2D1.Press.4@zore",
+                                        "UID:LA_2D1.Lathe.1@zore", "UID:CR_2D1.Crane.1@zore",
+                                        "UID:PR_2D1.Press.1.2@zore"}));
     // The belt (card set 0, row 1) done today: it moves to 22/03 and keeps its UID.
     ASSERT_TRUE(MarkJobDone(data, 0, 1, test::PlanDay()));
     const std::string after = Calendar(std::nullopt, 2);

@@ -34,6 +34,10 @@ TEST(ReliabilityLine, RatiosByTheDefinitionsToTwoPlaces) {
         // More down hours than the period holds: the figures say so.
         {2, "48", 1, "24.00", "-0.50", "-100.00"},
         {2, "10", 0, "5.00", "", ""},
+        // Hours too long for the integer arithmetic go through exact digits.
+        {2, "1" + std::string(30, '0'), 1, "5" + std::string(29, '0') + ".00",
+         "-20833333333333333333333333332.83", "-4166666666666666666666666666566.67"},
+        {1, "0.0000000000000000005", 1, "0.00", "", "100.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hours + " h in " + std::to_string(c.days) + " days");

@@ -75,11 +75,14 @@ int ForecastReport(const LoadedSet& set, const PlanOutput& plan, int weeks, Io& 
     if (std::optional<int> refused = Prepare(set, plan, io)) return *refused;
     const maint::DataSet& data = set.maintenance;
     const maint::Forecast forecast = MakeForecast(set, plan, weeks, Today(), io);
-    if (plan.format == TextOrCsv::kCsv)
-        return Finish(WriteOutput(plan.output, io,
-                                  [&](ByteSink& sink) { WriteForecastCsv(data, forecast, sink); }),
-                      set);
-    return Finish(WriteOutput(maint::ForecastText(data, forecast, AreaOf(plan)), plan.output, io),
+    const bool csv = plan.format == TextOrCsv::kCsv;
+    return Finish(WriteOutput(plan.output, io,
+                              [&](ByteSink& sink) {
+                                  if (csv)
+                                      maint::WriteForecastCsv(data, forecast, sink);
+                                  else
+                                      maint::WriteForecastText(data, forecast, AreaOf(plan), sink);
+                              }),
                   set);
 }
 
