@@ -177,6 +177,14 @@ constexpr CheckButton kCheckButtons[] = {
     {QT_TRANSLATE_NOOP("zore::desktop::AppDialog", "Check &none"), Qt::Unchecked, "check-none"},
 };
 
+// A key with Alt (AltGr is not Alt) that typed a character: every Alt
+// letter a control takes is a shortcut and never arrives as a key press.
+bool IsUnusedAccessKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key.text().isEmpty() &&
+           key.text()[0].isPrint();
+}
+
 }  // namespace
 
 QString RefusedCharacterNotice(char32_t character) {
@@ -265,6 +273,9 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
     // Modal for the main window only, so that the help window, made a
     // window of the dialog's own, still takes input.
     if (parent) setWindowModality(Qt::WindowModal);
+    // Alt with a letter no control takes reaches the focused control as a
+    // plain key: it must not type the letter.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help_key, &QShortcut::activated, this, [this] {
         if (actions_.help) actions_.help();
@@ -581,6 +592,7 @@ void AppDialog::WatchList(QListWidget& list) {
 bool AppDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsUnusedAccessKey(*key)) return true;
         const bool step = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
         for (const Field& field : fields_) {
             if (!step || !field.list || field.list->count() == 0) continue;

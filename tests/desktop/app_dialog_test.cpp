@@ -103,6 +103,8 @@ class AppDialogTest : public QObject {
     void checkListShowsItsColumnsAndWritesBackTheChecks();
     void checkListOpensWithEveryColumnShown();
     void checkListChecksManyRowsAtOnce();
+    void altWithALetterNoControlTakesDoesNothing_data();
+    void altWithALetterNoControlTakesDoesNothing();
     void checkListShowsTheRowsThatFitAndEveryHeadWhole_data();
     void checkListShowsTheRowsThatFitAndEveryHeadWhole();
 };
@@ -424,6 +426,59 @@ void AppDialogTest::checkListChecksManyRowsAtOnce() {
         QVERIFY2(checks() == QLatin1String(step.expected),
                  qPrintable(QString::fromLatin1(step.name) + QStringLiteral(": ") + checks()));
     }
+}
+
+// A spare card as a search opens it: the code selected in the first field,
+// Delete grayed.
+constexpr ControlLayout kSpareControls[] = {
+    {401, "Spare part code:", 10},
+    {402, "Item:", 45},
+};
+constexpr DialogLayout kSearchedSpareCard{.resource = 400,
+                                          .caption = "Spare card",
+                                          .controls = kSpareControls,
+                                          .has_delete = true,
+                                          .delete_enabled = false};
+
+void AppDialogTest::altWithALetterNoControlTakesDoesNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("code");  // the code field afterwards
+    QTest::addColumn<int>("focus");     // the control that has the focus afterwards
+    QTest::newRow("Alt+D, the grayed Delete's letter") << int(Qt::Key_D) << "d"
+                                                       << "SP-100" << 401;
+    QTest::newRow("Alt+Z, no control's letter") << int(Qt::Key_Z) << "z"
+                                                << "SP-100" << 401;
+    QTest::newRow("Alt+7") << int(Qt::Key_7) << "7"
+                           << "SP-100" << 401;
+    QTest::newRow("Alt+I, the item field's letter") << int(Qt::Key_I) << "i"
+                                                    << "SP-100" << 402;
+}
+
+// Alt with a letter that no control takes neither types it into the field
+// nor does anything else; a letter that a control takes still moves there.
+void AppDialogTest::altWithALetterNoControlTakesDoesNothing() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, code);
+    QFETCH(int, focus);
+    DialogForm form;
+    form[401].text = "SP-100";
+    form[402].text = "Gasket";
+    AppDialog dialog(kSearchedSpareCard, form, {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* edit = EditOf(dialog, 401);
+    QCOMPARE(dialog.focusWidget(), edit);
+    QVERIFY(edit->hasSelectedText());
+    QTest::keyClick(dialog.windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    QCOMPARE(edit->text(), code);
+    QCOMPARE(EditOf(dialog, 402)->text(), QStringLiteral("Gasket"));
+    QCOMPARE(dialog.focusWidget(), EditOf(dialog, focus));
+    QVERIFY(dialog.isVisible());
+    DialogForm back;
+    dialog.WriteBack(back);
+    QCOMPARE(back.Text(401), std::string("SP-100"));
 }
 
 constexpr ControlLayout kAllAreasControls[] = {
