@@ -99,7 +99,13 @@ void ProgramBase::FileOpen() {
     if (path) LoadDataSet(*path);
 }
 
+// A set that is not there is said in one line, and the program stays as
+// it starts, untitled.
 void ProgramBase::OpenFromCommandLine(const std::string& path) {
+    if (!FileExists(path)) {
+        port_.ShowMessage(DataSetMissingMessage(path));
+        return;
+    }
     host_.EnableAfterNewOrOpen();
     LoadDataSet(path);
     port_.RefreshMainWindow();
