@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_texts.h"
+#include "common/text/dates.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 
