@@ -1,5 +1,6 @@
 #include "desktop/sheet_render.h"
 
+#include <malloc.h>
 #include <qrencode.h>
 
 #include <cstdio>
@@ -185,6 +186,10 @@ bool DrawDocument(const PagedDocument& document, QPagedPaintDevice& device) {
 
 bool WriteDocumentPdf(const PagedDocument& document, ByteSink& sink) {
     EnsureGuiApplication();
+    // The PDF engine grows and drops a buffer of each page's drawing: kept
+    // by the allocator rather than handed back to the system page by page.
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     SinkDevice device(sink);
     device.open(QIODevice::WriteOnly);
     QPdfWriter writer(&device);

@@ -336,21 +336,24 @@ std::vector<SheetPlan> PlanSheets(const ListingModel& model, std::optional<std::
     return plans;
 }
 
+RegisteredSheet SheetToRegister(const DataSet& data, const SheetPlan& plan, const std::string& time,
+                                const std::string& user) {
+    const InventoryCard& card = data.inventory()[plan.card_set];
+    RegisteredSheet sheet{
+        {}, time, user, card.area.str(), card.item.str(), card.inventory_code.str(), {}};
+    const MaintenanceCard& maintenance = MaintenanceOf(data, plan.card_set);
+    for (const DueJob& job : plan.jobs)
+        sheet.jobs.push_back({job.row, maintenance.rows[job.row].action.str(),
+                              maintenance.rows[job.row].next_date.str()});
+    return sheet;
+}
+
 std::vector<RegisteredSheet> SheetsToRegister(const DataSet& data,
                                               const std::vector<SheetPlan>& plans,
                                               const std::string& time, const std::string& user) {
     std::vector<RegisteredSheet> sheets;
     sheets.reserve(plans.size());
-    for (const SheetPlan& plan : plans) {
-        const InventoryCard& card = data.inventory()[plan.card_set];
-        RegisteredSheet sheet{
-            {}, time, user, card.area.str(), card.item.str(), card.inventory_code.str(), {}};
-        const MaintenanceCard& maintenance = MaintenanceOf(data, plan.card_set);
-        for (const DueJob& job : plan.jobs)
-            sheet.jobs.push_back({job.row, maintenance.rows[job.row].action.str(),
-                                  maintenance.rows[job.row].next_date.str()});
-        sheets.push_back(std::move(sheet));
-    }
+    for (const SheetPlan& plan : plans) sheets.push_back(SheetToRegister(data, plan, time, user));
     return sheets;
 }
 

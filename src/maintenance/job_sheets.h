@@ -52,8 +52,11 @@ struct SheetPlan {
 std::vector<SheetPlan> PlanSheets(const ListingModel& model, std::optional<std::string_view> area,
                                   DayNumber today, int days_ahead);
 
-// What the register keeps of each sheet, numbers not yet given; stamped with
+// What the register keeps of a sheet, number not yet given; stamped with
 // `time` and `user` as the history stamps its lines.
+RegisteredSheet SheetToRegister(const DataSet& data, const SheetPlan& plan, const std::string& time,
+                                const std::string& user);
+// The same for every sheet.
 std::vector<RegisteredSheet> SheetsToRegister(const DataSet& data,
                                               const std::vector<SheetPlan>& plans,
                                               const std::string& time, const std::string& user);

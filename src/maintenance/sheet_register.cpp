@@ -86,7 +86,10 @@ std::uint64_t LastSequence(std::string_view register_text) {
     return last;
 }
 
-RegisterOutcome RegisterSheets(const std::string& path, std::vector<RegisteredSheet>& sheets) {
+RegisterOutcome RegisterSheets(const std::string& path, std::size_t count,
+                               const std::function<RegisteredSheet(std::size_t)>& sheet_at,
+                               std::vector<std::string>& numbers) {
+    numbers.clear();
     // The lock is the register's own, held on a descriptor of its own while
     // the register is read and appended to.
     FileDescriptor lock;
@@ -97,17 +100,31 @@ RegisterOutcome RegisterSheets(const std::string& path, std::vector<RegisteredSh
     std::string text;
     if (std::error_code error = ReadKeptFile(path, text)) return {error, false};
     const std::uint64_t last = LastSequence(text);
-    if (sheets.size() > kMaxSheetSequence - last) return {{}, true};
-    std::string lines = text.empty() ? std::string(kRegisterHeader) + "\n" : std::string();
-    for (std::size_t k = 0; k < sheets.size(); ++k) {
-        sheets[k].number = SheetNumberText(last + 1 + k);
-        lines += SheetRegisterLine(sheets[k]);
+    if (count > kMaxSheetSequence - last) return {{}, true};
+    const LogEnd end = LogEndOf(text);
+    text.clear();
+    text.shrink_to_fit();
+    std::string lines = end.size == 0 ? std::string(kRegisterHeader) + "\n" : std::string();
+    numbers.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        RegisteredSheet sheet = sheet_at(k);
+        sheet.number = SheetNumberText(last + 1 + k);
+        lines += SheetRegisterLine(sheet);
+        numbers.push_back(std::move(sheet.number));
     }
-    if (std::error_code error = AppendToLog(path, text.size(), LinesAfter(LogEndOf(text), lines))) {
-        for (RegisteredSheet& sheet : sheets) sheet.number.clear();
+    if (std::error_code error = AppendToLog(path, end.size, LinesAfter(end, lines))) {
+        numbers.clear();
         return {error, false};
     }
     return {};
+}
+
+RegisterOutcome RegisterSheets(const std::string& path, std::vector<RegisteredSheet>& sheets) {
+    std::vector<std::string> numbers;
+    const RegisterOutcome outcome = RegisterSheets(
+        path, sheets.size(), [&sheets](std::size_t k) { return sheets[k]; }, numbers);
+    for (std::size_t k = 0; k < numbers.size(); ++k) sheets[k].number = numbers[k];
+    return outcome;
 }
 
 std::optional<RegisteredSheet> FindRegisteredSheet(std::string_view register_text,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,11 +51,16 @@ struct RegisterOutcome {
     bool ok() const { return !error && !full; }
 };
 
-// Numbers `sheets` after the last sheet of the register at `path` and
+// Numbers `count` sheets after the last sheet of the register at `path` and
 // appends their lines (the header first into a new register), under an
-// exclusive lock on the register held only for that. The register is opened
-// as a kept file: never through a link, never a FIFO or device. Nothing is
-// numbered when it fails.
+// exclusive lock on the register held only for that; `sheet_at(k)` gives
+// the k-th sheet, number not yet set, so that no list of them all is held.
+// The register is opened as a kept file: never through a link, never a FIFO
+// or device. `numbers` receives the numbers given, none when it fails.
+RegisterOutcome RegisterSheets(const std::string& path, std::size_t count,
+                               const std::function<RegisteredSheet(std::size_t)>& sheet_at,
+                               std::vector<std::string>& numbers);
+// The same for sheets held: their numbers are set.
 RegisterOutcome RegisterSheets(const std::string& path, std::vector<RegisteredSheet>& sheets);
 
 // The sheet of `number` (normalized) in the register text; nothing when it

@@ -49,13 +49,17 @@ std::optional<std::vector<std::string>> NumberSheets(const maint::DataSet& data,
                                                      const std::vector<maint::SheetPlan>& plans,
                                                      const std::string& path, Io& io) {
     const maint::HistoryStamp stamp = maint::StampNow("zore-cli");
-    std::vector<maint::RegisteredSheet> sheets =
-        maint::SheetsToRegister(data, plans, stamp.time, stamp.user);
     const std::string register_path = maint::SheetRegisterPath(path);
-    const maint::RegisterOutcome outcome = maint::RegisterSheets(register_path, sheets);
+    std::vector<std::string> numbers;
+    const maint::RegisterOutcome outcome = maint::RegisterSheets(
+        register_path, plans.size(),
+        [&](std::size_t k) {
+            return maint::SheetToRegister(data, plans[k], stamp.time, stamp.user);
+        },
+        numbers);
     if (outcome.full) {
         Fail(io, register_path + ": the sheet register has no numbers left for " +
-                     std::to_string(sheets.size()) + " sheets; no sheets made");
+                     std::to_string(plans.size()) + " sheets; no sheets made");
         return std::nullopt;
     }
     if (outcome.error) {
@@ -63,9 +67,6 @@ std::optional<std::vector<std::string>> NumberSheets(const maint::DataSet& data,
                      "; no sheets made");
         return std::nullopt;
     }
-    std::vector<std::string> numbers;
-    numbers.reserve(sheets.size());
-    for (maint::RegisteredSheet& sheet : sheets) numbers.push_back(std::move(sheet.number));
     return numbers;
 }
 
