@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_scratch.h"
+#include "bench_sets.h"
 #include "bench_texts.h"
 #include "common/files/files.h"
 #include "common/files/output_file.h"
@@ -171,31 +172,9 @@ BENCHMARK(BM_DowntimePlainWrite)->ComputeStatistics("min", Least)->Unit(benchmar
 constexpr std::size_t kAreas = 7;
 const DayNumber kToday = ToDayNumber(17, 12, 2026);
 
-// Every row of every card is due: next dates from a month ago to today.
-maint::DataSet DueSet() {
-    maint::DataSet set;
-    set.FillDefaults();
-    for (std::size_t a = 0; a < kAreas; ++a) set.AddArea("Area " + std::to_string(a));
-    for (std::size_t i = 0; i < kCardSets; ++i) {
-        const std::string area = "Area " + std::to_string(i % kAreas);
-        const std::string item = Filled(35, i * 7919 % kCardSets);
-        maint::MaintenanceCard jobs{.area = area, .item = item};
-        for (std::size_t k = 0; k < maint::kCardRows; ++k) {
-            const auto next = kToday - static_cast<DayNumber>((i + k) % 31);
-            jobs.rows[k] = {.action = Filled(22, i + k),
-                            .interval_days = std::to_string(30 + k),
-                            .last_date = DayNumberToText("dd/mm/yy", next - 30),
-                            .next_date = DayNumberToText("dd/mm/yy", next)};
-        }
-        if (set.AddCardSet({.area = area, .item = item, .inventory_code = Filled(10, i)}, jobs,
-                           {.area = area, .item = item}) != AddResult::kAdded)
-            throw std::runtime_error("card lists full too early");
-    }
-    return set;
-}
-
 const maint::DataSet& LoadedDueSet() {
-    static const auto set = WrittenAndLoaded(DueSet(), "due");
+    static const auto set =
+        WrittenAndLoaded(bench::DueMaintenanceSet(kCardSets, kAreas, kToday), "due");
     return *set;
 }
 

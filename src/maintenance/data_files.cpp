@@ -164,7 +164,8 @@ SaveOutcome FailedAt(const std::string& path, const StreamError& error) {
 
 std::optional<FileAppend> DataSet::HistoryAppend(const std::string& path,
                                                  const std::string& carried) const {
-    const std::vector<HistoryEvent> events = HistoryChanges(history_base_, CardSets());
+    std::vector<HistoryEvent> events = HistoryChanges(history_base_, CardSets());
+    events.insert(events.end(), noted_history_.begin(), noted_history_.end());
     const bool exists = FileExists(path) && IdentityOf(path).size > 0;
     // A history already there is never replaced: the log only grows. One
     // carried to a set without begins with its header.
@@ -196,6 +197,7 @@ SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& h
     if (outcome.ok()) outcome = SaveFilesAtomically(files, append, hooks);
     if (outcome.ok()) {
         set_changed_flag(false);
+        noted_history_.clear();
         // From now on the history compares with the card files as written
         // (the .zo2, .zo3 and .zo4).
         history_base_ = {StoredFile::Taking(std::move(files[1].bytes)),

@@ -27,6 +27,7 @@
 #include "cli/load_set.h"
 #include "cli/output.h"
 #include "cli/plan_reports.h"
+#include "cli/report_checks.h"
 #include "common/text/cp1252.h"
 #include "common/text/dates.h"
 #include "maintenance/downtime.h"
@@ -436,6 +437,18 @@ int RunReport(const ReportOptions& options, Io& io) {
 }
 
 }  // namespace
+
+int ReadDaysOption(const std::string& text) {
+    return ParseDays(text);
+}
+
+std::optional<int> RefuseAreaNotInSet(const maint::DataSet& data, const std::string& area, Io& io) {
+    return RefuseUnknownArea(data, area, io);
+}
+
+std::optional<int> RefuseSetWithoutCards(const LoadedSet& set, Io& io) {
+    return RefuseWithoutCards(set, io);
+}
 
 void RegisterReport(CLI::App& root, Io& io) {
     auto options = std::make_shared<ReportOptions>();
