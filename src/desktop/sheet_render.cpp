@@ -49,6 +49,10 @@ class PainterPageCanvas final : public PageCanvas {
         painter_.drawText(QPointF(left, y + metrics.ascent()), shown);
         painter_.setPen(pen_);
     }
+    int TextWidth(std::string_view text) override {
+        return static_cast<int>(QFontMetricsF(painter_.font()).horizontalAdvance(TextOf(text)) +
+                                0.5);
+    }
     void DrawLine(int x1, int y1, int x2, int y2) override { painter_.drawLine(x1, y1, x2, y2); }
     void DrawRect(int left, int top, int right, int bottom) override {
         painter_.drawRect(QRectF(left, top, right - left, bottom - top));

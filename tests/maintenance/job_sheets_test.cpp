@@ -172,6 +172,7 @@ class PageRecorder final : public PageCanvas {
     void DrawText(int x, int y, std::string_view text, TextAlign align, int) override {
         pages.back().texts.push_back({x, y, std::string(text), align});
     }
+    int TextWidth(std::string_view text) override { return static_cast<int>(text.size()); }
     void DrawLine(int, int, int, int) override {}
     void DrawRect(int, int, int, int) override {}
     void SetPen(Color, int) override {}
