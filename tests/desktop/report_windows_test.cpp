@@ -8,6 +8,7 @@
 #include "desktop/main_window.h"
 #include "desktop/qt_canvas.h"
 #include "desktop/qt_port.h"
+#include "maintenance/report_view.h"
 #include "tests/desktop/fake_program.h"
 
 using namespace zore;
@@ -64,6 +65,8 @@ class ReportWindowsTest : public QObject {
     void bodyPaintsOnlyTheVisibleBand();
     void canvasDrawsWhereItIsTold();
     void canvasClipsATextToItsWidth();
+    void figuresAndMarksAreDrawnWhole_data();
+    void figuresAndMarksAreDrawnWhole();
 };
 
 void ReportWindowsTest::windowsLieOverTheClientArea() {
@@ -407,6 +410,112 @@ void ReportWindowsTest::canvasClipsATextToItsWidth() {
     QVERIFY(HasColour(image, QColor(Qt::black), left));
     const QRect narrow = Ink(image, white, QRect(0, 120, 400, 30));
     QVERIFY(!narrow.isEmpty() && narrow.right() < 10 + 30);
+}
+
+// One card set whose figures and marks are wider than their columns, drawn
+// in a body window's font: each figure or mark shows exactly as the same
+// text drawn alone, and the text to its left stops before it.
+using CardChange = void (*)(InventoryCard&, maint::MaintenanceCard&, maint::RepairCard&);
+Q_DECLARE_METATYPE(CardChange)
+Q_DECLARE_METATYPE(maint::ListingKind)
+
+void ReportWindowsTest::figuresAndMarksAreDrawnWhole_data() {
+    QTest::addColumn<maint::ListingKind>("kind");
+    QTest::addColumn<CardChange>("change");
+    QTest::addColumn<QByteArray>("whole");  // the figure or mark
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("line");
+    using maint::ListingKind;
+    const int left = int(TextAlign::kLeft), right = int(TextAlign::kRight);
+    QTest::newRow("10-character code")
+        << ListingKind::kInventory
+        << CardChange([](InventoryCard& c, maint::MaintenanceCard&, maint::RepairCard&) {
+               c.item = std::string(45, 'W');
+               c.inventory_code = "ABCDEFGHIJ";
+           })
+        << QByteArray("ABCDEFGHIJ") << 360 << right << 0;
+    QTest::newRow("long price") << ListingKind::kInventory
+                                << CardChange([](InventoryCard& c, maint::MaintenanceCard&,
+                                                 maint::RepairCard&) { c.price = "1250000.00"; })
+                                << QByteArray("1250000.00") << 468 << right << 0;
+    QTest::newRow("long value") << ListingKind::kInventory
+                                << CardChange(
+                                       [](InventoryCard& c, maint::MaintenanceCard&,
+                                          maint::RepairCard&) { c.present_value = "1000000.00"; })
+                                << QByteArray("1000000.00") << 600 << right << 0;
+    QTest::newRow("overdue mark") << ListingKind::kToDo
+                                  << CardChange([](InventoryCard&, maint::MaintenanceCard& m,
+                                                   maint::RepairCard&) {
+                                         m.rows[0].action = std::string(60, 'W');
+                                     })
+                                  << QByteArray("*") << 472 << left << 1;
+    QTest::newRow("long hours down")
+        << ListingKind::kRepairs
+        << CardChange([](InventoryCard&, maint::MaintenanceCard&, maint::RepairCard& r) {
+               r.rows[0].action_taken = std::string(40, 'W');
+               r.rows[0].down_hours = "12345678.50";
+           })
+        << QByteArray("12345678.50") << 605 << right << 1;
+}
+
+void ReportWindowsTest::figuresAndMarksAreDrawnWhole() {
+    QFETCH(maint::ListingKind, kind);
+    QFETCH(CardChange, change);
+    QFETCH(QByteArray, whole);
+    QFETCH(int, x);
+    QFETCH(int, align);
+    QFETCH(int, line);
+    ScopedToday today(ToDayNumber(15, 3, 2024));
+    maint::DataSet data;
+    InventoryCard card{.area = "Hall",
+                       .item = "Boiler",
+                       .inventory_code = "B-1",
+                       .year_purchased = "2010",
+                       .price = "15000",
+                       .annual_depreciation = "1500.00",
+                       .present_value = "3000"};
+    maint::MaintenanceCard jobs{.area = "Hall", .item = "Boiler"};
+    jobs.rows[0] = {.action = "Inspection", .last_date = "01/01/24", .next_date = "01/03/24"};
+    maint::RepairCard repairs{.area = "Hall", .item = "Boiler"};
+    repairs.rows[0] = {.date = "05/01/24", .problem = "Leak", .down_hours = "3"};
+    change(card, jobs, repairs);
+    data.AddCardSet(card, jobs, repairs);
+    maint::ListingModel model(data);
+    maint::ListingState state;
+    state.listing_area = "Hall";
+    state.kinds = maint::FlagsOf(kind);
+    maint::ListingView view(model, state);
+
+    const QColor white(Qt::white);
+    const QFont font = QApplication::font();
+    QImage listed(700, 80, QImage::Format_RGB32), alone(700, 80, QImage::Format_RGB32);
+    listed.fill(white);
+    alone.fill(white);
+    const int y = BodyLineY(static_cast<std::size_t>(line));
+    {
+        QPainter painter(&listed);
+        QtCanvas canvas(painter, font, white);
+        view.PaintBody(canvas, 0, 80);
+    }
+    {
+        QPainter painter(&alone);
+        QtCanvas canvas(painter, font, white);
+        canvas.DrawText(x, y, whole.toStdString(), TextAlign(align));
+    }
+    const QRect band(0, y, 700, BodyLineY(static_cast<std::size_t>(line) + 1) - y);
+    const QRect box = Ink(alone, white, band);
+    QVERIFY(!box.isEmpty());
+    // Whole: within its box the line is the text alone.
+    for (int py = box.top(); py <= box.bottom(); ++py)
+        for (int px = box.left(); px <= box.right(); ++px)
+            QVERIFY2(listed.pixelColor(px, py) == alone.pixelColor(px, py),
+                     qPrintable(QStringLiteral("%1, %2").arg(px).arg(py)));
+    // The text to its left is drawn, and stops before it.
+    const QRect before = Ink(listed, white, QRect(0, y, box.left(), band.height()));
+    QVERIFY(!before.isEmpty());
+    QVERIFY2(before.right() < box.left(),
+             qPrintable(QStringLiteral("%1 against %2").arg(before.right()).arg(box.left())));
 }
 
 QTEST_MAIN(ReportWindowsTest)

@@ -34,6 +34,23 @@ void ExpectOrderedColumns(std::span<const Column> columns) {
     }
 }
 
+// Checks that every cell of `line` in those of `columns` on `which` is in
+// `text`; returns how many cells were not empty.
+template <class Data, class Line>
+int ExpectCellsIn(const std::string& text, std::span<const ListingColumn<Data, Line>> columns,
+                  const Data& data, const Line& line, ColumnLine which) {
+    int cells = 0;
+    for (const auto& column : columns) {
+        if (column.line != which || ScreenOnly(column.heading)) continue;
+        std::string scratch;
+        const std::string_view cell = column.text(data, line, scratch);
+        if (cell.empty()) continue;
+        ++cells;
+        EXPECT_NE(text.find(cell), std::string::npos) << column.heading << ": " << cell;
+    }
+    return cells;
+}
+
 TEST(MaintenanceListingKinds, EveryCellOfEveryLineIsAFieldOfTheReportText) {
     maint::DataSet data;
     listing_test::FillMaintenanceFixture(data);
@@ -50,14 +67,7 @@ TEST(MaintenanceListingKinds, EveryCellOfEveryLineIsAFieldOfTheReportText) {
             if (line.role != maint::LineRole::kItem && line.role != maint::LineRole::kRow) continue;
             const ColumnLine which =
                 line.role == maint::LineRole::kItem ? ColumnLine::kItem : ColumnLine::kRow;
-            for (const maint::Column& column : info.columns) {
-                if (column.line != which || ScreenOnly(column.heading)) continue;
-                std::string scratch;
-                const std::string_view cell = column.text(data, line, scratch);
-                if (cell.empty()) continue;
-                ++cells;
-                EXPECT_NE(text.find(cell), std::string::npos) << column.heading << ": " << cell;
-            }
+            cells += ExpectCellsIn(text, info.columns, data, line, which);
         }
         EXPECT_GT(cells, 0);
     }
@@ -81,13 +91,7 @@ TEST(SpareListingKinds, EveryCellOfEveryLineIsAFieldOfTheReportText) {
         int cells = 0;
         for (const spare::ScreenLine& line :
              spare::ScreenLines(model, spare::FlagsOf(info.kind), parameters)) {
-            for (const spare::Column& column : info.columns) {
-                std::string scratch;
-                const std::string_view cell = column.text(data, line, scratch);
-                if (cell.empty()) continue;
-                ++cells;
-                EXPECT_NE(text.find(cell), std::string::npos) << column.heading << ": " << cell;
-            }
+            cells += ExpectCellsIn(text, info.columns, data, line, ColumnLine::kItem);
         }
         EXPECT_GT(cells, 0);
     }

@@ -45,9 +45,11 @@ inline void ExpectWholeAndYieldedTo(const RecordingCanvas& canvas,
                                      [&](const TextSpan& s) { return s.text == text; });
         ASSERT_NE(it, spans.end()) << text;
         EXPECT_TRUE(it->whole) << text;
-        for (const TextSpan& other : spans)
-            if (other.y == it->y && other.left < it->left)
+        for (const TextSpan& other : spans) {
+            if (other.y == it->y && other.left < it->left) {
                 EXPECT_LE(other.right, it->left) << other.text << " runs into " << text;
+            }
+        }
     }
 }
 

@@ -67,6 +67,11 @@ class ListingViewBase : public ReportView {
 
     int BodyHeight() override { return BodyContentHeight(Layout().size()); }
 
+    // The body's lines as they are now, in order: what a table of the
+    // listing reads its rows from, through the kinds' columns.
+    const std::vector<Line>& Lines() { return Layout(); }
+    const Model& model() const { return model_; }
+
     void HeaderClosed() override {
         state_.header_mark = false;
         state_.kinds &= ~setup_.ended_by_header;

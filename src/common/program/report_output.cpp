@@ -207,12 +207,19 @@ int LeftEdge(int x, TextAlign align, int width) {
     return x;
 }
 
+// How wide `text` is drawn: a line break shows as a space.
+int DrawnWidth(Canvas& canvas, std::string_view text) {
+    const bool one_line =
+        std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    return one_line ? canvas.TextWidth(text) : canvas.TextWidth(OnOneLine(text));
+}
+
 // Where a whole text goes when everything from `limit` on is taken: at its
 // place and uncut when it ends before `limit`, else from its left edge up
 // to `limit`. `limit` becomes its left edge.
 PlacedCell PlaceWhole(Canvas& canvas, const ScreenColumn& column, std::string_view text,
                       int& limit) {
-    const int width = canvas.TextWidth(text);
+    const int width = DrawnWidth(canvas, text);
     const int left = LeftEdge(column.x, column.align, width);
     PlacedCell cell{column.x, column.align, kNoClip};
     if (limit != kNoClip && left + width > limit) cell = {left, TextAlign::kLeft, limit - left};
@@ -225,24 +232,15 @@ PlacedCell PlaceWhole(Canvas& canvas, const ScreenColumn& column, std::string_vi
 void DrawLineTexts(Canvas& canvas, std::span<const ScreenColumn> columns,
                    std::span<const std::string_view> texts, int y) {
     const std::size_t n = std::min({columns.size(), texts.size(), kMaxLineColumns});
-    // A line break shows as a space; the text is measured as it is drawn.
-    std::array<std::string, kMaxLineColumns> one_line;
-    std::array<std::string_view, kMaxLineColumns> shown{};
-    for (std::size_t i = 0; i < n; ++i) {
-        shown[i] = texts[i];
-        if (std::any_of(shown[i].begin(), shown[i].end(),
-                        [](char c) { return c == '\r' || c == '\n'; }))
-            shown[i] = one_line[i] = OnOneLine(texts[i]);
-    }
     // From the right: each whole text is placed first, and the texts to its
     // left stop before it.
-    std::array<PlacedCell, kMaxLineColumns> cells{};
+    std::array<PlacedCell, kMaxLineColumns> cells;
     int limit = kNoClip;
     for (std::size_t i = n; i-- > 0;) {
-        if (shown[i].empty()) continue;
+        if (texts[i].empty()) continue;
         const ScreenColumn& column = columns[i];
         if (column.whole) {
-            cells[i] = PlaceWhole(canvas, column, shown[i], limit);
+            cells[i] = PlaceWhole(canvas, column, texts[i], limit);
             continue;
         }
         const int room = ColumnRoom(columns.first(n), i);
@@ -250,8 +248,7 @@ void DrawLineTexts(Canvas& canvas, std::span<const ScreenColumn> columns,
                     limit == kNoClip ? room : std::min(room, limit - column.x)};
     }
     for (std::size_t i = 0; i < n; ++i)
-        if (!shown[i].empty())
-            canvas.DrawText(cells[i].x, y, shown[i], cells[i].align, cells[i].clip);
+        DrawField(canvas, cells[i].x, y, texts[i], cells[i].align, cells[i].clip);
 }
 
 namespace {

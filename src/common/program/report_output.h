@@ -262,8 +262,8 @@ void DrawColumnHeads(Canvas& canvas, std::span<const ListingColumn<Data, Line>> 
 template <class Data, class Line>
 void DrawColumns(Canvas& canvas, std::span<const ListingColumn<Data, Line>> columns,
                  ColumnLine which, const Data& data, const Line& line, int y) {
-    std::array<ScreenColumn, kMaxLineColumns> screen{};
-    std::array<std::string_view, kMaxLineColumns> texts{};
+    std::array<ScreenColumn, kMaxLineColumns> screen;
+    std::array<std::string_view, kMaxLineColumns> texts;
     std::array<std::string, kMaxLineColumns> scratch;
     std::size_t n = 0;
     for (const auto& column : columns) {
