@@ -173,7 +173,9 @@ constexpr std::array<ImportColumn, kMiFirstField + kRowFieldCount> MaintenanceIm
         {.name = kInventoryFields[kInvArea].name, .required = true, .changes = false},
         {.name = kInventoryFields[kInvItem].name, .required = true, .changes = false},
         {.name = kInventoryFields[kInvCode].name, .key = true, .changes = false},
-        {.name = "row", .changes = false},
+        // In an update the row is part of the key: without it every record
+        // would fill an empty row, adding each job a second time.
+        {.name = "row", .key = true, .changes = false},
     }};
     for (std::size_t f = 0; f < kRowFieldCount; ++f)
         columns[kMiFirstField + f] = {.name = kMaintenanceActionFields[f].name,

@@ -303,6 +303,52 @@ TEST_F(ImportCommandTest, GuardedFormulasComeBackExactly) {
     }
 }
 
+// What used to pass without a word: a column renamed by hand, a maintenance
+// update without its rows, Excel's separator line read as the header.
+TEST_F(ImportCommandTest, NothingIsIgnoredQuietly) {
+    const struct {
+        const char* kind;
+        std::string csv;
+        std::vector<std::string> options;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"spares",
+         "inventory_code,Stock\nS1,5\n",
+         {"--update", "--dry-run"},
+         1,
+         "",
+         "zore-cli: Columns ignored (no field of these cards has their names): \"Stock\"\n"
+         "1: Stock: no field has this name; name the column in_stock if it is that field, or "
+         "leave it out\n1 error; nothing imported\n"},
+        {"maintenance",
+         "inventory_code,action\nP-1,Oil\n",
+         {"--update", "--dry-run"},
+         1,
+         "",
+         "1: row: column missing; the header must name it\n1 error; nothing imported\n"},
+        {"inventory",
+         "sep=;\r\narea;item;inventory_code\r\nOffice;Fan;F-1\r\n",
+         {"--dry-run"},
+         0,
+         "1 record read\n1 card set will be added\nDry run: nothing written.\n",
+         ""},
+        {"inventory",
+         "\xEF\xBB\xBFSEP=\t\r\narea\titem\tinventory_code\r\nOffice\t\tF-1\r\n",
+         {"--dry-run"},
+         1,
+         "",
+         "3: item: must not be empty\n1 error; nothing imported\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.csv);
+        const CliResult r = Import(c.kind, c.csv, path, c.options);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST_F(ImportCommandTest, AnUpdateListsTheKeysItWillAddAndTheColumnsItIgnores) {
     const CliResult r = Import("inventory",
                                "Inventory code;Area;Item;Checked by\r\nP-1;Office;Pump;me\r\n"

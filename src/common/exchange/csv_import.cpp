@@ -58,6 +58,8 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kNotTheSetsItem, "the card set % is the item %, not %"},
     {ImportReason::kRowNotEmpty, "row % of the card set % is not empty; only an update changes it"},
     {ImportReason::kRowInFile, "row % of the card set % is also on line %"},
+    {ImportReason::kNearColumnName,
+     "no field has this name; name the column % if it is that field, or leave it out"},
     {ImportReason::kTooManyErrors, "% errors by this line; the rest of the file was not read"},
     {ImportReason::kMadeBySpreadsheet,
      "% looks made by a spreadsheet: %; refused as asked (format the column as text)"},
@@ -156,6 +158,54 @@ void CheckNamedColumns(std::size_t line, std::span<const ImportColumn> columns,
     }
 }
 
+// How many single edits make one name the other (Levenshtein).
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The column of the table whose name a header name not read comes close
+// to: one holds the other ("Stock" in "in_stock"), or two edits make one
+// the other.
+std::optional<std::size_t> NearColumn(std::string_view name, std::span<const ImportColumn> columns,
+                                      const std::vector<bool>& named) {
+    const std::string compared = ComparedName(name);
+    if (compared.size() < 3) return std::nullopt;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (named[i]) continue;
+        const std::string field = ComparedName(columns[i].name);
+        if (field.find(compared) != std::string::npos ||
+            compared.find(field) != std::string::npos || EditDistance(compared, field) <= 2)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// In an update a column not read whose name is close to a field's is most
+// likely that field renamed by hand: its changes would be lost unseen.
+void RefuseNearNames(const std::vector<std::string_view>& names, std::size_t line,
+                     std::span<const ImportColumn> columns, ImportFileFacts& file, Header& header) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (header.columns[i]) continue;
+        const std::optional<std::size_t> near = NearColumn(names[i], columns, file.named);
+        if (!near) continue;
+        file.errors.push_back(
+            {line, std::string(names[i]),
+             ImportReasonText(ImportReason::kNearColumnName, {std::string(columns[*near].name)})});
+        header.ok = false;
+    }
+}
+
 Header ReadHeader(const std::vector<std::string_view>& names, std::size_t line,
                   std::span<const ImportColumn> columns, const ImportReading& reading,
                   ImportFileFacts& file) {
@@ -184,6 +234,8 @@ Header ReadHeader(const std::vector<std::string_view>& names, std::size_t line,
         header.columns.back() = index;
     }
     if (!ignored.empty()) file.warnings.push_back(IgnoredColumnsWarning(ignored));
+    if (reading.mode == ImportMode::kAddAndUpdate)
+        RefuseNearNames(names, line, columns, file, header);
     CheckNamedColumns(line, columns, reading, file, header);
     return header;
 }

@@ -196,6 +196,7 @@ enum class ImportReason {
     kNotTheSetsItem,
     kRowNotEmpty,
     kRowInFile,
+    kNearColumnName,
     kTooManyErrors,
     kMadeBySpreadsheet,
 };
