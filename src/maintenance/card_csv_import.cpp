@@ -173,7 +173,9 @@ constexpr std::array<ImportColumn, kMiFirstField + kRowFieldCount> MaintenanceIm
         {.name = kInventoryFields[kInvArea].name, .required = true, .changes = false},
         {.name = kInventoryFields[kInvItem].name, .required = true, .changes = false},
         {.name = kInventoryFields[kInvCode].name, .key = true, .changes = false},
-        {.name = "row", .changes = false},
+        // In an update the row is part of the key: without it every record
+        // would fill an empty row, adding each job a second time.
+        {.name = "row", .key = true, .changes = false},
     }};
     for (std::size_t f = 0; f < kRowFieldCount; ++f)
         columns[kMiFirstField + f] = {.name = kMaintenanceActionFields[f].name,
@@ -234,6 +236,18 @@ class MaintenancePlanner {
     // Rows fill card sets that exist: they never outgrow the lists.
     static bool Full() { return false; }
 
+    // In a file with month-first dates, a date that reads both ways cannot
+    // be trusted either: all are refused, with one error saying why.
+    void Finish() {
+        if (month_first_line_ == 0) return;
+        for (const AmbiguousDate& date : ambiguous_)
+            errors().push_back({date.line, MaintenanceColumnName(date.column),
+                                ImportReasonText(ImportReason::kAmbiguousDate, {date.text})});
+        errors().push_back(
+            {month_first_line_, "-", ImportReasonText(ImportReason::kMonthFirstFile)});
+        SortImportErrors(errors());
+    }
+
     void Plan(const RecordTexts& record) {
         const std::size_t errors_before = errors().size();
         TakeIsoDates(record);
@@ -249,13 +263,27 @@ class MaintenancePlanner {
   private:
     std::vector<ImportError>& errors() { return plan_.summary.errors; }
 
-    // A date given as YYYY-MM-DD is stored in the set's date format, which
-    // must hold its year.
+    // A date given as YYYY-MM-DD, or in another common form of the set's
+    // order (17.12.26, 17/12/2026 for dd/mm/yy), is stored in the set's date
+    // format, which must hold its year. A date that reads only with day and
+    // month exchanged is refused; those that read both ways are kept in
+    // mind, refused at the end when the file turns out to be month-first.
     void TakeIsoDates(const RecordTexts& record) {
         for (const std::size_t column : {kMiLastDate, kMiNextDate}) {
             std::string_view& text = record.texts[column];
-            const std::optional<CalendarDate> iso = ParseIsoDate(text);
-            if (!iso) continue;
+            if (text.empty()) continue;
+            std::optional<CalendarDate> iso = ParseIsoDate(text);
+            if (!iso) {
+                const ImportDate read = ReadImportDate(data_.date_mask(), text);
+                if (read.Ambiguous()) ambiguous_.push_back({record.line, column, QuotedText(text)});
+                if (!read.in_order && read.swapped) {
+                    Refuse(record, MaintenanceColumnName(column), ImportReason::kMonthFirst,
+                           {QuotedText(text)});
+                    if (month_first_line_ == 0) month_first_line_ = record.line;
+                }
+                if (ParseDateExactly(data_.date_mask(), text).valid || !read.in_order) continue;
+                iso = read.in_order;
+            }
             if (std::optional<std::string> stored = FormatDateExactly(data_.date_mask(), *iso)) {
                 text = dates_.emplace_back(std::move(*stored));
                 continue;
@@ -392,7 +420,10 @@ class MaintenancePlanner {
             // An ISO date still here has a year the format cannot hold,
             // said already.
             const bool date = column == kMiLastDate || column == kMiNextDate;
-            if (text.empty() || (date && ParseIsoDate(text))) return;
+            // A date refused as month-first was said already.
+            if (text.empty() ||
+                (date && (ParseIsoDate(text) || ReadImportDate(data_.date_mask(), text).swapped)))
+                return;
             if (date && !ParseDateExactly(mask, text).valid)
                 Refuse(record, MaintenanceColumnName(column), ImportReason::kBadDate,
                        {QuotedText(text), QuotedText(mask)});
@@ -503,6 +534,13 @@ class MaintenancePlanner {
     std::unordered_map<std::string, std::vector<std::size_t>> sets_;
     std::unordered_map<std::size_t, PlannedCard> planned_;
     std::deque<std::string> dates_;  // ISO dates in the set's format, which records refer to
+    struct AmbiguousDate {
+        std::size_t line;
+        std::size_t column;
+        std::string text;  // quoted
+    };
+    std::vector<AmbiguousDate> ambiguous_;
+    std::size_t month_first_line_ = 0;
 };
 
 }  // namespace
@@ -529,6 +567,7 @@ ImportPlan PlanImport(const DataSet& data, ImportKind kind, ImportInput& csv,
     } else if (reader.facts().header_ok) {
         MaintenancePlanner planner(data, reader.facts(), options, plan);
         PlanRecords(reader, plan.summary, planner);
+        planner.Finish();
     }
     TakeFileFacts(reader, plan.summary);
     return plan;

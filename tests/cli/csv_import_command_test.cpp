@@ -303,6 +303,163 @@ TEST_F(ImportCommandTest, GuardedFormulasComeBackExactly) {
     }
 }
 
+// What used to pass without a word: a column renamed by hand, a maintenance
+// update without its rows, Excel's separator line read as the header.
+TEST_F(ImportCommandTest, NothingIsIgnoredQuietly) {
+    const struct {
+        const char* kind;
+        std::string csv;
+        std::vector<std::string> options;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"spares",
+         "inventory_code,Stock\nS1,5\n",
+         {"--update", "--dry-run"},
+         1,
+         "",
+         "zore-cli: Columns ignored (no field of these cards has their names): \"Stock\"\n"
+         "1: Stock: no field has this name; name the column in_stock if it is that field, or "
+         "leave it out\n1 error; nothing imported\n"},
+        {"maintenance",
+         "inventory_code,action\nP-1,Oil\n",
+         {"--update", "--dry-run"},
+         1,
+         "",
+         "1: row: column missing; the header must name it\n1 error; nothing imported\n"},
+        {"inventory",
+         "sep=;\r\narea;item;inventory_code\r\nOffice;Fan;F-1\r\n",
+         {"--dry-run"},
+         0,
+         "1 record read\n1 card set will be added\nDry run: nothing written.\n",
+         ""},
+        {"inventory",
+         "\xEF\xBB\xBFSEP=\t\r\narea\titem\tinventory_code\r\nOffice\t\tF-1\r\n",
+         {"--dry-run"},
+         1,
+         "",
+         "3: item: must not be empty\n1 error; nothing imported\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.csv);
+        const CliResult r = Import(c.kind, c.csv, path, c.options);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// The spare parts export of the set below, opened and saved again by
+// LibreOffice Calc in three locales (tests/inputs/spreadsheet): what the
+// spreadsheet changed is listed and what it made is called out; with
+// every column as text nothing changes.
+TEST_F(ImportCommandTest, WhatASpreadsheetMadeOfTheExportIsListedAndCalledOut) {
+    spare::DataSet parts;
+    parts.ClearData();
+    parts.AddSparePart({.inventory_code = "S1",
+                        .part_code = "00412",
+                        .price = "1,5",
+                        .item = "Bearing",
+                        .use = "P-1",
+                        .in_stock = "4",
+                        .order_at = "2",
+                        .quantity = "10"});
+    parts.AddSparePart({.inventory_code = "S2",
+                        .part_code = "1E5",
+                        .price = "12.50",
+                        .item = "=DN50 flange gasket",
+                        .use = "01/02",
+                        .in_stock = "1234",
+                        .order_at = "2",
+                        .quantity = "1"});
+    parts.AddSparePart({.inventory_code = "S3",
+                        .part_code = "0007",
+                        .item = "Belt",
+                        .use = "P-2",
+                        .in_stock = "3",
+                        .order_at = "1"});
+    parts.set_data_set_path(path);
+    ASSERT_TRUE(parts.WriteSparePartFile().ok());
+    const std::string inputs = std::string(ZORE_SOURCE_DIR) + "/tests/inputs/spreadsheet/";
+    EXPECT_EQ(RunCli({"export", "spares", path, "--bom"}).out,
+              ReadFileBytes(inputs + "spares-export.csv"));
+    EXPECT_EQ(RunCli({"export", "spares", path, "--bom", "--raw-text"}).out,
+              ReadFileBytes(inputs + "spares-export-raw.csv"));
+
+    const struct {
+        const char* file;
+        std::string counts;
+        std::vector<std::string> called_out;
+    } cases[] = {
+        {"spares-guarded.de_DE.csv",
+         "3 updated, 0 unchanged",
+         {"2: part_code: \"412\": a code that lost its leading zeros",
+          "3: part_code: \"1,00E+05\": a number in scientific notation",
+          "4: part_code: \"7\": a code that lost its leading zeros"}},
+        {"spares-raw.de_DE.csv",
+         "3 updated, 0 unchanged",
+         {"2: part_code: \"412\": a code that lost its leading zeros",
+          "3: part_code: \"1,00E+05\": a number in scientific notation",
+          "3: item: \"Err:509\": a spreadsheet's error value",
+          "4: part_code: \"7\": a code that lost its leading zeros"}},
+        {"spares-guarded.fr_FR.csv",
+         "3 updated, 0 unchanged",
+         {"2: part_code: \"412\": a code that lost its leading zeros",
+          "3: part_code: \"1,00E+05\": a number in scientific notation",
+          "4: part_code: \"7\": a code that lost its leading zeros"}},
+        {"spares-raw.fr_FR.csv",
+         "3 updated, 0 unchanged",
+         {"2: part_code: \"412\": a code that lost its leading zeros",
+          "3: part_code: \"1,00E+05\": a number in scientific notation",
+          "3: item: \"Err:509\": a spreadsheet's error value",
+          "4: part_code: \"7\": a code that lost its leading zeros"}},
+        {"spares-guarded.en_US.csv",
+         "3 updated, 0 unchanged",
+         {"2: part_code: \"412\": a code that lost its leading zeros",
+          "3: part_code: \"1.00E+05\": a number in scientific notation",
+          "4: part_code: \"7\": a code that lost its leading zeros"}},
+        {"spares-raw.en_US.csv",
+         "3 updated, 0 unchanged",
+         {"2: part_code: \"412\": a code that lost its leading zeros",
+          "3: part_code: \"1.00E+05\": a number in scientific notation",
+          "3: item: \"Err:509\": a spreadsheet's error value",
+          "4: part_code: \"7\": a code that lost its leading zeros"}},
+        {"spares-astext.de_DE.csv", "0 updated, 3 unchanged", {}},
+        {"spares-astext.fr_FR.csv", "0 updated, 3 unchanged", {}},
+        {"spares-astext.en_US.csv", "0 updated, 3 unchanged", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string csv = ReadFileBytes(inputs + c.file);
+        const auto before = Files();
+        CliResult r = Import("spares", csv, path, {"--update", "--dry-run"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("0 spare parts will be added, " + c.counts), std::string::npos)
+            << r.out;
+        std::string called_out;
+        for (const std::string& line : c.called_out) called_out += "zore-cli: " + line + "\n";
+        if (c.called_out.empty()) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out.find("Changes"), std::string::npos) << r.out;
+            continue;
+        }
+        EXPECT_NE(r.err.find(called_out), std::string::npos) << r.err;
+        // Each card counted as updated is in the list, with what the
+        // spreadsheet made called out there too.
+        EXPECT_NE(r.out.find("\"S1\" (line 2):\n    part_code: \"00412\" -> \"412\"   <- a code "
+                             "that lost its leading zeros?\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("\"S3\" (line 4):\n"), std::string::npos) << r.out;
+        r = Import("spares", csv, path, {"--update", "--strict"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(std::to_string(c.called_out.size()) + " errors; nothing imported\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(Files(), before);
+    }
+}
+
 TEST_F(ImportCommandTest, AnUpdateListsTheKeysItWillAddAndTheColumnsItIgnores) {
     const CliResult r = Import("inventory",
                                "Inventory code;Area;Item;Checked by\r\nP-1;Office;Pump;me\r\n"

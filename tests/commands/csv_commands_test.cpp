@@ -80,15 +80,20 @@ TEST_F(MaintExchangeTest, ExportThatCannotBeWrittenShowsTheErrorBox) {
 
 // Answers the first import dialog: shows the separator found, chooses
 // whether existing cards are updated.
-test::DialogAnswer Choose(ImportMode mode, int button = kIdOk, std::string* separator = nullptr) {
-    return [mode, button, separator](const DialogLayout& layout, DialogForm& form) {
+// Values a spreadsheet made refuse the file unless the user clears the
+// check box, checked at first.
+test::DialogAnswer Choose(ImportMode mode, int button = kIdOk, std::string* separator = nullptr,
+                          bool strict = true) {
+    return [mode, button, separator, strict](const DialogLayout& layout, DialogForm& form) {
         EXPECT_EQ(form[kImportModeControl].choices,
                   (std::vector<std::string>{"Add new cards only",
                                             "Add new cards and update existing ones"}));
         EXPECT_EQ(form[kImportModeControl].selected, 0);
+        EXPECT_EQ(form[kImportStrictControl].checked, std::vector<bool>{true});
         EXPECT_TRUE(layout.has_cancel);
         if (separator) *separator = form[kImportSeparatorControl].text;
         form[kImportModeControl].selected = mode == ImportMode::kAddAndUpdate ? 1 : 0;
+        form[kImportStrictControl].checked = {strict};
         return button;
     };
 }
@@ -366,9 +371,34 @@ TEST_F(SpareCommandTest, SparePartsGoOutAndComeBackThroughTheFileMenu) {
     port.ChooseFile(csv).Dialog(Choose(ImportMode::kAddAndUpdate)).Dialog(Findings(kIdOk, seen));
     program.Dispatch(spare::kCmdImportSpares);
     EXPECT_EQ(seen[kImportFindingsControl].text,
-              "1 record read\r\n0 spare parts will be added, 1 updated, 0 unchanged");
+              "1 record read\r\n0 spare parts will be added, 1 updated, 0 unchanged\r\n"
+              "Changes (card, then each field: before -> after):\r\n"
+              "\"F-2\" (line 2):\r\n    in_stock: \"\" -> \"12\"");
     EXPECT_EQ(program.data().spare_parts()[1].in_stock, "12");
     EXPECT_EQ(program.data().spare_parts().size(), 2u);
+
+    // A figure a spreadsheet grouped refuses the file, unless the check box
+    // is cleared: then it is called out above OK and in the list.
+    WriteFileBytes(csv, "inventory_code;in_stock\r\nF-2;1.234\r\n");
+    port.ChooseFile(csv).Dialog(Choose(ImportMode::kAddAndUpdate)).Dialog(Findings(kIdOk, seen));
+    program.Dispatch(spare::kCmdImportSpares);
+    EXPECT_EQ(seen[kImportFindingsControl].text,
+              "2: in_stock: \"1.234\" looks made by a spreadsheet: a figure with a thousands "
+              "separator; refused as asked (format the column as text)\r\n"
+              "1 error; nothing imported");
+    EXPECT_EQ(program.data().spare_parts()[1].in_stock, "12");
+    port.ChooseFile(csv)
+        .Dialog(Choose(ImportMode::kAddAndUpdate, kIdOk, nullptr, /*strict=*/false))
+        .Dialog(Findings(kIdOk, seen));
+    program.Dispatch(spare::kCmdImportSpares);
+    EXPECT_EQ(seen[kImportWarningsControl].text,
+              "1 value looks made by a spreadsheet, not typed; imported as they are unless "
+              "refused (--strict, or the check box before the import):\r\n"
+              "2: in_stock: \"1.234\": a figure with a thousands separator");
+    EXPECT_NE(seen[kImportFindingsControl].text.find(
+                  "    in_stock: \"12\" -> \"1.234\"   <- a figure with a thousands separator?"),
+              std::string::npos);
+    EXPECT_EQ(program.data().spare_parts()[1].in_stock, "1.234");
 }
 
 TEST_F(SpareCommandTest, AnExportOverAFileOfTheOpenSetIsRefused) {

@@ -13,6 +13,10 @@ namespace {
 
 using Errors = std::vector<ImportError>;
 
+const std::string kMonthFirstFile =
+    "the spreadsheet wrote month-first dates (as an English (US) one does); format the date "
+    "columns as YYYY-MM-DD, or export with ISO dates, and save the file again";
+
 // The default areas; Office holds two pumps of one name, P-1 with one
 // job and P-2 with a full card; Field holds a lift whose row 1 is empty,
 // row 2 has a job and row 3 only a next date.
@@ -266,9 +270,11 @@ TEST_F(CardImportTest, MaintenanceRecordsNameTheirCardSetAndRow) {
         {"a next date must read as a date or be empty",
          "Field,Lift,,,Grease,7,31/12/26,someday\nField,Lift,,,Paint,,,01/13/99\n",
          {{2, "next_date",
-           "\"someday\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
-          {3, "next_date",
-           "\"01/13/99\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"}}},
+           "\"someday\" is not a date; dates are read in the date format \"dd/mm/yy\" (also with / "
+           ". or - between "
+           "its parts, and a four-digit year) or as YYYY-MM-DD"},
+          {3, "next_date", "\"01/13/99\" reads only with day and month exchanged"},
+          {3, "-", kMonthFirstFile}}},
         {"rows filled by earlier records are not empty; a full card is refused",
          "Field,Lift,,,A,,,\nField,Lift,,,B,,,\nField,Lift,L-1,,C,,,\nField,Lift,,,D,,,\n",
          {{5, "-", "the maintenance card of \"Lift\" has no empty row; give the row to replace"}}},
@@ -305,20 +311,26 @@ TEST_F(CardImportTest, MaintenanceRecordsNameTheirCardSetAndRow) {
           {3, "row", "\"6\" is not a row number from 1 to 5"},
           {4, "row", "\"1.0\" is not a row number from 1 to 5"},
           {5, "row", "\" 1\" is not a row number from 1 to 5"}}},
-        {"last dates read exactly in the set's date format, one line per field",
-         "Field,Lift,,,X,,31/02/26,\nField,Lift,,,X,,01.12.26,\nField,Lift,,,X,,1/1/26,\n"
-         "Field,Lift,,,X,,01/12/2026,\nField,Lift,,,X,,1950-03-01,\n",
+        {"dates read in the set's order, in its common forms, one line per field",
+         "Field,Lift,,,X,,31/02/26,\nField,Lift,,,X,,1950-03-01,\n",
          {{2, "last_date",
-           "\"31/02/26\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
+           "\"31/02/26\" is not a date; dates are read in the date format \"dd/mm/yy\" (also with "
+           "/ . or - between "
+           "its parts, and a four-digit year) or as YYYY-MM-DD"},
           {3, "last_date",
-           "\"01.12.26\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
-          {4, "last_date",
-           "\"1/1/26\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
-          {5, "last_date",
-           "\"01/12/2026\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"},
-          {6, "last_date",
            "\"1950-03-01\" has a year the date format \"dd/mm/yy\" cannot hold; it holds the "
            "years 1969 to 2068"}}},
+        {"another common form of the set's order is stored in its format",
+         "Field,Lift,,,X,7,17.12.26,\nField,Lift,,,Y,7,1/1/2027,\n",
+         {},
+         {{2, 0, {"X", "7", "17/12/26", "24/12/26"}}, {2, 3, {"Y", "7", "01/01/27", "08/01/27"}}}},
+        {"a month-first file: the dates that read both ways are refused too",
+         "Field,Lift,,,X,,12/01/26,\nField,Lift,,,Y,,12/31/26,\nField,Lift,,,Z,,13/01/26,\n",
+         {{2, "last_date",
+           "\"12/01/26\" reads both ways round, and this file holds month-first "
+           "dates"},
+          {3, "last_date", "\"12/31/26\" reads only with day and month exchanged"},
+          {3, "-", kMonthFirstFile}}},
         {"an ISO date is stored in the set's date format",
          "Field,Lift,,,X,7,2026-12-31,\n",
          {},
@@ -504,7 +516,9 @@ TEST_F(CardImportTest, AMaintenanceUpdateChangesTheRowItsCodeAndRowName) {
          "inventory_code,row,action,interval_days,next_date\nL-1,3,,abc,soon\n",
          {{2, "interval_days", "\"abc\" is not a whole number"},
           {2, "next_date",
-           "\"soon\" is not a date in the date format \"dd/mm/yy\" or as YYYY-MM-DD"}}},
+           "\"soon\" is not a date; dates are read in the date format \"dd/mm/yy\" (also with / . "
+           "or - between "
+           "its parts, and a four-digit year) or as YYYY-MM-DD"}}},
     };
     for (const RowUpdateCase& c : cases) {
         SCOPED_TRACE(c.name);

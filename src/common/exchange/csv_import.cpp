@@ -1,6 +1,7 @@
 #include "common/exchange/csv_import.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <functional>
@@ -38,7 +39,9 @@ constexpr ReasonWords kReasonWords[] = {
      "no room: the area list holds at most % areas; the rest of the file was not read"},
     {ImportReason::kNoRoomForSpares,
      "no room: the spare-part list holds at most % cards; the rest of the file was not read"},
-    {ImportReason::kBadDate, "% is not a date in the date format % or as YYYY-MM-DD"},
+    {ImportReason::kBadDate,
+     "% is not a date; dates are read in the date format % (also with / . or - between "
+     "its parts, and a four-digit year) or as YYYY-MM-DD"},
     {ImportReason::kNoCardSet, "no card set has the area % and the item %"},
     {ImportReason::kSeveralCardSets,
      "% card sets have the area % and the item %; give the inventory_code of one: %"},
@@ -58,6 +61,14 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kNotTheSetsItem, "the card set % is the item %, not %"},
     {ImportReason::kRowNotEmpty, "row % of the card set % is not empty; only an update changes it"},
     {ImportReason::kRowInFile, "row % of the card set % is also on line %"},
+    {ImportReason::kNearColumnName,
+     "no field has this name; name the column % if it is that field, or leave it out"},
+    {ImportReason::kMonthFirst, "% reads only with day and month exchanged"},
+    {ImportReason::kAmbiguousDate,
+     "% reads both ways round, and this file holds month-first dates"},
+    {ImportReason::kMonthFirstFile,
+     "the spreadsheet wrote month-first dates (as an English (US) one does); format the date "
+     "columns as YYYY-MM-DD, or export with ISO dates, and save the file again"},
     {ImportReason::kTooManyErrors, "% errors by this line; the rest of the file was not read"},
     {ImportReason::kMadeBySpreadsheet,
      "% looks made by a spreadsheet: %; refused as asked (format the column as text)"},
@@ -156,6 +167,54 @@ void CheckNamedColumns(std::size_t line, std::span<const ImportColumn> columns,
     }
 }
 
+// How many single edits make one name the other (Levenshtein).
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The column of the table whose name a header name not read comes close
+// to: one holds the other ("Stock" in "in_stock"), or two edits make one
+// the other.
+std::optional<std::size_t> NearColumn(std::string_view name, std::span<const ImportColumn> columns,
+                                      const std::vector<bool>& named) {
+    const std::string compared = ComparedName(name);
+    if (compared.size() < 3) return std::nullopt;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (named[i]) continue;
+        const std::string field = ComparedName(columns[i].name);
+        if (field.find(compared) != std::string::npos ||
+            compared.find(field) != std::string::npos || EditDistance(compared, field) <= 2)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// In an update a column not read whose name is close to a field's is most
+// likely that field renamed by hand: its changes would be lost unseen.
+void RefuseNearNames(const std::vector<std::string_view>& names, std::size_t line,
+                     std::span<const ImportColumn> columns, ImportFileFacts& file, Header& header) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (header.columns[i]) continue;
+        const std::optional<std::size_t> near = NearColumn(names[i], columns, file.named);
+        if (!near) continue;
+        file.errors.push_back(
+            {line, std::string(names[i]),
+             ImportReasonText(ImportReason::kNearColumnName, {std::string(columns[*near].name)})});
+        header.ok = false;
+    }
+}
+
 Header ReadHeader(const std::vector<std::string_view>& names, std::size_t line,
                   std::span<const ImportColumn> columns, const ImportReading& reading,
                   ImportFileFacts& file) {
@@ -184,6 +243,8 @@ Header ReadHeader(const std::vector<std::string_view>& names, std::size_t line,
         header.columns.back() = index;
     }
     if (!ignored.empty()) file.warnings.push_back(IgnoredColumnsWarning(ignored));
+    if (reading.mode == ImportMode::kAddAndUpdate)
+        RefuseNearNames(names, line, columns, file, header);
     CheckNamedColumns(line, columns, reading, file, header);
     return header;
 }
@@ -417,6 +478,67 @@ void CallOut(std::size_t line, std::string_view column, std::string_view text, S
 }
 
 }  // namespace
+
+namespace {
+
+// The parts of a date text: three runs of digits with one of / . - between
+// them; nothing for any other text.
+std::optional<std::array<std::string_view, 3>> DateParts(std::string_view text) {
+    std::array<std::string_view, 3> parts;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t n = DigitsAt(text, at);
+        if (n == 0 || n > 4) return std::nullopt;
+        parts[k] = text.substr(at, n);
+        at += n;
+        if (k < 2) {
+            if (at >= text.size() || (text[at] != '/' && text[at] != '.' && text[at] != '-'))
+                return std::nullopt;
+            ++at;
+        }
+    }
+    if (at != text.size()) return std::nullopt;
+    return parts;
+}
+
+int PartValue(std::string_view part) {
+    int value = 0;
+    for (const char c : part) value = value * 10 + (c - '0');
+    return value;
+}
+
+std::optional<CalendarDate> DateOf(std::string_view day, std::string_view month,
+                                   std::string_view year) {
+    if (day.size() > 2 || month.size() > 2 || (year.size() != 2 && year.size() != 4))
+        return std::nullopt;
+    const int y = year.size() == 2 ? ExpandTwoDigitYear(PartValue(year)) : PartValue(year);
+    const CalendarDate date{PartValue(day), PartValue(month), y};
+    if (!IsValidDate(date.day, date.month, date.year)) return std::nullopt;
+    return date;
+}
+
+}  // namespace
+
+ImportDate ReadImportDate(std::string_view mask, std::string_view text) {
+    const std::optional<std::array<std::string_view, 3>> parts = DateParts(text);
+    if (!parts) return {};
+    // The order of day, month and year in the mask.
+    std::array<std::size_t, 3> place{};  // of d, m, y among the parts
+    std::size_t found = 0;
+    for (const char c : mask) {
+        const char lower = static_cast<char>(c | 0x20);
+        const std::size_t field = lower == 'd' ? 0 : lower == 'm' ? 1 : lower == 'y' ? 2 : 3;
+        if (field == 3 || found == 3) continue;
+        bool seen = false;
+        for (std::size_t k = 0; k < found; ++k) seen = seen || place[k] == field;
+        if (!seen) place[found++] = field;
+    }
+    if (found != 3) return {};
+    std::array<std::string_view, 3> by_field;  // day, month, year
+    for (std::size_t k = 0; k < 3; ++k) by_field[place[k]] = (*parts)[k];
+    return {DateOf(by_field[0], by_field[1], by_field[2]),
+            DateOf(by_field[1], by_field[0], by_field[2])};
+}
 
 std::string_view RuleWords(SpreadsheetRule rule) {
     for (const RuleText& r : kRuleWords)

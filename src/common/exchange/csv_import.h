@@ -21,6 +21,7 @@
 #include "common/exchange/csv_format.h"
 #include "common/exchange/import_input.h"
 #include "common/text/cp1252.h"
+#include "common/text/dates.h"
 #include "common/text/text_field.h"
 
 namespace zore {
@@ -196,6 +197,10 @@ enum class ImportReason {
     kNotTheSetsItem,
     kRowNotEmpty,
     kRowInFile,
+    kNearColumnName,
+    kMonthFirst,
+    kAmbiguousDate,
+    kMonthFirstFile,
     kTooManyErrors,
     kMadeBySpreadsheet,
 };
@@ -395,6 +400,19 @@ Card CardOfRecord(const TextField<Card> (&fields)[N], const RecordTexts& record)
     for (std::size_t i = 0; i < N; ++i) card.*fields[i].member = record.texts[i];
     return card;
 }
+
+// How a date text of an import reads under the set's date mask: in the
+// mask's order of day, month and year with '/', '.' or '-' between the
+// parts and a year of two or four digits (17.12.26 and 17/12/2026 under
+// dd/mm/yy), and with day and month exchanged, as a spreadsheet that puts
+// the month first writes it.
+struct ImportDate {
+    std::optional<CalendarDate> in_order;
+    std::optional<CalendarDate> swapped;
+    // Both readings are dates, and different ones.
+    bool Ambiguous() const { return in_order && swapped && *in_order != *swapped; }
+};
+ImportDate ReadImportDate(std::string_view mask, std::string_view text);
 
 // The columns the header names whose text in `record` differs from the
 // card's.
