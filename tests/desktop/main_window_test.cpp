@@ -317,6 +317,9 @@ void MainWindowTest::everyHelpContextHasASection() {
         QVERIFY(html.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(html.readAll());
         QVERIFY(text.contains(QStringLiteral("id=\"contents\"")));
+        // The menu keys leave a listing's window open: no page may promise
+        // that any key closes it.
+        QVERIFY2(!text.contains(QStringLiteral("any key")), file.name);
         for (int context : file.contexts)
             QVERIFY2(text.contains(QStringLiteral("id=\"ctx%1\"").arg(context)),
                      qPrintable(QStringLiteral("%1: context %2").arg(file.name).arg(context)));
