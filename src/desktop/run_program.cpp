@@ -21,10 +21,18 @@
 namespace zore::desktop {
 namespace {
 
+// The options the command line takes, for the usage and --help.
+constexpr const char* kOptionLines[] = {
+    "  --version    print the version and exit",
+    "  -h, --help   print this help and exit",
+};
+
 void PrintUsage(std::FILE* out, const DesktopIdentity& identity) {
-    std::fprintf(out, "usage: %.*s [--version] [%.*s]\n", static_cast<int>(identity.name.size()),
-                 identity.name.data(), static_cast<int>(identity.data_file.size()),
-                 identity.data_file.data());
+    std::fprintf(out, "usage: %.*s [--version] [--help] [%.*s]\n",
+                 static_cast<int>(identity.name.size()), identity.name.data(),
+                 static_cast<int>(identity.data_file.size()), identity.data_file.data());
+    std::fprintf(out, "Opens the data set named, if any.\nOptions:\n");
+    for (const char* line : kOptionLines) std::fprintf(out, "%s\n", line);
 }
 
 // The program's icon, drawn from its SVG in the sizes a desktop asks for.

@@ -100,6 +100,10 @@ inline constexpr ControlLayout kInputBoxControls[] = {
 inline constexpr DialogLayout kInputBoxDialog{
     .resource = 305, .caption = "Input box", .controls = kInputBoxControls, .has_help = false};
 
+// The depreciation takes the same Alt letter in both inventory dialogs,
+// whose Delete button (in one of them only) would otherwise take its D.
+inline constexpr std::string_view kDepreciationLabel = "A&nnual depreciation:";
+
 // An inventory dialog's fields, in the dialog's order.
 constexpr std::array<ControlLayout, kInventoryFieldCount> InventoryControlLayouts(
     InventoryControls controls) {
@@ -107,6 +111,7 @@ constexpr std::array<ControlLayout, kInventoryFieldCount> InventoryControlLayout
     for (std::size_t i = 0; i < kInventoryFieldCount; ++i) {
         const InventoryDialogField& f = kInventoryDialogFields[i];
         layouts[i] = FieldControl(f.*controls, kInventoryFields[f.field]);
+        if (f.field == kInvDepreciation) layouts[i].label = kDepreciationLabel;
     }
     return layouts;
 }

@@ -1,5 +1,7 @@
 #include "maintenance/item_history.h"
 
+#include <algorithm>
+
 #include "common/exchange/csv_format.h"
 #include "common/files/files.h"
 #include "common/files/kept_file.h"
@@ -121,6 +123,12 @@ void ItemHistoryView::PaintHeader(Canvas& canvas) {
 }
 
 void ItemHistoryView::PaintBody(Canvas& canvas, int top, int bottom) {
+    // An empty window would look like a fault: it says there is nothing.
+    if (lines_.empty()) {
+        if (VisibleLines(1, top, bottom).end > 0)
+            DrawField(canvas, kScreenColumns[0].x, BodyLineY(0), kNoHistoryLine, TextAlign::kLeft);
+        return;
+    }
     PaintVisibleLines(canvas, lines_, top, bottom,
                       [](Canvas& c, const ItemHistoryLine& line, int y) {
                           for (std::size_t i = 0; i < std::size(kScreenColumns); ++i)
@@ -129,7 +137,7 @@ void ItemHistoryView::PaintBody(Canvas& canvas, int top, int bottom) {
 }
 
 int ItemHistoryView::BodyHeight() {
-    return BodyContentHeight(lines_.size());
+    return BodyContentHeight(std::max<std::size_t>(lines_.size(), 1));
 }
 
 void ItemHistoryView::HeaderClosed() {

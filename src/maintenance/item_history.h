@@ -35,6 +35,9 @@ std::string ItemHistoryText(std::string_view item, const std::vector<ItemHistory
                             std::string_view date);
 
 // The item's history in the report windows. Closing either window ends it.
+// What the window shows of an item that has no history.
+inline constexpr std::string_view kNoHistoryLine = "This item has no history yet.";
+
 class ItemHistoryView final : public ReportView {
   public:
     explicit ItemHistoryView(ListingMarks& marks) : marks_(marks) {}

@@ -29,7 +29,6 @@ constexpr ProgramInfo kInfo = {
     .open_caption = "Open data set",
     .save_as_caption = "Save spare parts as",
     .save_as_pattern = kSparePartPattern,
-    .saving_icon = kSavingFileIcon,
     .lock_name = "VESKAR",
 };
 

@@ -40,9 +40,6 @@ inline constexpr MessageEntry kSpareListFull{
 
 inline constexpr std::string_view kProgramVersion = "Version 1.0E";
 
-// "Saving file " and the path is asked with this icon.
-inline constexpr MessageIcon kSavingFileIcon = MessageIcon::kInformation;
-
 // Shows string `id` of the table; returns the button pressed.
 int ShowString(Port& port, int id);
 

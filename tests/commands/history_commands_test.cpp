@@ -123,6 +123,28 @@ TEST_F(HistoryCommands, DisplayShowsTheRecordsInTheReportWindowsUntilOneCloses) 
     EXPECT_TRUE(program.listing().Has(ListingKind::kInventory));
 }
 
+// An item without records, or a set without a history file, says so in
+// the window rather than leave it blank.
+TEST_F(HistoryCommands, AnItemWithoutHistorySaysSoInTheWindow) {
+    for (const bool file : {true, false}) {
+        SCOPED_TRACE(file ? "the history holds no record of the item" : "no history file");
+        if (file)
+            WriteFileBytes(HistoryPath(path), kHeader);
+        else
+            std::filesystem::remove(HistoryPath(path));
+        ChooseLift();
+        Run(kCmdHistoryDisplay);
+        test::RecordingCanvas body;
+        program.Reports().PaintBody(body, 0, 1000);
+        ASSERT_EQ(body.Texts().size(), 1u);
+        EXPECT_EQ(body.Texts()[0].text, "This item has no history yet.");
+        EXPECT_EQ(body.Texts()[0].y, BodyLineY(0));
+        EXPECT_EQ(program.Reports().BodyHeight(), BodyContentHeight(1));
+        program.Reports().HeaderClosed();
+        program.Reports().BodyClosed();
+    }
+}
+
 TEST_F(HistoryCommands, NoChosenSetIsSaid) {
     for (int command : {kCmdHistoryDisplay, kCmdHistoryPrint, kCmdHistoryFile}) {
         Forget();

@@ -246,6 +246,8 @@ TEST_P(SaveQuestionTest, CommandGoesOnOnlyAsAnswered) {
     if (yes) {
         EXPECT_EQ(shown[1].text.rfind("Saving file ", 0), 0u) << shown[1].text;
         EXPECT_EQ(shown[1].buttons, MessageButtons::kYesNo);
+        // The same question with the same icon in both programs.
+        EXPECT_EQ(shown[1].icon, MessageIcon::kQuestion);
     }
     if (c.reply == Reply::kYesSaveFails) {
         EXPECT_EQ(shown[2].caption, "Application error");

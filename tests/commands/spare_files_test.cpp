@@ -380,7 +380,7 @@ TEST_F(SpareFileCommandsTest, SavingFileQuestionNamesTheSparePartFile) {
     const Message& saving = port.messages[1];
     EXPECT_EQ(saving.text, "Saving file " + dir.File("plant.sps"));
     EXPECT_EQ(saving.caption, "Just to let you know");
-    EXPECT_EQ(saving.icon, MessageIcon::kInformation);
+    EXPECT_EQ(saving.icon, MessageIcon::kQuestion);
     EXPECT_EQ(saving.buttons, MessageButtons::kYesNo);
     const Message& changed = port.messages[0];
     EXPECT_EQ(changed.text, "Data appear to have been changed.  Do you want to save?");

@@ -316,6 +316,9 @@ void MainWindowTest::everyHelpContextHasASection() {
     QVERIFY(html.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(html.readAll());
     QVERIFY(text.contains(QStringLiteral("id=\"contents\"")));
+    // The menu keys leave a listing's window open: no page may promise that
+    // any key closes it.
+    QVERIFY(!text.contains(QStringLiteral("any key")));
     for (int context : contexts)
         QVERIFY2(context == 0 || text.contains(QStringLiteral("id=\"ctx%1\"").arg(context)),
                  qPrintable(QStringLiteral("context %1").arg(context)));

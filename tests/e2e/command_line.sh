@@ -22,6 +22,14 @@ expect() {
 }
 for program in "$1" "$2"; do
     expect "$program" 0 --version
+    # --help names every option.
+    help="$("$program" --help 2>/dev/null)"
+    for option in --version --help -h; do
+        if ! printf '%s\n' "$help" | grep -q -- "^  .*$option"; then
+            echo "$(basename "$program") --help: $option not listed"
+            failed=1
+        fi
+    done
     expect "$program" 2 --bogus
     expect "$program" 2 --bogus plant.zo1
     expect "$program" 2 plant.zo1 --open

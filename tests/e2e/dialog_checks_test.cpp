@@ -4,6 +4,7 @@
 // become available with New or Open, also when Open is cancelled.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -61,6 +62,7 @@ class DialogChecks : public QObject {
     void doubleClickOnAnEntryChoosesIt();
     void noticesMoveNoButton();
     void everyFieldLabelHasALetterOfItsOwn();
+    void bothInventoryCardsGiveAFieldTheSameLetter();
 };
 
 namespace {
@@ -583,8 +585,9 @@ void DialogChecks::everyFieldLabelHasALetterOfItsOwn() {
             if (control.label.empty() || control.kind == ControlKind::kLabel ||
                 control.kind == ControlKind::kCheckList)
                 continue;
-            const QString label = QString::fromUtf8(control.label.data(),
-                                                    static_cast<qsizetype>(control.label.size()));
+            QString label = QString::fromUtf8(control.label.data(),
+                                              static_cast<qsizetype>(control.label.size()));
+            label.remove(u'&');
             if (!first_control.contains(label)) first_control.insert(label, control.id);
         }
         QStringList labelled;
@@ -612,6 +615,28 @@ void DialogChecks::everyFieldLabelHasALetterOfItsOwn() {
         QStringList expected = first_control.keys();
         expected.sort();
         QCOMPARE(labelled, expected);
+    }
+}
+
+// The New inventory card and the Inventory card show the same fields: each
+// field takes the same Alt letter in both, whatever buttons each has.
+void DialogChecks::bothInventoryCardsGiveAFieldTheSameLetter() {
+    std::map<QString, QChar> letters[2];
+    const DialogLayout* layouts[] = {&maint::kNewInventoryDialog, &maint::kInventoryCardDialog};
+    for (std::size_t i = 0; i < 2; ++i) {
+        DialogForm form = FormWithChoices(*layouts[i]);
+        AppDialog dialog(*layouts[i], form, {}, nullptr);
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->buddy()) continue;
+            QString plain = label->text().toLower();
+            plain.remove(u'&');
+            letters[i][plain] = AccessLetter(label->text());
+        }
+    }
+    QVERIFY(letters[0].contains(QStringLiteral("annual depreciation:")));
+    for (const auto& [label, letter] : letters[0]) {
+        QVERIFY2(letters[1].contains(label), qPrintable(label));
+        QVERIFY2(letters[1][label] == letter, qPrintable(label));
     }
 }
 

@@ -43,7 +43,7 @@ const ShownField kNewInventoryShown[] = {
     {614, "Serial No.:", 15, kEdit, kR, false, &InventoryCard::serial_no},
     {615, "Year Purchased:", 4, kEdit, kR, false, &InventoryCard::year_purchased},
     {616, "Price:", 10, kEdit, kR, false, &InventoryCard::price},
-    {617, "Annual depreciation:", 10, kEdit, kR, false, &InventoryCard::annual_depreciation},
+    {617, "A&nnual depreciation:", 10, kEdit, kR, false, &InventoryCard::annual_depreciation},
     {618, "Present value:", 10, kEdit, kR, false, &InventoryCard::present_value},
     {619, "Comments:", 30, kEdit, kR, false, &InventoryCard::comments},
 };
@@ -54,7 +54,7 @@ const ShownField kInventoryCardShown[] = {
     {604, "Serial No.:", 15, kEdit, kR, false, &InventoryCard::serial_no},
     {605, "Year purchased:", 4, kEdit, kR, false, &InventoryCard::year_purchased},
     {606, "Price:", 10, kEdit, kR, false, &InventoryCard::price},
-    {607, "Annual depreciation:", 10, kEdit, kR, false, &InventoryCard::annual_depreciation},
+    {607, "A&nnual depreciation:", 10, kEdit, kR, false, &InventoryCard::annual_depreciation},
     {608, "Present value:", 10, kEdit, kR, false, &InventoryCard::present_value},
     {609, "Comments:", 30, kEdit, kR, false, &InventoryCard::comments},
 };

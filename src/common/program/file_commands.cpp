@@ -80,10 +80,11 @@ std::string DataSetName(const DataSetFile& file) {
     return std::filesystem::path(file.data_set_path()).stem().string();
 }
 
-Message SavingFileMessage(const std::string& path, MessageIcon icon) {
+// The same question in both programs, with the question icon.
+Message SavingFileMessage(const std::string& path) {
     return {.text = "Saving file " + path,
             .caption = "Just to let you know",
-            .icon = icon,
+            .icon = MessageIcon::kQuestion,
             .buttons = MessageButtons::kYesNo};
 }
 

@@ -59,7 +59,7 @@ std::string StartPathFor(const DataSetFile& file, std::string_view file_name);
 std::string DataSetName(const DataSetFile& file);
 
 // "Saving file " and the path, with Yes and No.
-Message SavingFileMessage(const std::string& path, MessageIcon icon);
+Message SavingFileMessage(const std::string& path);
 
 // Who holds the set's lock (SetLock::Refusal) and "  Open it anyway?", with
 // Yes and No.

@@ -281,8 +281,7 @@ bool ProgramBase::OfferToSave(int question) {
     if (answer == kIdCancel) return false;
     if (answer != kIdYes) return true;
     if (!FileState().HasFileName()) return SaveAs();
-    Message saving =
-        SavingFileMessage(FilesWritten(FileState().data_set_path()).front(), info_.saving_icon);
+    Message saving = SavingFileMessage(FilesWritten(FileState().data_set_path()).front());
     // The user chose to keep the work: No here goes back to it, neither
     // saved nor dropped, and the asking command stops.
     if (port_.ShowMessage(saving) != kIdYes) return false;

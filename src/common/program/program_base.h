@@ -44,7 +44,6 @@ struct ProgramInfo {
     std::string_view open_caption;
     std::string_view save_as_caption;
     std::string_view save_as_pattern;
-    MessageIcon saving_icon = MessageIcon::kQuestion;  // of the "Saving file " question
     std::string_view lock_name;  // the program as its locks name it to other programs
 };
 
