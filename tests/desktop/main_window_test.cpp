@@ -307,7 +307,7 @@ void MainWindowTest::everyHelpContextHasASection() {
     const HelpFile files[] = {
         {"zore.hlp",
          {2002, 2004, 2006, 2007, 2008, 2009, 2011, 2012, 2013, 2014, 2015, 2016, 2017, 2018, 2031,
-          2032}},
+          2032, 2040}},
         {"veskar.hlp", {102, 108, 109, 110, 111, 112, 113, 114, 115}},
     };
     for (const HelpFile& file : files) {
