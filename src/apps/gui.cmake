@@ -5,7 +5,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
 
 add_executable(zore apps/zore/main.cpp)
-target_link_libraries(zore PRIVATE zore_desktop zore_maintenance)
+target_link_libraries(zore PRIVATE zore_desktop zore_maintenance zore_cli_lib)
 target_compile_definitions(zore PRIVATE ZORE_VERSION="${PROJECT_VERSION}"
     ZORE_DESKTOP_ID="${ZORE_COMPONENT_ID_zore}")
 

@@ -30,6 +30,7 @@
 #include "desktop/main_window.h"
 #include "desktop/qt_text.h"
 #include "desktop/report_printing.h"
+#include "desktop/sheet_render.h"
 
 namespace zore::desktop {
 namespace {
@@ -288,6 +289,25 @@ void QtPort::PrintLines(const std::vector<std::string>& lines, std::string_view 
     int copies = chosen.supportsMultipleCopies() ? 1 : std::max(1, chosen.copyCount());
     for (int copy = 0; copy < copies; ++copy) PrintReportLines(chosen, lines);
     SetWaitCursor(false);
+}
+
+bool QtPort::PrintDocument(const PagedDocument& document) {
+    QPrinter& chosen = printer();
+    chosen.setDocName(FromUtf8(document.Title()));
+    chosen.setPrintRange(QPrinter::AllPages);
+    if (!RunPrintDialog(chosen, document.PageCount())) return false;
+    // The sheets are laid out on the whole A4 page, from the paper's corner.
+    chosen.setFullPage(true);
+    chosen.setPageSize(QPageSize(QPageSize::A4));
+    SetWaitCursor(true);
+    const bool printed = DrawDocument(document, chosen);
+    SetWaitCursor(false);
+    return printed;
+}
+
+bool QtPort::WriteDocumentPdf(const PagedDocument& document, ByteSink& sink) {
+    WaitCursor wait(*this);
+    return desktop::WriteDocumentPdf(document, sink);
 }
 
 void QtPort::PrinterSetup() {

@@ -53,6 +53,8 @@ class QtPort : public Port {
     std::optional<std::string> ChooseFileToSave(const FileChoice& choice) override;
     void PrintLines(const std::vector<std::string>& lines, std::string_view title) override;
     void PrinterSetup() override;
+    bool PrintDocument(const PagedDocument& document) override;
+    bool WriteDocumentPdf(const PagedDocument& document, ByteSink& sink) override;
     void ShowAbout(const AboutBox& about) override;
     void OpenTitleWindow() override;
     void OpenReportWindows() override;

@@ -23,6 +23,9 @@ inline constexpr int kDaysAheadControl = 602;     // dialog 600
 inline constexpr int kMarkDoneAreaControl = 701;  // dialog 700
 inline constexpr int kDoneDateControl = 711;      // dialogs 710, 711
 inline constexpr int kDueJobsControl = 712;       // dialogs 710, 711
+inline constexpr int kSheetAreaControl = 721;     // dialog 720
+inline constexpr int kSheetDaysControl = 722;     // dialog 720
+inline constexpr int kSheetOutputControl = 723;   // dialog 720
 
 // The inventory fields in the order the inventory dialogs show them (the
 // code before the item), with each field's control in the New inventory card
@@ -216,6 +219,22 @@ inline constexpr DialogLayout kAllDueJobsDialog{.resource = 711,
                                                 .caption = "Mark jobs done",
                                                 .controls = kAllDueJobsControls,
                                                 .help_context = kMarkDoneHelpContext};
+// Job sheets: the area (or all areas), how many days ahead, and where the
+// sheets go.
+inline constexpr ControlLayout kJobSheetsControls[] = {
+    {kSheetAreaControl, "Sheets of:", 10, ControlKind::kDropDownList},
+    {kSheetDaysControl, "Days ahead:", 4},
+    {kSheetOutputControl, "Send to:", 10, ControlKind::kDropDownList},
+};
+inline constexpr int kJobSheetsHelpContext = 2040;
+inline constexpr DialogLayout kJobSheetsDialog{.resource = 720,
+                                               .caption = "Job sheets",
+                                               .controls = kJobSheetsControls,
+                                               .help_context = kJobSheetsHelpContext};
+// The choices of "Send to:", in this order.
+enum class SheetOutput { kPrinter, kPdfFile };
+inline constexpr std::string_view kSheetOutputs[] = {"Printer", "PDF file"};
+
 // An overdue job's mark in its last column.
 inline constexpr std::string_view kOverdueMark = "*";
 

@@ -306,6 +306,12 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
           .initial = kData,
           .help_context = kMarkDoneHelpContext},
          [](P& p) { p.MarkDone(); }},
+        {{.id = kCmdJobSheets,
+          .menu = "&To do ...",
+          .entry = "&Job sheets...",
+          .initial = kData,
+          .help_context = kJobSheetsHelpContext},
+         [](P& p) { p.JobSheets(); }},
 
         {{.id = kCmdSpareParts, .menu = "M&ore", .entry = "Spare &parts inventory", .initial = kOn},
          [](P& p) { p.StartSibling(kSparePartsProgram, /*pass_data_set=*/true); }},

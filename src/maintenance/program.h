@@ -4,6 +4,8 @@
 // it through a scripted port.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,9 @@
 #include "common/files/set_lock.h"
 #include "common/program/program_base.h"
 #include "maintenance/data_set.h"
+#include "maintenance/dialogs.h"
 #include "maintenance/item_history.h"
+#include "maintenance/job_sheets.h"
 #include "maintenance/listings.h"
 #include "maintenance/report_view.h"
 
@@ -63,6 +67,7 @@ enum CommandId : int {
     kCmdToDoAllPrint = 705,
     kCmdToDoAllFile = 706,
     kCmdMarkDone = 707,
+    kCmdJobSheets = 708,
     kCmdSpareParts = 501,
     kCmdSuppliers = 502,
     kCmdHelpContents = 901,
@@ -93,6 +98,13 @@ class MaintenanceProgram : public ProgramBase {
     // The texts of the card dialogs.
     CardEntries& entries() { return entries_; }
     const CardEntries& entries() const { return entries_; }
+
+    // Where the spare parts on job sheets come from: the program that knows
+    // the spare-part file gives a reader of the set at a path; without one
+    // the sheets list no parts.
+    using SheetPartsReader =
+        std::function<std::unique_ptr<SheetPartsSource>(const std::string& set_path)>;
+    void SetSheetPartsReader(SheetPartsReader reader) { sheet_parts_ = std::move(reader); }
 
   private:
     friend struct CommandTable;
@@ -179,9 +191,22 @@ class MaintenanceProgram : public ProgramBase {
     void MarkDone();
     // The area chosen for Mark done, empty for all areas; nullopt when cancelled.
     std::optional<std::string> ChooseMarkDoneArea();
+    // Job sheets of the jobs due, to the printer or a PDF file.
+    void JobSheets();
+    // The area (empty for all), the days ahead and the output chosen.
+    struct SheetChoice {
+        std::string area;
+        int days_ahead = kDefaultDaysAhead;
+        SheetOutput output = SheetOutput::kPrinter;
+    };
+    std::optional<SheetChoice> ChooseSheets();
+    // The sheets numbered in the register; nothing after a message said why.
+    std::optional<std::vector<std::string>> NumberSheets(const std::vector<SheetPlan>& plans);
+    void PrintOrSaveSheets(const JobSheetsDocument& document, const std::string& pdf_path);
 
     DataSet data_;
     std::string current_area_;  // the text of the area box last closed with OK
+    SheetPartsReader sheet_parts_;
     ListingModel listings_{data_};
     ListingState listing_;
     ListingView view_{listings_, listing_};

@@ -91,6 +91,7 @@ TEST_F(MaintToDoCommands, TheToDoMenuHasAllAreasAfterASeparatorThenMarkDone) {
                            {kCmdToDoAllPrint, "&To do .../&All areas", "&Print", false, 2031},
                            {kCmdToDoAllFile, "&To do .../&All areas", "&File", false, 2031},
                            {kCmdMarkDone, "&To do ...", "&Mark done ...", false, 2032},
+                           {kCmdJobSheets, "&To do ...", "&Job sheets...", false, 2040},
                        }));
 }
 

@@ -104,6 +104,17 @@ void FakePort::PrintLines(const std::vector<std::string>& lines, std::string_vie
 void FakePort::PrinterSetup() {
     events.push_back({"printer-setup", {}, 0, {}});
 }
+
+bool FakePort::PrintDocument(const PagedDocument& document) {
+    events.push_back({"print-document", document.Title(), document.PageCount(), {}});
+    return print_document_result;
+}
+
+bool FakePort::WriteDocumentPdf(const PagedDocument& document, ByteSink& sink) {
+    events.push_back({"pdf", document.Title(), document.PageCount(), {}});
+    sink.Append("%PDF-fake " + std::to_string(document.PageCount()) + "\n");
+    return true;
+}
 void FakePort::ShowAbout(const AboutBox& about) {
     events.push_back({"about", about.full_name, about.resource, about.caption});
     abouts.push_back(about);

@@ -66,6 +66,11 @@ class FakePort : public Port {
     std::optional<std::string> ChooseFileToSave(const FileChoice& choice) override;
     void PrintLines(const std::vector<std::string>& lines, std::string_view title) override;
     void PrinterSetup() override;
+    // Paged documents: an event "print-document" or "pdf" with the title
+    // and the page count; the PDF's bytes are "%PDF-fake PAGES\n".
+    bool PrintDocument(const PagedDocument& document) override;
+    bool WriteDocumentPdf(const PagedDocument& document, ByteSink& sink) override;
+    bool print_document_result = true;
     void ShowAbout(const AboutBox& about) override;
     std::vector<AboutBox> abouts;
     void OpenTitleWindow() override;

@@ -1,6 +1,7 @@
 // zore: the maintenance program.
 #include <memory>
 
+#include "cli/sheet_parts.h"
 #include "desktop/run_program.h"
 #include "maintenance/program.h"
 
@@ -16,10 +17,26 @@ constexpr zore::desktop::DesktopIdentity kIdentity{
     .icon = ":/icons/zore.svg",
 };
 
+// The spare parts on job sheets: the set's .sps as it is on disk.
+class SparePartsOnDisk final : public zore::maint::SheetPartsSource {
+  public:
+    explicit SparePartsOnDisk(const std::string& path) : parts_(spares_) { spares_.Load(path); }
+    std::vector<zore::maint::SheetPart> PartsOf(std::string_view code) const override {
+        return parts_.PartsOf(code);
+    }
+
+  private:
+    zore::spare::DataSet spares_;
+    zore::cli::SpareCardParts parts_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     return zore::desktop::RunDesktopProgram(argc, argv, kIdentity, [](zore::Port& port) {
-        return std::make_unique<zore::maint::MaintenanceProgram>(port);
+        auto program = std::make_unique<zore::maint::MaintenanceProgram>(port);
+        program->SetSheetPartsReader(
+            [](const std::string& path) { return std::make_unique<SparePartsOnDisk>(path); });
+        return program;
     });
 }

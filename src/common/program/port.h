@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/byte_sink.h"
 #include "common/listings/canvas.h"
+#include "common/listings/page_canvas.h"
 #include "common/text/text_field.h"
 
 namespace zore {
@@ -188,6 +190,12 @@ class Port {
     // the print dialog.
     virtual void PrintLines(const std::vector<std::string>& lines, std::string_view title) = 0;
     virtual void PrinterSetup() = 0;
+    // Prints the pages `document` draws, through the print dialog; false
+    // when the dialog was cancelled or the printer failed.
+    virtual bool PrintDocument(const PagedDocument& document) = 0;
+    // Draws `document` as a PDF file's bytes into `sink`; false when drawing
+    // failed.
+    virtual bool WriteDocumentPdf(const PagedDocument& document, ByteSink& sink) = 0;
     // The program's About box, with the program's icon; not placed by the
     // program.
     virtual void ShowAbout(const AboutBox& about) = 0;
