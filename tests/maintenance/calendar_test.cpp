@@ -103,7 +103,9 @@ TEST(IcsTime, ExportTimesReadOnlyAsUtcMoments) {
         SCOPED_TRACE(c.text);
         const std::optional<ExportTime> time = ParseExportTime(c.text);
         ASSERT_EQ(time.has_value(), c.dtstamp.has_value());
-        if (time) EXPECT_EQ(IcsDateTime(*time), *c.dtstamp);
+        if (time) {
+            EXPECT_EQ(IcsDateTime(*time), *c.dtstamp);
+        }
     }
     EXPECT_EQ(SequenceOf(*ParseExportTime("2000-01-01T00:00:00Z")), 0);
     EXPECT_EQ(SequenceOf(*ParseExportTime("2024-03-15T08:30:05Z")), 763806605);

@@ -133,7 +133,7 @@ TEST_F(ReliabilityTest, UnreadableDatesAreCountedAndNamedAndHoursThatAreNoNumber
 TEST_F(ReliabilityTest, TextListsPeriodItemsTotalsAndMostDowntime) {
     const std::string text = ReliabilityText(data, Figures("Plant"), std::string_view("Plant"),
                                              ToDayNumber(31, 3, 2024));
-    for (const std::string line : {
+    for (const std::string& line : {
              std::string("Period: 01/01/24 to 31/03/24, 91 days.\r\n"),
              std::string(
                  "The figures cover the repairs the repair cards hold (their last 5 rows).\r\n"),
