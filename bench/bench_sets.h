@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_texts.h"
+#include "common/text/dates.h"
 #include "maintenance/data_set.h"
 #include "spare_parts/data_set.h"
 
@@ -51,6 +52,30 @@ inline std::string LargestSpareFile() {
             throw std::runtime_error("spare list full too early");
     }
     return set.EncodeSparePartFile();
+}
+
+// A set whose every maintenance row is due on `today`: next dates from a
+// month ago to today, the card sets spread over `areas` areas.
+inline maint::DataSet DueMaintenanceSet(std::size_t card_sets, std::size_t areas, DayNumber today) {
+    maint::DataSet set;
+    set.FillDefaults();
+    for (std::size_t a = 0; a < areas; ++a) set.AddArea("Area " + std::to_string(a));
+    for (std::size_t i = 0; i < card_sets; ++i) {
+        const std::string area = "Area " + std::to_string(i % areas);
+        const std::string item = Filled(35, i * 7919 % card_sets);
+        maint::MaintenanceCard jobs{.area = area, .item = item};
+        for (std::size_t k = 0; k < maint::kCardRows; ++k) {
+            const auto next = today - static_cast<DayNumber>((i + k) % 31);
+            jobs.rows[k] = {.action = Filled(22, i + k),
+                            .interval_days = std::to_string(30 + k),
+                            .last_date = DayNumberToText("dd/mm/yy", next - 30),
+                            .next_date = DayNumberToText("dd/mm/yy", next)};
+        }
+        if (set.AddCardSet({.area = area, .item = item, .inventory_code = Filled(10, i)}, jobs,
+                           {.area = area, .item = item}) != AddResult::kAdded)
+            throw std::runtime_error("card lists full too early");
+    }
+    return set;
 }
 
 }  // namespace zore::bench

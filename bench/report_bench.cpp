@@ -12,6 +12,15 @@
 //   BM_TodoAllAreasMade   the same listing made and dropped: the part of
 //                         BM_TodoAllAreas that is not the file system's
 //   BM_TodoPlainWrite     the same listing bytes, made beforehand, written
+//   BM_Reliability        `report reliability --all-areas` of the downtime
+//                         report's set (81,900 repair rows), as text, written;
+//                         measured against BM_DowntimeReport
+//   BM_ForecastCsv, BM_ForecastText, BM_Calendar
+//                         `report forecast --all-areas` (13 weeks) as CSV and
+//                         as text, and `export calendar --all-areas`, of the
+//                         set whose every row is due, written; each beside
+//                         its ...PlainWrite: the same bytes, made beforehand,
+//                         written
 //
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only and
 // compare the "min" rows. The data set and the output lie in a scratch
@@ -27,12 +36,16 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_scratch.h"
+#include "bench_sets.h"
 #include "bench_texts.h"
 #include "common/files/files.h"
 #include "common/files/output_file.h"
 #include "common/text/dates.h"
+#include "maintenance/calendar.h"
 #include "maintenance/downtime.h"
+#include "maintenance/forecast.h"
 #include "maintenance/listings.h"
+#include "maintenance/reliability.h"
 
 namespace zore {
 namespace {
@@ -159,31 +172,9 @@ BENCHMARK(BM_DowntimePlainWrite)->ComputeStatistics("min", Least)->Unit(benchmar
 constexpr std::size_t kAreas = 7;
 const DayNumber kToday = ToDayNumber(17, 12, 2026);
 
-// Every row of every card is due: next dates from a month ago to today.
-maint::DataSet DueSet() {
-    maint::DataSet set;
-    set.FillDefaults();
-    for (std::size_t a = 0; a < kAreas; ++a) set.AddArea("Area " + std::to_string(a));
-    for (std::size_t i = 0; i < kCardSets; ++i) {
-        const std::string area = "Area " + std::to_string(i % kAreas);
-        const std::string item = Filled(35, i * 7919 % kCardSets);
-        maint::MaintenanceCard jobs{.area = area, .item = item};
-        for (std::size_t k = 0; k < maint::kCardRows; ++k) {
-            const auto next = kToday - static_cast<DayNumber>((i + k) % 31);
-            jobs.rows[k] = {.action = Filled(22, i + k),
-                            .interval_days = std::to_string(30 + k),
-                            .last_date = DayNumberToText("dd/mm/yy", next - 30),
-                            .next_date = DayNumberToText("dd/mm/yy", next)};
-        }
-        if (set.AddCardSet({.area = area, .item = item, .inventory_code = Filled(10, i)}, jobs,
-                           {.area = area, .item = item}) != AddResult::kAdded)
-            throw std::runtime_error("card lists full too early");
-    }
-    return set;
-}
-
 const maint::DataSet& LoadedDueSet() {
-    static const auto set = WrittenAndLoaded(DueSet(), "due");
+    static const auto set =
+        WrittenAndLoaded(bench::DueMaintenanceSet(kCardSets, kAreas, kToday), "due");
     return *set;
 }
 
@@ -219,7 +210,92 @@ void BM_TodoPlainWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_TodoPlainWrite)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
 
+// --- Reliability -------------------------------------------------------------------
+
+void BM_Reliability(benchmark::State& state) {
+    const maint::DataSet& data = LoadedSet();
+    const maint::ReliabilityPeriod period{kFirstRepair, kFirstRepair + 1499};
+    for (auto _ : state) {
+        maint::ListingModel model(data);
+        const maint::ReliabilityFigures figures = maint::Reliability(model, std::nullopt, period);
+        WriteOutput(state, Scratch().File("reliability.txt"),
+                    maint::ReliabilityText(data, figures, std::nullopt, kToday));
+    }
+}
+BENCHMARK(BM_Reliability)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
+
+// --- Forecast and calendar ---------------------------------------------------------
+
+// The forecast of every area of the due set, 13 weeks from kToday, with a
+// fresh model as zore-cli makes it.
+maint::Forecast DueForecast() {
+    maint::ListingModel model(LoadedDueSet());
+    return maint::MakeForecast(model, std::nullopt,
+                               maint::PeriodOf(kToday, maint::kDefaultForecastWeeks));
+}
+
+using MakeOutput = void (*)(const maint::DataSet& data, const maint::Forecast& forecast,
+                            ByteSink& sink);
+
+void ForecastCsv(const maint::DataSet& data, const maint::Forecast& forecast, ByteSink& sink) {
+    maint::WriteForecastCsv(data, forecast, sink);
+}
+void ForecastText(const maint::DataSet& data, const maint::Forecast& forecast, ByteSink& sink) {
+    maint::WriteForecastText(data, forecast, std::nullopt, sink);
+}
+void Calendar(const maint::DataSet& data, const maint::Forecast& forecast, ByteSink& sink) {
+    maint::WriteCalendar(data, forecast, "all areas", {kToday, 3600}, sink);
+}
+
+// The output made from the loaded set and written, as zore-cli does.
+void Made(benchmark::State& state, MakeOutput make, const std::string& name) {
+    const maint::DataSet& data = LoadedDueSet();
+    for (auto _ : state) {
+        const maint::Forecast forecast = DueForecast();
+        const ByteWriter write = [&](ByteSink& sink) { make(data, forecast, sink); };
+        if (!WriteOutputStream(Scratch().File(name), write).ok())
+            state.SkipWithError("cannot write");
+    }
+}
+
+// The same bytes, made beforehand, written.
+void Plain(benchmark::State& state, MakeOutput make, const std::string& name) {
+    StringSink made;
+    make(LoadedDueSet(), DueForecast(), made);
+    const std::string bytes = made.Take();
+    for (auto _ : state) WriteOutput(state, Scratch().File(name), bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_ForecastCsv(benchmark::State& state) {
+    Made(state, ForecastCsv, "forecast.csv");
+}
+void BM_ForecastCsvPlainWrite(benchmark::State& state) {
+    Plain(state, ForecastCsv, "forecast.csv");
+}
+void BM_ForecastText(benchmark::State& state) {
+    Made(state, ForecastText, "forecast.txt");
+}
+void BM_ForecastTextPlainWrite(benchmark::State& state) {
+    Plain(state, ForecastText, "forecast.txt");
+}
+void BM_Calendar(benchmark::State& state) {
+    Made(state, Calendar, "jobs.ics");
+}
+void BM_CalendarPlainWrite(benchmark::State& state) {
+    Plain(state, Calendar, "jobs.ics");
+}
+BENCHMARK(BM_ForecastCsv)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForecastCsvPlainWrite)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForecastText)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForecastTextPlainWrite)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calendar)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarPlainWrite)->ComputeStatistics("min", Least)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace zore
+
 
 BENCHMARK_MAIN();

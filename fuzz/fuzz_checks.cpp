@@ -36,13 +36,23 @@ constexpr const auto& kMaintenanceReaders = maint::kFileReaders;
 using SpareReader = spare::FileReader;
 constexpr const auto& kSpareReaders = spare::kFileReaders;
 
+// Where the scratch directories go: a file system in memory where there is
+// one to write (every load writes and removes files, and a disk's syncs
+// would slow each run many times), else the temporary directory.
+fs::path ScratchBase() {
+    constexpr const char* kMemory = "/dev/shm";
+    if (fs::is_directory(kMemory) && ::access(kMemory, W_OK | X_OK) == 0) return kMemory;
+    return fs::temp_directory_path();
+}
+
 // Two scratch directories of this process (the fuzzed set and its
 // re-encoding), removed when the process ends normally.
 class ScratchDirs {
   public:
     ScratchDirs() {
+        const fs::path base = ScratchBase();
         for (auto& dir : dirs_) {
-            std::string pattern = (fs::temp_directory_path() / "zore-fuzz-XXXXXX").string();
+            std::string pattern = (base / "zore-fuzz-XXXXXX").string();
             if (!::mkdtemp(pattern.data())) {
                 std::perror("mkdtemp");
                 std::abort();
@@ -259,28 +269,43 @@ std::string CheckMaintenanceSet(std::string_view data) {
     return {};
 }
 
+// The files a spare-parts load reads. Without a .zo1 the program reads no
+// maintenance file once a .sps is there: the set is its spare parts alone,
+// with the default areas; else the .zo1 and .zo2, and the .sps when there.
+std::vector<std::size_t> FilesRead(const FileParts& parts) {
+    if (!parts[0] && parts[2]) return {2};
+    if (parts[2]) return {0, 1, 2};
+    return {0, 1};
+}
+
 std::string CheckSpareSet(std::string_view data) {
     FileParts parts = SplitFiles(data, 3);
     std::string path = PutSet(Scratch()[0], kSpareNames, parts).string();
     spare::DataSet set;
     LoadReport report = set.Load(path);
-    if (report.files.size() != (parts[2] ? 3u : 2u))
-        return "a load did not report on each file that is there";
+    if (report.files.size() != FilesRead(parts).size())
+        return "a load did not report on each file it reads";
+    if (FilesRead(parts).front() == 2 && !set.inventory().empty())
+        return "a set without .zo1 read a maintenance file";
     std::string finding =
         CheckLoadedFlags(path, set.data_set_path(), set.changed_flag(), set.untitled_flag());
     if (finding.empty()) finding = CheckSpareData(set);
     if (!finding.empty()) return finding;
 
     // Only the .sps is ever written; its encoding replaces it and the set is
-    // loaded again.
+    // loaded again, now with a .sps.
     std::array<std::string, 3> encoded;
     for (std::size_t i = 0; i < encoded.size(); ++i) encoded[i] = EncodeSpareFile(set, i);
     PutFile(spare::DataSet::SparePartPath(path), encoded[2]);
+    parts[2] = encoded[2];
     spare::DataSet second;
     LoadReport again = second.Load(path);
-    if (again.files.size() != 3 || !again.files[2].ok())
+    const std::vector<std::size_t> read = FilesRead(parts);
+    if (again.files.size() != read.size() || !again.files.back().ok())
         return "the encoding of a loaded spare-part list does not load cleanly";
-    for (std::size_t i = 0; i < encoded.size(); ++i)
+    // What was read from the maintenance files the first time is read again
+    // only where the second load reads them too.
+    for (const std::size_t i : read)
         if (EncodeSpareFile(second, i) != encoded[i])
             return "encoding a loaded set is not stable (file " + std::to_string(i + 1) + ")";
     return {};

@@ -13,3 +13,8 @@ add_executable(veskar apps/veskar/main.cpp)
 target_link_libraries(veskar PRIVATE zore_desktop zore_spare_parts)
 target_compile_definitions(veskar PRIVATE ZORE_VERSION="${PROJECT_VERSION}"
     ZORE_DESKTOP_ID="${ZORE_COMPONENT_ID_veskar}")
+
+# zore-cli draws job sheets with the Qt Gui renderer; without the desktop
+# (the sanitizer build) it says that it cannot.
+target_link_libraries(zore-cli PRIVATE zore_sheet_render)
+target_compile_definitions(zore-cli PRIVATE ZORE_SHEET_RENDER=1)

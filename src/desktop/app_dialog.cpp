@@ -21,11 +21,11 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValidator>
 
 #include "common/program/dialog_placement.h"
+#include "desktop/check_list.h"
 #include "desktop/qt_text.h"
 
 namespace zore::desktop {
@@ -179,13 +179,12 @@ constexpr CheckButton kCheckButtons[] = {
     {QT_TRANSLATE_NOOP("zore::desktop::AppDialog", "Check &none"), Qt::Unchecked, "check-none"},
 };
 
-// A check list's rows as wide as their widest text, every column shown,
-// within `limit` pixels.
-int CheckListWidth(const QTreeWidget& tree, int limit) {
-    int width = 2 * tree.frameWidth() +
-                tree.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &tree);
-    for (int column = 0; column < tree.columnCount(); ++column) width += tree.columnWidth(column);
-    return std::min(width, limit);
+// A key with Alt (AltGr is not Alt) that typed a character: every Alt
+// letter a control takes is a shortcut and never arrives as a key press.
+bool IsUnusedAccessKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key.text().isEmpty() &&
+           key.text()[0].isPrint();
 }
 
 // Scrolls `bar` along one side so that the band [start, start + length)
@@ -355,6 +354,9 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
     // Modal for the main window only, so that the help window, made a
     // window of the dialog's own, still takes input.
     if (parent) setWindowModality(Qt::WindowModal);
+    // Alt with a letter no control takes reaches the focused control as a
+    // plain key: it must not type the letter.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help_key, &QShortcut::activated, this, [this] {
         if (actions_.help) actions_.help();
@@ -546,37 +548,20 @@ QWidget* AppDialog::MakeComboEdit(const ControlLayout& form_layout, const FormVa
     return box;
 }
 
-QTreeWidget* AppDialog::MakeCheckList(const ControlLayout& form_layout, const FormValue& value) {
-    auto* tree = new QTreeWidget(this);
-    const QStringList heads = FromUtf8(form_layout.label).split(QChar(kColumnSeparator));
-    tree->setColumnCount(static_cast<int>(heads.size()));
-    tree->setHeaderLabels(heads);
-    tree->setRootIsDecorated(false);
-    tree->setUniformRowHeights(true);
-    for (std::size_t i = 0; i < value.choices.size(); ++i) {
-        auto* item =
-            new QTreeWidgetItem(tree, FromCp1252(value.choices[i]).split(QChar(kColumnSeparator)));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        const bool checked = i < value.checked.size() && value.checked[i];
-        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-    }
-    for (int column = 0; column < tree->columnCount(); ++column)
-        tree->resizeColumnToContents(column);
-    if (tree->topLevelItemCount() > 0) tree->setCurrentItem(tree->topLevelItem(0));
-    // Wide enough that every column shows when the dialog opens, as far as
-    // the screen allows.
+CheckList* AppDialog::MakeCheckList(const ControlLayout& form_layout, const FormValue& value) {
+    auto* list = new CheckList(FromUtf8(form_layout.label).split(QChar(kColumnSeparator)),
+                               value.choices, value.checked, this);
+    // Wide enough that every column shows when the dialog opens, and tall
+    // enough for as many rows as fit, as far as the screen allows.
     const QRect screen =
         (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
-    tree->setMinimumWidth(
-        std::max(WidthFor(*tree, 48), CheckListWidth(*tree, screen.width() * 9 / 10 - 40)));
-    // Several rows are checked at once: select them (Shift, Ctrl, Ctrl+A),
-    // then Space.
-    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tree->installEventFilter(this);
-    return tree;
+    list->FitColumns(screen.width() * 9 / 10 - 40);
+    list->setMinimumWidth(std::max(list->minimumWidth(), WidthFor(*list, 48)));
+    list->FitRows(screen.height() / 2);
+    return list;
 }
 
-QWidget* AppDialog::MakeCheckButtons(QTreeWidget& tree) {
+QWidget* AppDialog::MakeCheckButtons(CheckList& list) {
     auto* box = new QWidget(this);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
@@ -584,26 +569,12 @@ QWidget* AppDialog::MakeCheckButtons(QTreeWidget& tree) {
         auto* button = new QPushButton(tr(check.title), box);
         button->setAutoDefault(false);
         button->setObjectName(QString::fromLatin1(check.name));
-        connect(button, &QPushButton::clicked, this, [&tree, state = check.state] {
-            for (int i = 0; i < tree.topLevelItemCount(); ++i)
-                tree.topLevelItem(i)->setCheckState(0, state);
-        });
+        connect(button, &QPushButton::clicked, this,
+                [&list, state = check.state] { list.Model().SetAllChecked(state == Qt::Checked); });
         row->addWidget(button);
     }
     row->addStretch();
     return box;
-}
-
-// Space sets every selected row to the opposite of the current row's check,
-// so that a selection of mixed rows ends alike.
-void AppDialog::ToggleSelectedChecks(QTreeWidget& tree) {
-    QTreeWidgetItem* current = tree.currentItem();
-    QList<QTreeWidgetItem*> rows = tree.selectedItems();
-    if (current && !rows.contains(current)) rows.append(current);
-    if (rows.isEmpty()) return;
-    const Qt::CheckState from = current ? current->checkState(0) : rows.first()->checkState(0);
-    const Qt::CheckState to = from == Qt::Checked ? Qt::Unchecked : Qt::Checked;
-    for (QTreeWidgetItem* row : rows) row->setCheckState(0, to);
 }
 
 std::vector<std::pair<int, QString>> AppDialog::ButtonTitles(const DialogLayout& form_layout) {
@@ -657,13 +628,7 @@ void AppDialog::WriteBack(DialogForm& form) const {
             value.selected = field.combo->currentIndex();
             value.text = Stored(field.combo->currentText());
         }
-        if (field.checks) {
-            value.checked.assign(static_cast<std::size_t>(field.checks->topLevelItemCount()),
-                                 false);
-            for (std::size_t i = 0; i < value.checked.size(); ++i)
-                value.checked[i] =
-                    field.checks->topLevelItem(static_cast<int>(i))->checkState(0) == Qt::Checked;
-        }
+        if (field.checks) value.checked = field.checks->Model().Checked();
         if (field.check_box) value.checked = {field.check_box->isChecked()};
         if (field.list && !field.edit) {
             QListWidgetItem* item = field.list->currentItem();
@@ -724,16 +689,7 @@ void AppDialog::WatchList(QListWidget& list) {
 bool AppDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (auto* tree = qobject_cast<QTreeWidget*>(watched); tree && key->key() == Qt::Key_Space) {
-            // Ctrl+Space picks the current row or leaves it, as in other
-            // lists, instead of checking it alone.
-            if (key->modifiers() & Qt::ControlModifier)
-                tree->selectionModel()->select(
-                    tree->currentIndex(), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-            else
-                ToggleSelectedChecks(*tree);
-            return true;
-        }
+        if (IsUnusedAccessKey(*key)) return true;
         const bool step = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
         for (const Field& field : fields_) {
             if (!step || !field.list || field.list->count() == 0) continue;

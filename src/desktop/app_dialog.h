@@ -22,9 +22,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QScreen;
 class QScrollArea;
-class QTreeWidget;
 
 namespace zore::desktop {
+
+class CheckList;
 
 // What the Help button (998) and F1 do; they leave the dialog open. The Delete
 // button (110) closes the dialog with its id, and the program then runs its
@@ -62,7 +63,7 @@ class AppDialog : public QDialog {
         QComboBox* combo = nullptr;
         QListWidget* list = nullptr;
         QLabel* label = nullptr;
-        QTreeWidget* checks = nullptr;
+        CheckList* checks = nullptr;
         QCheckBox* check_box = nullptr;
     };
 
@@ -72,9 +73,8 @@ class AppDialog : public QDialog {
     QPlainTextEdit* MakeTextEdit(const ControlLayout& form_layout, const FormValue& value);
     QPlainTextEdit* MakeReadOnlyText(const ControlLayout& form_layout, const FormValue& value);
     QWidget* MakeComboEdit(const ControlLayout& form_layout, const FormValue& value, Field& field);
-    QTreeWidget* MakeCheckList(const ControlLayout& form_layout, const FormValue& value);
-    QWidget* MakeCheckButtons(QTreeWidget& tree);
-    void ToggleSelectedChecks(QTreeWidget& tree);
+    CheckList* MakeCheckList(const ControlLayout& form_layout, const FormValue& value);
+    QWidget* MakeCheckButtons(CheckList& list);
     // The buttons of the dialog by id, with their titles; id 0 for those of
     // a check list, which stand under it.
     static std::vector<std::pair<int, QString>> ButtonTitles(const DialogLayout& form_layout);

@@ -1,8 +1,12 @@
 #include "desktop/help_window.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -11,6 +15,12 @@
 #include "desktop/qt_text.h"
 
 namespace zore::desktop {
+namespace {
+
+// The help may narrow to this beside a wide dialog, and stay readable.
+constexpr int kNarrowest = 240;
+
+}  // namespace
 
 std::optional<QUrl> HelpPageFor(std::string_view help_file) {
     QString name = QFileInfo(FromPath(help_file).replace(u'\\', u'/')).completeBaseName().toLower();
@@ -36,6 +46,7 @@ HelpWindow::HelpWindow(QWidget* owner)
     layout->addWidget(browser_);
     // Keys scroll the page from the start, before any click into it.
     setFocusProxy(browser_);
+    browser_->setMinimumWidth(kNarrowest);
     browser_->setFocus();
     resize(640, 560);
     connect(browser_, &QTextBrowser::sourceChanged, this,
@@ -62,6 +73,23 @@ void HelpWindow::ShowOver(QWidget* window) {
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::PlaceBeside(const QRect& dialog) {
+    const QScreen* on = QGuiApplication::screenAt(dialog.center());
+    const QRect screen = (on ? on : this->screen())->availableGeometry();
+    const QSize decoration = frameGeometry().size() - size();
+    const int right = screen.right() - dialog.right();
+    const int left = dialog.left() - screen.left();
+    const int room = std::max(left, right);
+    const int width = std::clamp(room, kNarrowest + decoration.width(),
+                                 std::max(kNarrowest, this->width()) + decoration.width());
+    const int height = std::min(frameGeometry().height(), screen.height());
+    resize(width - decoration.width(), height - decoration.height());
+    const QSize placed = size() + decoration;
+    const int x = right >= left ? dialog.right() + 1 : dialog.left() - placed.width();
+    move(std::clamp(x, screen.left(), screen.right() + 1 - placed.width()),
+         std::clamp(dialog.top(), screen.top(), screen.bottom() + 1 - placed.height()));
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {

@@ -29,6 +29,10 @@ class HelpWindow : public QWidget {
     // front of the one it is transient for, and a modal dialog leaves input
     // to the windows transient for it.
     void ShowOver(QWidget* window);
+    // Moves the window beside `dialog` (a frame on the screen), on the side
+    // with more room, narrowed to that room down to a readable width, so
+    // that the dialog the help explains stays in view.
+    void PlaceBeside(const QRect& dialog);
     QTextBrowser& browser() const { return *browser_; }
 
   protected:

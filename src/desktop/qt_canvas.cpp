@@ -75,6 +75,10 @@ void QtCanvas::DrawText(int x, int y, std::string_view text, TextAlign align, in
     if (clipped) painter_.restore();
 }
 
+int QtCanvas::TextWidth(std::string_view text) {
+    return QFontMetrics(painter_.font(), painter_.device()).horizontalAdvance(FromCp1252(text));
+}
+
 void QtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     painter_.drawLine(x1, y1, x2, y2);
 }

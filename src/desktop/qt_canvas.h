@@ -17,6 +17,7 @@ class QtCanvas : public Canvas {
 
     void DrawText(int x, int y, std::string_view text, TextAlign align,
                   int clip_width = kNoClip) override;
+    int TextWidth(std::string_view text) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void DrawRect(int left, int top, int right, int bottom) override;
     void SetPen(Color color, int width) override;

@@ -373,7 +373,11 @@ void QtPort::OpenHelp(std::string_view help_file, std::optional<int> context) {
     // Asked from a dialog, the help stands in front of that dialog and takes
     // input while it stays open.
     QWidget* over = QApplication::activeModalWidget();
+    // Beside the dialog, not over it: the user reads the one beside the
+    // other. Placed again once shown, when its frame is known.
+    if (over) help_->PlaceBeside(over->frameGeometry());
     help_->ShowOver(over ? over : Owner());
+    if (over) help_->PlaceBeside(over->frameGeometry());
     help_->ShowPage(*page, context);
 }
 

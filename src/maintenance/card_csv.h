@@ -19,9 +19,9 @@ namespace zore::maint {
 
 // Writes the CSV of `kind` (not kSpares) to `sink`: UTF-8, CR LF after every
 // line, the header first; the UTF-8 byte order mark first when `bom`; the
-// dates of the rows as `dates` says.
+// dates of the rows as `dates` says, the fields as `style` says.
 void ExportCsv(const DataSet& data, ExportKind kind, bool bom, ByteSink& sink,
-               ExportDates dates = ExportDates::kAsStored);
+               ExportDates dates = ExportDates::kAsStored, CsvStyle style = {});
 
 struct ImportOptions {
     bool add_areas = false;  // areas the records name and the list lacks are added
@@ -48,6 +48,9 @@ struct ImportPlan {
 // changes the card set of its inventory code (a code no card has adds one),
 // a maintenance record the row its code and row name.
 ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv,
+                      const ImportOptions& options);
+// The same, reading the input only as far as the import gets.
+ImportPlan PlanImport(const DataSet& data, ImportKind kind, ImportInput& csv,
                       const ImportOptions& options);
 
 // Applies a plan that is ok() to the set it was made for (unchanged since):

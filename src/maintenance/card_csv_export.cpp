@@ -73,8 +73,8 @@ void WriteRows(const DataSet& data, const StreamList<Card>& cards,
     for (std::size_t i = 0; i < card_sets; ++i) {
         naming.clear();
         for (const std::size_t column : kNamingColumns) {
-            if (column != kNamingColumns[0]) naming += ',';
-            AppendCp1252CsvField(naming, MirroredField(data.inventory()[i], column));
+            if (column != kNamingColumns[0]) naming += csv.separator();
+            csv.AppendField(naming, MirroredField(data.inventory()[i], column));
         }
         for (std::size_t k = 0; k < kCardRows; ++k) {
             const Row& row = cards[i].rows[k];
@@ -111,13 +111,14 @@ constexpr KindWriter kWriters[] = {
 
 }  // namespace
 
-void ExportCsv(const DataSet& data, ExportKind kind, bool bom, ByteSink& sink, ExportDates dates) {
+void ExportCsv(const DataSet& data, ExportKind kind, bool bom, ByteSink& sink, ExportDates dates,
+               CsvStyle style) {
     const auto* writer = std::find_if(std::begin(kWriters), std::end(kWriters),
                                       [kind](const KindWriter& w) { return w.kind == kind; });
     if (writer == std::end(kWriters)) return;
     std::optional<DateReader> reader;
     if (dates == ExportDates::kIso) reader.emplace(data.date_mask());
-    CsvExport csv(sink, bom);
+    CsvExport csv(sink, bom, style);
     writer->write(data, {writer->date_fields, reader ? &*reader : nullptr}, csv);
     csv.Finish();
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "common/text/cp1252.h"
 #include "common/text/dates.h"
 #include "maintenance/card_csv.h"
 #include "maintenance/card_rules.h"
@@ -59,7 +60,13 @@ class InventoryPlanner {
           file_(file),
           options_(options),
           plan_(plan),
-          codes_(data.inventory(), &InventoryCard::inventory_code) {}
+          codes_(data.inventory(), &InventoryCard::inventory_code),
+          card_room_(RoomForCardSets(data)),
+          area_room_(data.areas().names.texts.Room()) {}
+
+    // A record that does not fit ends the reading: the rest would not fit
+    // either.
+    bool Full() const { return card_lines_.size() > card_room_ || area_lines_.size() > area_room_; }
 
     void Plan(const RecordTexts& record) {
         const std::string_view code = record.texts[kInvCode];
@@ -69,6 +76,7 @@ class InventoryPlanner {
             return errors().push_back(std::move(*repeated));
         if (!set) {
             plan_.summary.added_keys.push_back(QuotedText(code));
+            CheckKeyLostZeros(record, kInvCode, kInventoryColumns, codes_, strict(), plan_.summary);
             return Add(record);
         }
         if (*set == ImportCodes::kSeveral)
@@ -77,9 +85,8 @@ class InventoryPlanner {
     }
 
     void Finish() {
-        CheckRoom(RoomForCardSets(data_), card_lines_, ImportReason::kNoRoomForCardSets, errors());
-        CheckRoom(data_.areas().names.texts.Room(), area_lines_, ImportReason::kNoRoomForAreas,
-                  errors());
+        CheckRoom(card_room_, card_lines_, ImportReason::kNoRoomForCardSets, errors());
+        CheckRoom(area_room_, area_lines_, ImportReason::kNoRoomForAreas, errors());
         plan_.summary.added = plan_.card_sets.size();
         plan_.summary.updated = updated_;
         plan_.summary.areas_added = plan_.areas_to_add;
@@ -87,8 +94,10 @@ class InventoryPlanner {
 
   private:
     std::vector<ImportError>& errors() { return plan_.summary.errors; }
+    bool strict() const { return options_.reading.strict; }
 
     void Add(const RecordTexts& record) {
+        CheckNewTexts(record, kInventoryColumns, strict(), plan_.summary);
         RequireTexts(record, kRequiredInventoryFields, kInventoryColumns, errors());
         ColumnSet::All(kInventoryFieldCount).ForEach([&](std::size_t column) {
             CheckStoredText(record, column, kInventoryColumns, errors());
@@ -97,8 +106,10 @@ class InventoryPlanner {
         const std::string_view code = record.texts[kInvCode];
         // In an update a repeated code was refused already.
         if (!code.empty() && !Updating(options_))
-            if (auto taken = codes_.Claim(code, record.line, ColumnName(kInvCode)))
+            if (auto taken = codes_.Claim(code, record.line, ColumnName(kInvCode))) {
+                if (codes_.InList(code)) ++plan_.summary.existing_card_errors;
                 errors().push_back(std::move(*taken));
+            }
         plan_.card_sets.push_back(CardOfRecord(kInventoryFields, record));
         card_lines_.push_back(record.line);
     }
@@ -114,6 +125,11 @@ class InventoryPlanner {
         }
         CheckChangedTexts(record, changed, kRequiredInventoryFields, kInventoryColumns, errors());
         if (changed.Has(kInvArea)) CheckArea(record.texts[kInvArea], record.line);
+        const InventoryCard& card = data_.inventory()[set];
+        AddChanges(
+            record, changed, kInventoryColumns, card.inventory_code.view(), 0,
+            [&](std::size_t column) { return (card.*kInventoryFields[column].member).view(); },
+            strict(), plan_.summary);
         AddFieldUpdates(set, changed, record, plan_.card_updates);
         ++updated_;
     }
@@ -140,6 +156,7 @@ class InventoryPlanner {
     const ImportOptions& options_;
     ImportPlan& plan_;
     ImportCodes codes_;
+    const std::size_t card_room_, area_room_;
     std::vector<std::size_t> card_lines_, area_lines_;
     std::size_t updated_ = 0;
 };
@@ -204,6 +221,7 @@ class MaintenancePlanner {
         : data_(data),
           file_(file),
           update_(Updating(options)),
+          strict_(options.reading.strict),
           plan_(plan),
           codes_(data.inventory(), &InventoryCard::inventory_code) {
         if (update_) return;
@@ -212,6 +230,9 @@ class MaintenancePlanner {
             sets_[CardSetKey(card.area, card.item)].push_back(i);
         }
     }
+
+    // Rows fill card sets that exist: they never outgrow the lists.
+    static bool Full() { return false; }
 
     void Plan(const RecordTexts& record) {
         const std::size_t errors_before = errors().size();
@@ -262,14 +283,17 @@ class MaintenancePlanner {
             return Refuse(record, MaintenanceColumnName(kMiRow), ImportReason::kRowInFile,
                           {row_number, code, std::to_string(card.written_on[*k])});
         const MaintenanceAction& before = card.rows[*k];
-        if (!update_ && !EmptyRow(before))
+        if (!update_ && !EmptyRow(before)) {
+            ++plan_.summary.existing_card_errors;
             return Refuse(record, MaintenanceColumnName(kMiRow), ImportReason::kRowNotEmpty,
                           {row_number, code});
+        }
         ColumnSet changed;
         for (std::size_t f = 0; f < kRowFieldCount; ++f) {
             const std::size_t column = kMiFirstField + f;
             if (file_.named[column] &&
-                before.*kMaintenanceActionFields[f].member != record.texts[column])
+                !SameValue(column, before.*kMaintenanceActionFields[f].member,
+                           record.texts[column]))
                 changed.Add(column);
         }
         // A record refused takes no row, so that it costs no other record
@@ -284,7 +308,8 @@ class MaintenancePlanner {
         changed.ForEach([&](std::size_t column) {
             after.*kMaintenanceActionFields[column - kMiFirstField].member = record.texts[column];
         });
-        FollowLastDate(before, after);
+        FollowLastDate(record.line, before, after);
+        ListChanges(record, set, *k, changed, before, after);
         if (EmptyRow(before)) {
             ++plan_.summary.added;
             if (update_) plan_.summary.added_keys.push_back(code + " row " + row_number);
@@ -293,6 +318,40 @@ class MaintenancePlanner {
         }
         card.rows[*k] = after;
         plan_.rows.push_back({set, *k, std::move(after)});
+    }
+
+    // A date that reads as the same day as the stored one is no change,
+    // however it is written (1/12/26, 01/12/26).
+    bool SameValue(std::size_t column, std::string_view stored, std::string_view text) const {
+        if (stored == text) return true;
+        if (column != kMiLastDate && column != kMiNextDate) return false;
+        const DayNumber day = TextToDayNumber(data_.date_mask(), stored);
+        return day != kNoDate && ParseDateExactly(data_.date_mask(), text).valid &&
+               day == TextToDayNumber(data_.date_mask(), text);
+    }
+
+    // The fields of a row that held a job as changes, the next date that
+    // follows from a last date among them; the values of a filled row only
+    // called out.
+    void ListChanges(const RecordTexts& record, std::size_t set, std::size_t row, ColumnSet changed,
+                     const MaintenanceAction& before, const MaintenanceAction& after) {
+        const auto stored = [&](std::size_t column) {
+            return (before.*kMaintenanceActionFields[column - kMiFirstField].member).view();
+        };
+        if (EmptyRow(before)) {
+            changed.ForEach([&](std::size_t column) {
+                CheckSpreadsheetMade(record, column, kMaintenanceColumns, {}, strict_,
+                                     plan_.summary);
+            });
+            return;
+        }
+        const std::string_view code = data_.inventory()[set].inventory_code.view();
+        AddChanges(record, changed, kMaintenanceColumns, code, row + 1, stored, strict_,
+                   plan_.summary);
+        if (!changed.Has(kMiNextDate) && after.next_date != before.next_date)
+            plan_.summary.changes.push_back(
+                {record.line, Cp1252ToUtf8(code), row + 1, MaintenanceColumnName(kMiNextDate),
+                 Cp1252ToUtf8(before.next_date.view()), Cp1252ToUtf8(after.next_date.view())});
     }
 
     // The row fields a record gives, checked as a new row's when it names no
@@ -306,11 +365,21 @@ class MaintenancePlanner {
 
     // A last date changed under a next date left as it was: the next date
     // follows from it as on the maintenance card.
-    void FollowLastDate(const MaintenanceAction& before, MaintenanceAction& after) const {
+    // A next date the format cannot hold stays the last date, and the
+    // warnings say so, as marking the job done does.
+    void FollowLastDate(std::size_t line, const MaintenanceAction& before,
+                        MaintenanceAction& after) const {
         if (after.last_date == before.last_date || after.last_date.empty() ||
             after.next_date != before.next_date)
             return;
-        after.next_date = NextDateText(data_.date_mask(), after.last_date, after.interval_days);
+        const NextDate next =
+            DeriveNextDate(data_.date_mask(), after.last_date, after.interval_days);
+        after.next_date = next.text;
+        if (next.status == NextDateStatus::kOutOfRange)
+            plan_.summary.warnings.push_back(
+                "Line " + std::to_string(line) + ": " +
+                Cp1252ToUtf8(NextDateOutOfRangeText(after.action, after.last_date,
+                                                    after.interval_days, data_.date_mask())));
     }
 
     // One error per field: a date that does not read in the set's format,
@@ -371,6 +440,7 @@ class MaintenancePlanner {
         if (!set) {
             Refuse(record, MaintenanceColumnName(kMiCode), ImportReason::kNoCardSetWithThisCode,
                    {QuotedText(code)});
+            CheckKeyLostZeros(record, kMiCode, kMaintenanceColumns, codes_, false, plan_.summary);
             return std::nullopt;
         }
         if (*set == ImportCodes::kSeveral) {
@@ -427,6 +497,7 @@ class MaintenancePlanner {
     const DataSet& data_;
     const ImportFileFacts& file_;
     const bool update_;
+    const bool strict_;
     ImportPlan& plan_;
     ImportCodes codes_;
     std::unordered_map<std::string, std::vector<std::size_t>> sets_;
@@ -438,6 +509,12 @@ class MaintenancePlanner {
 
 ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv,
                       const ImportOptions& options) {
+    ImportInput input(csv);
+    return PlanImport(data, kind, input, options);
+}
+
+ImportPlan PlanImport(const DataSet& data, ImportKind kind, ImportInput& csv,
+                      const ImportOptions& options) {
     ImportPlan plan;
     plan.summary.mode = options.reading.mode;
     const bool inventory = kind == ImportKind::kInventory;
@@ -447,11 +524,11 @@ ImportPlan PlanImport(const DataSet& data, ImportKind kind, std::string_view csv
     ImportFileReader reader(csv, columns, options.reading);
     if (reader.facts().header_ok && inventory) {
         InventoryPlanner planner(data, reader.facts(), options, plan);
-        PlanRecords(reader, plan.summary, [&](const RecordTexts& record) { planner.Plan(record); });
+        PlanRecords(reader, plan.summary, planner);
         planner.Finish();
     } else if (reader.facts().header_ok) {
         MaintenancePlanner planner(data, reader.facts(), options, plan);
-        PlanRecords(reader, plan.summary, [&](const RecordTexts& record) { planner.Plan(record); });
+        PlanRecords(reader, plan.summary, planner);
     }
     TakeFileFacts(reader, plan.summary);
     return plan;

@@ -1,9 +1,13 @@
 // File, Export and Import: the card lists as CSV files.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/program/csv_commands.h"
+#include "common/program/file_commands.h"
+#include "maintenance/calendar.h"
 #include "maintenance/card_csv.h"
+#include "maintenance/forecast.h"
 #include "maintenance/program.h"
 #include "maintenance/strings.h"
 
@@ -28,9 +32,26 @@ void MaintenanceProgram::ExportCards(ExportKind kind) {
                });
 }
 
+void MaintenanceProgram::ExportCalendar() {
+    // Every area's jobs of the coming weeks, as `zore-cli export calendar
+    // --all-areas` writes them, proposed as "<set>-calendar.ics".
+    constexpr std::string_view kPatterns[] = {kCalendarPattern};
+    const std::string set = DataSetName(data_);
+    FileChoice choice =
+        MakeFileChoice("Export calendar", kPatterns,
+                       StartPathFor(data_, (set.empty() ? "" : set + "-") + "calendar.ics"));
+    ExportToChosenFile(port_, StringMessage(kFileExists), std::move(choice), data_.data_set_path(),
+                       [&](ByteSink& sink) {
+                           const ListingModel model(data_);
+                           const Forecast forecast = MakeForecast(
+                               model, std::nullopt, PeriodOf(Today(), kDefaultForecastWeeks));
+                           WriteCalendar(data_, forecast, "all areas", ExportTimeNow(), sink);
+                       });
+}
+
 void MaintenanceProgram::ImportCards(ImportKind kind) {
-    const std::optional<std::string> csv =
-        ReadChosenCsvFile(port_, ImportFileChoice(ImportCaption(kind), data_));
+    const std::unique_ptr<ImportInput> csv =
+        OpenChosenCsvFile(port_, ImportFileChoice(ImportCaption(kind), data_));
     if (!csv) return;
     // Areas the file names are added with its cards when the user agrees.
     ImportPlan plan;

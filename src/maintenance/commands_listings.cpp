@@ -13,6 +13,12 @@ bool MaintenanceProgram::ListingOpen() const {
     return listing_.listing_open();
 }
 
+// A listing is on screen from here until the user closes its windows.
+void MaintenanceProgram::OpenListingWindows() {
+    listing_.Opened();
+    port_.OpenReportWindows();
+}
+
 void MaintenanceProgram::DisplayListing(ListingKind kind) {
     if (ListingOpen()) {
         ShowString(port_, kStrings, kListingsDisplayed);
@@ -22,13 +28,12 @@ void MaintenanceProgram::DisplayListing(ListingKind kind) {
         ShowString(port_, kStrings, kNoDataForListing);
         return;
     }
-    // The inventory listing sounds its beep only before refusing an empty area.
-    const bool inventory = kind == ListingKind::kInventory;
+    const AreaBoxBeep beep = InfoOf(kind).beep;
     const int result = RunAreaBox(kSelectAreaDialog);
-    if (!inventory) port_.Beep();
+    if (beep == AreaBoxBeep::kAfterBox) port_.Beep();
     if (result != kIdOk) return;
     if (current_area_.empty()) {
-        if (inventory) port_.Beep();
+        if (beep == AreaBoxBeep::kBeforeRefusal) port_.Beep();
         ShowString(port_, kStrings, kNoListingArea);
         return;
     }
@@ -50,7 +55,7 @@ void MaintenanceProgram::ShowForArea(const std::string& area, ListingKind kind) 
     }
     listing_.kinds = FlagsOf(kind);
     downtime_view_.Show(false);
-    port_.OpenReportWindows();
+    OpenListingWindows();
     // Once a listing shows, the next area box opens empty.
     current_area_.clear();
 }
@@ -93,7 +98,7 @@ void MaintenanceProgram::DisplayDowntimeSummary() {
     listing_.listing_area = current_area_;
     listing_.kinds.reset();
     downtime_view_.Show();
-    port_.OpenReportWindows();
+    OpenListingWindows();
     current_area_.clear();
 }
 
@@ -131,7 +136,7 @@ void MaintenanceProgram::DisplayHistory() {
     const InventoryCard& card = data_.inventory()[static_cast<std::size_t>(current_row_)];
     history_view_.Show(card.item.str(), std::move(*lines),
                        DayNumberToText(data_.date_mask(), Today()));
-    port_.OpenReportWindows();
+    OpenListingWindows();
 }
 
 void MaintenanceProgram::PrintOrFileHistory(ReportTarget target) {

@@ -50,8 +50,9 @@ std::string JobEntry(const DataSet& data, const DueJob& job, bool with_area,
     return entry;
 }
 
-// The day a date text names under the mask; kNoDate when it names none.
-DayNumber ReadDoneDate(std::string_view mask, std::string_view text) {
+// The day a typed date names under the mask; kNoDate when it names none.
+DayNumber ReadDoneDate(std::string_view mask, std::string_view typed) {
+    const std::string_view text = TrimBlanks(typed);
     if (!ParseDateText(mask, text).valid) return kNoDate;
     return TextToDayNumber(mask, text);
 }
@@ -88,7 +89,7 @@ void MaintenanceProgram::DisplayAllAreas() {
     listing_.listing_area.clear();
     listing_.all_areas = true;
     listing_.days_ahead = DaysAhead();
-    port_.OpenReportWindows();
+    OpenListingWindows();
 }
 
 void MaintenanceProgram::PrintOrFileAll(ReportTarget target) {
@@ -145,12 +146,14 @@ void MaintenanceProgram::MarkDone() {
         port_.ShowMessage(InvalidDateMessage(mask));
     }
     const std::vector<bool>& checked = form[kDueJobsControl].checked;
+    // One box names every job whose next date stays, however many there are.
+    std::vector<JobDone> kept;
     for (std::size_t j = 0; j < jobs.size() && j < checked.size(); ++j) {
         if (!checked[j]) continue;
         const std::optional<JobDone> done = MarkJobDone(data_, jobs[j].card_set, jobs[j].row, day);
-        if (done && done->next_status == NextDateStatus::kOutOfRange)
-            port_.ShowMessage(NextDateKeptMessage(NextDateOutOfRangeText(data_, *done)));
+        if (done && done->next_status == NextDateStatus::kOutOfRange) kept.push_back(*done);
     }
+    if (!kept.empty()) port_.ShowMessage(NextDateKeptMessage(NextDatesKeptText(data_, kept)));
 }
 
 }  // namespace zore::maint

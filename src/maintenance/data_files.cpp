@@ -5,6 +5,7 @@
 #include "common/files/atomic_save.h"
 #include "common/files/file_identity.h"
 #include "common/files/file_naming.h"
+#include "common/files/kept_file.h"
 #include "common/files/set_reading.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
@@ -105,6 +106,9 @@ LoadReport DataSet::Load(const std::string& path, SharedFiles shared, const SetR
         const FileReader read = kFileReaders[i];
         report.files.push_back({names[i], (this->*read)(in)});
     }
+    // The other files of the set: what is no file there is an error here too.
+    ReportNotAFileAt(SiblingPath(path, ".sps"), report);
+    ReportKeptFileAt(HistoryPath(path), report);
     report.date_mask_missing = report.files[0].ok() && !areas_.mask_present;
     report.not_a_data_set = shared.not_a_data_set;
     report.card_list_lengths = {inventory_.size(), maintenance_.size(), repairs_.size()};
@@ -159,20 +163,14 @@ SaveOutcome FailedAt(const std::string& path, const StreamError& error) {
 }  // namespace
 
 std::optional<FileAppend> DataSet::HistoryAppend(const std::string& path,
-                                                 const std::string& carried,
-                                                 std::vector<FileToWrite>& files) const {
-    const std::vector<HistoryEvent> events = HistoryChanges(history_base_, CardSets());
+                                                 const std::string& carried) const {
+    std::vector<HistoryEvent> events = HistoryChanges(history_base_, CardSets());
+    events.insert(events.end(), noted_history_.begin(), noted_history_.end());
     const bool exists = FileExists(path) && IdentityOf(path).size > 0;
-    std::string lines;
-    if (!carried.empty() && !exists) {
-        // The history comes along as a new file of the save, its lines after.
-        files.push_back({path, CarriedLines(carried)});
-        if (!files.back().bytes.starts_with(kHistoryHeader))
-            files.back().bytes.insert(0, std::string(kHistoryHeader) + "\n");
-    } else if (!carried.empty()) {
-        // A history already there is never replaced: the log only grows.
-        lines = CarriedLines(carried);
-    }
+    // A history already there is never replaced: the log only grows. One
+    // carried to a set without begins with its header.
+    std::string lines = carried.empty() ? std::string() : CarriedLines(carried);
+    if (!carried.empty() && !exists) lines.insert(0, std::string(kHistoryHeader) + "\n");
     const bool with_header = !exists && carried.empty();
     if (!events.empty()) lines += HistoryLines(events, StampNow(history_program_), with_header);
     if (lines.empty()) return std::nullopt;
@@ -194,11 +192,12 @@ SaveOutcome DataSet::WriteWith(std::vector<FileToWrite> more, const SaveHooks& h
     // Lines are appended to the history itself, never through a link, not
     // even one of this user's: the append then says what stands there.
     const std::optional<FileAppend> append =
-        HistoryAppend(HistoryPath(data_set_path()), carried_history, files);
+        HistoryAppend(HistoryPath(data_set_path()), carried_history);
     SaveOutcome outcome = FollowSetFileLinks(files);
     if (outcome.ok()) outcome = SaveFilesAtomically(files, append, hooks);
     if (outcome.ok()) {
         set_changed_flag(false);
+        noted_history_.clear();
         // From now on the history compares with the card files as written
         // (the .zo2, .zo3 and .zo4).
         history_base_ = {StoredFile::Taking(std::move(files[1].bytes)),

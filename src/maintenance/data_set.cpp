@@ -35,7 +35,13 @@ void DataSet::Clear() {
     repairs_ = StreamList<RepairCard>(kCardListLimit, kCardListDelta);
     set_ids_.clear();
     history_base_ = {};
+    noted_history_.clear();
     Touch();
+}
+
+void DataSet::NoteHistoryEvent(HistoryEvent event) {
+    noted_history_.push_back(std::move(event));
+    set_changed_flag(true);
 }
 
 void DataSet::FillDefaults() {

@@ -135,6 +135,11 @@ class DataSet : public SharedDataSet {
     // Every save appends what changed since the set was last read or written
     // to the set's history file; the lines name this program.
     void set_history_program(std::string program) { history_program_ = std::move(program); }
+    // An event the next save adds to the history after the changes it finds
+    // (a job sheet entered); the set is marked changed.
+    void NoteHistoryEvent(HistoryEvent event);
+    // The events noted since the set was last read or written.
+    const std::vector<HistoryEvent>& noted_history() const { return noted_history_; }
 
   private:
     bool PadCardLists();
@@ -154,10 +159,11 @@ class DataSet : public SharedDataSet {
     // The card sets now, for the history; numbered beforehand.
     CardSetsNow CardSets() const;
     // What a save of the set to data_set_path appends to its history at
-    // `path`, with the history `carried` from another set; a history the
-    // save makes anew is added to `files`.
-    std::optional<FileAppend> HistoryAppend(const std::string& path, const std::string& carried,
-                                            std::vector<FileToWrite>& files) const;
+    // `path`, with the history `carried` from another set. A history the
+    // save makes anew is made by the append too: the history is only ever
+    // appended to, never replaced or removed by a save.
+    std::optional<FileAppend> HistoryAppend(const std::string& path,
+                                            const std::string& carried) const;
 
     StreamList<MaintenanceCard> maintenance_{kCardListLimit, kCardListDelta};
     StreamList<RepairCard> repairs_{kCardListLimit, kCardListDelta};
@@ -166,6 +172,7 @@ class DataSet : public SharedDataSet {
     std::uint64_t next_set_id_ = 1;
     HistoryBase history_base_;
     std::string history_program_ = "zore";
+    std::vector<HistoryEvent> noted_history_;
 };
 
 // The readers of the four files of a set, in file order.

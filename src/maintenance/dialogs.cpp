@@ -1,5 +1,7 @@
 #include "maintenance/dialogs.h"
 
+#include "common/text/dates.h"
+
 namespace zore::maint {
 
 namespace {
@@ -35,6 +37,12 @@ void TakeRows(const DialogForm& form, const RowControls& ids, Entry& entry,
             entry.rows[k].*fields[f].member = form.Text(ids[k][f]);
 }
 
+// Dates are read as typed but for the blanks around them, which a field
+// does not show.
+void TrimDate(FieldText& date) {
+    date = std::string(TrimBlanks(date.view()));
+}
+
 }  // namespace
 
 std::string ChosenText(const DialogForm& form, int id) {
@@ -63,6 +71,10 @@ void PutEntry(DialogForm& form, const MaintenanceEntry& entry) {
 void TakeEntry(const DialogForm& form, MaintenanceEntry& entry) {
     TakeHeader(form, kMaintenanceHeaderControls, entry);
     TakeRows(form, kMaintenanceRowControls, entry, kMaintenanceActionFields);
+    for (MaintenanceAction& row : entry.rows) {
+        TrimDate(row.last_date);
+        TrimDate(row.next_date);
+    }
 }
 
 void PutEntry(DialogForm& form, const RepairEntry& entry) {
@@ -73,6 +85,7 @@ void PutEntry(DialogForm& form, const RepairEntry& entry) {
 void TakeEntry(const DialogForm& form, RepairEntry& entry) {
     TakeHeader(form, kRepairHeaderControls, entry);
     TakeRows(form, kRepairRowControls, entry, kRepairRowFields);
+    for (RepairRow& row : entry.rows) TrimDate(row.date);
 }
 
 }  // namespace zore::maint

@@ -111,7 +111,6 @@ void ItemHistoryView::PaintTitle(Canvas& canvas) {
 }
 
 void ItemHistoryView::PaintHeader(Canvas& canvas) {
-    marks_.header_mark = true;
     DrawField(canvas, kTitleX, kTitleY, kTitle, TextAlign::kLeft);
     // The item stops before "Date:", however long it is.
     DrawField(canvas, kItemX, kTitleY, item_, TextAlign::kLeft, kDateLabelX - kItemX);
@@ -122,7 +121,6 @@ void ItemHistoryView::PaintHeader(Canvas& canvas) {
 }
 
 void ItemHistoryView::PaintBody(Canvas& canvas, int top, int bottom) {
-    marks_.body_mark = true;
     PaintVisibleLines(canvas, lines_, top, bottom,
                       [](Canvas& c, const ItemHistoryLine& line, int y) {
                           for (std::size_t i = 0; i < std::size(kScreenColumns); ++i)

@@ -84,6 +84,21 @@ std::string NextDateOutOfRangeText(const DataSet& data, const JobDone& done) {
     return NextDateOutOfRangeText(row.action, done.new_last, row.interval_days, data.date_mask());
 }
 
+std::string NextDatesKeptText(const DataSet& data, const std::vector<JobDone>& kept) {
+    if (kept.size() == 1) return NextDateOutOfRangeText(data, kept.front());
+    std::string text = "The next dates of these jobs lie outside the years the date format " +
+                       data.date_mask() + " can hold; each stays on the day it was done:";
+    const std::size_t listed = std::min(kept.size(), kKeptNextDatesListed);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const JobDone& done = kept[i];
+        const MaintenanceAction& row = data.maintenance()[done.card_set].rows[done.row];
+        text += "\n" + data.inventory()[done.card_set].item.str() + ": \"" + row.action.str() +
+                "\" (" + done.new_last + " plus " + row.interval_days.str() + " days)";
+    }
+    if (kept.size() > listed) text += "\nand " + std::to_string(kept.size() - listed) + " more.";
+    return text;
+}
+
 std::vector<std::string> AreasInListingOrder(const DataSet& data) {
     std::vector<std::string> areas(data.areas().names.texts.begin(),
                                    data.areas().names.texts.end());

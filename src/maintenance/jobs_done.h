@@ -67,6 +67,15 @@ std::optional<JobDone> MarkJobDone(DataSet& data, std::size_t card_set, std::siz
 // NextDateOutOfRangeText of the job that `done` marked.
 std::string NextDateOutOfRangeText(const DataSet& data, const JobDone& done);
 
+// The jobs of one listing of kept next dates: the rest are counted.
+inline constexpr std::size_t kKeptNextDatesListed = 20;
+
+// What one box says of the jobs marked done whose next date the format
+// cannot hold: NextDateOutOfRangeText for one job; for several, a heading
+// and a line per job (`ITEM: "ACTION" (LAST plus INTERVAL days)`), the first
+// kKeptNextDatesListed, then "and N more.". In the data's characters.
+std::string NextDatesKeptText(const DataSet& data, const std::vector<JobDone>& kept);
+
 // One job of the checklist: a row of a card set's maintenance card.
 struct DueJob {
     std::size_t card_set = 0;

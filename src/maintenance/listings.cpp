@@ -7,17 +7,11 @@
 #include <unordered_map>
 
 #include "common/files/byte_sink.h"
+#include "common/listings/selection_list.h"
 #include "common/program/file_commands.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
-
-static_assert(std::size(kListingKinds) == kListingKindCount);
-
-const ListingKindInfo& InfoOf(ListingKind kind) {
-    // The table lists the kinds in the order of the enumeration.
-    return kListingKinds[FlagOf(kind)];
-}
 
 std::optional<int> ReadDaysAhead(std::string_view text) {
     // Four digits hold the largest horizon; more would only be leading zeros.
@@ -132,7 +126,6 @@ std::size_t RowsUpToLastRepairDate(const RepairCard& card) {
 
 namespace {
 
-constexpr TextLegend kOverdueLegend{62, "* = Overdue"};
 // Inventory lines: the code ends in column 45, amounts fill 9 columns each.
 constexpr std::ptrdiff_t kItemAndCodeWidth = 45;
 constexpr RightAlignedField<InventoryCard> kAmounts[] = {
@@ -149,15 +142,13 @@ constexpr std::ptrdiff_t kRepairDateWidth = 10;
 constexpr std::ptrdiff_t kProblemWidth = 36;
 constexpr std::string_view kNoProblemText = "No problem on record";
 // Room made for the text up front, so that a long listing is not copied as
-// it grows: a heading, and the lines of a card set with full rows, by kind.
+// it grows: a heading (the card sets' lines: each kind's card_bytes).
 constexpr std::size_t kHeadingBytes = 5 * 82;
-constexpr std::size_t kCardBytes[kListingKindCount] = {82, 6 * 82, 7 * 92, 6 * 82};
 
 void AppendKindHeading(std::string& out, const ListingKindInfo& info, std::string_view area,
                        std::string_view date) {
-    const bool legend = info.kind == ListingKind::kToDo;
-    AppendHeading(out, {info.text_title, area, info.area_width, date,
-                        legend ? kOverdueLegend : TextLegend{}, info.text_heads});
+    AppendHeading(
+        out, {info.text_title, area, info.area_width, date, info.text_legend, info.text_heads});
 }
 
 // The line is made blank at its whole length first and its texts copied
@@ -179,7 +170,20 @@ void AppendActionLine(std::string& out, const MaintenanceAction& row, bool overd
     kLineEnd.copy(line + next_at + next.size(), kLineEnd.size());
 }
 
-void AppendInventoryLines(std::string& out, const InventoryCard& card) {
+void AppendToDoLinesOf(std::string& out, std::string_view item, const MaintenanceCard& card,
+                       RememberingDateReader& dates, DayNumber today, int days_ahead) {
+    const DueRows due = DueStates(card, dates, today, days_ahead);
+    if (NoneDue(due)) return;
+    AppendLine(out, item);
+    for (std::size_t k = 0; k < kCardRows; ++k)
+        if (due[k] != Due::kNo) AppendActionLine(out, card.rows[k], due[k] == Due::kOverdue);
+}
+
+}  // namespace
+
+void AppendInventoryLines(std::string& out, const DataSet& data, std::uint32_t i,
+                          const ListingDay&) {
+    const InventoryCard& card = data.inventory()[i];
     AppendSpread(out, card.item, card.inventory_code, kItemAndCodeWidth);
     out += ' ';
     out += card.year_purchased;
@@ -187,15 +191,18 @@ void AppendInventoryLines(std::string& out, const InventoryCard& card) {
     EndLine(out);
 }
 
-void AppendMaintenanceLines(std::string& out, std::string_view item, const MaintenanceCard& card) {
-    AppendLine(out, item);
+void AppendMaintenanceLines(std::string& out, const DataSet& data, std::uint32_t i,
+                            const ListingDay&) {
+    const MaintenanceCard& card = MaintenanceOf(data, i);
+    AppendLine(out, data.inventory()[i].item);
     // The text shows the first row even when no row has an action.
     const std::size_t shown = std::max<std::size_t>(1, RowsUpToLastAction(card));
     for (std::size_t k = 0; k < shown; ++k) AppendActionLine(out, card.rows[k], false);
 }
 
-void AppendRepairLines(std::string& out, std::string_view item, const RepairCard& card) {
-    AppendLine(out, item);
+void AppendRepairLines(std::string& out, const DataSet& data, std::uint32_t i, const ListingDay&) {
+    const RepairCard& card = RepairsOf(data, i);
+    AppendLine(out, data.inventory()[i].item);
     const std::size_t shown = RowsUpToLastProblem(card);
     if (shown == 0) {
         AppendSpaces(out, kRepairDateWidth);
@@ -210,35 +217,11 @@ void AppendRepairLines(std::string& out, std::string_view item, const RepairCard
     EndLine(out);
 }
 
-void AppendToDoLines(std::string& out, std::string_view item, const MaintenanceCard& card,
-                     RememberingDateReader& dates, DayNumber today, int days_ahead) {
-    const DueRows due = DueStates(card, dates, today, days_ahead);
-    if (NoneDue(due)) return;
-    AppendLine(out, item);
-    for (std::size_t k = 0; k < kCardRows; ++k)
-        if (due[k] != Due::kNo) AppendActionLine(out, card.rows[k], due[k] == Due::kOverdue);
+void AppendToDoLines(std::string& out, const DataSet& data, std::uint32_t i,
+                     const ListingDay& day) {
+    AppendToDoLinesOf(out, data.inventory()[i].item, MaintenanceOf(data, i), day.dates, day.today,
+                      day.days_ahead);
 }
-
-void AppendCardLines(std::string& out, ListingKind kind, const DataSet& data, std::size_t i,
-                     RememberingDateReader& dates, DayNumber today, int days_ahead) {
-    const InventoryCard& card = data.inventory()[i];
-    switch (kind) {
-        case ListingKind::kInventory:
-            AppendInventoryLines(out, card);
-            break;
-        case ListingKind::kMaintenance:
-            AppendMaintenanceLines(out, card.item, MaintenanceOf(data, i));
-            break;
-        case ListingKind::kRepairs:
-            AppendRepairLines(out, card.item, RepairsOf(data, i));
-            break;
-        case ListingKind::kToDo:
-            AppendToDoLines(out, card.item, MaintenanceOf(data, i), dates, today, days_ahead);
-            break;
-    }
-}
-
-}  // namespace
 
 std::string ReportText(ListingModel& model, KindFlags kinds, std::string_view area, DayNumber today,
                        int days_ahead) {
@@ -252,15 +235,15 @@ std::string ReportTextOfRows(const DataSet& data, KindFlags kinds, std::string_v
     std::size_t expected = 0;
     for (const auto& info : kListingKinds)
         if (kinds.test(FlagOf(info.kind)))
-            expected += kHeadingBytes + rows.size() * kCardBytes[FlagOf(info.kind)];
+            expected += kHeadingBytes + rows.size() * info.card_bytes;
     out.reserve(expected);
     for (const auto& info : kListingKinds)
         if (kinds.test(FlagOf(info.kind))) AppendKindHeading(out, info, area, date);
     RememberingDateReader dates(data.date_mask());
+    const ListingDay day{dates, today, days_ahead};
     AppendCardsInListOrder(out, rows, [&](std::string& lines, std::uint32_t i) {
         for (const auto& info : kListingKinds)
-            if (kinds.test(FlagOf(info.kind)))
-                AppendCardLines(lines, info.kind, data, i, dates, today, days_ahead);
+            if (kinds.test(FlagOf(info.kind))) info.text_lines(lines, data, i, day);
     });
     return out;
 }
@@ -371,12 +354,12 @@ void WriteAllAreasToDo(const DataSet& data, DayNumber today, int days_ahead, Byt
     const std::size_t count = data.card_set_count();
     RememberingDateReader dates(data.date_mask());
     std::string lines;
-    lines.reserve(count * kCardBytes[FlagOf(ListingKind::kToDo)]);
+    lines.reserve(count * InfoOf(ListingKind::kToDo).card_bytes);
     std::vector<std::size_t> start(count + 1, 0);
     for (std::size_t i = 0; i < count; ++i) {
         start[i] = lines.size();
-        AppendToDoLines(lines, data.inventory()[i].item, MaintenanceOf(data, i), dates, today,
-                        days_ahead);
+        AppendToDoLinesOf(lines, data.inventory()[i].item, MaintenanceOf(data, i), dates, today,
+                          days_ahead);
     }
     start[count] = lines.size();
     const std::vector<AreaRows> due = KeptRows(
@@ -421,7 +404,51 @@ namespace {
 void AddRowLines(std::vector<ScreenLine>& lines, std::uint32_t card, ListingKind kind,
                  std::size_t count) {
     for (std::size_t k = 0; k < count; ++k)
-        lines.push_back({card, kind, static_cast<std::int8_t>(k)});
+        lines.push_back({card, kind, LineRole::kRow, static_cast<std::uint8_t>(k)});
+}
+
+// Whether the card set at position j of `rows` shares its item name with
+// a neighbour: the rows are ordered by name, so equal names lie together.
+bool SharesName(const DataSet& data, const RowList& rows, std::size_t j) {
+    const FieldText& name = data.inventory()[rows[j]].item;
+    return (j > 0 && data.inventory()[rows[j - 1]].item == name) ||
+           (j + 1 < rows.size() && data.inventory()[rows[j + 1]].item == name);
+}
+
+// Appends the lines of the card sets `rows` for the kinds set in `kinds`.
+void AddCardSetLines(std::vector<ScreenLine>& lines, const DataSet& data, KindFlags kinds,
+                     const RowList& rows, DayNumber today, int days_ahead) {
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const std::size_t first = lines.size();
+        for (const auto& info : kListingKinds)
+            if (kinds.test(FlagOf(info.kind)))
+                info.body_lines(lines, data, rows[j], today, days_ahead);
+        if (first == lines.size() || !SharesName(data, rows, j)) continue;
+        for (std::size_t k = first; k < lines.size(); ++k)
+            lines[k].shared_name = lines[k].role == LineRole::kItem;
+    }
+}
+
+}  // namespace
+
+void AddInventoryLines(std::vector<ScreenLine>& lines, const DataSet&, std::uint32_t i, DayNumber,
+                       int) {
+    lines.push_back({i, ListingKind::kInventory});
+}
+
+void AddMaintenanceLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
+                         DayNumber, int) {
+    lines.push_back({i, ListingKind::kMaintenance});
+    AddRowLines(lines, i, ListingKind::kMaintenance, RowsUpToLastAction(MaintenanceOf(data, i)));
+}
+
+void AddRepairLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i, DayNumber,
+                    int) {
+    lines.push_back({i, ListingKind::kRepairs});
+    const std::size_t shown = RowsUpToLastRepairDate(RepairsOf(data, i));
+    AddRowLines(lines, i, ListingKind::kRepairs, shown);
+    lines.push_back(
+        {i, ListingKind::kRepairs, shown == 0 ? LineRole::kNoProblems : LineRole::kBlank});
 }
 
 void AddToDoLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
@@ -433,53 +460,78 @@ void AddToDoLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint
     lines.push_back({i, ListingKind::kToDo});
     for (std::size_t k = 0; k < kCardRows; ++k)
         if (due[k] != Due::kNo)
-            lines.push_back(
-                {i, ListingKind::kToDo, static_cast<std::int8_t>(k), due[k] == Due::kOverdue});
+            lines.push_back({i, ListingKind::kToDo, LineRole::kRow, static_cast<std::uint8_t>(k),
+                             due[k] == Due::kOverdue});
 }
-
-void AddScreenLines(std::vector<ScreenLine>& lines, ListingKind kind, const DataSet& data,
-                    std::uint32_t i, DayNumber today, int days_ahead) {
-    switch (kind) {
-        case ListingKind::kInventory:
-            lines.push_back({i, kind});
-            break;
-        case ListingKind::kMaintenance:
-            lines.push_back({i, kind});
-            AddRowLines(lines, i, kind, RowsUpToLastAction(MaintenanceOf(data, i)));
-            break;
-        case ListingKind::kRepairs: {
-            lines.push_back({i, kind});
-            const std::size_t shown = RowsUpToLastRepairDate(RepairsOf(data, i));
-            AddRowLines(lines, i, kind, shown);
-            lines.push_back({i, kind, shown == 0 ? ScreenLine::kNoProblems : ScreenLine::kBlank});
-            break;
-        }
-        case ListingKind::kToDo:
-            AddToDoLines(lines, data, i, today, days_ahead);
-            break;
-    }
-}
-
-}  // namespace
 
 std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::string_view area,
                                     DayNumber today, int days_ahead) {
     std::vector<ScreenLine> lines;
     if (kinds.none()) return lines;
-    for (std::uint32_t i : model.Rows(area))
-        for (const auto& info : kListingKinds)
-            if (kinds.test(FlagOf(info.kind)))
-                AddScreenLines(lines, info.kind, model.data(), i, today, days_ahead);
+    AddCardSetLines(lines, model.data(), kinds, model.Rows(area), today, days_ahead);
     return lines;
 }
 
 std::vector<ScreenLine> AllAreasScreenLines(const DataSet& data, DayNumber today, int days_ahead) {
     std::vector<ScreenLine> lines;
     for (const AreaRows& area : DueRowsByArea(data, today, days_ahead)) {
-        lines.push_back({area.rows.front(), ListingKind::kToDo, ScreenLine::kArea});
-        for (std::uint32_t i : area.rows) AddToDoLines(lines, data, i, today, days_ahead);
+        lines.push_back({area.rows.front(), ListingKind::kToDo, LineRole::kArea});
+        AddCardSetLines(lines, data, FlagsOf(ListingKind::kToDo), area.rows, today, days_ahead);
     }
     return lines;
+}
+
+// --- Cells -------------------------------------------------------------------------
+
+namespace {
+
+const MaintenanceAction& ActionOf(const DataSet& data, const ScreenLine& line) {
+    return MaintenanceOf(data, line.card).rows[line.row];
+}
+
+const RepairRow& RepairOf(const DataSet& data, const ScreenLine& line) {
+    return RepairsOf(data, line.card).rows[line.row];
+}
+
+}  // namespace
+
+std::string_view ItemCell(const DataSet& data, const ScreenLine& line, std::string& scratch) {
+    const InventoryCard& card = data.inventory()[line.card];
+    if (!line.shared_name) return card.item.view();
+    scratch = EntryWithCode(card.item, card.inventory_code);
+    return scratch;
+}
+
+std::string_view ActionCell(const DataSet& data, const ScreenLine& line, std::string&) {
+    return ActionOf(data, line).action.view();
+}
+
+std::string_view LastDateCell(const DataSet& data, const ScreenLine& line, std::string&) {
+    return ActionOf(data, line).last_date.view();
+}
+
+std::string_view NextDateCell(const DataSet& data, const ScreenLine& line, std::string&) {
+    return ActionOf(data, line).next_date.view();
+}
+
+std::string_view OverdueCell(const DataSet&, const ScreenLine& line, std::string&) {
+    return line.overdue ? "*" : "";
+}
+
+std::string_view RepairDateCell(const DataSet& data, const ScreenLine& line, std::string&) {
+    return RepairOf(data, line).date.view();
+}
+
+std::string_view ProblemCell(const DataSet& data, const ScreenLine& line, std::string&) {
+    return RepairOf(data, line).problem.view();
+}
+
+std::string_view ActionTakenCell(const DataSet& data, const ScreenLine& line, std::string&) {
+    return RepairOf(data, line).action_taken.view();
+}
+
+std::string_view DownHoursCell(const DataSet& data, const ScreenLine& line, std::string&) {
+    return RepairOf(data, line).down_hours.view();
 }
 
 }  // namespace zore::maint

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,69 +41,6 @@ inline constexpr int kMaxDaysAhead = 3650;
 // nothing for any other text.
 std::optional<int> ReadDaysAhead(std::string_view text);
 
-// A column head of a report window, left aligned at x on the heads' line.
-struct ColumnHead {
-    int x;
-    std::string_view text;
-};
-
-struct ListingKindInfo {
-    ListingKind kind;
-    // Report text: the heading reads title, area, spaces up to `area_width`
-    // characters, then "Date: " and the date.
-    std::string_view text_title;
-    int area_width;
-    std::string_view text_heads;
-    std::string_view pattern;  // report files of this kind
-    // Report windows.
-    std::string_view screen_title;
-    int screen_area_x;
-    std::array<ColumnHead, 6> screen_heads;
-};
-
-// In the order in which several kinds are listed together.
-inline constexpr ListingKindInfo kListingKinds[] = {
-    {ListingKind::kInventory,
-     "Inventory listing - Area: ",
-     38,
-     "Item                                     Code Year    Price   Deprec.   Value",
-     "*.inv",
-     "Inventory listing - Area: ",
-     183,
-     {{{3, "Item"},
-       {324, "Code"},
-       {368, "Year"},
-       {428, "Price"},
-       {486, "Deprec."},
-       {560, "Value"}}}},
-    {ListingKind::kMaintenance,
-     "Maintenance report - Area: ",
-     37,
-     "Item                Action                                   Last      Next",
-     "*.mnt",
-     "Report on maintenance - Area: ",
-     207,
-     {{{3, "Item"}, {90, "Action"}, {494, "Last"}, {560, "Next"}}}},
-    {ListingKind::kRepairs,
-     "Repair record report - Area: ",
-     33,
-     "Item      Problem                             Action",
-     "*.rep",
-     "Report on repairs - Area: ",
-     183,
-     {{{3, "Item"}, {70, "Problem"}, {345, "Action"}, {572, "Down"}}}},
-    {ListingKind::kToDo,
-     "Maintenance jobs to do now - Area: ",
-     27,
-     "Item                Action                                   Last      Next",
-     "*.now",
-     "Maintenance jobs to do now - Area: ",
-     240,
-     {{{3, "Item"}, {90, "Action"}, {494, "Last"}, {560, "Next"}}}},
-};
-
-const ListingKindInfo& InfoOf(ListingKind kind);
-
 using KindFlags = std::bitset<kListingKindCount>;
 using zore::FlagOf;
 inline KindFlags FlagsOf(ListingKind kind) {
@@ -126,6 +64,16 @@ struct ListingState : ListingMarks {
     int days_ahead = kDefaultDaysAhead;  // the horizon of the jobs to do shown
     bool Has(ListingKind kind) const { return kinds.test(FlagOf(kind)); }
     ListedAreas Listed() const { return {listing_area, all_areas, days_ahead}; }
+};
+
+class ListingModel;
+struct ScreenLine;
+
+// The program's listing types, for its report view.
+struct ListingTypes {
+    using Model = ListingModel;
+    using State = ListingState;
+    using Line = ScreenLine;
 };
 
 // --- The model ---------------------------------------------------------------
@@ -220,18 +168,23 @@ ReportOutcome PrintOrFileAllAreas(Port& port, const DataSet& data, ReportTarget 
 
 // --- Report window lines -------------------------------------------------------
 
-// One line of the body window: the item line of a card set, one of its card
-// rows, or a line of its own.
-struct ScreenLine {
-    static constexpr std::int8_t kItem = -1;
-    static constexpr std::int8_t kNoProblems = -2;  // "No problems on record"
-    static constexpr std::int8_t kBlank = -3;       // the empty line after a repair card
-    static constexpr std::int8_t kArea = -4;        // all areas: the area of the card's lines
+// What a line of the body window is.
+enum class LineRole : std::uint8_t {
+    kItem,        // the card set's first line: its item, or the whole inventory card
+    kRow,         // one row of its maintenance or repair card
+    kNoProblems,  // "No problems on record"
+    kBlank,       // the empty line after a repair card
+    kArea,        // all areas: the area of the card sets that follow
+};
 
+// One line of the body window.
+struct ScreenLine {
     std::uint32_t card = 0;
     ListingKind kind = ListingKind::kInventory;
-    std::int8_t row = kItem;  // 0..4: that row of the maintenance or repair card
-    bool overdue = false;     // jobs to do now: the row is overdue
+    LineRole role = LineRole::kItem;
+    std::uint8_t row = 0;      // kRow: that row of the maintenance or repair card
+    bool overdue = false;      // jobs to do now: the row is overdue
+    bool shared_name = false;  // kItem: another card set of the listing has its name
     friend bool operator==(const ScreenLine&, const ScreenLine&) = default;
 };
 
@@ -241,5 +194,208 @@ std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds, std::s
 // The jobs to do of all areas: for each area with a due job, an area line
 // (naming the area of its card) and then that area's lines.
 std::vector<ScreenLine> AllAreasScreenLines(const DataSet& data, DayNumber today, int days_ahead);
+
+// --- The kinds -------------------------------------------------------------------
+
+// What the lines of one card set depend on besides the card set.
+struct ListingDay {
+    RememberingDateReader& dates;
+    DayNumber today;
+    int days_ahead;
+};
+// Appends the report text lines of card set i.
+using TextLines = void (*)(std::string& out, const DataSet& data, std::uint32_t i,
+                           const ListingDay& day);
+// Appends the body window's lines of card set i.
+using BodyLines = void (*)(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
+                           DayNumber today, int days_ahead);
+using Column = ListingColumn<DataSet, ScreenLine>;
+
+void AppendInventoryLines(std::string& out, const DataSet& data, std::uint32_t i,
+                          const ListingDay& day);
+void AppendMaintenanceLines(std::string& out, const DataSet& data, std::uint32_t i,
+                            const ListingDay& day);
+void AppendRepairLines(std::string& out, const DataSet& data, std::uint32_t i,
+                       const ListingDay& day);
+void AppendToDoLines(std::string& out, const DataSet& data, std::uint32_t i, const ListingDay& day);
+void AddInventoryLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
+                       DayNumber today, int days_ahead);
+void AddMaintenanceLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
+                         DayNumber today, int days_ahead);
+void AddRepairLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
+                    DayNumber today, int days_ahead);
+void AddToDoLines(std::vector<ScreenLine>& lines, const DataSet& data, std::uint32_t i,
+                  DayNumber today, int days_ahead);
+
+// The item of the card set of a line; a name that another card set of the
+// listing shares shows its inventory code after it, as selection lists do.
+std::string_view ItemCell(const DataSet& data, const ScreenLine& line, std::string& scratch);
+// The cells of a maintenance card row, of a repair card row, and the
+// overdue mark.
+std::string_view ActionCell(const DataSet& data, const ScreenLine& line, std::string&);
+std::string_view LastDateCell(const DataSet& data, const ScreenLine& line, std::string&);
+std::string_view NextDateCell(const DataSet& data, const ScreenLine& line, std::string&);
+std::string_view OverdueCell(const DataSet& data, const ScreenLine& line, std::string&);
+std::string_view RepairDateCell(const DataSet& data, const ScreenLine& line, std::string&);
+std::string_view ProblemCell(const DataSet& data, const ScreenLine& line, std::string&);
+std::string_view ActionTakenCell(const DataSet& data, const ScreenLine& line, std::string&);
+std::string_view DownHoursCell(const DataSet& data, const ScreenLine& line, std::string&);
+
+// The body shows dates of at most this many characters, but the jobs to do
+// show them whole.
+inline constexpr std::size_t kScreenDateWidth = 8;
+
+inline constexpr auto kInventoryListingColumns = InventoryCardColumns<DataSet, ScreenLine>();
+inline constexpr Column kMaintenanceListingColumns[] = {
+    {"Item", 3, LeftColumn(3), ItemCell},
+    {"Action", 90, LeftColumn(90), ActionCell, ColumnLine::kRow},
+    {"Last", 494, LeftColumn(482), LastDateCell, ColumnLine::kRow, kScreenDateWidth},
+    {"Next", 560, LeftColumn(548), NextDateCell, ColumnLine::kRow, kScreenDateWidth},
+};
+// The overdue mark stands before the last date; its legend is in the header.
+inline constexpr Column kToDoListingColumns[] = {
+    {"Item", 3, LeftColumn(3), ItemCell},
+    {"Action", 90, LeftColumn(90), ActionCell, ColumnLine::kRow},
+    {"Overdue", std::nullopt, MarkColumn(472, TextAlign::kLeft), OverdueCell, ColumnLine::kRow},
+    {"Last", 494, LeftColumn(482), LastDateCell, ColumnLine::kRow},
+    {"Next", 560, LeftColumn(548), NextDateCell, ColumnLine::kRow},
+};
+// The repair date stands under the item's head, on the rows' lines.
+inline constexpr Column kRepairListingColumns[] = {
+    {"Item", 3, LeftColumn(3), ItemCell},
+    {"Date", std::nullopt, LeftColumn(3), RepairDateCell, ColumnLine::kRow, kScreenDateWidth},
+    {"Problem", 70, LeftColumn(65), ProblemCell, ColumnLine::kRow},
+    {"Action", 345, LeftColumn(340), ActionTakenCell, ColumnLine::kRow},
+    {"Down", 572, RightColumn(605, 572), DownHoursCell, ColumnLine::kRow},
+};
+
+// How the area box of Display sounds its beep: after the box closes, or
+// only before an empty area is refused.
+enum class AreaBoxBeep : std::uint8_t { kAfterBox, kBeforeRefusal };
+
+// Everything one kind of listing is.
+struct ListingKindInfo {
+    ListingKind kind;
+    std::string_view cli_name;  // `zore-cli report NAME`
+    int help_context;           // of its Print and File commands
+    // Report text: the heading reads title, area, spaces up to `area_width`
+    // characters, then "Date: " and the date; the legend and the heads
+    // follow. A card set takes about `card_bytes` of text.
+    std::string_view text_title;
+    int area_width;
+    TextLegend text_legend;
+    std::string_view text_heads;
+    std::string_view pattern;  // report files of this kind
+    std::size_t card_bytes;
+    TextLines text_lines;
+    // Report windows: the header's title, the area at `screen_area_x`, the
+    // legend of its marks, the heads of its columns; the body's lines.
+    std::string_view screen_title;
+    int screen_area_x;
+    std::string_view screen_legend;
+    BodyLines body_lines;
+    std::span<const Column> columns;
+    // Display: when the area box beeps. An area without card sets is
+    // refused with "No data in this area"; an area whose card sets have
+    // nothing to list shows the heads alone.
+    AreaBoxBeep beep;
+};
+
+inline constexpr TextLegend kOverdueTextLegend{62, "* = Overdue"};
+inline constexpr std::string_view kOverdueLegend = "* = Overdue";
+inline constexpr std::string_view kActionHeads =
+    "Item                Action                                   Last      Next";
+
+// In the order in which several kinds are listed together, which is the
+// order of the enumeration.
+inline constexpr ListingKindInfo kListingKinds[] = {
+    {.kind = ListingKind::kInventory,
+     .cli_name = "inventory",
+     .help_context = 2014,
+     .text_title = "Inventory listing - Area: ",
+     .area_width = 38,
+     .text_legend = {},
+     .text_heads = "Item                                     Code Year    Price   Deprec.   Value",
+     .pattern = "*.inv",
+     .card_bytes = 82,
+     .text_lines = AppendInventoryLines,
+     .screen_title = "Inventory listing - Area: ",
+     .screen_area_x = 183,
+     .screen_legend = {},
+     .body_lines = AddInventoryLines,
+     .columns = kInventoryListingColumns,
+     .beep = AreaBoxBeep::kBeforeRefusal},
+    {.kind = ListingKind::kMaintenance,
+     .cli_name = "maintenance",
+     .help_context = 2014,
+     .text_title = "Maintenance report - Area: ",
+     .area_width = 37,
+     .text_legend = {},
+     .text_heads = kActionHeads,
+     .pattern = "*.mnt",
+     .card_bytes = 6 * 82,
+     .text_lines = AppendMaintenanceLines,
+     .screen_title = "Report on maintenance - Area: ",
+     .screen_area_x = 207,
+     .screen_legend = {},
+     .body_lines = AddMaintenanceLines,
+     .columns = kMaintenanceListingColumns,
+     .beep = AreaBoxBeep::kAfterBox},
+    {.kind = ListingKind::kRepairs,
+     .cli_name = "repairs",
+     .help_context = 2014,
+     .text_title = "Repair record report - Area: ",
+     .area_width = 33,
+     .text_legend = {},
+     .text_heads = "Item      Problem                             Action",
+     .pattern = "*.rep",
+     .card_bytes = 7 * 92,
+     .text_lines = AppendRepairLines,
+     .screen_title = "Report on repairs - Area: ",
+     .screen_area_x = 183,
+     .screen_legend = {},
+     .body_lines = AddRepairLines,
+     .columns = kRepairListingColumns,
+     .beep = AreaBoxBeep::kAfterBox},
+    {.kind = ListingKind::kToDo,
+     .cli_name = "todo",
+     .help_context = 2013,
+     .text_title = "Maintenance jobs to do now - Area: ",
+     .area_width = 27,
+     .text_legend = kOverdueTextLegend,
+     .text_heads = kActionHeads,
+     .pattern = "*.now",
+     .card_bytes = 6 * 82,
+     .text_lines = AppendToDoLines,
+     .screen_title = "Maintenance jobs to do now - Area: ",
+     .screen_area_x = 240,
+     .screen_legend = kOverdueLegend,
+     .body_lines = AddToDoLines,
+     .columns = kToDoListingColumns,
+     .beep = AreaBoxBeep::kAfterBox},
+};
+
+constexpr const ListingKindInfo& InfoOf(ListingKind kind) {
+    return kListingKinds[FlagOf(kind)];
+}
+
+// Every row is complete, and the table follows the enumeration.
+constexpr bool IsComplete(const ListingKindInfo& info) {
+    if (info.cli_name.empty() || info.help_context == 0 || info.text_title.empty() ||
+        info.area_width <= 0 || info.text_heads.empty() || info.pattern.empty() ||
+        info.card_bytes == 0 || !info.text_lines || info.screen_title.empty() ||
+        info.screen_area_x <= 0 || !info.body_lines || info.columns.empty() ||
+        info.columns.size() > kMaxLineColumns)
+        return false;
+    for (const Column& column : info.columns)
+        if (column.heading.empty() || !column.text) return false;
+    return true;
+}
+static_assert(std::size(kListingKinds) == kListingKindCount);
+static_assert([] {
+    for (std::size_t k = 0; k < kListingKindCount; ++k)
+        if (FlagOf(kListingKinds[k].kind) != k || !IsComplete(kListingKinds[k])) return false;
+    return true;
+}());
 
 }  // namespace zore::maint

@@ -37,12 +37,6 @@ constexpr ProgramInfo kInfo = {
     .lock_name = "zore",
 };
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 // The menu bar. Each popup of the bar has its own underlined letter: More
@@ -94,6 +88,12 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
           .initial = kData,
           .help_context = 2034},
          [](P& p) { p.ExportCards(ExportKind::kRepairs); }},
+        {{.id = kCmdExportCalendar,
+          .menu = "&File/&Export",
+          .entry = "&Calendar (.ics)...",
+          .initial = kData,
+          .help_context = 2034},
+         [](P& p) { p.ExportCalendar(); }},
         {{.id = kCmdImportInventory,
           .menu = "&File/&Import",
           .entry = "&Inventory...",
@@ -163,13 +163,13 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
           .menu = "&Inventory/&Inventory listing",
           .entry = "&Print",
           .initial = kData,
-          .help_context = 2014},
+          .help_context = InfoOf(ListingKind::kInventory).help_context},
          [](P& p) { p.PrintOrFile(ListingKind::kInventory, kPrinter); }},
         {{.id = kCmdInventoryFile,
           .menu = "&Inventory/&Inventory listing",
           .entry = "&File",
           .initial = kData,
-          .help_context = 2014},
+          .help_context = InfoOf(ListingKind::kInventory).help_context},
          [](P& p) { p.PrintOrFile(ListingKind::kInventory, kFile); }},
 
         {{.id = kCmdHistoryDisplay,
@@ -209,13 +209,13 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
           .menu = "&Maintenance/&Report",
           .entry = "&Print",
           .initial = kData,
-          .help_context = 2014},
+          .help_context = InfoOf(ListingKind::kMaintenance).help_context},
          [](P& p) { p.PrintOrFile(ListingKind::kMaintenance, kPrinter); }},
         {{.id = kCmdMaintenanceFile,
           .menu = "&Maintenance/&Report",
           .entry = "&File",
           .initial = kData,
-          .help_context = 2014},
+          .help_context = InfoOf(ListingKind::kMaintenance).help_context},
          [](P& p) { p.PrintOrFile(ListingKind::kMaintenance, kFile); }},
 
         {{.id = kCmdRepairCard,
@@ -235,13 +235,13 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
           .menu = "&Repairs//Downtime/&Report",
           .entry = "&Print",
           .initial = kData,
-          .help_context = 2014},
+          .help_context = InfoOf(ListingKind::kRepairs).help_context},
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kPrinter); }},
         {{.id = kCmdRepairFile,
           .menu = "&Repairs//Downtime/&Report",
           .entry = "&File",
           .initial = kData,
-          .help_context = 2014},
+          .help_context = InfoOf(ListingKind::kRepairs).help_context},
          [](P& p) { p.PrintOrFile(ListingKind::kRepairs, kFile); }},
         {{.id = kCmdDowntimeDisplay,
           .menu = "&Repairs//Downtime/Downtime &summary",
@@ -273,13 +273,13 @@ struct CommandTable : CommandTableBase<MaintenanceProgram> {
           .menu = "&To do ...",
           .entry = "&Print",
           .initial = kData,
-          .help_context = 2013},
+          .help_context = InfoOf(ListingKind::kToDo).help_context},
          [](P& p) { p.PrintOrFile(ListingKind::kToDo, kPrinter); }},
         {{.id = kCmdToDoFile,
           .menu = "&To do ...",
           .entry = "&File",
           .initial = kData,
-          .help_context = 2013},
+          .help_context = InfoOf(ListingKind::kToDo).help_context},
          [](P& p) { p.PrintOrFile(ListingKind::kToDo, kFile); }},
         {{.id = kCmdToDoAllDisplay,
           .menu = "&To do .../&All areas",

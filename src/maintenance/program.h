@@ -31,6 +31,7 @@ enum CommandId : int {
     kCmdExportInventory = 110,
     kCmdExportMaintenance = 111,
     kCmdExportRepairs = 112,
+    kCmdExportCalendar = 115,
     kCmdImportInventory = 113,
     kCmdImportMaintenance = 114,
     kCmdListAreas = 603,
@@ -117,6 +118,8 @@ class MaintenanceProgram : public ProgramBase {
     // A card list to a CSV file, and cards from one (after the user saw
     // what the file holds).
     void ExportCards(ExportKind kind);
+    // The jobs of every area for the coming weeks as an iCalendar file.
+    void ExportCalendar();
     void ImportCards(ImportKind kind);
 
     // --- More ------------------------------------------------------------------------
@@ -158,6 +161,8 @@ class MaintenanceProgram : public ProgramBase {
     void PrintOrFileDowntimeSummary(ReportTarget target);
     void DisplayDowntimeSummary();
     bool ListingOpen() const;
+    // Opens the report windows on the listing the state names.
+    void OpenListingWindows();
     // The history of the card set chosen last (Select/Edit or New).
     void DisplayHistory();
     void PrintOrFileHistory(ReportTarget target);

@@ -12,61 +12,18 @@ constexpr int kTitleX = 3;
 constexpr int kDateLabelX = 524;
 constexpr int kDateX = 564;
 constexpr std::string_view kDateLabel = "Date:";
-constexpr PlacedText kOverdueLegend{524, kLegendY, "* = Overdue"};
+constexpr int kLegendX = 524;
 
-// Body window: the item at the left, on a line of its own except in the
-// inventory listing; amounts right aligned at their x, each under its head.
-// Every text is clipped to its column (see ColumnRoom).
+// Body window: each kind's columns (see kListingKinds) on the card set's
+// first line and on its rows' lines; lines of their own below.
 constexpr int kItemX = 3;
-constexpr const auto& kInventoryHeads = kListingKinds[0].screen_heads;
-constexpr const auto& kRepairHeads = kListingKinds[2].screen_heads;
-static_assert(kListingKinds[0].kind == ListingKind::kInventory &&
-              kListingKinds[2].kind == ListingKind::kRepairs);
-constexpr auto kInventoryColumns = InventoryScreenColumns(kInventoryHeads);
-// Action, last date, next date; the jobs to do have the overdue mark
-// before the last date.
-constexpr ScreenColumn kActionColumns[] = {LeftColumn(90), LeftColumn(482), LeftColumn(548)};
-constexpr ScreenColumn kToDoColumns[] = {LeftColumn(90), LeftColumn(472), LeftColumn(482),
-                                         LeftColumn(548)};
-constexpr std::size_t kOverdueMarkColumn = 1;
-// Date, problem, action taken, hours down.
-constexpr ScreenColumn kRepairColumns[] = {LeftColumn(3), LeftColumn(65), LeftColumn(340),
-                                           RightColumn(605, kRepairHeads[3].x)};
 constexpr PlacedText kNoProblems{70, 0, "No problems on record"};
 // All areas: each area's lines follow a line naming it.
 constexpr std::string_view kAreaLabel = "Area:";
 constexpr int kAreaNameX = 45;
-// The body shows dates of at most this many characters.
-constexpr std::size_t kScreenDateWidth = 8;
-
-std::string_view ScreenDate(std::string_view date) {
-    return date.substr(0, kScreenDateWidth);
-}
 
 void DrawLeft(Canvas& canvas, int x, int y, std::string_view text) {
     DrawField(canvas, x, y, text, TextAlign::kLeft);
-}
-
-void DrawInventoryLine(Canvas& canvas, const InventoryCard& card, int y) {
-    DrawInventoryCardLine(canvas, kInventoryColumns, card, y);
-}
-
-// The action in the first of `columns`, the dates in the last two.
-void DrawActionLine(Canvas& canvas, std::span<const ScreenColumn> columns,
-                    const MaintenanceAction& row, int y, bool shorten_dates) {
-    const std::size_t last = columns.size() - 2;
-    DrawInColumn(canvas, columns, 0, y, row.action);
-    DrawInColumn(canvas, columns, last, y,
-                 shorten_dates ? ScreenDate(row.last_date) : row.last_date.view());
-    DrawInColumn(canvas, columns, last + 1, y,
-                 shorten_dates ? ScreenDate(row.next_date) : row.next_date.view());
-}
-
-void DrawRepairLine(Canvas& canvas, const RepairRow& row, int y) {
-    DrawInColumn(canvas, kRepairColumns, 0, y, ScreenDate(row.date));
-    DrawInColumn(canvas, kRepairColumns, 1, y, row.problem);
-    DrawInColumn(canvas, kRepairColumns, 2, y, row.action_taken);
-    DrawInColumn(canvas, kRepairColumns, 3, y, row.down_hours);
 }
 
 void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date) {
@@ -79,9 +36,8 @@ void DrawHeader(Canvas& canvas, const ListingState& state, std::string_view date
                   TextAlign::kLeft, kDateLabelX - info.screen_area_x);
         DrawLeft(canvas, kDateLabelX, kTitleY, kDateLabel);
         DrawLeft(canvas, kDateX, kTitleY, date);
-        if (info.kind == ListingKind::kToDo)
-            DrawLeft(canvas, kOverdueLegend.x, kOverdueLegend.y, kOverdueLegend.text);
-        for (const auto& head : info.screen_heads) DrawLeft(canvas, head.x, kHeadsY, head.text);
+        DrawLeft(canvas, kLegendX, kLegendY, info.screen_legend);
+        DrawColumnHeads(canvas, info.columns, kHeadsY);
     }
 }
 
@@ -94,37 +50,21 @@ std::vector<ScreenLine> LayOut(ListingModel& model, const ListingView::LayoutKey
 
 void DrawLine(Canvas& canvas, const ListingModel& model, const ScreenLine& line, int y) {
     const DataSet& data = model.data();
-    if (line.row == ScreenLine::kItem) {
-        const InventoryCard& card = data.inventory()[line.card];
-        if (line.kind == ListingKind::kInventory)
-            DrawInventoryLine(canvas, card, y);
-        else
-            DrawLeft(canvas, kItemX, y, card.item);
-        return;
-    }
-    if (line.row == ScreenLine::kNoProblems) {
-        DrawLeft(canvas, kNoProblems.x, y, kNoProblems.text);
-        return;
-    }
-    if (line.row == ScreenLine::kBlank) return;
-    if (line.row == ScreenLine::kArea) {
-        DrawLeft(canvas, kItemX, y, kAreaLabel);
-        DrawLeft(canvas, kAreaNameX, y, data.inventory()[line.card].area);
-        return;
-    }
-    const auto k = static_cast<std::size_t>(line.row);
-    switch (line.kind) {
-        case ListingKind::kMaintenance:
-            DrawActionLine(canvas, kActionColumns, MaintenanceOf(data, line.card).rows[k], y, true);
+    switch (line.role) {
+        case LineRole::kItem:
+            DrawColumns(canvas, InfoOf(line.kind).columns, ColumnLine::kItem, data, line, y);
             break;
-        case ListingKind::kToDo:
-            if (line.overdue) DrawInColumn(canvas, kToDoColumns, kOverdueMarkColumn, y, "*");
-            DrawActionLine(canvas, kToDoColumns, MaintenanceOf(data, line.card).rows[k], y, false);
+        case LineRole::kRow:
+            DrawColumns(canvas, InfoOf(line.kind).columns, ColumnLine::kRow, data, line, y);
             break;
-        case ListingKind::kRepairs:
-            DrawRepairLine(canvas, RepairsOf(data, line.card).rows[k], y);
+        case LineRole::kNoProblems:
+            DrawLeft(canvas, kNoProblems.x, y, kNoProblems.text);
             break;
-        case ListingKind::kInventory:
+        case LineRole::kBlank:
+            break;
+        case LineRole::kArea:
+            DrawLeft(canvas, kItemX, y, kAreaLabel);
+            DrawLeft(canvas, kAreaNameX, y, data.inventory()[line.card].area);
             break;
     }
 }
@@ -135,7 +75,6 @@ constexpr TitleWindowText kTitleWindowText{
     "Z O R", 33, 20, {"Maintenance", "management", "system"}, kProgramVersion};
 const ListingView::Setup kSetup{.title = kTitleWindowText,
                                 .ended_by_header = KindFlags{}.set(),
-                                .listed = [](const ListingState& state) { return state.Listed(); },
                                 .by_day = true,
                                 .draw_header = DrawHeader,
                                 .lay_out = LayOut,
@@ -153,6 +92,11 @@ const TitleWindowText& MaintenanceTitleWindow() {
 // --- Downtime summary ----------------------------------------------------------
 
 namespace {
+
+struct ColumnHead {
+    int x;
+    std::string_view text;
+};
 
 constexpr std::string_view kDowntimeTitle = "Downtime summary - Area:";
 constexpr int kDowntimeAreaX = 170;
@@ -179,7 +123,6 @@ void DowntimeView::PaintTitle(Canvas& canvas) {
 }
 
 void DowntimeView::PaintHeader(Canvas& canvas) {
-    state_.header_mark = true;
     DrawLeft(canvas, kTitleX, kTitleY, kDowntimeTitle);
     // The area stops before "Date:", however long it is.
     DrawField(canvas, kDowntimeAreaX, kTitleY, state_.listing_area, TextAlign::kLeft,
@@ -191,7 +134,6 @@ void DowntimeView::PaintHeader(Canvas& canvas) {
 
 // Lines: one per item, an empty one, then the total.
 void DowntimeView::PaintBody(Canvas& canvas, int top, int bottom) {
-    state_.body_mark = true;
     const DowntimeFigures& figures = Figures();
     const std::size_t count = figures.items.size() + 2;
     const LineRange visible = VisibleLines(count, top, bottom);

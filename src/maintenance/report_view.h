@@ -14,8 +14,7 @@
 
 namespace zore::maint {
 
-class ListingView final
-    : public ListingViewBase<ListingModel, ListingState, ScreenLine, ListedAreas> {
+class ListingView final : public ListingViewBase<ListingTypes> {
   public:
     ListingView(ListingModel& model, ListingState& state);
 };

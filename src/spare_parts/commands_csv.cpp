@@ -1,5 +1,6 @@
 // File, Export spare parts and Import spare parts: the spare-part list as
 // CSV files.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,8 @@ void SparePartsProgram::ExportSpares() {
 }
 
 void SparePartsProgram::ImportSpares() {
-    const std::optional<std::string> csv =
-        ReadChosenCsvFile(port_, ImportFileChoice(kImportCaption, data_));
+    const std::unique_ptr<ImportInput> csv =
+        OpenChosenCsvFile(port_, ImportFileChoice(kImportCaption, data_));
     if (!csv) return;
     ImportPlan plan;
     RunImport(port_, *csv,

@@ -23,6 +23,7 @@ void SparePartsProgram::DisplayListing(ListingKind kind) {
     if (!ChooseListing(kind, true, listing_.parameters)) return;
     listing_.kinds.set(FlagOf(kind));
     WaitCursor wait(port_);
+    listing_.Opened();
     port_.OpenReportWindows();
     // Once a listing shows, the next area box opens empty.
     current_area_.clear();
@@ -54,7 +55,7 @@ bool SparePartsProgram::ChooseListing(ListingKind kind, bool display,
 
 bool SparePartsProgram::ChooseAllSpares(bool, ListingParameters&) {
     if (!data_.spare_parts().empty()) return true;
-    ShowString(port_, kNoDataForListing);
+    ShowString(port_, *InfoOf(ListingKind::kAllSpareParts).empty_message);
     return false;
 }
 
@@ -73,7 +74,7 @@ bool SparePartsProgram::ChooseSparesOfEquipment(bool display, ListingParameters&
     const InventoryCard& item = data_.inventory()[equipment.card];
     // A display needs a part to show; a printout shows its heading alone.
     if (display && listings_.SparesOfEquipment(item.inventory_code).empty()) {
-        ShowString(port_, kNoDataInArea);
+        ShowString(port_, *InfoOf(ListingKind::kSparesOfEquipment).empty_message);
         return false;
     }
     parameters.equipment_code = item.inventory_code;
@@ -96,7 +97,7 @@ bool SparePartsProgram::ChooseEquipmentOfArea(bool, ListingParameters& parameter
         return false;
     }
     if (listings_.EquipmentOfArea(current_area_).empty()) {
-        ShowString(port_, kNoDataInArea);
+        ShowString(port_, *InfoOf(ListingKind::kEquipmentOfArea).empty_message);
         return false;
     }
     parameters.area = current_area_;

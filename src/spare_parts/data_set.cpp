@@ -4,6 +4,7 @@
 
 #include "common/files/atomic_save.h"
 #include "common/files/file_naming.h"
+#include "common/files/kept_file.h"
 #include "common/files/set_reading.h"
 
 namespace zore::spare {
@@ -62,6 +63,15 @@ StreamError DataSet::ReadSparePartFile(InStream& in) {
     return in.error();
 }
 
+namespace {
+
+// The maintenance program's history of the set: never read here, but what
+// stands at its name must be a file.
+constexpr std::string_view kHistoryExtension = ".zoh";
+constexpr std::string_view kMaintenanceOnly[] = {".zo3", ".zo4"};
+
+}  // namespace
+
 std::string DataSet::SparePartPath(const std::string& path) {
     return SiblingPath(path, ".sps");
 }
@@ -72,7 +82,8 @@ std::string DataSet::SparePartPath(const std::string& path) {
 // is read from its .zo1.
 LoadReport DataSet::Load(const std::string& path) {
     const std::string zo1 = SiblingPath(path, ".zo1");
-    const bool has_zo1 = FileExists(zo1);
+    // A directory or FIFO at the .zo1 is read, to be named as an error.
+    const bool has_zo1 = NameTaken(zo1);
     // Without a .zo1, the file chosen is read as one, to report what it is.
     const std::string first = has_zo1 ? zo1 : path;
     SetReading reading(first);
@@ -110,10 +121,15 @@ void DataSet::ReadSparePartsBeside(const std::string& path, const SetReading* re
     set_untitled_flag(false);
     std::string sps = SparePartPath(path);
     const std::string from = PathToRead(reading, sps);
-    if (FileExists(from)) {
+    // Whatever is at the name is read: what is no file is named as an error.
+    if (NameTaken(from)) {
         InStream in = InStream::FromFile(from, SparePartTypes());
         report.files.push_back({sps, ReadSparePartFile(in)});
     }
+    // The maintenance program's files are not read here, but what is no
+    // file at their names is an error in this program too.
+    for (std::string_view ext : kMaintenanceOnly) ReportNotAFileAt(SiblingPath(path, ext), report);
+    ReportKeptFileAt(SiblingPath(path, kHistoryExtension), report);
     set_data_set_path(path);
 }
 

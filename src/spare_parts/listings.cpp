@@ -8,12 +8,6 @@
 
 namespace zore::spare {
 
-static_assert(std::size(kListingKinds) == kListingKindCount);
-
-const ListingKindInfo& InfoOf(ListingKind kind) {
-    return kListingKinds[FlagOf(kind)];
-}
-
 // --- The model ---------------------------------------------------------------
 
 const RowList& ListingModel::AllSpareParts() {
@@ -48,17 +42,23 @@ const RowList& ListingModel::EquipmentUsingPart(std::string_view part_use) {
 }
 
 const RowList& ListingModel::Rows(ListingKind kind, const ListingParameters& parameters) {
-    switch (kind) {
-        case ListingKind::kAllSpareParts:
-            return AllSpareParts();
-        case ListingKind::kSparesOfEquipment:
-            return SparesOfEquipment(parameters.equipment_code);
-        case ListingKind::kEquipmentOfArea:
-            return EquipmentOfArea(parameters.area);
-        case ListingKind::kEquipmentUsingPart:
-            break;
-    }
-    return EquipmentUsingPart(parameters.part_use);
+    return InfoOf(kind).rows(*this, parameters);
+}
+
+const RowList& AllSparePartsRows(ListingModel& model, const ListingParameters&) {
+    return model.AllSpareParts();
+}
+
+const RowList& SparesOfEquipmentRows(ListingModel& model, const ListingParameters& parameters) {
+    return model.SparesOfEquipment(parameters.equipment_code);
+}
+
+const RowList& EquipmentOfAreaRows(ListingModel& model, const ListingParameters& parameters) {
+    return model.EquipmentOfArea(parameters.area);
+}
+
+const RowList& EquipmentUsingPartRows(ListingModel& model, const ListingParameters& parameters) {
+    return model.EquipmentUsingPart(parameters.part_use);
 }
 
 // --- Rules -------------------------------------------------------------------
@@ -88,13 +88,8 @@ constexpr std::string_view kDueMark = " *";
 // Room made up front for the line of a spare part with full fields.
 constexpr std::size_t kSpareLineBytes = 82;
 
-std::string_view TextParameter(ListingKind kind, const ListingParameters& parameters) {
-    return kind == ListingKind::kSparesOfEquipment ? std::string_view(parameters.heading_name)
-                                                   : std::string_view{};
-}
-
-bool IsTextKind(ListingKind kind) {
-    return std::find(std::begin(kTextKinds), std::end(kTextKinds), kind) != std::end(kTextKinds);
+std::string_view TextParameter(const ListingKindInfo& info, const ListingParameters& parameters) {
+    return info.parameter ? std::string_view(parameters.*info.parameter) : std::string_view{};
 }
 
 void AppendKindHeading(std::string& out, const ListingKindInfo& info, std::string_view parameter,
@@ -128,12 +123,12 @@ std::string ReportText(ListingModel& model, KindFlags kinds, const ListingParame
                        DayNumber today) {
     const std::string date = DayNumberToText(model.data().date_mask(), today);
     std::string out;
-    for (ListingKind kind : kTextKinds)
-        if (kinds.test(FlagOf(kind)))
-            AppendKindHeading(out, InfoOf(kind), TextParameter(kind, parameters), date);
-    for (ListingKind kind : kTextKinds)
-        if (kinds.test(FlagOf(kind)))
-            AppendSparePartLines(out, model.data(), model.Rows(kind, parameters));
+    for (const auto& info : kListingKinds)
+        if (HasText(info) && kinds.test(FlagOf(info.kind)))
+            AppendKindHeading(out, info, TextParameter(info, parameters), date);
+    for (const auto& info : kListingKinds)
+        if (HasText(info) && kinds.test(FlagOf(info.kind)))
+            AppendSparePartLines(out, model.data(), model.Rows(info.kind, parameters));
     return out;
 }
 
@@ -141,8 +136,9 @@ std::string ReportTextOfRows(const DataSet& data, ListingKind kind,
                              const ListingParameters& parameters, const RowList& rows,
                              DayNumber today) {
     std::string out;
-    if (!IsTextKind(kind)) return out;
-    AppendKindHeading(out, InfoOf(kind), TextParameter(kind, parameters),
+    const ListingKindInfo& info = InfoOf(kind);
+    if (!HasText(info)) return out;
+    AppendKindHeading(out, info, TextParameter(info, parameters),
                       DayNumberToText(data.date_mask(), today));
     AppendSparePartLines(out, data, rows);
     return out;
@@ -151,11 +147,12 @@ std::string ReportTextOfRows(const DataSet& data, ListingKind kind,
 ReportOutcome PrintOrFileListing(Port& port, ListingModel& model, ListingKind kind,
                                  const ListingParameters& parameters, ReportTarget target,
                                  const std::string& temp_path) {
-    if (!IsTextKind(kind)) return ReportOutcome::kFailed;
+    const ListingKindInfo& info = InfoOf(kind);
+    if (!HasText(info)) return ReportOutcome::kFailed;
     const std::string text = ReportText(model, FlagsOf(kind), parameters, Today());
     return zore::PrintOrFileListing(
         port, text,
-        {target, kReportFilePattern, MessageFromTable(kStrings, kFileExists), temp_path,
+        {target, info.pattern, MessageFromTable(kStrings, kFileExists), temp_path,
          StartPathFor(model.data(), ""), model.data().data_set_path()});
 }
 
@@ -171,6 +168,11 @@ std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds,
         for (std::uint32_t i : rows) lines.push_back({kind, i});
     }
     return lines;
+}
+
+std::string_view OrderDueCell(const DataSet& data, const ScreenLine& line, std::string&) {
+    const SparePartCard& card = data.spare_parts()[line.card];
+    return OrderDue(card.in_stock, card.order_at) ? "*" : "";
 }
 
 }  // namespace zore::spare

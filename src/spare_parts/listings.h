@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "common/program/report_output.h"
 #include "common/text/dates.h"
 #include "spare_parts/data_set.h"
+#include "spare_parts/strings.h"
 
 namespace zore::spare {
 
@@ -33,66 +35,14 @@ enum class ListingKind : std::uint8_t {
 };
 inline constexpr std::size_t kListingKindCount = 4;
 
-struct ListingKindInfo {
-    ListingKind kind;
-    // Header window: the title at (3, 9) and the listing's parameter at
-    // (parameter_x, 9), when it has one.
-    std::string_view screen_title;
-    int parameter_x;
-    bool order_legend;  // "* = Order due" beside the date
-    bool spare_rows;    // rows of spare-part cards, else of inventory cards
-    // Report text (spare-part listings only): the heading reads title,
-    // parameter, spaces up to `parameter_width` characters, "Date: ", date.
-    std::string_view text_title;
-    int parameter_width;
-};
-
-// In the order of the enumeration.
-inline constexpr ListingKindInfo kListingKinds[] = {
-    {.kind = ListingKind::kAllSpareParts,
-     .screen_title = "Complete spare parts listing: ",
-     .parameter_x = 0,
-     .order_legend = true,
-     .spare_rows = true,
-     .text_title = "Complete spare parts listing: ",
-     .parameter_width = 33},
-    {.kind = ListingKind::kSparesOfEquipment,
-     .screen_title = "Spare parts listing for ",
-     .parameter_x = 150,
-     .order_legend = true,
-     .spare_rows = true,
-     .text_title = "Spare parts listing for ",
-     .parameter_width = 40},
-    {.kind = ListingKind::kEquipmentOfArea,
-     .screen_title = "Inventory listing - Area: ",
-     .parameter_x = 190,
-     .order_legend = false,
-     .spare_rows = false,
-     .text_title = "",
-     .parameter_width = 0},
-    {.kind = ListingKind::kEquipmentUsingPart,
-     .screen_title = "Equipment using spare part: ",
-     .parameter_x = 200,
-     .order_legend = false,
-     .spare_rows = false,
-     .text_title = "",
-     .parameter_width = 0},
-};
-const ListingKindInfo& InfoOf(ListingKind kind);
-
-// The order of the kinds in the header window, in the body window and in
-// the report text.
+// The order of the kinds in the header window and in the body window; the
+// report text follows the enumeration.
 inline constexpr ListingKind kHeaderOrder[] = {
     ListingKind::kEquipmentOfArea, ListingKind::kSparesOfEquipment, ListingKind::kAllSpareParts,
     ListingKind::kEquipmentUsingPart};
 inline constexpr ListingKind kBodyOrder[] = {
     ListingKind::kEquipmentOfArea, ListingKind::kAllSpareParts, ListingKind::kSparesOfEquipment,
     ListingKind::kEquipmentUsingPart};
-inline constexpr ListingKind kTextKinds[] = {ListingKind::kAllSpareParts,
-                                             ListingKind::kSparesOfEquipment};
-
-// Report files of the spare-part listings.
-inline constexpr std::string_view kReportFilePattern = "*.spl";
 
 using KindFlags = std::bitset<kListingKindCount>;
 using zore::FlagOf;
@@ -115,6 +65,17 @@ struct ListingState : ListingMarks {
     KindFlags kinds;  // the listings the report windows show
     ListingParameters parameters;
     bool Has(ListingKind kind) const { return kinds.test(FlagOf(kind)); }
+    const ListingParameters& Listed() const { return parameters; }
+};
+
+class ListingModel;
+struct ScreenLine;
+
+// The program's listing types, for its report view.
+struct ListingTypes {
+    using Model = ListingModel;
+    using State = ListingState;
+    using Line = ScreenLine;
 };
 
 // --- The model ---------------------------------------------------------------
@@ -190,5 +151,147 @@ struct ScreenLine {
 // other; line i lies at BodyLineY(i).
 std::vector<ScreenLine> ScreenLines(ListingModel& model, KindFlags kinds,
                                     const ListingParameters& parameters);
+
+// --- The kinds -------------------------------------------------------------------
+
+using Column = ListingColumn<DataSet, ScreenLine>;
+
+// The cells of a spare-part row: its fields, and the order-due mark.
+template <FieldText SparePartCard::*Field>
+std::string_view SpareCell(const DataSet& data, const ScreenLine& line, std::string&) {
+    return (data.spare_parts()[line.card].*Field).view();
+}
+std::string_view OrderDueCell(const DataSet& data, const ScreenLine& line, std::string&);
+
+// Every column right aligned at its x but the item; the due mark stands
+// before the order level, its legend in the header.
+inline constexpr Column kSpareListingColumns[] = {
+    {"Item", 3, LeftColumn(3), SpareCell<&SparePartCard::item>},
+    {"Code", 354, RightColumn(390, 354), SpareCell<&SparePartCard::inventory_code>},
+    {"Part No.", 430, RightColumn(490, 430), SpareCell<&SparePartCard::part_code>},
+    {"In stock", 500, RightColumn(550, 500), SpareCell<&SparePartCard::in_stock>},
+    {"Order due", std::nullopt, MarkColumn(560, TextAlign::kRight), OrderDueCell},
+    {"Order at", 560, RightColumn(610, 560), SpareCell<&SparePartCard::order_at>},
+};
+inline constexpr auto kEquipmentListingColumns = InventoryCardColumns<DataSet, ScreenLine>();
+
+// The cards a kind lists, in listing order.
+using KindRows = const RowList& (*)(ListingModel& model, const ListingParameters& parameters);
+const RowList& AllSparePartsRows(ListingModel& model, const ListingParameters& parameters);
+const RowList& SparesOfEquipmentRows(ListingModel& model, const ListingParameters& parameters);
+const RowList& EquipmentOfAreaRows(ListingModel& model, const ListingParameters& parameters);
+const RowList& EquipmentUsingPartRows(ListingModel& model, const ListingParameters& parameters);
+
+// Everything one kind of listing is.
+struct ListingKindInfo {
+    ListingKind kind;
+    std::string_view cli_name;  // `zore-cli report NAME`; none without a text
+    int help_context;           // of its Display command; 0 for none
+    KindRows rows;
+    // Header window: the title at (3, 9) and the listing's parameter (a
+    // member of ListingParameters) at (parameter_x, 9), when it has one;
+    // the legend of its marks beside the date.
+    std::string_view screen_title;
+    int parameter_x;
+    std::string ListingParameters::*parameter;
+    std::string_view screen_legend;
+    std::span<const Column> columns;
+    // Report text (spare-part listings only): the heading reads title,
+    // parameter, spaces up to `parameter_width` characters, "Date: ", date.
+    std::string_view text_title;
+    int parameter_width;
+    std::string_view pattern;  // report files; none without a text
+    // Display of a listing with no rows: refused with this message, or
+    // shown empty when there is none.
+    std::optional<int> empty_message;
+};
+
+inline constexpr std::string_view kOrderDueLegend = "* = Order due";
+inline constexpr std::string_view kSparePattern = "*.spl";
+
+// In the order of the enumeration.
+inline constexpr ListingKindInfo kListingKinds[] = {
+    {.kind = ListingKind::kAllSpareParts,
+     .cli_name = "spares",
+     .help_context = 108,
+     .rows = AllSparePartsRows,
+     .screen_title = "Complete spare parts listing: ",
+     .parameter_x = 0,
+     .parameter = nullptr,
+     .screen_legend = kOrderDueLegend,
+     .columns = kSpareListingColumns,
+     .text_title = "Complete spare parts listing: ",
+     .parameter_width = 33,
+     .pattern = kSparePattern,
+     .empty_message = kNoDataForListing},
+    {.kind = ListingKind::kSparesOfEquipment,
+     .cli_name = "spares",
+     .help_context = 108,
+     .rows = SparesOfEquipmentRows,
+     .screen_title = "Spare parts listing for ",
+     .parameter_x = 150,
+     .parameter = &ListingParameters::heading_name,
+     .screen_legend = kOrderDueLegend,
+     .columns = kSpareListingColumns,
+     .text_title = "Spare parts listing for ",
+     .parameter_width = 40,
+     .pattern = kSparePattern,
+     .empty_message = kNoDataInArea},
+    {.kind = ListingKind::kEquipmentOfArea,
+     .cli_name = "",
+     .help_context = 0,
+     .rows = EquipmentOfAreaRows,
+     .screen_title = "Inventory listing - Area: ",
+     .parameter_x = 190,
+     .parameter = &ListingParameters::area,
+     .screen_legend = {},
+     .columns = kEquipmentListingColumns,
+     .text_title = "",
+     .parameter_width = 0,
+     .pattern = "",
+     .empty_message = kNoDataInArea},
+    {.kind = ListingKind::kEquipmentUsingPart,
+     .cli_name = "",
+     .help_context = 111,
+     .rows = EquipmentUsingPartRows,
+     .screen_title = "Equipment using spare part: ",
+     .parameter_x = 200,
+     .parameter = &ListingParameters::part_item,
+     .screen_legend = {},
+     .columns = kEquipmentListingColumns,
+     .text_title = "",
+     .parameter_width = 0,
+     .pattern = "",
+     .empty_message = std::nullopt},
+};
+
+constexpr const ListingKindInfo& InfoOf(ListingKind kind) {
+    return kListingKinds[FlagOf(kind)];
+}
+// Whether the kind has a report text, to print or file.
+constexpr bool HasText(const ListingKindInfo& info) {
+    return !info.pattern.empty();
+}
+
+// Every row is complete: a kind with a text has all of it, and the table
+// follows the enumeration.
+constexpr bool IsComplete(const ListingKindInfo& info) {
+    if (!info.rows || info.screen_title.empty() ||
+        (info.parameter_x != 0) != (info.parameter != nullptr) || info.columns.empty() ||
+        info.columns.size() > kMaxLineColumns)
+        return false;
+    if (HasText(info) &&
+        (info.cli_name.empty() || info.text_title.empty() || info.parameter_width <= 0))
+        return false;
+    for (const Column& column : info.columns)
+        if (column.heading.empty() || !column.text) return false;
+    return true;
+}
+static_assert(std::size(kListingKinds) == kListingKindCount);
+static_assert([] {
+    for (std::size_t k = 0; k < kListingKindCount; ++k)
+        if (FlagOf(kListingKinds[k].kind) != k || !IsComplete(kListingKinds[k])) return false;
+    return true;
+}());
 
 }  // namespace zore::spare

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/exchange/csv_export.h"
 #include "common/exchange/csv_import.h"
 #include "common/files/byte_sink.h"
 #include "spare_parts/data_set.h"
@@ -14,8 +15,9 @@
 namespace zore::spare {
 
 // Writes the spare parts as CSV to `sink`: UTF-8, CR LF after every line,
-// the header first; the UTF-8 byte order mark first when `bom`.
-void ExportSparesCsv(const DataSet& data, bool bom, ByteSink& sink);
+// the header first; the UTF-8 byte order mark first when `bom`; the fields
+// as `style` says.
+void ExportSparesCsv(const DataSet& data, bool bom, ByteSink& sink, CsvStyle style = {});
 
 struct ImportPlan {
     ImportSummary summary;
@@ -28,6 +30,8 @@ struct ImportPlan {
 // nothing is changed. In an update the spare part's inventory code names
 // the card a record changes; a code no card has adds one.
 ImportPlan PlanImport(const DataSet& data, std::string_view csv, const ImportReading& reading = {});
+// The same, reading the input only as far as the import gets.
+ImportPlan PlanImport(const DataSet& data, ImportInput& csv, const ImportReading& reading = {});
 
 // Changes and adds the cards of a plan that is ok() to the set it was made
 // for; the set is marked changed.

@@ -4,8 +4,8 @@
 
 namespace zore::spare {
 
-void ExportSparesCsv(const DataSet& data, bool bom, ByteSink& sink) {
-    CsvExport csv(sink, bom);
+void ExportSparesCsv(const DataSet& data, bool bom, ByteSink& sink, CsvStyle style) {
+    CsvExport csv(sink, bom, style);
     csv.Names(kSparePartFields);
     csv.EndLine();
     for (const SparePartCard& card : data.spare_parts()) {

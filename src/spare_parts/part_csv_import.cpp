@@ -20,11 +20,18 @@ std::string ItemsOf(const DataSet& data, std::string_view code) {
 
 class SparePlanner {
   public:
-    SparePlanner(const DataSet& data, const ImportFileFacts& file, ImportPlan& plan)
+    SparePlanner(const DataSet& data, const ImportFileFacts& file, const ImportReading& reading,
+                 ImportPlan& plan)
         : data_(data),
           file_(file),
+          strict_(reading.strict),
           plan_(plan),
-          codes_(data.spare_parts(), &SparePartCard::inventory_code) {}
+          codes_(data.spare_parts(), &SparePartCard::inventory_code),
+          room_(data.spare_parts().Room()) {}
+
+    // A record that does not fit ends the reading: the rest would not fit
+    // either.
+    bool Full() const { return added_lines_.size() > room_; }
 
     void Plan(const RecordTexts& record) {
         const std::string_view code = record.texts[kSpareCode];
@@ -34,6 +41,7 @@ class SparePlanner {
             return errors().push_back(std::move(*repeated));
         if (!card) {
             plan_.summary.added_keys.push_back(QuotedText(code));
+            CheckKeyLostZeros(record, kSpareCode, kSpareColumns, codes_, strict_, plan_.summary);
             return Add(record);
         }
         if (*card == ImportCodes::kSeveral) {
@@ -46,8 +54,7 @@ class SparePlanner {
     }
 
     void Finish() {
-        CheckRoom(data_.spare_parts().Room(), added_lines_, ImportReason::kNoRoomForSpares,
-                  errors());
+        CheckRoom(room_, added_lines_, ImportReason::kNoRoomForSpares, errors());
         plan_.summary.added = plan_.cards.size();
         plan_.summary.updated = updated_;
     }
@@ -58,6 +65,7 @@ class SparePlanner {
     static std::string_view CodeColumn() { return kSparePartFields[kSpareCode].name; }
 
     void Add(const RecordTexts& record) {
+        CheckNewTexts(record, kSpareColumns, strict_, plan_.summary);
         RequireTexts(record, kRequiredSpareFields, kSpareColumns, errors());
         ColumnSet::All(kSparePartFieldCount).ForEach([&](std::size_t column) {
             CheckStoredText(record, column, kSpareColumns, errors());
@@ -65,8 +73,10 @@ class SparePlanner {
         const std::string_view code = record.texts[kSpareCode];
         // In an update a repeated code was refused already.
         if (!code.empty() && !update())
-            if (auto taken = codes_.Claim(code, record.line, CodeColumn()))
+            if (auto taken = codes_.Claim(code, record.line, CodeColumn())) {
+                if (codes_.InList(code)) ++plan_.summary.existing_card_errors;
                 errors().push_back(std::move(*taken));
+            }
         plan_.cards.push_back(CardOfRecord(kSparePartFields, record));
         added_lines_.push_back(record.line);
     }
@@ -82,14 +92,21 @@ class SparePlanner {
         }
         if (!CheckChangedTexts(record, changed, kRequiredSpareFields, kSpareColumns, errors()))
             return;
+        const SparePartCard& card = data_.spare_parts()[position];
+        AddChanges(
+            record, changed, kSpareColumns, card.inventory_code.view(), 0,
+            [&](std::size_t column) { return (card.*kSparePartFields[column].member).view(); },
+            strict_, plan_.summary);
         AddFieldUpdates(position, changed, record, plan_.updates);
         ++updated_;
     }
 
     const DataSet& data_;
     const ImportFileFacts& file_;
+    const bool strict_;
     ImportPlan& plan_;
     ImportCodes codes_;
+    const std::size_t room_;
     std::vector<std::size_t> added_lines_;
     std::size_t updated_ = 0;
 };
@@ -97,12 +114,17 @@ class SparePlanner {
 }  // namespace
 
 ImportPlan PlanImport(const DataSet& data, std::string_view csv, const ImportReading& reading) {
+    ImportInput input(csv);
+    return PlanImport(data, input, reading);
+}
+
+ImportPlan PlanImport(const DataSet& data, ImportInput& csv, const ImportReading& reading) {
     ImportPlan plan;
     plan.summary.mode = reading.mode;
     ImportFileReader reader(csv, kSpareColumns, reading);
     if (reader.facts().header_ok) {
-        SparePlanner planner(data, reader.facts(), plan);
-        PlanRecords(reader, plan.summary, [&](const RecordTexts& record) { planner.Plan(record); });
+        SparePlanner planner(data, reader.facts(), reading, plan);
+        PlanRecords(reader, plan.summary, planner);
         planner.Finish();
     }
     TakeFileFacts(reader, plan.summary);

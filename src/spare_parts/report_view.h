@@ -10,8 +10,7 @@
 
 namespace zore::spare {
 
-class ListingView final : public ListingViewBase<ListingModel, ListingState, ScreenLine,
-                                                 ListingParameters, const ListingParameters&> {
+class ListingView final : public ListingViewBase<ListingTypes> {
   public:
     ListingView(ListingModel& model, ListingState& state);
 };

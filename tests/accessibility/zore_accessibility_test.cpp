@@ -14,11 +14,11 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "common/text/dates.h"
 #include "desktop/app_dialog.h"
+#include "desktop/check_list.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_port.h"
 #include "desktop/qt_text.h"
@@ -324,9 +324,9 @@ void ZoreAccessibility::markDoneRowsSayWhetherTheyAreChecked() {
         .Dialog(QStringLiteral("Mark jobs done"),
                 {{kMarkDoneAreaControl, QString::fromUtf8(kArea)}}, kIdOk)
         .Dialog(QStringLiteral("Mark jobs done"), [&](AppDialog& dialog) {
-            auto* jobs = qobject_cast<QTreeWidget*>(dialog.Control(kDueJobsControl));
-            count = jobs ? jobs->topLevelItemCount() : 0;
-            if (count > 1) jobs->topLevelItem(1)->setCheckState(0, Qt::Checked);
+            auto* jobs = qobject_cast<desktop::CheckList*>(dialog.Control(kDueJobsControl));
+            count = jobs ? jobs->Model().rowCount() : 0;
+            if (count > 1) jobs->Model().SetChecked({1}, true);
             read = Probe(QStringLiteral("checks"));
             dialog.done(kIdCancel);
         });

@@ -116,8 +116,8 @@ TEST_F(ExportCommandTest, IsoDatesChangeOnlyTheDatesThatRead) {
     const std::regex iso_date("\\b\\d{4}-\\d{2}-\\d{2}\\b");
     for (const char* kind : {"inventory", "maintenance", "repairs", "spares"}) {
         SCOPED_TRACE(kind);
-        const CliResult plain = RunCli({"export", kind, set});
-        const CliResult iso = RunCli({"export", kind, set, "--iso-dates"});
+        const CliResult plain = RunCli({"export", kind, set, "--stored-dates"});
+        const CliResult iso = RunCli({"export", kind, set});
         ASSERT_EQ(iso.status, 0) << iso.err;
         std::string back;
         std::size_t dates = 0;

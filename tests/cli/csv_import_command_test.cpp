@@ -9,6 +9,7 @@
 #include "common/files/file_identity.h"
 #include "common/files/files.h"
 #include "common/files/set_lock.h"
+#include "common/files/stream.h"
 #include "maintenance/data_set.h"
 #include "maintenance/history.h"
 #include "spare_parts/data_set.h"
@@ -122,6 +123,26 @@ TEST_F(ImportCommandTest, AfterAHundredErrorsTheRestAreCounted) {
         << r.err;
 }
 
+// The record that does not fit ends the reading, also in a dry run: the
+// byte that is not UTF-8 at the end of the file is never reached.
+TEST_F(ImportCommandTest, AnImportStopsAtTheRecordThatDoesNotFit) {
+    std::string csv = "area,item,inventory_code\r\n";
+    for (int i = 0; csv.size() < 3'000'000; ++i)
+        csv += "Office,Fan,F-" + std::to_string(i) + "\r\n";
+    csv += "Office,Fan,\xFF\r\n";
+    const std::string first_not_fitting = std::to_string(kMaxListItems - 1 + 2);
+    for (const char* option : {"--dry-run", "--update"}) {
+        SCOPED_TRACE(option);
+        const auto before = Files();
+        const CliResult r = Import("inventory", csv, path, {option});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, first_not_fitting +
+                             ": -: no room: a data set holds at most 16380 card sets; the rest of "
+                             "the file was not read\n1 error; nothing imported\n");
+        EXPECT_EQ(Files(), before);
+    }
+}
+
 TEST_F(ImportCommandTest, DryRunChecksAndReportsButWritesNothing) {
     const auto before = Files();
     CliResult r = Import("inventory", kInventoryCsv, path, {"--dry-run"});
@@ -176,14 +197,19 @@ TEST_F(ImportCommandTest, MaintenanceRowsFillEmptyRowsAndOnlyAnUpdateChangesAJob
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "3: row: row 1 of the card set \"P-1\" is not empty; only an update changes it\n"
-              "1 error; nothing imported\n");
+              "1 error; nothing imported\n"
+              "Only an update changes existing cards: choose \"Add new cards and update "
+              "existing ones\" (zore-cli import --update).\n");
     r = Import("maintenance", header + "Office,Pump,P-1,,Grease,7,31/12/26,\r\n", path);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1 record read\n1 maintenance row written\n");
     r = Import("maintenance", header + "Office,Pump,P-1,1,Oil,30,01/12/26,01/01/27\r\n", path,
                {"--update"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1 record read\n0 maintenance rows added, 1 updated, 0 unchanged\n");
+    EXPECT_EQ(r.out,
+              "1 record read\n0 maintenance rows added, 1 updated, 0 unchanged\n"
+              "Changes (card, then each field: before -> after):\n"
+              "\"P-1\" row 1 (line 2):\n    next_date: \"\" -> \"01/01/27\"\n");
     const maint::DataSet data = Loaded(path);
     const auto& rows = data.maintenance()[0].rows;
     EXPECT_EQ(rows[0].next_date, "01/01/27");
@@ -206,7 +232,7 @@ TEST_F(ImportCommandTest, EditsMadeInASpreadsheetComeBackExactly) {
         std::string was, becomes;
     } cases[] = {
         {"inventory", "P-1,,", "P-1,SN-7,"},
-        {"maintenance", "01/12/26,\r\n", "05/12/26,04/01/27\r\n"},
+        {"maintenance", "2026-12-01,\r\n", "2026-12-05,2027-01-04\r\n"},
         {"spares", "Bearing,,4,", "Bearing,,12,"},
     };
     for (const auto& c : cases) {
@@ -223,6 +249,58 @@ TEST_F(ImportCommandTest, EditsMadeInASpreadsheetComeBackExactly) {
     const std::string history = ReadFileBytes(maint::HistoryPath(path));
     // The job done is in the history, by its existing rules.
     EXPECT_NE(history.find(",done,Office,Pump,P-1,"), std::string::npos) << history;
+}
+
+// Texts a spreadsheet would run as formulas go out behind an apostrophe in
+// every column, and an update with the file changes nothing; --raw-text
+// writes them as stored.
+TEST_F(ImportCommandTest, GuardedFormulasComeBackExactly) {
+    maint::DataSet data;
+    ASSERT_TRUE(data.Load(path).ok());
+    maint::MaintenanceCard card{.area = "=A", .item = "+B"};
+    card.rows[0] = {.action = "@C", .interval_days = "-1", .last_date = "'=D", .next_date = "+"};
+    data.AddCardSet({.area = "=A",
+                     .item = "+B",
+                     .inventory_code = "-C",
+                     .serial_no = "@D",
+                     .year_purchased = "'=",
+                     .price = "'-1",
+                     .annual_depreciation = "=1+1",
+                     .present_value = "''+",
+                     .comments = "'plain"},
+                    card, {.area = "=A", .item = "+B"});
+    ASSERT_TRUE(data.Write().ok());
+    spare::DataSet parts;
+    parts.ClearData();
+    parts.AddSparePart({.inventory_code = "=A1",
+                        .part_code = "+1",
+                        .price = "-2",
+                        .item = "@SUM(1)",
+                        .use = "'=x",
+                        .in_stock = "-3",
+                        .order_at = "'-",
+                        .quantity = "'a"});
+    parts.set_data_set_path(path);
+    ASSERT_TRUE(parts.WriteSparePartFile().ok());
+    const struct {
+        const char* kind;
+        std::string guarded, raw;
+    } cases[] = {
+        {"inventory", "'=A,'+B,'-C,'@D,''=,''-1,'=1+1,'''+,'plain",
+         "=A,+B,-C,@D,'=,'-1,=1+1,''+,'plain"},
+        {"maintenance", "'=A,'+B,'-C,1,'@C,'-1,''=D,'+", "=A,+B,-C,1,@C,-1,'=D,+"},
+        {"spares", "'=A1,'+1,'-2,'@SUM(1),''=x,'-3,''-,'a", "=A1,+1,-2,@SUM(1),'=x,-3,'-,'a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string guarded = RunCli({"export", c.kind, path}).out;
+        EXPECT_NE(guarded.find(c.guarded + "\r\n"), std::string::npos) << guarded;
+        EXPECT_NE(RunCli({"export", c.kind, path, "--raw-text"}).out.find(c.raw + "\r\n"),
+                  std::string::npos);
+        const CliResult r = Import(c.kind, guarded, path, {"--update", "--dry-run"});
+        EXPECT_NE(r.out.find(" 0 updated, "), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(r.out.find("Changes"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(ImportCommandTest, AnUpdateListsTheKeysItWillAddAndTheColumnsItIgnores) {
@@ -315,15 +393,17 @@ TEST_F(ImportCommandTest, ASetThatDidNotReadCleanlyIsNotWritten) {
     EXPECT_EQ(Files(), before);
 }
 
-TEST_F(ImportCommandTest, TheSetIsSavedWhenItsHistoryCannotBeWritten) {
+// A history that is no file is an error of the set: nothing is imported.
+TEST_F(ImportCommandTest, NothingIsImportedWhenTheHistoryIsNoFile) {
     std::filesystem::create_directory(maint::HistoryPath(path));
     const CliResult r = Import("inventory", kInventoryCsv, path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "2 records read\n2 card sets added\n");
-    EXPECT_NE(r.err.find("the data set was saved, but its history could not be written"),
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(maint::HistoryPath(path) + " is not a regular file (a directory)"),
               std::string::npos)
         << r.err;
-    EXPECT_EQ(Loaded(path).card_set_count(), 3u);
+    std::filesystem::remove(maint::HistoryPath(path));
+    EXPECT_EQ(Loaded(path).card_set_count(), 1u);
 }
 
 TEST_F(ImportCommandTest, UsageErrors) {

@@ -97,8 +97,8 @@ TEST_F(JobCommandTest, DoneChoosesTheCardAndRowOrSaysWhyNot) {
          1,
          "17/12/26",
          "17/12/26"},
-        {"by row",
-         {"--item", "Lift", "--row", "3", "--date", "2026-12-31"},
+        {"by row, a date with blanks around it",
+         {"--item", "Lift", "--row", "3", "--date", " 2026-12-31\t"},
          0,
          "Done: Lift - Check: last 31/12/26, next 10/01/27\n",
          1,
@@ -252,16 +252,17 @@ TEST_F(JobCommandTest, DoneRefusesASetOpenInZore) {
     EXPECT_EQ(ReadFileBytes(dir.File("plant.zo3")), before);
 }
 
-TEST_F(JobCommandTest, DoneSavesTheSetWhenItsHistoryCannotBeWritten) {
+// A history that is no file is an error of the set: done saves nothing.
+TEST_F(JobCommandTest, DoneSavesNothingWhenTheHistoryIsNoFile) {
     std::filesystem::create_directory(maint::HistoryPath(path));
     const CliResult r = Done({"--item", "Lift", "--row", "1", "--date", "2026-12-17"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "Done: Lift - Check: last 17/12/26, next 27/12/26\n");
-    EXPECT_NE(r.err.find("the data set was saved, but its history could not be written: " +
-                         maint::HistoryPath(path)),
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(maint::HistoryPath(path) + " is not a regular file (a directory)"),
               std::string::npos)
         << r.err;
-    EXPECT_EQ(Stored(1, 0).first, "17/12/26");
+    std::filesystem::remove(maint::HistoryPath(path));
+    EXPECT_EQ(Stored(1, 0).first, "01/12/26");
 }
 
 TEST_F(JobCommandTest, DoneRefusesASetThatDidNotReadCleanly) {
@@ -404,10 +405,8 @@ TEST_F(JobCommandTest, DoneAppendsNothingThroughALinkAtTheHistory) {
     ASSERT_EQ(::symlink(target.c_str(), maint::HistoryPath(path).c_str()), 0);
     const CliResult r = Done({"--item", "Lift", "--row", "1", "--date", "2026-12-17"});
     EXPECT_EQ(r.status, 1);
-    const std::string says = ::geteuid() == 0 ? maint::HistoryPath(path) + ": a symbolic link"
-                                              : maint::HistoryPath(path) +
-                                                    " is not a regular file (a symbolic "
-                                                    "link)";
+    // Named as the set is read, for every user.
+    const std::string says = maint::HistoryPath(path) + " is not a regular file (a symbolic link)";
     EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(target));
 }

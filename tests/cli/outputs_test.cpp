@@ -1,20 +1,21 @@
 // Where zore-cli writes: the names save-as accepts, outputs through links
 // and into devices, standard output, and the refusal to write over the data
 // set being read; the exit codes and words of failed loads and saves.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/files/files.h"
 #include "maintenance/history.h"
 #include "support/run_cli.h"
 #include "support/test_support.h"
@@ -173,6 +174,8 @@ TEST_F(CliOutputTest, StandardOutputOnAFileKeptBesideTheSetIsRefused) {
     WriteFileBytes(dir.File("plant.zoh"), "kept history\n");
     WriteFileBytes(dir.File("plant.zo1.lock"), test::kLockOfZoreElsewhere);
     EXPECT_EQ(Shell("report spares plant.zo1 >>plant.zoh"), 2);
+    EXPECT_EQ(Shell("history plant.zo1 >>plant.zoh"), 2);
+    EXPECT_EQ(Shell("history plant.zo1 >>plant.zo1.lock"), 2);
     EXPECT_EQ(Shell("dump plant.zo1 >>plant.zo1.lock"), 2);
     EXPECT_EQ(ReadFileBytes(dir.File("plant.zoh")), "kept history\n");
     EXPECT_EQ(ReadFileBytes(dir.File("plant.zo1.lock")), test::kLockOfZoreElsewhere);
@@ -282,18 +285,29 @@ TEST_F(CliOutputTest, ADeviceOrPipeIsWrittenInPlaceNeverReplaced) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_rdev, before.st_rdev);
 
+    // The test holds the pipe's read end, so zore-cli finds a reader at once;
+    // the listing fits in the pipe.
     const std::string fifo = dir.File("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string received;
-    std::thread reader([&] {
-        std::ifstream in(fifo, std::ios::binary);
-        received.assign(std::istreambuf_iterator<char>(in), {});
-    });
+    FileDescriptor reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+    ASSERT_TRUE(reader.is_open());
     r = RunCli(Todo(fifo));
-    reader.join();
     EXPECT_EQ(r.status, 0) << r.err;
+    std::string received(1 << 16, '\0');
+    const ssize_t n = ::read(reader.get(), received.data(), received.size());
+    received.resize(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     EXPECT_EQ(received, TodoText());
     EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // Without a reader: an error at once, never a wait for one.
+    reader.Close();
+    for (const std::vector<std::string>& args :
+         {Todo(fifo), std::vector<std::string>{"export", "inventory", "--output", fifo, set}}) {
+        r = RunCli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "zore-cli: Error saving file.\nzore-cli: no program is reading " + fifo + "\n");
+    }
 }
 
 // /dev/stdout stands for the file the shell opened: a file appended to keeps

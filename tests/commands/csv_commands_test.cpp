@@ -250,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    1,
                    {"2: inventory_code: \"C-1\" is the inventory code of an existing card",
-                    "1 error; nothing imported"}}),
+                    "1 error; nothing imported",
+                    "Only an update changes existing cards: choose \"Add new cards and update "
+                    "existing ones\" (zore-cli import --update)."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaintExchangeTest, ImportShowsTheSeparatorFoundTheWarningsAndWholeErrorLines) {
@@ -299,7 +301,9 @@ TEST_F(MaintExchangeTest, ImportCanUpdateExistingCards) {
     port.ChooseFile(csv).Dialog(Choose(ImportMode::kAddAndUpdate)).Dialog(Findings(kIdOk, seen));
     Run(maint::kCmdImportInventory);
     EXPECT_EQ(seen[kImportFindingsControl].text,
-              "1 record read\r\n0 card sets will be added, 1 updated, 0 unchanged");
+              "1 record read\r\n0 card sets will be added, 1 updated, 0 unchanged\r\n"
+              "Changes (card, then each field: before -> after):\r\n"
+              "\"C-1\" (line 2):\r\n    serial_no: \"\" -> \"SN 1\"");
     EXPECT_EQ(data().inventory()[0].serial_no, "SN 1");
     EXPECT_EQ(port.messages.back().text,
               "1 record read\n0 card sets added, 1 updated, 0 unchanged");

@@ -275,14 +275,18 @@ TEST(NotADataSetSavedOver, TheUserCanStillChooseItAndItsBytesAreKept) {
     ExpectKeptCopies(port, {notes + ".damaged"});
 }
 
+// A missing set opens nothing; saved under its name, it is a new set like
+// any other, with nothing kept as damaged.
 TEST(MissingAreaFile, IsNoForeignFileAndKeepsItsName) {
     TempDir dir;
     FakePort port;
     maint::MaintenanceProgram zore(port);
     zore.OpenFromCommandLine(dir.File("new.zo1"));
-    EXPECT_FALSE(zore.data().untitled_flag());
+    zore.Dispatch(maint::kCmdNew);
     port.messages.clear();
+    port.ChooseFile(dir.File("new.zo1"));
     zore.Dispatch(maint::kCmdSave);
+    EXPECT_FALSE(zore.data().untitled_flag());
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"new.zo1", "new.zo1.lock", "new.zo2",
                                                          "new.zo3", "new.zo4"}));

@@ -153,18 +153,20 @@ TEST_F(HistoryCommands, SaveAsTakesTheHistoryAlongAndAddsTheChanges) {
     EXPECT_EQ(ReadFileBytes(HistoryPath(path)), before);
 }
 
-TEST_F(HistoryCommands, ASaveWhoseHistoryCannotBeWrittenSaysSoAndKeepsTheData) {
+// The history is checked before anything is renamed: one that cannot take
+// the lines refuses the save, names it, and the changes stay unsaved.
+TEST_F(HistoryCommands, ASaveWhoseHistoryIsNoFileIsRefusedAndKeepsTheChanges) {
     std::filesystem::remove(HistoryPath(path));
     std::filesystem::create_directory(HistoryPath(path));
     ASSERT_TRUE(data().DeleteCardSet(0));
     Run(kCmdSave);
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, std::string(kHistoryNotWritten) + "\n" + HistoryPath(path) +
-                                         " is not a regular file (a directory)");
-    EXPECT_FALSE(data().changed_flag());
+    EXPECT_EQ(port.messages[0].text,
+              "Error saving file.\n" + HistoryPath(path) + " is not a regular file (a directory)");
+    EXPECT_TRUE(data().changed_flag());
     DataSet reread;
-    ASSERT_TRUE(reread.Load(path).ok());
-    EXPECT_EQ(reread.card_set_count(), 1u);
+    EXPECT_FALSE(reread.Load(path).ok());  // it names the history that is no file
+    EXPECT_EQ(reread.card_set_count(), 2u);
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ TEST_F(MaintListingCommands, EachCommandListsItsKindForTheChosenArea) {
                 EXPECT_EQ(program.listing().kinds, FlagsOf(c.kind));
                 EXPECT_EQ(program.listing().listing_area, "Office");
                 program.Reports().HeaderClosed();
+                program.Reports().BodyClosed();
                 break;
             case ListingCommand::kPrint:
                 EXPECT_EQ(port.events.back().kind, "print");

@@ -125,6 +125,7 @@ TEST_F(MaintCardCommands, NewWithoutAreasAndWhileAListingIsShownIsRefused) {
     for (const auto& area : std::vector<std::string>(data().areas().names.texts.items()))
         data().DeleteArea(area);
     program.Reports().HeaderClosed();
+    program.Reports().BodyClosed();
     Forget();
     Run(kCmdInventoryNew);
     EXPECT_EQ(port.MessageIds(), std::vector<int>{39});
@@ -298,13 +299,13 @@ TEST_F(MaintCardCommands, TheDatePassShowsTheDialogAgainUntilEveryLastDateReads)
     DialogForm again;
     port.Dialog(Type({{MaintenanceControl(0, kAction), "Oil"},
                       {MaintenanceControl(0, kIntervalDays), "7"},
-                      {MaintenanceControl(0, kLastDate), "31/12/93"},
+                      {MaintenanceControl(0, kLastDate), " 31/12/93\t"},
                       {MaintenanceControl(1, kAction), "Belt"},
                       {MaintenanceControl(1, kLastDate), "32/12/93"},
                       {MaintenanceControl(2, kAction), "Filter"},
                       {MaintenanceControl(2, kIntervalDays), "-30"},
                       {MaintenanceControl(2, kLastDate), "15/06/93"},
-                      {MaintenanceControl(3, kNextDate), "by hand"}}))
+                      {MaintenanceControl(3, kNextDate), "by hand "}}))
         .Dialog(Type({{MaintenanceControl(1, kLastDate), "01/02/94"}}, kIdOk, &again));
     Run(kCmdMaintenanceCard);
 
@@ -318,6 +319,8 @@ TEST_F(MaintCardCommands, TheDatePassShowsTheDialogAgainUntilEveryLastDateReads)
     EXPECT_EQ(again.Text(MaintenanceControl(2, kNextDate)), "");
 
     const auto& rows = data().maintenance()[0].rows;
+    // A date reads, and is kept, without the blanks around it.
+    EXPECT_EQ(rows[0].last_date, "31/12/93");
     EXPECT_EQ(rows[0].next_date, "07/01/94");
     EXPECT_EQ(rows[1].next_date, "01/02/94");  // no interval: the last date itself
     EXPECT_EQ(rows[2].next_date, "16/05/93");
@@ -393,7 +396,7 @@ TEST_F(MaintCardCommands, TheRepairCardKeepsRowPositionsAndLoadsDatedRows) {
     AddSet(data(), "Office", "Press", "P-1", {}, r);
     SelectSet("Office", 0);
     DialogForm shown;
-    port.Dialog(Type({{RepairControl(3, kRepairDate), "03/03/94"},
+    port.Dialog(Type({{RepairControl(3, kRepairDate), "03/03/94 "},
                       {RepairControl(3, kProblem), "Leak\r\nat valve"},
                       {RepairControl(3, kDownHours), "2.5"}},
                      kIdOk, &shown));

@@ -111,8 +111,8 @@ TEST_F(MaintToDoCommands, AllAreasDisplayShowsEachAreaWithAJobUnderOneHeading) {
         "Area:",
         "Office",
         "Copier",
-        "*",
         "Toner",
+        "*",
         D(-32),
         D(-2),
         "Drum",
@@ -344,6 +344,13 @@ TEST_F(MaintToDoCommands, MarkDoneSetsTheCheckedJobsAndNothingElse) {
          10,
          kDueJobsDialog.resource,
          {{D(-32), D(-2)}, {D(-10), D(3)}, {D(0), D(7)}, {D(-14), D(0)}}},
+        {"all areas, a day typed with blanks around it",
+         0,
+         {0, 2},
+         " " + D(-1) + "\t ",
+         3,
+         kAllDueJobsDialog.resource,
+         {{D(-1), D(29)}, {D(-10), D(3)}, {D(3), D(10)}, {D(-1), D(13)}}},
         {"nothing checked",
          0,
          {},
@@ -398,6 +405,50 @@ TEST_F(MaintToDoCommands, MarkDoneKeepsTheLastDateAsNextWhenTheIntervalGoesBeyon
     // The other job is marked as always.
     EXPECT_EQ(Row(0, 1).last_date, D(0));
     EXPECT_TRUE(port.ScriptDone());
+}
+
+// However many jobs keep their last date as next, one box names them: the
+// first 20, then how many more.
+TEST_F(MaintToDoCommands, MarkDoneNamesTheKeptNextDatesInOneBox) {
+    const std::string nines(30, '9');
+    const struct {
+        std::size_t kept;
+        std::size_t lines;  // after the heading
+        std::string last;   // the box's last line
+    } cases[] = {
+        {2, 2, "Lab 0: \"Job 1\" (" + D(0) + " plus " + nines + " days)"},
+        {20, 20, "Lab 3: \"Job 4\" (" + D(0) + " plus " + nines + " days)"},
+        {21, 21, "and 1 more."},
+        {33, 21, "and 13 more."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        Again();
+        // Five jobs a card, all due today and none with a next date to hold.
+        for (std::size_t set = 0; set * kCardRows < c.kept; ++set) {
+            MaintenanceCard card;
+            for (std::size_t row = 0; row < kCardRows && set * kCardRows + row < c.kept; ++row)
+                card.rows[row] = {"Job " + std::to_string(row), nines, D(-1), D(0)};
+            AddSet(data(), "Lab", "Lab " + std::to_string(set), "L-" + std::to_string(set), card);
+        }
+        std::vector<std::size_t> all(c.kept);
+        for (std::size_t j = 0; j < all.size(); ++j) all[j] = j;
+        const int lab = static_cast<int>(data().areas().names.texts.size()) + 1;
+        port.Dialog(Pick(kMarkDoneAreaControl, lab)).Dialog(Check(kDueJobsControl, all));
+        Run(kCmdMarkDone);
+        ASSERT_EQ(port.messages.size(), 1u);
+        const std::string& text = port.messages[0].text;
+        EXPECT_EQ(port.messages[0].caption, "Next date");
+        EXPECT_EQ(text.substr(0, text.find('\n')),
+                  "The next dates of these jobs lie outside the years the date format dd/mm/yy "
+                  "can hold; each stays on the day it was done:");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), c.lines);
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.last);
+        EXPECT_NE(text.find("\nLab 0: \"Job 0\" (" + D(0) + " plus " + nines + " days)\n"),
+                  std::string::npos);
+        EXPECT_EQ(data().maintenance()[data().maintenance().size() - 1].rows[0].next_date, D(0));
+        EXPECT_TRUE(port.ScriptDone());
+    }
 }
 
 // The listing file must not replace a file of the open set, nor one kept

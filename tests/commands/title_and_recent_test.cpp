@@ -137,6 +137,21 @@ TEST_P(TitleAndRecent, AFileThatIsNoDataSetIsUntitled) {
     EXPECT_TRUE(port.recent_data_sets.empty());
 }
 
+// A set named on the command line that is not there: one line says so, and
+// the program stays as it started, untitled, with nothing written.
+TEST_P(TitleAndRecent, AMissingSetOnTheCommandLineIsSaidInOneLine) {
+    const std::string missing = dir.File("none.zo1");
+    program->OpenFromCommandLine(missing);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "The data set " + missing + " does not exist.");
+    EXPECT_EQ(port.messages[0].caption, "Error");
+    EXPECT_EQ(port.messages[0].icon, MessageIcon::kExclamation);
+    EXPECT_EQ(program->WindowTitle(), kind().title);
+    EXPECT_TRUE(port.recent_data_sets.empty());
+    EXPECT_FALSE(std::filesystem::exists(missing + ".lock"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.sps.lock")));
+}
+
 // --- The recent data sets ------------------------------------------------------------------
 
 TEST_P(TitleAndRecent, TheLastFourSetsOpenedAreKeptMostRecentFirst) {
@@ -146,6 +161,15 @@ TEST_P(TitleAndRecent, TheLastFourSetsOpenedAreKeptMostRecentFirst) {
     EXPECT_EQ(port.recent_data_sets,
               (std::vector<std::string>{sets["b"], sets["e"], sets["d"], sets["c"]}));
     EXPECT_EQ(program->RecentDataSets(), port.recent_data_sets);
+}
+
+// A set opened by another of its files is one entry, the last name it was
+// opened by.
+TEST_P(TitleAndRecent, ASetIsKeptOnceWhateverFileOpenedIt) {
+    const std::string other = WriteSet(dir, "other");
+    port.recent_data_sets = {dir.File("plant.sps"), other, dir.File("plant.ZO1")};
+    Open(plant);
+    EXPECT_EQ(port.recent_data_sets, (std::vector<std::string>{plant, other}));
 }
 
 TEST_P(TitleAndRecent, ASetNamedOnTheCommandLineIsKeptWithItsFullPath) {

@@ -73,7 +73,7 @@ TEST(CsvExportTest, ASpecialByteCountsAtEveryPlaceOfShortAndLongTexts) {
                     std::string(at, 'a') + special.written + std::string(length - at - 1, 'a');
                 const std::string field = special.quoted ? "\"" + inner + "\"" : inner;
                 StringSink sink;
-                CsvExport csv(sink, false);
+                CsvExport csv(sink, false, {.guard_formulas = false});
                 csv.Field("x");
                 csv.Field(text);
                 csv.EndLine();

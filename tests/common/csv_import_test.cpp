@@ -358,5 +358,56 @@ TEST(SummaryLinesTest, BeforeOkTheySayWhatWillBeDone) {
         EXPECT_EQ(SummaryLines(c.summary, c.kind, ImportTense::kWillBe), c.lines);
 }
 
+// What a spreadsheet makes of an exported value when it opens and saves
+// the file, and what it leaves alone.
+TEST(SpreadsheetMadeTest, EachRuleFindsWhatASpreadsheetMadeAndNothingElse) {
+    using R = SpreadsheetRule;
+    constexpr ValueKind kText = ValueKind::kText, kCode = ValueKind::kCode,
+                        kFigure = ValueKind::kFigure;
+    const struct {
+        ValueKind kind;
+        const char* stored;
+        const char* text;
+        std::optional<R> rule;
+    } cases[] = {
+        {kText, "=DN50 flange gasket", "Err:509", R::kErrorText},
+        {kFigure, "4", "#VALUE!", R::kErrorText},
+        {kText, "", "#N/A", R::kErrorText},
+        {kText, "", "#DIV/0!", R::kErrorText},
+        {kText, "", "Err:", std::nullopt},
+        {kText, "", "=HYPERLINK(\"x\")", R::kFormula},
+        {kFigure, "4", "=3+2", R::kFormula},
+        {kFigure, "4", "3+2", R::kFormula},
+        {kFigure, "4", "-3", std::nullopt},
+        {kText, "", "DN-50", std::nullopt},
+        {kCode, "00412", "412", R::kLostZeros},
+        {kText, "0007", "7", R::kLostZeros},
+        {kCode, "00412", "413", std::nullopt},
+        {kCode, "412", "412", std::nullopt},
+        {kCode, "1E5", "1,00E+05", R::kScientific},
+        {kCode, "", "1.5E-3", R::kScientific},
+        {kCode, "2E5", "2E5", std::nullopt},
+        {kText, "", "E5", std::nullopt},
+        {kFigure, "4", "1.234", R::kThousands},
+        {kFigure, "4", "1,234,567", R::kThousands},
+        {kFigure, "4",
+         "12\xA0"
+         "345,5",
+         R::kThousands},
+        {kFigure, "4", "1.5", std::nullopt},
+        {kFigure, "4", "1,2345", std::nullopt},
+        {kFigure, "4", "1234", std::nullopt},
+        {kText, "", "1.234", std::nullopt},
+        {kFigure, "4", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " -> " + c.text);
+        EXPECT_EQ(SpreadsheetMade(c.kind, c.stored, c.text), c.rule);
+    }
+    EXPECT_EQ(ValueKindOf("in_stock"), kFigure);
+    EXPECT_EQ(ValueKindOf("part_code"), kCode);
+    EXPECT_EQ(ValueKindOf("item"), kText);
+}
+
 }  // namespace
 }  // namespace zore

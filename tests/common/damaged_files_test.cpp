@@ -82,5 +82,40 @@ TEST(KeepDamagedCopy, CopiesTheBytesWhereNoLinkIsPossible) {
     EXPECT_EQ(std::filesystem::read_symlink(path), target);
 }
 
+// A link at the damaged file is never linked through: behind the user's own
+// link the bytes are copied into a file of its own; another user's link is
+// not followed at all, and nothing is made.
+TEST(KeepDamagedCopy, NeverLinksWhatALinkLeadsTo) {
+    struct Case {
+        const char* name;
+        bool another_users;
+    } cases[] = {{"own link", false}, {"another user's link", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.another_users && ::geteuid() != 0) continue;  // only root can give a link away
+        TempDir dir;
+        const std::string target = dir.File("secret");
+        WriteFileBytes(target, "behind the link");
+        ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+        const std::string path = dir.File("plant.zo2");
+        std::filesystem::create_symlink(target, path);
+        if (c.another_users) {
+            ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
+        }
+        std::string copy;
+        const std::error_code error = KeepDamagedCopy(path, copy);
+        if (c.another_users) {
+            EXPECT_EQ(error, std::errc::too_many_symbolic_link_levels);
+            EXPECT_EQ(copy, "");
+            EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"plant.zo2", "secret"}));
+            continue;
+        }
+        ASSERT_FALSE(error);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(copy)));
+        EXPECT_NE(StatOf(copy).st_ino, StatOf(target).st_ino);
+        EXPECT_EQ(ReadFileBytes(copy), "behind the link");
+    }
+}
+
 }  // namespace
 }  // namespace zore

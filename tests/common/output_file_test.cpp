@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files/files.h"
+#include "common/program/file_errors.h"
 #include "support/test_support.h"
 
 namespace zore {
@@ -61,23 +63,65 @@ TEST_F(OutputPathTest, LinksAreFollowedToTheFileTheyName) {
         SCOPED_TRACE(c.given);
         const std::string resolved = ResolveOutputPath(dir.File(c.given));
         EXPECT_EQ(fs::path(resolved).lexically_normal(), fs::path(dir.File(c.resolved)));
-        const OutputPath output = ClassifyOutput(dir.File(c.given));
-        EXPECT_FALSE(output.direct);
-        EXPECT_EQ(output.path, resolved);
     }
 }
 
+// A pipe, reached by its name or through the user's own link or /proc, is
+// written in place and stays a pipe; so does a device. The test holds the
+// pipe's read end, so the writer finds a reader at once.
 TEST_F(OutputPathTest, WhatIsNoRegularFileIsWrittenInPlace) {
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     fs::create_symlink("fifo", dir.File("to-fifo"));
-    for (const std::string& path :
-         {std::string("/dev/null"), dir.File("fifo"), dir.File("to-fifo"),
-          std::string("/dev/stdout"), std::string("/dev/fd/1"), std::string("/proc/self/fd/1")}) {
+    FileDescriptor reader(::open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK));
+    ASSERT_TRUE(reader.is_open());
+    const std::string through_proc = "/proc/self/fd/" + std::to_string(reader.get());
+    for (const std::string& path : {dir.File("fifo"), dir.File("to-fifo"), through_proc}) {
         SCOPED_TRACE(path);
-        const OutputPath output = ClassifyOutput(path);
-        EXPECT_TRUE(output.direct);
-        EXPECT_EQ(output.path, path);
+        ASSERT_TRUE(WriteOutputFile(path, "piped").ok());
+        char bytes[16];
+        const ssize_t n = ::read(reader.get(), bytes, sizeof bytes);
+        EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "piped");
+        EXPECT_TRUE(fs::is_fifo(dir.File("fifo")));
     }
+    ASSERT_TRUE(WriteOutputFile("/dev/null", "gone").ok());
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A pipe that no program reads is an error at once, named in the words the
+// error box and zore-cli show; nothing waits for a reader to come.
+TEST_F(OutputPathTest, APipeWithoutReaderIsAnErrorAtOnce) {
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", dir.File("to-fifo"));
+    for (const std::string& path : {dir.File("fifo"), dir.File("to-fifo")}) {
+        SCOPED_TRACE(path);
+        const SaveOutcome outcome = WriteOutputFile(path, "lost");
+        EXPECT_EQ(outcome.error.status, StreamStatus::kNoReader);
+        EXPECT_EQ(DescribeFileProblem(outcome.failed_path, outcome.error),
+                  "no program is reading " + dir.File("fifo"));
+        EXPECT_TRUE(fs::is_fifo(dir.File("fifo")));
+    }
+}
+
+// What cannot be an output file fails with the system's reason, leaving
+// nothing behind: a directory, a loop of links, a file whose permission
+// bits let no one write it (root included).
+TEST_F(OutputPathTest, WhatCannotTakeTheOutputFailsAndLeavesEverythingAsItWas) {
+    WriteFileBytes(dir.File("locked"), "kept");
+    ::chmod(dir.File("locked").c_str(), 0444);
+    const struct {
+        std::string name;
+        int error;
+    } cases[] = {{"real", EISDIR}, {"real/", EISDIR}, {"loop1", ELOOP}, {"locked", EACCES}};
+    const std::vector<std::string> before = dir.FileNames();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SaveOutcome outcome = WriteOutputFile(dir.File(c.name), "new text");
+        EXPECT_EQ(outcome.error.status, StreamStatus::kOpenFailed);
+        EXPECT_EQ(outcome.error.detail, c.error);
+    }
+    EXPECT_EQ(dir.FileNames(), before);
+    EXPECT_EQ(test::ReadFileBytes(dir.File("locked")), "kept");
+    EXPECT_EQ(test::ReadFileBytes(dir.File("real/file")), "x");
 }
 
 TEST_F(OutputPathTest, ARegularFileThroughALinkIsReplacedBesideItself) {
@@ -103,8 +147,8 @@ TEST_F(OutputPathTest, ALinkPlantedByAnotherUserInASharedDirectoryIsRefused) {
     ASSERT_EQ(::lchown((shared + "/planted").c_str(), 65534, 65534), 0);
 
     const SaveOutcome refused = WriteOutputFile(shared + "/planted", "new text");
-    EXPECT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error.detail, EACCES);
+    EXPECT_EQ(refused.error.status, StreamStatus::kForeignOutput);
+    EXPECT_EQ(refused.error.detail, 65534);
     EXPECT_EQ(test::ReadFileBytes(dir.File("real/file")), "x");
     EXPECT_EQ(ResolveOutputPath(shared + "/planted"), shared + "/planted");
 

@@ -162,17 +162,19 @@ TEST(StreamFileTest, OnlyRegularFilesOpen) {
     ASSERT_EQ(::mkfifo(dir.File("pipe.zo2").c_str(), 0600), 0);
     const struct {
         std::string path;
-        int error;
+        StreamStatus status;
+        int detail;
     } cases[] = {
-        {dir.File("missing.zo1"), ENOENT},
-        {dir.path().string(), EISDIR},
-        {dir.File("pipe.zo2"), EINVAL},  // and no wait for a writer
+        {dir.File("missing.zo1"), StreamStatus::kOpenFailed, ENOENT},
+        // Named for what they are, never taken for a missing file.
+        {dir.path().string(), StreamStatus::kNotRegularFile, S_IFDIR},
+        {dir.File("pipe.zo2"), StreamStatus::kNotRegularFile, S_IFIFO},  // and no wait
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         InStream in = InStream::FromFile(c.path, Types());
-        EXPECT_EQ(in.error().status, StreamStatus::kOpenFailed);
-        EXPECT_EQ(in.error().detail, c.error);
+        EXPECT_EQ(in.error().status, c.status);
+        EXPECT_EQ(in.error().detail, c.detail);
     }
 }
 

@@ -11,13 +11,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "desktop/app_dialog.h"
+#include "desktop/check_list.h"
 
 using namespace zore;
 using zore::desktop::AppDialog;
+using zore::desktop::CheckList;
 using zore::desktop::DialogActions;
 
 namespace {
@@ -115,6 +116,10 @@ class AppDialogTest : public QObject {
     void checkListShowsItsColumnsAndWritesBackTheChecks();
     void checkListOpensWithEveryColumnShown();
     void checkListChecksManyRowsAtOnce();
+    void altWithALetterNoControlTakesDoesNothing_data();
+    void altWithALetterNoControlTakesDoesNothing();
+    void checkListShowsTheRowsThatFitAndEveryHeadWhole_data();
+    void checkListShowsTheRowsThatFitAndEveryHeadWhole();
     void fieldsCarryTheirLabelsAsAccessibleNames();
     void checkListRowsSayWhetherTheyAreChecked();
     void listRowShownCurrentIsTheChoice();
@@ -305,34 +310,42 @@ void AppDialogTest::checkListShowsItsColumnsAndWritesBackTheChecks() {
     form[202].choices = {"Caf\xe9 machine\tDescale\t*", "Pump\tOil\t", "Press\tBelt\t"};
     form[202].checked = {false, true, false};
     AppDialog dialog(kCheckListDialog, form, {}, nullptr);
-    auto* tree = ControlOf<QTreeWidget>(dialog, 202);
-    QVERIFY(tree);
-    QCOMPARE(tree->columnCount(), 3);
-    QTreeWidgetItem* heads = tree->headerItem();
-    QCOMPARE((QStringList{heads->text(0), heads->text(1), heads->text(2)}),
+    auto* list = ControlOf<CheckList>(dialog, 202);
+    QVERIFY(list);
+    const QAbstractItemModel& model = *list->model();
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE((QStringList{model.headerData(0, Qt::Horizontal).toString(),
+                          model.headerData(1, Qt::Horizontal).toString(),
+                          model.headerData(2, Qt::Horizontal).toString()}),
              (QStringList{"Item", "Action", "Overdue"}));
     // The heads are not shown again as a label before the list.
     for (QLabel* label : dialog.findChildren<QLabel*>())
         QVERIFY2(!label->text().contains(QStringLiteral("Action")), qPrintable(label->text()));
-    QCOMPARE(tree->topLevelItemCount(), 3);
-    QTreeWidgetItem* first = tree->topLevelItem(0);
-    QCOMPARE(first->text(0), QString::fromUtf8("Café machine"));
-    QCOMPARE(first->text(1), QStringLiteral("Descale"));
-    QCOMPARE(first->text(2), QStringLiteral("*"));
-    QCOMPARE(tree->topLevelItem(1)->text(2), QString());
-    QCOMPARE(first->checkState(0), Qt::Unchecked);
-    QCOMPARE(tree->topLevelItem(1)->checkState(0), Qt::Checked);
+    QCOMPARE(model.rowCount(), 3);
+    auto text = [&model](int row, int column) {
+        return model.data(model.index(row, column)).toString();
+    };
+    auto state = [&model](int row) {
+        return model.data(model.index(row, 0), Qt::CheckStateRole).value<Qt::CheckState>();
+    };
+    QCOMPARE(text(0, 0), QString::fromUtf8("Café machine"));
+    QCOMPARE(text(0, 1), QStringLiteral("Descale"));
+    QCOMPARE(text(0, 2), QStringLiteral("*"));
+    QCOMPARE(text(1, 2), QString());
+    QCOMPARE(state(0), Qt::Unchecked);
+    QCOMPARE(state(1), Qt::Checked);
     // The date field, first, has the focus when the dialog opens.
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.focusWidget(), dialog.Control(201));
 
-    // Space checks the current entry, as in any list of check boxes.
-    tree->setFocus();
-    tree->setCurrentItem(first);
-    QTest::keyClick(tree, Qt::Key_Space);
-    QCOMPARE(first->checkState(0), Qt::Checked);
-    tree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    // Space checks the current entry, as in any list of check boxes; a
+    // click on the box of a row checks it too.
+    list->setFocus();
+    list->setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(state(0), Qt::Checked);
+    list->model()->setData(model.index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
     DialogForm back;
     dialog.WriteBack(back);
     QCOMPARE(back.Find(202)->checked, (std::vector<bool>{true, false, false}));
@@ -343,10 +356,9 @@ void AppDialogTest::checkListShowsItsColumnsAndWritesBackTheChecks() {
     DialogForm unmarked;
     unmarked[202].choices = {"A\tB\t", "C\tD\t*"};
     AppDialog plain(kCheckListDialog, unmarked, {}, nullptr);
-    auto* list = ControlOf<QTreeWidget>(plain, 202);
-    QCOMPARE(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
-    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    auto* other = ControlOf<CheckList>(plain, 202);
+    QCOMPARE(other->Model().Checked(), (std::vector<bool>{false, false}));
+    other->model()->setData(other->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     PressLater(plain, kIdCancel);
     QCOMPARE(plain.Run(unmarked), kIdCancel);
     QVERIFY(unmarked.Find(202)->checked.empty());
@@ -365,7 +377,7 @@ void AppDialogTest::checkListOpensWithEveryColumnShown() {
     AppDialog dialog(kCheckListDialog, form, {}, nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* tree = ControlOf<QTreeWidget>(dialog, 202);
+    auto* tree = ControlOf<CheckList>(dialog, 202);
     const QRect screen = dialog.screen()->availableGeometry();
     QVERIFY(dialog.frameGeometry().width() <= screen.width());
     const bool all_shown = tree->header()->length() <= tree->viewport()->width();
@@ -373,7 +385,7 @@ void AppDialogTest::checkListOpensWithEveryColumnShown() {
              qPrintable(QStringLiteral("columns %1 in %2")
                             .arg(tree->header()->length())
                             .arg(tree->viewport()->width())));
-    for (int column = 0; column < tree->columnCount(); ++column)
+    for (int column = 0; column < tree->model()->columnCount(); ++column)
         QVERIFY(tree->columnWidth(column) >= tree->header()->sectionSizeHint(column));
 }
 
@@ -386,13 +398,13 @@ void AppDialogTest::checkListChecksManyRowsAtOnce() {
     AppDialog dialog(kCheckListDialog, form, {}, nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* tree = ControlOf<QTreeWidget>(dialog, 202);
+    auto* tree = ControlOf<CheckList>(dialog, 202);
     auto checks = [tree] {
         QString marks;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            marks += tree->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-';
+        for (const bool checked : tree->Model().Checked()) marks += checked ? u'x' : u'-';
         return marks;
     };
+    auto row = [tree](int r) { return tree->model()->index(r, 0); };
     tree->setFocus();
     struct Step {
         const char* name;
@@ -402,7 +414,7 @@ void AppDialogTest::checkListChecksManyRowsAtOnce() {
     const Step steps[] = {
         {"Ctrl+A, Space: every row as the current one is not",
          [&] {
-             tree->setCurrentItem(tree->topLevelItem(0));
+             tree->setCurrentIndex(row(0));
              QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
              QTest::keyClick(tree, Qt::Key_Space);
          },
@@ -411,7 +423,7 @@ void AppDialogTest::checkListChecksManyRowsAtOnce() {
         {"two rows picked with Ctrl",
          [&] {
              tree->clearSelection();
-             tree->setCurrentItem(tree->topLevelItem(1));
+             tree->setCurrentIndex(row(1));
              QTest::keyClick(tree, Qt::Key_Down, Qt::ControlModifier);
              QTest::keyClick(tree, Qt::Key_Down, Qt::ControlModifier);
              QTest::keyClick(tree, Qt::Key_Space, Qt::ControlModifier);
@@ -430,6 +442,108 @@ void AppDialogTest::checkListChecksManyRowsAtOnce() {
         QVERIFY2(checks() == QLatin1String(step.expected),
                  qPrintable(QString::fromLatin1(step.name) + QStringLiteral(": ") + checks()));
     }
+}
+
+// A spare card as a search opens it: the code selected in the first field,
+// Delete grayed.
+constexpr ControlLayout kSpareControls[] = {
+    {401, "Spare part code:", 10},
+    {402, "Item:", 45},
+};
+constexpr DialogLayout kSearchedSpareCard{.resource = 400,
+                                          .caption = "Spare card",
+                                          .controls = kSpareControls,
+                                          .has_delete = true,
+                                          .delete_enabled = false};
+
+void AppDialogTest::altWithALetterNoControlTakesDoesNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("code");  // the code field afterwards
+    QTest::addColumn<int>("focus");     // the control that has the focus afterwards
+    QTest::newRow("Alt+D, the grayed Delete's letter") << int(Qt::Key_D) << "d"
+                                                       << "SP-100" << 401;
+    QTest::newRow("Alt+Z, no control's letter") << int(Qt::Key_Z) << "z"
+                                                << "SP-100" << 401;
+    QTest::newRow("Alt+7") << int(Qt::Key_7) << "7"
+                           << "SP-100" << 401;
+    QTest::newRow("Alt+I, the item field's letter") << int(Qt::Key_I) << "i"
+                                                    << "SP-100" << 402;
+}
+
+// Alt with a letter that no control takes neither types it into the field
+// nor does anything else; a letter that a control takes still moves there.
+void AppDialogTest::altWithALetterNoControlTakesDoesNothing() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, code);
+    QFETCH(int, focus);
+    DialogForm form;
+    form[401].text = "SP-100";
+    form[402].text = "Gasket";
+    AppDialog dialog(kSearchedSpareCard, form, {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* edit = EditOf(dialog, 401);
+    QCOMPARE(dialog.focusWidget(), edit);
+    QVERIFY(edit->hasSelectedText());
+    QTest::keyClick(dialog.windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    QCOMPARE(edit->text(), code);
+    QCOMPARE(EditOf(dialog, 402)->text(), QStringLiteral("Gasket"));
+    QCOMPARE(dialog.focusWidget(), EditOf(dialog, focus));
+    QVERIFY(dialog.isVisible());
+    DialogForm back;
+    dialog.WriteBack(back);
+    QCOMPARE(back.Text(401), std::string("SP-100"));
+}
+
+constexpr ControlLayout kAllAreasControls[] = {
+    {201, "Done on:", 10},
+    {202, "Area\tItem\tAction\tLast\tNext\tOverdue", 0, ControlKind::kCheckList},
+};
+constexpr DialogLayout kAllAreasDialog{711, "Mark jobs done", kAllAreasControls};
+
+void AppDialogTest::checkListShowsTheRowsThatFitAndEveryHeadWhole_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("item_width");
+    QTest::newRow("a few short rows") << 4 << 8;
+    QTest::newRow("the largest set: every job, the widest texts") << 81900 << 48;
+}
+
+// However wide and many the entries, the dialog fits the screen, every
+// column head shows whole (the last, Overdue, too), and the list is as tall
+// as its rows or shows as many as fit.
+void AppDialogTest::checkListShowsTheRowsThatFitAndEveryHeadWhole() {
+    QFETCH(int, rows);
+    QFETCH(int, item_width);
+    DialogForm form;
+    form[201].text = "17/12/26";
+    auto& entries = form[202].choices;
+    for (int i = 0; i < rows; ++i)
+        entries.push_back("Workshop " + std::to_string(i % 7) + "\t" +
+                          std::string(static_cast<std::size_t>(item_width) - 6, 'W') +
+                          std::to_string(100000 + i) + "\tReplace the filter and check seals\t" +
+                          "01/12/26\t31/12/26\t" + (i % 2 ? "*" : ""));
+    AppDialog dialog(kAllAreasDialog, form, {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = ControlOf<CheckList>(dialog, 202);
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY(screen.contains(dialog.frameGeometry()));
+    const QHeaderView& heads = *list->header();
+    QVERIFY2(
+        heads.length() <= list->viewport()->width(),
+        qPrintable(
+            QStringLiteral("columns %1 in %2").arg(heads.length()).arg(list->viewport()->width())));
+    for (int column = 0; column < heads.count(); ++column)
+        QVERIFY2(heads.sectionSize(column) >= heads.sectionSizeHint(column),
+                 qPrintable(list->model()->headerData(column, Qt::Horizontal).toString()));
+    const int shown = list->viewport()->height() / list->sizeHintForRow(0);
+    if (rows < 10)
+        QVERIFY2(shown >= rows, qPrintable(QString::number(shown)));
+    else
+        QVERIFY2(shown >= 10 && shown * list->sizeHintForRow(0) >= screen.height() / 3,
+                 qPrintable(QString::number(shown)));
 }
 
 // What a screen reader says for each field is its label, without the
@@ -480,7 +594,7 @@ void AppDialogTest::checkListRowsSayWhetherTheyAreChecked() {
     AppDialog dialog(kCheckListDialog, form, {}, nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* tree = ControlOf<QTreeWidget>(dialog, 202);
+    auto* tree = ControlOf<zore::desktop::CheckList>(dialog, 202);
     QAccessibleTableInterface* table =
         QAccessible::queryAccessibleInterface(tree)->tableInterface();
     QVERIFY(table);
@@ -495,7 +609,7 @@ void AppDialogTest::checkListRowsSayWhetherTheyAreChecked() {
     };
     QCOMPARE(checked(), QStringLiteral("-x-"));
     tree->setFocus();
-    tree->setCurrentItem(tree->topLevelItem(2));
+    tree->setCurrentIndex(tree->model()->index(2, 0));
     QTest::keyClick(tree, Qt::Key_Space);
     QCOMPARE(checked(), QStringLiteral("-xx"));
 }

@@ -125,6 +125,7 @@ class MainWindowTest : public QObject {
     void closingThroughTheFrameAsksTheProgram();
     void closingFromTheProgramAsksNothingAndClosesTheOtherWindows();
     void helpOpensAtTheContextsSection();
+    void everyHelpContextHasASection_data();
     void everyHelpContextHasASection();
     void everyPopupOfTheBarHasItsOwnLetter_data() { AddBothPrograms(); }
     void everyPopupOfTheBarHasItsOwnLetter();
@@ -299,28 +300,35 @@ void MainWindowTest::helpOpensAtTheContextsSection() {
     QVERIFY(!zore::desktop::HelpPageFor("dornet.hlp"));
 }
 
+// Built from the tables: every command's context, the dialogs' Help, and
+// each listing kind's context.
 void MainWindowTest::everyHelpContextHasASection() {
-    struct HelpFile {
-        const char* name;
-        std::vector<int> contexts;
-    };
-    const HelpFile files[] = {
-        {"zore.hlp",
-         {2002, 2004, 2006, 2007, 2008, 2009, 2011, 2012, 2013, 2014, 2015, 2016, 2017, 2018, 2031,
-          2032}},
-        {"veskar.hlp", {102, 108, 109, 110, 111, 112, 113, 114, 115}},
-    };
-    for (const HelpFile& file : files) {
-        auto page = zore::desktop::HelpPageFor(file.name);
-        QVERIFY2(page, file.name);
-        QFile html(QLatin1Char(':') + page->path());
-        QVERIFY(html.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(html.readAll());
-        QVERIFY(text.contains(QStringLiteral("id=\"contents\"")));
-        for (int context : file.contexts)
-            QVERIFY2(text.contains(QStringLiteral("id=\"ctx%1\"").arg(context)),
-                     qPrintable(QStringLiteral("%1: context %2").arg(file.name).arg(context)));
-    }
+    QFETCH(ProgramMaker, make);
+    QFETCH(QList<int>, listing_contexts);
+    QtPort port;
+    auto program = make(port);
+    QList<int> contexts = listing_contexts;
+    contexts << program->DialogHelpContext();
+    for (const zore::MenuEntry& entry : program->Commands()) contexts << entry.help_context;
+    auto page = zore::desktop::HelpPageFor(program->HelpFile());
+    QVERIFY(page);
+    QFile html(QLatin1Char(':') + page->path());
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    QVERIFY(text.contains(QStringLiteral("id=\"contents\"")));
+    for (int context : contexts)
+        QVERIFY2(context == 0 || text.contains(QStringLiteral("id=\"ctx%1\"").arg(context)),
+                 qPrintable(QStringLiteral("context %1").arg(context)));
+}
+
+void MainWindowTest::everyHelpContextHasASection_data() {
+    QTest::addColumn<ProgramMaker>("make");
+    QTest::addColumn<QList<int>>("listing_contexts");
+    QList<int> zore_kinds, veskar_kinds;
+    for (const auto& info : zore::maint::kListingKinds) zore_kinds << info.help_context;
+    for (const auto& info : zore::spare::kListingKinds) veskar_kinds << info.help_context;
+    QTest::newRow("zore") << Maker<zore::maint::MaintenanceProgram>() << zore_kinds;
+    QTest::newRow("veskar") << Maker<zore::spare::SparePartsProgram>() << veskar_kinds;
 }
 
 void MainWindowTest::everyPopupOfTheBarHasItsOwnLetter() {

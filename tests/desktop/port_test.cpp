@@ -304,7 +304,7 @@ void PortTest::dialogButtonsReachTheProgram() {
 }
 
 // The help asked from an open dialog, by its Help button or by F1, comes up
-// at the dialog's section and takes keys (scrolling, Escape) through the
+// beside the dialog at the dialog's section and takes keys (scrolling, Escape) through the
 // window system while the dialog stays open; input to a window that a modal
 // dialog blocks would be dropped there.
 void PortTest::helpFromADialogTakesInputWhileTheDialogIsOpen() {
@@ -344,6 +344,10 @@ void PortTest::helpFromADialogTakesInputWhileTheDialogIsOpen() {
                 QPointer<HelpWindow> help = port.help_window();
                 QVERIFY2(help && help->isVisible(), c.name);
                 QVERIFY(QTest::qWaitForWindowExposed(help));
+                // Beside the dialog, on the screen: both are read at once.
+                QVERIFY2(!help->frameGeometry().intersects(dialog.frameGeometry()), c.name);
+                QVERIFY2(help->screen()->availableGeometry().contains(help->frameGeometry()),
+                         c.name);
                 QTextBrowser& page = help->browser();
                 QCOMPARE(page.source().path(), QStringLiteral("/help/zore.html"));
                 const QString section = AnchoredBlock(*page.document(), anchor);

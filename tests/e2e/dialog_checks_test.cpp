@@ -20,11 +20,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "common/program/csv_commands.h"
 #include "desktop/app_dialog.h"
+#include "desktop/check_list.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_port.h"
 #include "maintenance/dialogs.h"
@@ -36,6 +36,7 @@
 
 using namespace zore;
 using zore::desktop::AppDialog;
+using zore::desktop::CheckList;
 using zore::desktop::MainWindow;
 using zore::desktop::QtPort;
 using zore::e2e::ModalScript;
@@ -291,9 +292,9 @@ void DialogChecks::programDialogsFollowTheirTables() {
                     break;
                 }
                 case ControlKind::kCheckList: {
-                    auto* tree = qobject_cast<QTreeWidget*>(widget);
+                    auto* tree = qobject_cast<CheckList*>(widget);
                     QVERIFY2(tree, qPrintable(what));
-                    QCOMPARE(tree->columnCount(),
+                    QCOMPARE(tree->model()->columnCount(),
                              static_cast<int>(std::count(control.label.begin(), control.label.end(),
                                                          kColumnSeparator)) +
                                  1);

@@ -45,6 +45,11 @@ for set in plant sets/bytes256 sets/empty sets/nosps sets/cut; do
         done
     done
     run "$base.spares" report spares --today "$today" "$set.zo1"
+    run "$base.forecast" report forecast --all-areas --today "$today" "$set.zo1"
+    run "$base.forecast.csv" report forecast --all-areas --format csv --today "$today" "$set.zo1"
+    run "$base.reliability" report reliability --all-areas --today "$today" "$set.zo1"
+    run "$base.calendar" export calendar --all-areas --today "$today" \
+        --now 2026-12-17T07:00:00Z "$set.zo1"
     for kind in inventory maintenance repairs spares; do
         run "$base.export.$kind" export "$kind" "$set.zo1"
     done

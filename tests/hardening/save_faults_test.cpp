@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -621,8 +622,9 @@ TEST_F(SaveInTheWay, RecordOfAnotherComputerIsNeverJudgedDead) {
     ExpectAllOld();
 }
 
+// The saver's own user, whom the record names: root too, as the permission
+// bits of the directory let no one write it.
 TEST_F(SaveInTheWay, ReaderThatCannotWriteTheDirectoryReadsTheKeptOldSet) {
-    const bool root = ::geteuid() == 0;
     pid_t saver = SaveStoppedAfter("renamed");
     Kill(saver);  // killed with the .zo1 new and every other file old
     ExpectNew(0);
@@ -630,7 +632,7 @@ TEST_F(SaveInTheWay, ReaderThatCannotWriteTheDirectoryReadsTheKeptOldSet) {
     ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
 
     constexpr int kReadOld = 20, kReadOther = 21;
-    int result = RunInChild(root ? std::optional<uid_t>(kNobody) : std::nullopt, [&] {
+    int result = RunInChild(std::nullopt, [&] {
         maint::DataSet loaded;
         LoadReport report = loaded.Load(Path(0));
         const bool old =
@@ -775,7 +777,19 @@ INSTANTIATE_TEST_SUITE_P(
                                                     "\t1\n"},
         PlantedCase{"KeptNameWithAnOddRandomPart", "file=plant.zo1\t" + Owned("plant.zo1", "new") +
                                                        "\t" + Owned("plant.zo1", "old") +
-                                                       "~..\t1\n"}),
+                                                       "~..\t1\n"},
+        // Only the set's own files as found: not its bare base name, not
+        // the history as a file (the log only grows), not another letter
+        // case of a file that is there.
+        PlantedCase{"TheBareBaseName", GoodEntry("plant")},
+        PlantedCase{"TheHistoryAsAFile", GoodEntry("plant.zoh")},
+        PlantedCase{"AnotherLetterCaseOfAFileThere", GoodEntry("PLANT.ZO2")},
+        PlantedCase{"LinesForTheHistoryInAnotherLetterCase",
+                    GoodEntry() + "append=PLANT.ZOH\t0\t" + Owned("PLANT.ZOH", "new") + "\n"},
+        PlantedCase{"LinesInAFileNotOfTheSave", GoodEntry() + "append=plant.zoh\t0\tother.zoh\n"},
+        PlantedCase{"ALinkThatIsNone", GoodEntry() + "file=%OUT%/victim\t%OUT%/" +
+                                           Owned("victim", "new") + "\t%OUT%/" +
+                                           Owned("victim", "old") + "\t1\tplant.zo3\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A record that keeps to its set, its names those of a save killed after
@@ -784,8 +798,9 @@ TEST_F(SaveFaults, ARecordOfItsOwnSetIsFinished) {
     const std::string bytes = new_bytes_[0];
     WriteFileBytes(dir_.File(Owned("plant.zo1", "new")), bytes);
     ASSERT_EQ(::link(Path(0).c_str(), dir_.File(Owned("plant.zo1", "old")).c_str()), 0);
-    WriteFileBytes(dir_.File("plant.saving"),
-                   PlantedRecord(GoodEntry() + "append=plant.zoh\t0\tline\n"));
+    WriteFileBytes(dir_.File(Owned("plant.zoh", "new")), "line");
+    WriteFileBytes(dir_.File("plant.saving"), PlantedRecord(GoodEntry() + "append=plant.zoh\t0\t" +
+                                                            Owned("plant.zoh", "new") + "\n"));
     ASSERT_TRUE(maint::DataSet().Load(Path(0)).ok());
     ExpectNew(0);
     EXPECT_EQ(ReadFileBytes(dir_.File("plant.zoh")), "line");
@@ -1045,6 +1060,232 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeBeforeTheRenames,
                          ::testing::Values(ChangeCase{"Swapped", true},
                                            ChangeCase{"Appended", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A record larger than any save writes (a planted gigabyte) is refused
+// without being read: every reader and save stops at once, naming it.
+TEST_F(SaveFaults, ARecordLargerThanARecordCanBeIsRefusedUnread) {
+    const std::string record = dir_.File("plant.saving");
+    WriteFileBytes(record, PlantedRecord(GoodEntry()));
+    ASSERT_EQ(::truncate(record.c_str(), off_t{1} << 30), 0);  // sparse: no disk taken
+    const auto before = DirectoryEntries(dir_.path());
+    Deadline deadline(20);
+    const LoadReport report = maint::DataSet().Load(Path(0));
+    ASSERT_EQ(report.files.size(), 1u);
+    EXPECT_EQ(report.files[0].path, record);
+    EXPECT_EQ(report.files[0].error.status, StreamStatus::kSaveRecordTooLarge);
+    EXPECT_EQ(SaveFilesAtomically(NewFiles()).error.status, StreamStatus::kSaveRecordTooLarge);
+    EXPECT_EQ(fs::file_size(record), std::uintmax_t{1} << 30);
+    EXPECT_EQ(DirectoryEntries(dir_.path()), before);
+    ExpectAllOld();
+}
+
+// --- The history of a save --------------------------------------------------
+
+// What stands at plant.zoh when a save comes, or what fails while the lines
+// are added after the renames.
+enum class HistoryFault {
+    kWriteProtected,
+    kImmutable,
+    kDirectory,
+    kFifo,
+    kDanglingLink,
+    kNoSpace,
+    kIoError
+};
+
+struct HistoryFaultCase {
+    const char* name;
+    HistoryFault fault;
+};
+
+void PrintTo(const HistoryFaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HistoryFaults : public SaveFaults, public ::testing::WithParamInterface<HistoryFaultCase> {
+  protected:
+    void TearDown() override {
+        // An immutable file would outlive its folder.
+        if (immutable_) (void)!std::system(("chattr -i " + History() + " 2>/dev/null").c_str());
+    }
+    std::string History() const { return dir_.File("plant.zoh"); }
+    bool immutable_ = false;
+};
+
+// A history that cannot take the lines refuses the whole save before the
+// first rename, naming it: every file stays as it was. A fault while the
+// lines are added after the renames keeps them in the record, and the next
+// reader adds them, once.
+TEST_P(HistoryFaults, RefuseTheSaveOrKeepTheLinesForTheNextReader) {
+    const HistoryFaultCase& c = GetParam();
+    const std::string history = History();
+    const std::string old_lines = std::string(maint::kHistoryHeader) + "\nold line\n";
+    int injected = 0;
+    switch (c.fault) {
+        case HistoryFault::kWriteProtected:
+            WriteFileBytes(history, old_lines);
+            ASSERT_EQ(::chmod(history.c_str(), 0444), 0);
+            break;
+        case HistoryFault::kImmutable:
+            WriteFileBytes(history, old_lines);
+            if (std::system(("chattr +i " + history + " 2>/dev/null").c_str()) != 0)
+                GTEST_SKIP() << "this file system or user cannot make a file immutable";
+            immutable_ = true;
+            break;
+        case HistoryFault::kDirectory:
+            ASSERT_EQ(::mkdir(history.c_str(), 0755), 0);
+            break;
+        case HistoryFault::kFifo:
+            ASSERT_EQ(::mkfifo(history.c_str(), 0666), 0);
+            break;
+        case HistoryFault::kDanglingLink:
+            ASSERT_EQ(::symlink(dir_.File("gone.zoh").c_str(), history.c_str()), 0);
+            break;
+        case HistoryFault::kNoSpace:
+            injected = ENOSPC;
+            break;
+        case HistoryFault::kIoError:
+            injected = EIO;
+            break;
+    }
+    const auto before = Snapshot(dir_.path());
+    SaveHooks hooks;
+    hooks.fail_step = [&](std::string_view step, std::size_t) {
+        return step == "append" ? injected : 0;
+    };
+    Deadline deadline(20);
+    const SaveOutcome saved = new_set_.Write(hooks);
+
+    if (injected == 0) {
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.failed_path, history);
+        EXPECT_EQ(Snapshot(dir_.path()), before);
+        struct stat st {};
+        if (::lstat(history.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            EXPECT_EQ(ReadFileBytes(history), old_lines);
+        }
+        return;
+    }
+    // Saved, and the lines wait in the record.
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.append_path, history);
+    EXPECT_FALSE(saved.append_error.ok());
+    EXPECT_EQ(saved.lines_kept_in, dir_.File("plant.saving"));
+    for (std::size_t i = 0; i < kMaintenanceFiles; ++i) ExpectNew(i);
+    EXPECT_FALSE(fs::exists(history));
+    // The next reader adds them; the one after adds nothing again.
+    for (int reader = 0; reader < 2; ++reader) {
+        maint::DataSet loaded;
+        EXPECT_TRUE(loaded.Load(Path(0)).ok());
+        EXPECT_EQ(loaded.inventory().size(), 5u);
+        EXPECT_EQ(HistoryEvents(), std::vector<std::string>(5, "added"));
+        ExpectOnlySetFiles(/*with_history=*/true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryFaults,
+    ::testing::Values(HistoryFaultCase{"WriteProtected", HistoryFault::kWriteProtected},
+                      HistoryFaultCase{"Immutable", HistoryFault::kImmutable},
+                      HistoryFaultCase{"Directory", HistoryFault::kDirectory},
+                      HistoryFaultCase{"Fifo", HistoryFault::kFifo},
+                      HistoryFaultCase{"DanglingLink", HistoryFault::kDanglingLink},
+                      HistoryFaultCase{"NoSpaceAtItsWrite", HistoryFault::kNoSpace},
+                      HistoryFaultCase{"IoErrorAtItsWrite", HistoryFault::kIoError}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lines kept for a history that is still no file when the next reader
+// comes: the set reads all the same, the record keeps them, and the reader
+// after the history is mended adds them.
+TEST_F(SaveFaults, LinesWaitInTheRecordUntilTheHistoryCanTakeThem) {
+    SaveHooks hooks;
+    hooks.fail_step = [](std::string_view step, std::size_t) { return step == "append" ? EIO : 0; };
+    ASSERT_TRUE(new_set_.Write(hooks).ok());
+    const std::string history = dir_.File("plant.zoh");
+    ASSERT_EQ(::mkdir(history.c_str(), 0755), 0);
+    maint::DataSet loaded;
+    const LoadReport report = loaded.Load(Path(0));
+    EXPECT_EQ(loaded.inventory().size(), 5u);
+    ASSERT_FALSE(report.ok());  // it names the history that is no file
+    EXPECT_EQ(report.files.back().path, history);
+    EXPECT_TRUE(fs::exists(dir_.File("plant.saving")));
+    // A save now is refused at the history, before anything is renamed.
+    EXPECT_EQ(loaded.Write().failed_path, history);
+    for (std::size_t i = 0; i < kMaintenanceFiles; ++i) ExpectNew(i);
+
+    ASSERT_EQ(::rmdir(history.c_str()), 0);
+    ASSERT_TRUE(maint::DataSet().Load(Path(0)).ok());
+    EXPECT_EQ(HistoryEvents(), std::vector<std::string>(5, "added"));
+    ExpectOnlySetFiles(/*with_history=*/true);
+}
+
+// --- A save through the user's own links into another folder ------------------
+
+// plant.zo1 and plant.zo3 are links of the saving user into another folder.
+// A kill after any step of a save leaves a record that the next reader of
+// that user accepts: it finishes or undoes the save, so the set is the
+// whole old or the whole new one, readable, with no temporary file left in
+// either folder. Run as an unprivileged user, since root never writes
+// through a link.
+TEST_F(SaveFaults, SaveThroughOwnLinksKilledAtEveryStepIsWholeAndLeavesNoTemporary) {
+    const bool root = ::geteuid() == 0;
+    const fs::path other = dir_.path() / "elsewhere";
+    fs::create_directory(other);
+    const std::size_t linked[] = {0, 2};
+    auto behind = [&](std::size_t file) { return (other / kSetNames[file]).string(); };
+    if (root) {
+        ASSERT_EQ(::chown(dir_.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(other.c_str(), kNobody, kNobody), 0);
+        const std::string dir = dir_.path().string();
+        if (RunInChild(kNobody, [&] { return ::access(dir.c_str(), W_OK | X_OK); }) != 0)
+            GTEST_SKIP() << "the unprivileged user cannot reach " << dir;
+    }
+    const int failures = RunInChild(root ? std::optional<uid_t>(kNobody) : std::nullopt, [&] {
+        // The old set, its linked files behind their links.
+        auto restore = [&] {
+            for (const fs::path& folder : {dir_.path(), other})
+                for (const auto& name : DirectoryEntries(folder))
+                    if (name != "elsewhere") fs::remove(folder / name);
+            for (std::size_t i = 0; i < std::size(kSetNames); ++i) {
+                const bool link =
+                    std::find(std::begin(linked), std::end(linked), i) != std::end(linked);
+                WriteFileBytes(link ? behind(i) : Path(i), old_bytes_[i]);
+                if (link) fs::create_symlink(behind(i), Path(i));
+            }
+        };
+        const maint::DataSet built = new_set_;
+        auto save = [&](const SaveHooks& hooks) {
+            maint::DataSet set = built;
+            return set.Write(hooks);
+        };
+        restore();
+        const std::vector<std::string> steps = SaveSteps(save);
+        EXPECT_EQ(steps.size(), 15u);
+        const std::size_t commit = static_cast<std::size_t>(
+            std::find(steps.begin(), steps.end(), "committed 0") - steps.begin());
+        for (std::size_t stop = 0; stop < steps.size(); ++stop) {
+            SCOPED_TRACE("killed after " + steps[stop]);
+            restore();
+            EXPECT_EQ(SaveKilledAfterStep(stop, save), 0);
+            maint::DataSet loaded;
+            const LoadReport report = loaded.Load(Path(0));
+            EXPECT_TRUE(report.ok()) << (report.files.empty() ? "" : report.files[0].path);
+            const bool committed = stop >= commit;
+            EXPECT_EQ(loaded.inventory().size(), committed ? 5u : 3u);
+            EXPECT_EQ(Whole(kMaintenanceFiles), committed ? WholeSet::kNew : WholeSet::kOld);
+            EXPECT_EQ(DirectoryEntries(other),
+                      (std::vector<std::string>{kSetNames[0], kSetNames[2]}));
+            std::vector<std::string> here(std::begin(kSetNames), std::end(kSetNames));
+            here.push_back("elsewhere");
+            if (committed) here.push_back("plant.zoh");
+            std::sort(here.begin(), here.end());
+            EXPECT_EQ(DirectoryEntries(dir_.path()), here);
+            for (std::size_t i : linked) EXPECT_TRUE(fs::is_symlink(Path(i)));
+        }
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(failures, 0) << "see the failures of the child above";
+}
 
 }  // namespace
 }  // namespace zore

@@ -91,13 +91,13 @@ TEST_F(AllAreasListingTest, OnScreenEachAreaLineIsFollowedByThatAreasLines) {
         std::vector<ScreenLine> lines =
             ScreenLines(model, FlagsOf(ListingKind::kToDo), area, FixtureDay(), 9);
         ASSERT_FALSE(lines.empty()) << area;
-        expected.push_back({lines.front().card, ListingKind::kToDo, ScreenLine::kArea});
+        expected.push_back({lines.front().card, ListingKind::kToDo, LineRole::kArea});
         expected.insert(expected.end(), lines.begin(), lines.end());
     }
     const std::vector<ScreenLine> shown = AllAreasScreenLines(data, FixtureDay(), 9);
     EXPECT_EQ(shown, expected);
     for (const ScreenLine& line : shown) {
-        if (line.row == ScreenLine::kArea) {
+        if (line.role == LineRole::kArea) {
             EXPECT_NE(data.inventory()[line.card].area, "");
         }
     }

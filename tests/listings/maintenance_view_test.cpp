@@ -11,6 +11,7 @@
 
 #include "listings/listing_fixture.h"
 #include "support/recording_canvas.h"
+#include "support/text_spans.h"
 
 namespace zore::maint {
 namespace {
@@ -60,8 +61,8 @@ TEST_F(MaintenanceViewTest, HeaderDrawsTitleAreaDateAndColumnHeadsOfTheKindShown
                             Text(240, 9, "Office"), Text(524, 9, "Date:"), Text(564, 9, "15/03/24"),
                             Text(524, 27, "* = Overdue"), Text(3, 45, "Item"),
                             Text(90, 45, "Action"), Text(494, 45, "Last"), Text(560, 45, "Next")}));
-    EXPECT_TRUE(state.header_mark);
-    EXPECT_TRUE(state.listing_open());
+    // Painting says nothing about the listing being open: the program does.
+    EXPECT_FALSE(state.listing_open());
 }
 
 TEST_F(MaintenanceViewTest, InventoryRowsAlignTheirAmountsRightAndDrawNothingForEmptyFields) {
@@ -82,10 +83,10 @@ TEST_F(MaintenanceViewTest, JobsToDoShowTheDueRowsWithAStarBeforeTheOverdueOnes)
     Show(ListingKind::kToDo);
     EXPECT_EQ(Body(),
               (std::vector<DrawCall>{
-                  Text(3, 18, "Boiler"), Text(472, 36, "*"), Text(90, 36, "Inspection"),
+                  Text(3, 18, "Boiler"), Text(90, 36, "Inspection"), Text(472, 36, "*"),
                   Text(482, 36, "01/01/24"), Text(548, 36, "xx/03/24"), Text(3, 54, "Pump 2"),
                   Text(90, 72, "Oil change"), Text(482, 72, "15/12/23"), Text(548, 72, "18/03/24"),
-                  Text(472, 90, "*"), Text(90, 90, "Belt"), Text(548, 90, "14/03/24")}));
+                  Text(90, 90, "Belt"), Text(472, 90, "*"), Text(548, 90, "14/03/24")}));
 }
 
 TEST_F(MaintenanceViewTest, TheNextDayShowsThatDaysJobs) {
@@ -141,6 +142,7 @@ TEST_F(MaintenanceViewTest, AScrolledBandPaintsOnlyTheLinesThatMeetIt) {
 
 TEST_F(MaintenanceViewTest, ClosingEitherWindowEndsTheListingTheOtherThenPaintsNothing) {
     Show(ListingKind::kInventory);
+    state.Opened();
     Header();
     Body();
 
@@ -172,10 +174,10 @@ std::vector<Clip> Clips(const RecordingCanvas& canvas) {
     return clips;
 }
 
-// Each text of a line stops where the next column starts: a left-aligned
-// one at the next column's start (its head, when that column is right
-// aligned), a right-aligned one at the x of the column before it. An item
-// on a line of its own, and the last column, run on.
+// Each left-aligned text of a line stops where the next column starts (its
+// head, when that column is right aligned) and before a text drawn whole to
+// its right; right-aligned figures and the overdue mark are drawn whole. An
+// item on a line of its own, and the last column, run on.
 TEST_F(MaintenanceViewTest, EveryColumnOfEveryListingClipsItsTexts) {
     constexpr int kFree = kNoClip;
     const struct {
@@ -188,7 +190,7 @@ TEST_F(MaintenanceViewTest, EveryColumnOfEveryListingClipsItsTexts) {
         {ListingKind::kInventory,
          0,
          6,
-         {{3, 324 - 3}, {360, 360 - 3}, {402, 42}, {468, 66}, {532, 64}, {600, 68}},
+         {{3, 324 - 3}, {360, kFree}, {402, kFree}, {468, kFree}, {532, kFree}, {600, kFree}},
          {183, 524 - 183}},
         // An item on a line of its own; its first job: action, last, next.
         {ListingKind::kMaintenance,
@@ -196,17 +198,17 @@ TEST_F(MaintenanceViewTest, EveryColumnOfEveryListingClipsItsTexts) {
          4,
          {{3, kFree}, {90, 392}, {482, 66}, {548, kFree}},
          {207, 317}},
-        // Pump 2; its oil change: action, last, next; then the overdue mark of its belt.
+        // Pump 2; its oil change: action, last, next; then its belt, overdue.
         {ListingKind::kToDo,
          5,
-         5,
-         {{3, kFree}, {90, 382}, {482, 66}, {548, kFree}, {472, 10}},
+         6,
+         {{3, kFree}, {90, 382}, {482, 66}, {548, kFree}, {90, 382}, {472, kFree}},
          {240, 284}},
         // Pump 2's leak: date, problem, action, hours down (head "Down" at 572).
         {ListingKind::kRepairs,
          4,
          5,
-         {{3, kFree}, {3, 62}, {65, 275}, {340, 572 - 340}, {605, 605 - 340}},
+         {{3, kFree}, {3, 62}, {65, 275}, {340, 572 - 340}, {605, kFree}},
          {183, 341}},
     };
     for (const auto& c : cases) {
@@ -223,6 +225,80 @@ TEST_F(MaintenanceViewTest, EveryColumnOfEveryListingClipsItsTexts) {
         view.PaintHeader(header);
         EXPECT_EQ(Clips(header)[1], c.area);
     }
+}
+
+// A figure, code or mark wider than its column, one at a time: it is drawn
+// whole, and the text to its left on its line stops before it.
+TEST_F(MaintenanceViewTest, FiguresAndMarksAreDrawnWholeAndTheTextToTheirLeftYields) {
+    using Change = void (*)(InventoryCard&, MaintenanceCard&, RepairCard&);
+    const struct {
+        ListingKind kind;
+        Change change;  // of Pump 2's cards
+        std::string whole;
+    } cases[] = {
+        {ListingKind::kInventory,
+         [](InventoryCard& c, MaintenanceCard&, RepairCard&) {
+             c.item = std::string(45, 'I');
+             c.inventory_code = "PUMP-00002";
+         },
+         "PUMP-00002"},
+        {ListingKind::kInventory,
+         [](InventoryCard& c, MaintenanceCard&, RepairCard&) { c.price = "1250000.00"; },
+         "1250000.00"},
+        {ListingKind::kInventory,
+         [](InventoryCard& c, MaintenanceCard&, RepairCard&) { c.present_value = "1000000.00"; },
+         "1000000.00"},
+        {ListingKind::kToDo,
+         [](InventoryCard&, MaintenanceCard& m, RepairCard&) {
+             m.rows[1].action = std::string(70, 'A');
+         },
+         "*"},
+        {ListingKind::kRepairs,
+         [](InventoryCard&, MaintenanceCard&, RepairCard& r) {
+             r.rows[0].action_taken = std::string(50, 'S');
+             r.rows[0].down_hours = "12345678.50";
+         },
+         "12345678.50"},
+    };
+    const InventoryCard card = data.inventory()[0];
+    const MaintenanceCard jobs = data.maintenance()[0];
+    const RepairCard repairs = data.repairs()[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.whole);
+        InventoryCard changed_card = card;
+        MaintenanceCard changed_jobs = jobs;
+        RepairCard changed_repairs = repairs;
+        c.change(changed_card, changed_jobs, changed_repairs);
+        data.ReplaceInventoryCard(0, changed_card);
+        data.ReplaceMaintenanceCard(0, changed_jobs);
+        data.ReplaceRepairCard(0, changed_repairs);
+        Show(c.kind);
+        RecordingCanvas canvas;
+        view.PaintBody(canvas, 0, 10000);
+        test::ExpectWholeAndYieldedTo(canvas, {c.whole});
+    }
+}
+
+// Card sets with equal names show their inventory codes after the names on
+// their item lines, as selection lists do; the report text stays as it is.
+TEST_F(MaintenanceViewTest, EqualItemNamesShowTheirCodes) {
+    InventoryCard card = data.inventory()[0];
+    card.item = "Pump";
+    data.ReplaceInventoryCard(0, card);  // Pump 2 becomes a second Pump
+    for (ListingKind kind : {ListingKind::kMaintenance, ListingKind::kRepairs}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Show(kind);
+        std::vector<std::string> items;
+        for (const DrawCall& t : Body())
+            if (t.x == 3 && t.text.starts_with("Pump")) items.push_back(t.text);
+        // In list order: P-2 was added before P-1.
+        EXPECT_EQ(items, (std::vector<std::string>{"Pump (P-2)", "Pump (P-1)"}));
+    }
+    Show(ListingKind::kInventory);  // its code column tells them apart
+    EXPECT_EQ(Body()[6], Text(3, 36, "Pump"));
+    const std::string text =
+        ReportText(model, FlagsOf(ListingKind::kMaintenance), "Office", listing_test::FixtureDay());
+    EXPECT_EQ(text.find("(P-"), std::string::npos);
 }
 
 // A line break inside a text shows as one space in the windows; the report

@@ -17,6 +17,7 @@
 #include "common/files/report_file.h"
 #include "common/listings/listing_text.h"
 #include "support/fake_port.h"
+#include "support/recording_canvas.h"
 #include "support/test_support.h"
 
 namespace zore {
@@ -366,6 +367,40 @@ TEST(BodyLinesTest, ABandMeetsTheLinesThatOverlapIt) {
     }
     EXPECT_EQ(BodyContentHeight(0), 0);
     EXPECT_EQ(BodyContentHeight(10), 198);
+}
+
+// One line of columns: item (left), two right-aligned figures, then a
+// left-aligned note. Characters are 7 pixels wide.
+TEST(DrawLineTextsTest, WholeTextsStayWholeAndTheTextToTheirLeftYields) {
+    constexpr ScreenColumn kColumns[] = {LeftColumn(3), RightColumn(100, 60), RightColumn(160, 120),
+                                         LeftColumn(170)};
+    const int f = kNoClip;
+    const struct {
+        std::vector<std::string_view> texts;
+        std::vector<int> x;     // of each text call, in order
+        std::vector<int> clip;  // of each text call
+    } cases[] = {
+        // Everything fits: the item stops at the first figure's head.
+        {{"Pump", "12", "3", "ok"}, {3, 100, 160, 170}, {57, f, f, f}},
+        // A wide first figure: the item stops before it, not at its head.
+        {{"Pump", "1234567.00", "3", "ok"}, {3, 100, 160, 170}, {100 - 70 - 3, f, f, f}},
+        // A wide second figure reaches over the first: the first yields,
+        // drawn from its left edge up to the second.
+        {{"Pump", "12", "1234567.00", ""}, {3, 86, 160}, {57, 90 - 86, f}},
+        // An empty figure takes no room; the item still stops at its head.
+        {{"Pump", "", "1234567.00", ""}, {3, 160}, {57, f}},
+        // Nothing is left for a text wholly covered.
+        {{"", "12", "123456789012345.00", ""}, {86, 160}, {160 - 126 - 86, f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.texts));
+        test::RecordingCanvas canvas;
+        DrawLineTexts(canvas, kColumns, c.texts, 18);
+        std::vector<int> x;
+        for (const auto& call : canvas.Texts()) x.push_back(call.x);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(canvas.clip_widths, c.clip);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/fake_port.h"
 #include "support/recording_canvas.h"
 #include "support/test_support.h"
+#include "support/text_spans.h"
 
 namespace zore::spare {
 namespace {
@@ -203,7 +204,7 @@ TEST_F(SpareViewTest, SparePartRowsAlignRightWithTheDueStarAt560) {
     const TextAlign r = TextAlign::kRight;
     EXPECT_EQ(Body(), (std::vector<DrawCall>{
                           Text(3, 18, "Seal"), Text(390, 18, "S-1", r), Text(490, 18, "SE-1", r),
-                          Text(550, 18, "0", r), Text(610, 18, "2", r), Text(560, 18, "*", r),
+                          Text(550, 18, "0", r), Text(560, 18, "*", r), Text(610, 18, "2", r),
                           Text(3, 36, "V-belt A"), Text(390, 36, "S-4", r),
                           Text(490, 36, "VB-A", r), Text(550, 36, "3", r), Text(610, 36, "2", r)}));
 }
@@ -226,9 +227,9 @@ TEST_F(SpareViewTest, EquipmentRowsFollowTheSparePartRowsAndEachKindHasItsHeader
     EXPECT_EQ(view.BodyHeight(), 18 * 9);
 }
 
-// Each text stops where the next column starts: the item at the head of the
-// code, a right-aligned figure at the x of the column before it; the due
-// mark and the last column run on. The header's parameter stops at "Date:".
+// The item stops at the head of the code (or before a code drawn whole that
+// reaches further); the right-aligned figures and the due mark are drawn
+// whole. The header's parameter stops at "Date:".
 TEST_F(SpareViewTest, EveryColumnOfEveryListingClipsItsTexts) {
     SparePartCard bolt = data.spare_parts()[3];
     bolt.in_stock = "0";
@@ -240,10 +241,16 @@ TEST_F(SpareViewTest, EveryColumnOfEveryListingClipsItsTexts) {
         int parameter;          // of the header's parameter; 0: none
     } cases[] = {
         // Bolt, first of all spare parts, with figures that mark it.
-        {ListingKind::kAllSpareParts, {354 - 3, 390 - 3, 100, 60, 60, kNoClip}, 0},
-        {ListingKind::kSparesOfEquipment, {351, 387, 100, 60, 60, kNoClip}, 524 - 150},
-        {ListingKind::kEquipmentOfArea, {324 - 3, 360 - 3, 42, 66, 64, 68}, 524 - 190},
-        {ListingKind::kEquipmentUsingPart, {321, 357, 42, 66, 64, 68}, 524 - 200},
+        {ListingKind::kAllSpareParts, {354 - 3, kNoClip, kNoClip, kNoClip, kNoClip, kNoClip}, 0},
+        {ListingKind::kSparesOfEquipment,
+         {351, kNoClip, kNoClip, kNoClip, kNoClip, kNoClip},
+         524 - 150},
+        {ListingKind::kEquipmentOfArea,
+         {324 - 3, kNoClip, kNoClip, kNoClip, kNoClip, kNoClip},
+         524 - 190},
+        {ListingKind::kEquipmentUsingPart,
+         {321, kNoClip, kNoClip, kNoClip, kNoClip, kNoClip},
+         524 - 200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -268,6 +275,22 @@ TEST_F(SpareViewTest, EveryColumnOfEveryListingClipsItsTexts) {
     }
 }
 
+// Codes and figures wider than their columns, and the due mark, are drawn
+// whole; the texts to their left stop before them.
+TEST_F(SpareViewTest, FiguresAndTheDueMarkAreDrawnWholeAndTheTextToTheirLeftYields) {
+    SparePartCard bolt = data.spare_parts()[3];
+    bolt.item = std::string(45, 'B');
+    bolt.inventory_code = "ABCDEFGHIJ";
+    bolt.part_code = "PART-12345";
+    bolt.in_stock = "12345.00";
+    bolt.order_at = "99999";
+    ASSERT_TRUE(data.ReplaceSparePart(3, bolt));
+    state.kinds = FlagsOf(ListingKind::kAllSpareParts);
+    RecordingCanvas body;
+    view.PaintBody(body, 0, 100000);
+    test::ExpectWholeAndYieldedTo(body, {"ABCDEFGHIJ", "PART-12345", "12345.00", "*", "99999"});
+}
+
 TEST_F(SpareViewTest, ALineBreakInATextShowsAsASpaceOnScreenOnly) {
     data.AddSparePart({.inventory_code = "S-9", .item = "Gasket\r\nset", .use = "P-2"});
     state.kinds = FlagsOf(ListingKind::kSparesOfEquipment);
@@ -282,6 +305,7 @@ TEST_F(SpareViewTest, ALineBreakInATextShowsAsASpaceOnScreenOnly) {
 
 TEST_F(SpareViewTest, ClosingTheHeaderEndsTwoListingsClosingTheBodyAll) {
     state.kinds.set();
+    state.Opened();
     Header();
     Body();
     view.HeaderClosed();

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 
 #include "maintenance/card_csv.h"
 #include "support/import_errors.h"
+#include "support/test_support.h"
 
 namespace zore::maint {
 namespace {
@@ -147,10 +149,61 @@ TEST_F(CardImportTest, CardSetsBeyondTheListLimitAreRefusedAtTheFirstThatDoesNot
     const std::string csv =
         "area,item,inventory_code\nOffice,Fan,F-1\nOffice,Fan,F-2\nOffice,Fan,F-3\n";
     EXPECT_EQ(PlanImport(data, ImportKind::kInventory, csv, {}).summary.errors,
-              (Errors{{3, "-", "no room: a data set holds at most 16380 card sets"}}));
+              (Errors{{3, "-",
+                       "no room: a data set holds at most 16380 card sets; the rest of the "
+                       "file was not read"}}));
     EXPECT_TRUE(
         PlanImport(data, ImportKind::kInventory, "area,item,inventory_code\nOffice,Fan,F-1\n", {})
             .ok());
+}
+
+// A file far larger than what fits is read no further than the record that
+// does not fit: neither the rest of its records nor the fault at its end.
+TEST_F(CardImportTest, AFullListEndsTheReadingAtTheRecordThatDoesNotFit) {
+    while (data.card_set_count() < kMaxListItems - 1)
+        data.AddCardSet({.area = "Office", .item = "Desk"}, {}, {});
+    std::string csv = "area,item,inventory_code\n";
+    for (int i = 0; csv.size() < 3 * ImportInput::kPiece; ++i)
+        csv += "Office,Fan,F-" + std::to_string(i) + "\n";
+    csv += "Office,\"never ends\n";
+    const test::TempDir dir;
+    const std::string path = dir.File("cards.csv");
+    test::WriteFileBytes(path, csv);
+    std::unique_ptr<ImportInput> input;
+    ASSERT_FALSE(ImportInput::Open(path, input));
+    const ImportPlan plan = PlanImport(data, ImportKind::kInventory, *input, {});
+    EXPECT_EQ(plan.summary.errors,
+              (Errors{{3, "-",
+                       "no room: a data set holds at most 16380 card sets; the rest of the "
+                       "file was not read"}}));
+    EXPECT_EQ(plan.summary.records, 2u);
+    EXPECT_EQ(input->bytes().size(), ImportInput::kPiece);
+}
+
+// A file read piece by piece gives what the whole text gives, wherever a
+// piece ends: inside a quoted field, a CR LF or a character of two bytes
+// (blanks in the header's last name move the ends).
+TEST_F(CardImportTest, AFileReadInPiecesReadsAsTheWholeText) {
+    std::string rows;
+    for (int i = 0; rows.size() < 2 * ImportInput::kPiece; ++i)
+        rows += "Office;Fan \xC2\xB0" + std::to_string(i % 1000) + ";F-" + std::to_string(i) +
+                ";\"b;\"\"c\"\"\"\r\n";
+    const test::TempDir dir;
+    const std::string path = dir.File("cards.csv");
+    for (const std::size_t shift : {0, 1, 2, 3, 5, 9}) {
+        SCOPED_TRACE(shift);
+        const std::string csv =
+            "area;item;inventory_code;comments" + std::string(shift, ' ') + "\r\n" + rows;
+        test::WriteFileBytes(path, csv);
+        std::unique_ptr<ImportInput> input;
+        ASSERT_FALSE(ImportInput::Open(path, input));
+        const ImportPlan from_file = PlanImport(data, ImportKind::kInventory, *input, {});
+        const ImportPlan whole = PlanImport(data, ImportKind::kInventory, csv, {});
+        EXPECT_EQ(from_file.summary.errors, whole.summary.errors);
+        ASSERT_EQ(from_file.card_sets.size(), whole.card_sets.size());
+        EXPECT_EQ(from_file.card_sets.back().item, whole.card_sets.back().item);
+        EXPECT_EQ(from_file.card_sets.back().comments, "b;\"c\"");
+    }
 }
 
 TEST_F(CardImportTest, ANotOkPlanChangesNothing) {
@@ -471,6 +524,21 @@ TEST_F(CardImportTest, AMaintenanceUpdateCountsAndNamesTheRowsItFills) {
               (std::vector<std::string>{"3 records read",
                                         "1 maintenance row added, 1 updated, 1 unchanged",
                                         "1 empty row filled: \"P-1\" row 2"}));
+}
+
+// A last date whose next date the format cannot hold keeps the next date
+// at the last date, and the warnings say so for each row, as marking the
+// job done does.
+TEST_F(CardImportTest, ANextDateTheFormatCannotHoldIsNamedPerRow) {
+    const ImportPlan plan = PlanImport(data, ImportKind::kMaintenance,
+                                       "inventory_code,row,last_date\nP-1,1,20/12/68\n", kUpdate);
+    ASSERT_TRUE(plan.ok());
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows[0].action.next_date, "20/12/68");
+    EXPECT_EQ(plan.summary.warnings,
+              (std::vector<std::string>{
+                  "Line 2: The next date of \"Oil\" (20/12/68 plus 30 days) lies outside the "
+                  "years the date format dd/mm/yy can hold; it stays 20/12/68."}));
 }
 
 }  // namespace

@@ -168,17 +168,17 @@ TEST_F(HistoryTest, ACardSetCompletedOnReadingIsNamedAsItWasListed) {
                        }));
 }
 
-TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheSave) {
+// Checked before the first rename: a history that cannot take the lines
+// refuses the save, and the files stay as they were.
+TEST_F(HistoryTest, AHistoryThatCannotTakeTheLinesStopsTheSaveBeforeAnyRename) {
     std::filesystem::create_directory(HistoryFile());
     ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
+    const std::string before = ReadFileBytes(dir.File("plant.zo3"));
     const SaveOutcome outcome = data.Write();
-    EXPECT_TRUE(outcome.ok());
-    EXPECT_FALSE(outcome.append_error.ok());
-    EXPECT_EQ(outcome.append_path, HistoryFile());
-    EXPECT_FALSE(data.changed_flag());
-    DataSet reread;
-    ASSERT_TRUE(reread.Load(Path()).ok());
-    EXPECT_EQ(reread.maintenance()[0].rows[0].last_date, "15/02/93");
+    EXPECT_EQ(outcome.error.status, StreamStatus::kNotRegularFile);
+    EXPECT_EQ(outcome.failed_path, HistoryFile());
+    EXPECT_TRUE(data.changed_flag());
+    EXPECT_EQ(ReadFileBytes(dir.File("plant.zo3")), before);
     EXPECT_FALSE(std::filesystem::exists(dir.File("plant.saving")));
 }
 
@@ -186,8 +186,8 @@ class HistoryPlanted : public HistoryTest,
                        public ::testing::WithParamInterface<test::PlantedCase> {};
 
 // Whatever stands at NAME.zoh, nothing is written through it or created
-// where a link points, and the error names it; the set is saved, except by
-// root, who saves nothing where a link stands at a file of the set.
+// where a link points, and the error names it; the save is refused before
+// the first rename (root's at any link at a file of the set).
 TEST_P(HistoryPlanted, IsNotWrittenAndTheErrorNamesIt) {
     test::HangGuard guard;
     const std::string target = dir.File("crontab");
@@ -197,17 +197,16 @@ TEST_P(HistoryPlanted, IsNotWrittenAndTheErrorNamesIt) {
     const SaveOutcome outcome = data.Write();
     const bool link = GetParam().what == test::Planted::kLinkToFile ||
                       GetParam().what == test::Planted::kDanglingLink;
+    // Nothing is saved: checked before the first rename.
+    EXPECT_EQ(outcome.failed_path, HistoryFile());
     if (link && ::geteuid() == 0) {
         // Root saves nothing where a link stands at a file of the set.
         EXPECT_EQ(outcome.error.status, StreamStatus::kLinkNotFollowed);
-        EXPECT_EQ(outcome.failed_path, HistoryFile());
     } else {
-        EXPECT_TRUE(outcome.ok());
-        EXPECT_EQ(outcome.append_error.status, StreamStatus::kNotRegularFile);
-        EXPECT_EQ(outcome.append_path, HistoryFile());
-        EXPECT_EQ(DescribeFileProblem(outcome.append_path, outcome.append_error),
+        EXPECT_EQ(DescribeFileProblem(outcome.failed_path, outcome.error),
                   HistoryFile() + " is not a regular file (" + std::string(GetParam().kind) + ")");
     }
+    EXPECT_TRUE(data.changed_flag());
     EXPECT_EQ(std::filesystem::exists(target), had_target);
     if (had_target) {
         EXPECT_EQ(ReadFileBytes(target), "someone else's file\n");
@@ -224,8 +223,9 @@ TEST_F(HistoryTest, AWriteProtectedHistoryIsNotWrittenEvenByRoot) {
     ASSERT_EQ(::chmod(HistoryFile().c_str(), 0444), 0);
     ASSERT_TRUE(MarkJobDone(data, 0, 0, ToDayNumber(15, 2, 1993)));
     const SaveOutcome outcome = data.Write();
-    EXPECT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome.append_error.detail, EACCES);
+    EXPECT_EQ(outcome.error.detail, EACCES);
+    EXPECT_EQ(outcome.failed_path, HistoryFile());
+    EXPECT_TRUE(data.changed_flag());
     EXPECT_EQ(ReadFileBytes(HistoryFile()), kept);
 }
 

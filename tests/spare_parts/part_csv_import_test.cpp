@@ -76,7 +76,9 @@ TEST_F(PartImportTest, CardsBeyondTheListLimitAreRefused) {
         data.AddSparePart({.inventory_code = "X", .part_code = "X", .item = "X"});
     EXPECT_EQ(
         PlanImport(data, "inventory_code,part_code,item\nA,1,Belt\nB,1,Belt\n").summary.errors,
-        (Errors{{3, "-", "no room: the spare-part list holds at most 16380 cards"}}));
+        (Errors{{3, "-",
+                 "no room: the spare-part list holds at most 16380 cards; the rest of the file "
+                 "was not read"}}));
 }
 
 TEST_F(PartImportTest, AnUpdateChangesTheCardsItsCodesNameAndAddsTheOthers) {
@@ -126,6 +128,65 @@ TEST_F(PartImportTest, AnUpdateChangesTheCardsItsCodesNameAndAddsTheOthers) {
     EXPECT_EQ(data.spare_parts()[0].in_stock, "3");
     EXPECT_EQ(data.spare_parts()[0].item, "Bearing");
     EXPECT_EQ(data.spare_parts().size(), 2u);
+}
+
+// The change list explains every card counted as updated, field by field;
+// the values a spreadsheet made are called out there and in the warning,
+// and refuse the file only when asked.
+TEST_F(PartImportTest, AnUpdateListsEachChangeAndCallsOutWhatASpreadsheetMade) {
+    data.AddSparePart({.inventory_code = "00412",
+                       .part_code = "1E5",
+                       .item = "Gasket",
+                       .in_stock = "4",
+                       .order_at = "2"});
+    const std::string csv =
+        "inventory_code;part_code;item;in_stock;order_at\r\n"
+        "B12;6204;Bearing;;\r\n"
+        "B12x;1;Belt;1;\r\n"
+        "412;1,00E+05;Err:509;1.234;=3+2\r\n";
+    ImportPlan plan = PlanImport(data, csv, {.mode = ImportMode::kAddAndUpdate});
+    ASSERT_TRUE(plan.ok());
+    EXPECT_EQ(plan.summary.updated, 0u);
+    EXPECT_EQ(ChangeLines(plan.summary), std::vector<std::string>{});
+
+    const std::string kept =
+        "inventory_code;part_code;item;in_stock;order_at\r\n"
+        "B12;6204;Bearing;;\r\n"
+        "00412;1,00E+05;Err:509;1.234;=3+2\r\n";
+    plan = PlanImport(data, kept, {.mode = ImportMode::kAddAndUpdate});
+    ASSERT_TRUE(plan.ok());
+    EXPECT_EQ(plan.summary.updated, 1u);
+    EXPECT_EQ(ChangeLines(plan.summary),
+              (std::vector<std::string>{
+                  "Changes (card, then each field: before -> after):", "\"00412\" (line 3):",
+                  "    part_code: \"1E5\" -> \"1,00E+05\"   <- a number in scientific notation?",
+                  "    item: \"Gasket\" -> \"Err:509\"   <- a spreadsheet's error value?",
+                  "    in_stock: \"4\" -> \"1.234\"   <- a figure with a thousands separator?",
+                  "    order_at: \"2\" -> \"=3+2\"   <- a formula?"}));
+    EXPECT_EQ(ChangesCsv(plan.summary),
+              "line,card,row,column,before,after,called_out\r\n"
+              "3,00412,,part_code,1E5,\"1,00E+05\",a number in scientific notation\r\n"
+              "3,00412,,item,Gasket,Err:509,a spreadsheet's error value\r\n"
+              "3,00412,,in_stock,4,1.234,a figure with a thousands separator\r\n"
+              "3,00412,,order_at,2,=3+2,a formula\r\n");
+    EXPECT_EQ(CalledOutLines(plan.summary).size(), 5u);
+    EXPECT_EQ(CalledOutLines(plan.summary)[1],
+              "3: part_code: \"1,00E+05\": a number in scientific notation");
+
+    plan = PlanImport(data, kept, {.mode = ImportMode::kAddAndUpdate, .strict = true});
+    EXPECT_EQ(plan.summary.errors.size(), 4u);
+    EXPECT_EQ(plan.summary.errors[0],
+              (ImportError{3, "part_code",
+                           "\"1,00E+05\" looks made by a spreadsheet: a number in scientific "
+                           "notation; refused as asked (format the column as text)"}));
+
+    // A key without its zeros would add a card: called out at the key.
+    plan = PlanImport(data, "inventory_code,part_code,item\n412,1,Gasket\n",
+                      {.mode = ImportMode::kAddAndUpdate, .strict = true});
+    EXPECT_EQ(plan.summary.errors,
+              (Errors{{2, "inventory_code",
+                       "\"412\" looks made by a spreadsheet: a code that lost its leading "
+                       "zeros; refused as asked (format the column as text)"}}));
 }
 
 TEST_F(PartImportTest, TwoCardsOfOneCodeAreRefusedNamingBoth) {

@@ -59,6 +59,12 @@ class RecordingCanvas : public Canvas {
         calls.push_back(TextCall(x, y, text, align));
         clip_widths.push_back(clip_width);
     }
+    // Every character is kCharWidth pixels wide, so that where a text
+    // drawn whole ends is known.
+    static constexpr int kCharWidth = 7;
+    int TextWidth(std::string_view text) override {
+        return kCharWidth * static_cast<int>(text.size());
+    }
     void DrawLine(int x1, int y1, int x2, int y2) override {
         calls.push_back(Call("line", x1, y1, x2, y2));
     }

@@ -34,7 +34,7 @@ std::string ToDataText(const std::string& utf8, std::string_view option) {
 
 DayNumber ParseIsoDate(const std::string& text, std::string_view option) {
     int year = 0, month = 0, day = 0;
-    const std::string_view t(text);
+    const std::string_view t = TrimBlanks(text);
     const bool shaped = t.size() == 10 && t[4] == '-' && t[7] == '-' &&
                         ReadDigits(t.substr(0, 4), year) && ReadDigits(t.substr(5, 2), month) &&
                         ReadDigits(t.substr(8, 2), day);

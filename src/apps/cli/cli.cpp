@@ -10,8 +10,8 @@ namespace zore::cli {
 namespace {
 
 constexpr Registration kCommands[] = {
-    RegisterDump, RegisterSaveAs,  RegisterCheck,  RegisterReport,
-    RegisterDone, RegisterHistory, RegisterExport, RegisterImport,
+    RegisterDump,    RegisterSaveAs, RegisterCheck,  RegisterReport,    RegisterDone,
+    RegisterHistory, RegisterExport, RegisterImport, RegisterJobSheets,
 };
 
 // The root takes no option with a value, so its first argument that is no
@@ -34,12 +34,14 @@ int UsageError(std::ostream& err, const std::string& what) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, int out_fd) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, int out_fd,
+        PdfWriter pdf) {
     CLI::App app{"zore-cli: the maintenance data sets and their listings without a window",
                  "zore-cli"};
     app.set_version_flag("--version", std::string("zore-cli ") + ZORE_VERSION);
     app.require_subcommand(1);
     Io io{out, err, out_fd};
+    io.pdf = pdf;
     for (Registration reg : kCommands) reg(app, io);
     if (std::optional<std::string> unknown = UnknownSubcommand(app, args))
         return UsageError(err, "Unknown subcommand: " + *unknown);

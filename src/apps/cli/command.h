@@ -7,6 +7,8 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/cli.h"
+
 namespace zore::cli {
 
 struct Io {
@@ -14,6 +16,7 @@ struct Io {
     std::ostream& err;
     int out_fd = -1;  // the file descriptor behind `out`, when it has one
     int status = 0;   // the exit status the chosen subcommand sets
+    PdfWriter pdf = nullptr;
 };
 
 // Adds one subcommand to `root`; its callback writes to `io` and sets
@@ -26,6 +29,7 @@ void RegisterCheck(CLI::App& root, Io& io);
 void RegisterReport(CLI::App& root, Io& io);
 void RegisterDone(CLI::App& root, Io& io);
 void RegisterHistory(CLI::App& root, Io& io);
+void RegisterJobSheets(CLI::App& root, Io& io);
 void RegisterExport(CLI::App& root, Io& io);
 void RegisterImport(CLI::App& root, Io& io);
 

@@ -1,5 +1,5 @@
 // zore-cli import KIND CSVFILE PATH [--update] [--separator SEP] [--dry-run]
-//                 [--add-areas] [--date-format MASK]
+//                 [--strict] [--changes FILE] [--add-areas] [--date-format MASK]
 //
 // Adds the cards of a CSV file to a data set, or to a new one, after the
 // checks the New dialogs make, and with --update changes the cards its keys
@@ -17,6 +17,7 @@
 #include "cli/output.h"
 #include "cli/set_change.h"
 #include "common/exchange/csv_import.h"
+#include "common/exchange/import_input.h"
 #include "common/files/files.h"
 #include "common/files/set_lock.h"
 #include "common/program/file_errors.h"
@@ -37,6 +38,8 @@ struct ImportArguments {
     bool dry_run = false;
     bool add_areas = false;
     bool update = false;
+    bool strict = false;
+    std::optional<std::string> changes;
     std::optional<std::string> separator;
     std::optional<std::string> date_format;
 };
@@ -109,7 +112,7 @@ struct Import {
     LoadReport Load(const std::string& path) {
         return kind == ImportKind::kSpares ? spare_parts.Load(path) : maintenance.Load(path);
     }
-    const ImportSummary& Plan(std::string_view csv, bool add_areas, const ImportReading& reading) {
+    const ImportSummary& Plan(ImportInput& csv, bool add_areas, const ImportReading& reading) {
         if (kind == ImportKind::kSpares) {
             spare_plan = spare::PlanImport(spare_parts, csv, reading);
             return spare_plan.summary;
@@ -130,15 +133,16 @@ void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
     for (const std::string& line : lines) out << line << '\n';
 }
 
-// The CSV file's bytes; nothing, with the reason said, when it cannot be read.
-std::optional<std::string> ReadCsvFile(const std::string& path, Io& io) {
-    std::string csv;
-    if (std::error_code error = ReadWholeFile(path, csv)) {
+// The CSV file, read as far as the import gets; nothing, with the reason
+// said, when it cannot be read.
+std::unique_ptr<ImportInput> OpenCsvFile(const std::string& path, Io& io) {
+    std::unique_ptr<ImportInput> csv;
+    if (std::error_code error = ImportInput::Open(path, csv)) {
         io.err << "zore-cli: "
                << DescribeFileProblem(path,
                                       {StreamStatus::kOpenFailed, error.value(), std::nullopt})
                << '\n';
-        return std::nullopt;
+        return nullptr;
     }
     return csv;
 }
@@ -179,8 +183,12 @@ int RunImport(const ImportArguments& args, Io& io) {
     const std::string date_format = NewSetDateFormat(args.date_format);
     const ImportReading reading{
         .mode = args.update ? ImportMode::kAddAndUpdate : ImportMode::kAddOnly,
-        .separator = ParseSeparator(args.separator)};
-    const std::optional<std::string> csv = ReadCsvFile(args.csv_path, io);
+        .separator = ParseSeparator(args.separator),
+        .strict = args.strict};
+    if (args.changes)
+        if (const std::optional<OutputClash> clash = FindOutputClash(args.changes, io, args.path))
+            return RefuseClash(*clash, io);
+    const std::unique_ptr<ImportInput> csv = OpenCsvFile(args.csv_path, io);
     if (!csv) return 1;
 
     SetChange change(args.path, io);
@@ -194,19 +202,29 @@ int RunImport(const ImportArguments& args, Io& io) {
 
     const ImportSummary& summary = import->Plan(*csv, args.add_areas, reading);
     for (const std::string& warning : summary.warnings) io.err << "zore-cli: " << warning << '\n';
+    if (!args.strict)
+        for (const std::string& line : CalledOutLines(summary))
+            io.err << "zore-cli: " << line << '\n';
+    if (args.changes)
+        if (const int status = WriteOutput(ChangesCsv(summary), args.changes, io); status != 0)
+            return status;
     if (!summary.ok()) {
         PrintLines(SummaryLines(summary, kind), io.err);
         return 1;
     }
     if (args.dry_run) {
         PrintLines(SummaryLines(summary, kind, ImportTense::kWillBe), io.out);
+        PrintLines(ChangeLines(summary), io.out);
         io.out << "Dry run: nothing written.\n";
         return 0;
     }
     import->Apply();
     import->maintenance.set_history_program("zore-cli");
     return change.Save([&](const SaveHooks& hooks) { return Write(*import, exists, hooks); },
-                       [&] { PrintLines(SummaryLines(summary, kind), io.out); });
+                       [&] {
+                           PrintLines(SummaryLines(summary, kind), io.out);
+                           PrintLines(ChangeLines(summary), io.out);
+                       });
 }
 
 }  // namespace
@@ -241,6 +259,13 @@ void RegisterImport(CLI::App& root, Io& io) {
     command->add_flag("--dry-run", args->dry_run, "Check and report, write nothing");
     command->add_flag("--update", args->update,
                       "Change the cards the records' keys name; add the others");
+    command->add_flag("--strict", args->strict,
+                      "Refuse the file when a value looks made by a spreadsheet");
+    command
+        ->add_option("--changes", args->changes,
+                     "Write the list of the fields an update changes to FILE as CSV (- for "
+                     "standard output)")
+        ->type_name("FILE");
     command
         ->add_option("--separator", args->separator,
                      "The field separator: , ; or tab (default: found from the header line)")

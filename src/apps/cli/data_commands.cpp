@@ -17,6 +17,7 @@
 #include "cli/set_change.h"
 #include "common/files/file_naming.h"
 #include "common/files/files.h"
+#include "common/files/kept_file.h"
 #include "common/files/set_lock.h"
 #include "common/records/shared_records.h"
 #include "common/text/cp1252.h"
@@ -64,6 +65,13 @@ bool NothingOpened(const LoadedSet& set) {
     return true;
 }
 
+bool HasNotAFile(const LoadedSet& set) {
+    for (const LoadReport* report : {&set.maintenance_report, &set.spare_report})
+        for (const FileReadResult& file : report->files)
+            if (file.error.status == StreamStatus::kNotRegularFile) return true;
+    return false;
+}
+
 // The files of the new set that save-as replaces: those of its four files
 // and its .sps that are there (the .sps only when the set read has one).
 std::vector<std::string> FilesReplaced(const std::string& new_path, bool with_spare_parts) {
@@ -101,14 +109,22 @@ int RunSaveAs(const std::string& path, const std::string& chosen, Io& io) {
                << " could be opened; nothing written\n";
         return 1;
     }
+    // What is no file at a name of the set was not read: writing the set
+    // without it would pass for a copy.
+    if (HasNotAFile(*set)) {
+        io.err << "zore-cli: a file of the data set " << path << " is no file; nothing written\n";
+        return 1;
+    }
     std::string history;
     const std::string history_path = maint::HistoryPath(path);
-    if (FileExists(history_path)) {
-        if (std::error_code error = ReadWholeFile(history_path, history)) {
-            io.err << "zore-cli: " << history_path << ": " << std::strerror(error.value())
-                   << "; nothing written\n";
-            return 1;
-        }
+    // The history is read only as the regular file it should be.
+    if (std::error_code error = ReadKeptFile(history_path, history);
+        error && error != std::errc::no_such_file_or_directory) {
+        io.err << "zore-cli: "
+               << DescribeFileProblem(history_path,
+                                      KeptFileStreamError(error, StreamStatus::kOpenFailed))
+               << "; nothing written\n";
+        return 1;
     }
     const std::vector<std::string> replaced = FilesReplaced(new_path, set->spare_file());
     const std::string new_history = maint::HistoryPath(new_path);
@@ -131,10 +147,14 @@ int RunCheck(const std::string& path, Io& io) {
     auto set = std::make_unique<LoadedSet>();
     LoadSet(path, *set);
     const LoadReport& report = set->maintenance_report;
-    for (const auto& file : report.files)
-        io.out << file.path << ": " << DescribeError(file.error) << '\n';
-    if (const FileReadResult* sps = set->spare_file())
-        io.out << sps->path << ": " << DescribeError(sps->error) << '\n';
+    // "PATH: ok", or what is wrong with the file in the programs' words.
+    auto print = [&](const FileReadResult& file) {
+        io.out << (file.ok() ? file.path + ": ok" : DescribeFileProblem(file.path, file.error))
+               << '\n';
+    };
+    for (const auto& file : report.files) print(file);
+    if (const FileReadResult* sps = set->spare_file(); sps && !set->ListedInMaintenance(*sps))
+        print(*sps);
     bool clean = set->ok();
     if (report.date_mask_missing) io.out << DescribeMissingDateMask(report.files[0].path) << '\n';
     const std::vector<std::size_t>& counts = report.card_list_lengths;

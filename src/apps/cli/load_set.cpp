@@ -1,12 +1,15 @@
 #include "cli/load_set.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <ostream>
 #include <utility>
 #include <vector>
 
 #include "common/files/set_reading.h"
 #include "common/records/shared_records.h"
+#include "common/text/cp1252.h"
 #include "maintenance/records.h"
 #include "spare_parts/records.h"
 
@@ -15,7 +18,7 @@ namespace zore::cli {
 namespace {
 
 void AddFileProblem(const FileReadResult& file, std::vector<std::string>& lines) {
-    if (!file.ok()) lines.push_back(file.path + ": " + DescribeError(file.error));
+    if (!file.ok()) lines.push_back(DescribeFileProblem(file.path, file.error));
 }
 
 void AddDateMaskProblem(const LoadReport& report, std::vector<std::string>& lines) {
@@ -32,11 +35,20 @@ void PrintLoadProblems(const std::vector<std::string>& lines, std::ostream& err)
 
 }  // namespace
 
+bool LoadedSet::ListedInMaintenance(const FileReadResult& file) const {
+    return std::any_of(maintenance_report.files.begin(), maintenance_report.files.end(),
+                       [&](const FileReadResult& f) { return f.path == file.path; });
+}
+
 const FileReadResult* LoadedSet::spare_file() const {
-    // The spare-parts load reports the .zo1 and .zo2 first.
+    // The spare-parts load reports the .zo1 and .zo2 first; a history that
+    // is no file comes last.
     constexpr std::size_t kSpareFileIndex = 2;
-    return spare_report.files.size() > kSpareFileIndex ? &spare_report.files[kSpareFileIndex]
-                                                       : nullptr;
+    if (spare_report.files.size() <= kSpareFileIndex) return nullptr;
+    const FileReadResult& file = spare_report.files[kSpareFileIndex];
+    return EqualIgnoringCase(std::filesystem::path(file.path).extension().string(), ".sps")
+               ? &file
+               : nullptr;
 }
 
 void LoadSet(const std::string& path, LoadedSet& set) {
@@ -84,7 +96,8 @@ void WarnAboutLoad(const LoadReport& report, std::ostream& err) {
 void WarnAboutLoadProblems(const LoadedSet& set, std::ostream& err) {
     std::vector<std::string> lines;
     for (const auto& file : set.maintenance_report.files) AddFileProblem(file, lines);
-    if (const FileReadResult* sps = set.spare_file()) AddFileProblem(*sps, lines);
+    if (const FileReadResult* sps = set.spare_file(); sps && !set.ListedInMaintenance(*sps))
+        AddFileProblem(*sps, lines);
     AddDateMaskProblem(set.maintenance_report, lines);
     PrintLoadProblems(lines, err);
 }

@@ -24,6 +24,9 @@ struct LoadedSet {
 
     // The .sps file's result; nothing when the set has none.
     const FileReadResult* spare_file() const;
+    // Whether the maintenance report names `file` too (a .sps that is no
+    // file is an error of both).
+    bool ListedInMaintenance(const FileReadResult& file) const;
     bool ok() const {
         const FileReadResult* sps = spare_file();
         return maintenance_report.ok() && (!sps || sps->ok());

@@ -53,7 +53,7 @@ int RefuseClash(const OutputClash& clash, Io& io) {
 int ReportSaveOutcome(const SaveOutcome& outcome, Io& io) {
     if (outcome.ok()) return 0;
     io.err << "zore-cli: Error saving file.\n"
-           << "zore-cli: " << outcome.failed_path << ": " << DescribeError(outcome.error) << '\n';
+           << "zore-cli: " << DescribeFileProblem(outcome.failed_path, outcome.error) << '\n';
     return 1;
 }
 

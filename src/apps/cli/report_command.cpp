@@ -26,6 +26,8 @@
 #include "cli/command.h"
 #include "cli/load_set.h"
 #include "cli/output.h"
+#include "cli/plan_reports.h"
+#include "cli/report_checks.h"
 #include "common/text/cp1252.h"
 #include "common/text/dates.h"
 #include "maintenance/downtime.h"
@@ -48,6 +50,8 @@ struct ReportOptions {
     std::optional<std::string> today;
     std::optional<std::string> from;
     std::optional<std::string> to;
+    std::optional<std::string> weeks;
+    std::optional<std::string> format;
     std::optional<std::string> output;
     std::string path;
 };
@@ -59,6 +63,8 @@ struct ReportRequest {
     int days_ahead = maint::kDefaultDaysAhead;
     maint::DayRange range;
     bool all_areas = false;
+    int weeks = maint::kDefaultForecastWeeks;
+    TextOrCsv format = TextOrCsv::kText;
 };
 
 // --- Arguments -----------------------------------------------------------------
@@ -157,8 +163,8 @@ bool AreaKnown(const maint::DataSet& data, std::string_view area) {
                        [&](const InventoryCard& card) { return card.area == area; });
 }
 
-// An area that neither the area list nor any card has is named, with the
-// areas the user may have meant; nullopt when the area is there.
+}  // namespace
+
 std::optional<int> RefuseUnknownArea(const maint::DataSet& data, const std::string& area, Io& io) {
     if (AreaKnown(data, area)) return std::nullopt;
     std::string text = "no area \"" + Cp1252ToUtf8(area) + "\" in the area list or on any card";
@@ -172,6 +178,8 @@ std::optional<int> RefuseUnknownArea(const maint::DataSet& data, const std::stri
         text += "; the data set has no areas";
     return Fail(io, text);
 }
+
+namespace {
 
 // --- The listings --------------------------------------------------------------------
 
@@ -278,6 +286,26 @@ maint::DayRange DowntimeRange(const ReportOptions& options) {
     return range;
 }
 
+// --- Planning -------------------------------------------------------------------------
+
+PlanOutput PlanOf(const ReportRequest& request, const ReportOptions& options) {
+    PlanOutput plan;
+    if (!request.all_areas) plan.area = request.area;
+    plan.format = request.format;
+    plan.output = options.output;
+    return plan;
+}
+
+int ForecastRun(const ReportRequest& request, const LoadedSet& set, const ReportOptions& options,
+                Io& io) {
+    return ForecastReport(set, PlanOf(request, options), request.weeks, io);
+}
+
+int ReliabilityRun(const ReportRequest& request, const LoadedSet& set, const ReportOptions& options,
+                   Io& io) {
+    return ReliabilityReport(set, PlanOf(request, options), request.range, io);
+}
+
 // --- The kinds -------------------------------------------------------------------------
 
 using ReportRunner = int (*)(const ReportRequest& request, const LoadedSet& set,
@@ -288,21 +316,49 @@ using ReportRunner = int (*)(const ReportRequest& request, const LoadedSet& set,
 struct ReportKind {
     std::string_view name;
     ReportRunner run;
-    bool by_area = false;      // needs --area, and takes no --equipment
-    bool looks_ahead = false;  // takes --days, and --all-areas for --area
-    bool by_period = false;    // takes --from and --to, and no --today
+    bool by_area = false;       // needs --area, and takes no --equipment
+    bool looks_ahead = false;   // takes --days
+    bool all_areas = false;     // takes --all-areas for --area
+    bool by_period = false;     // takes --from and --to
+    bool fixed_period = false;  // takes no --today: it counts --from to --to
+    bool by_week = false;       // takes --weeks
+    bool formats = false;       // takes --format text|csv
 };
 
 // In the order the help and the refusal of an unknown kind name them.
 constexpr ReportKind kReportKinds[] = {
-    {.name = "inventory", .run = ListingReport<maint::ListingKind::kInventory>, .by_area = true},
-    {.name = "maintenance",
+    {.name = maint::InfoOf(maint::ListingKind::kInventory).cli_name,
+     .run = ListingReport<maint::ListingKind::kInventory>,
+     .by_area = true},
+    {.name = maint::InfoOf(maint::ListingKind::kMaintenance).cli_name,
      .run = ListingReport<maint::ListingKind::kMaintenance>,
      .by_area = true},
-    {.name = "repairs", .run = ListingReport<maint::ListingKind::kRepairs>, .by_area = true},
-    {.name = "todo", .run = ToDoReport, .by_area = true, .looks_ahead = true},
-    {.name = "spares", .run = SparesReport},
-    {.name = "downtime", .run = DowntimeReport, .by_area = true, .by_period = true},
+    {.name = maint::InfoOf(maint::ListingKind::kRepairs).cli_name,
+     .run = ListingReport<maint::ListingKind::kRepairs>,
+     .by_area = true},
+    {.name = maint::InfoOf(maint::ListingKind::kToDo).cli_name,
+     .run = ToDoReport,
+     .by_area = true,
+     .looks_ahead = true,
+     .all_areas = true},
+    {.name = spare::InfoOf(spare::ListingKind::kAllSpareParts).cli_name, .run = SparesReport},
+    {.name = "downtime",
+     .run = DowntimeReport,
+     .by_area = true,
+     .by_period = true,
+     .fixed_period = true},
+    {.name = "forecast",
+     .run = ForecastRun,
+     .by_area = true,
+     .all_areas = true,
+     .by_week = true,
+     .formats = true},
+    {.name = "reliability",
+     .run = ReliabilityRun,
+     .by_area = true,
+     .all_areas = true,
+     .by_period = true,
+     .formats = true},
 };
 
 const ReportKind* FindReportKind(std::string_view name) {
@@ -321,23 +377,40 @@ std::string ReportKindNames(std::string_view last) {
     return names;
 }
 
+// "the todo, forecast and reliability reports": the kinds with `flag`.
+std::string KindsWith(bool ReportKind::*flag) {
+    std::vector<std::string_view> names;
+    for (const ReportKind& kind : kReportKinds)
+        if (kind.*flag) names.push_back(kind.name);
+    std::string text = "the ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text + (names.size() == 1 ? " report" : " reports");
+}
+
 // The options that `kind` does not take are refused, and those it needs
 // asked for; the first one amiss in the order below is said.
 void CheckOptionsOf(const ReportKind* kind, const ReportOptions& options) {
     if (!(kind && kind->by_period) && (options.from || options.to))
-        UsageError("--from and --to belong to the downtime report");
+        UsageError("--from and --to belong to " + KindsWith(&ReportKind::by_period));
     if (!kind) UsageError("KIND: \"" + options.kind + "\" is none of " + ReportKindNames(", "));
     if (kind->by_area && options.equipment) UsageError("--equipment belongs to the spares listing");
     if (!kind->by_area && options.area) UsageError("--area belongs to the maintenance listings");
-    if (kind->by_period && options.today)
+    if (kind->fixed_period && options.today)
         UsageError("--today does not belong to the downtime report: it counts --from to --to");
-    if (!kind->looks_ahead && options.all_areas)
-        UsageError("--all-areas belongs to the todo listing");
+    if (!kind->all_areas && options.all_areas)
+        UsageError("--all-areas belongs to " + KindsWith(&ReportKind::all_areas));
+    if (!kind->by_week && options.weeks)
+        UsageError("--weeks belongs to " + KindsWith(&ReportKind::by_week));
+    if (!kind->formats && options.format)
+        UsageError("--format belongs to " + KindsWith(&ReportKind::formats));
     if (!kind->looks_ahead && options.days) UsageError("--days belongs to the todo listing");
     if (options.all_areas && options.area) UsageError("--area and --all-areas exclude each other");
     if (kind->by_area && !options.all_areas && (!options.area || options.area->empty()))
         UsageError("the " + options.kind + " listing needs --area AREA" +
-                   (kind->looks_ahead ? " or --all-areas" : ""));
+                   (kind->all_areas ? " or --all-areas" : ""));
 }
 
 int RunReport(const ReportOptions& options, Io& io) {
@@ -347,6 +420,8 @@ int RunReport(const ReportOptions& options, Io& io) {
     if (options.days) request.days_ahead = ParseDays(*options.days);
     request.range = DowntimeRange(options);
     request.all_areas = options.all_areas;
+    if (options.weeks) request.weeks = ParseWeeks(*options.weeks);
+    if (options.format) request.format = ParseTextOrCsv(*options.format);
 
     std::optional<ScopedToday> today;
     if (options.today) today.emplace(ParseIsoDate(*options.today));
@@ -363,6 +438,18 @@ int RunReport(const ReportOptions& options, Io& io) {
 
 }  // namespace
 
+int ReadDaysOption(const std::string& text) {
+    return ParseDays(text);
+}
+
+std::optional<int> RefuseAreaNotInSet(const maint::DataSet& data, const std::string& area, Io& io) {
+    return RefuseUnknownArea(data, area, io);
+}
+
+std::optional<int> RefuseSetWithoutCards(const LoadedSet& set, Io& io) {
+    return RefuseWithoutCards(set, io);
+}
+
 void RegisterReport(CLI::App& root, Io& io) {
     auto options = std::make_shared<ReportOptions>();
     CLI::App* report = root.add_subcommand(
@@ -372,7 +459,7 @@ void RegisterReport(CLI::App& root, Io& io) {
     report->add_option("--area", options->area, "The inventory area to list (maintenance listings)")
         ->type_name("AREA");
     report->add_flag("--all-areas", options->all_areas,
-                     "List the jobs to do of every area that has one (todo listing)");
+                     "List every area (todo, forecast and reliability)");
     report
         ->add_option("--days", options->days,
                      "How many days ahead the jobs to do look, 0 to 3650 (default: 3)")
@@ -384,17 +471,38 @@ void RegisterReport(CLI::App& root, Io& io) {
     report->add_option("--today", options->today, "The day to list for (default: the system date)")
         ->type_name("YYYY-MM-DD");
     report
-        ->add_option("--from", options->from,
-                     "Downtime report: count the repairs from this day on (default: all)")
+        ->add_option(
+            "--from", options->from,
+            "Downtime and reliability: count the repairs from this day on (downtime: all;\n"
+            "reliability: the last 12 months up to --today)")
         ->type_name("YYYY-MM-DD");
     report
         ->add_option("--to", options->to,
-                     "Downtime report: count the repairs up to this day (default: all)")
+                     "Downtime and reliability: count the repairs up to this day (downtime: all;\n"
+                     "reliability: --today)")
         ->type_name("YYYY-MM-DD");
+    report
+        ->add_option("--weeks", options->weeks,
+                     "Forecast: how many weeks ahead, 1 to 520 (default: 13)")
+        ->type_name("N");
+    report
+        ->add_option("--format", options->format,
+                     "Forecast and reliability: text (default) or csv (UTF-8)")
+        ->type_name("text|csv");
     report
         ->add_option("--output", options->output,
                      "Write the text to FILE instead of standard output (\"-\": standard output)")
         ->type_name("FILE");
+    report->footer(
+        "forecast: every maintenance row with an action and a next date that reads, on its next\n"
+        "date and every interval (days, 1 or more) after it, up to today + 7 x weeks - 1; an\n"
+        "overdue job on today (marked overdue), then every interval from today; a row without a\n"
+        "readable interval once. Text per ISO week; CSV one line per occurrence.\n"
+        "reliability, per item over the period (days D, both ends counted), from the rows its\n"
+        "repair card holds (its last five): repairs R, down hours H, MTTR = H / R hours,\n"
+        "MTBF = (D - H / 24) / R days (from 2 repairs on), availability = 1 - H / (24 x D);\n"
+        "every repair counts as a failure. An area's total counts D x its items. Repair dates\n"
+        "that do not read are named on stderr and in the text, and are not counted.");
     report->callback([options, &io] { Guarded(io, [&] { return RunReport(*options, io); }); });
 }
 

@@ -15,7 +15,12 @@ int SetChange::Fail(const std::string& message) {
 
 bool SetChange::Lock(const std::string& lock_path) {
     SetLock& lock = locks_.emplace_back();
-    if (!LockRefused(lock.Acquire(lock_path, "zore-cli"))) return true;
+    const SetLock::Outcome outcome = lock.Acquire(lock_path, "zore-cli");
+    if (outcome == SetLock::Outcome::kNotWritten) {
+        Fail(lock.Refusal(path_) + "; nothing written");
+        return false;
+    }
+    if (!LockRefused(outcome)) return true;
     Fail(lock.Refusal(path_) + "  Nothing written.");
     return false;
 }
@@ -49,7 +54,8 @@ int SetChange::Save(const std::function<SaveOutcome(const SaveHooks&)>& write,
     saved();
     if (!outcome.append_error.ok())
         return Fail("the data set was saved, but its history could not be written: " +
-                    DescribeFileProblem(outcome.append_path, outcome.append_error));
+                    DescribeFileProblem(outcome.append_path, outcome.append_error) +
+                    LinesKeptNote(outcome));
     return 0;
 }
 

@@ -26,6 +26,29 @@ inline bool CsvNeedsQuotes(std::string_view text) {
     return false;
 }
 
+// A text a spreadsheet would run as a formula when it opens the file: one
+// that starts with '=', '+', '-', '@', a tab or a carriage return, after
+// any apostrophes (so that the apostrophe the guard puts before it can be
+// told from one the text has).
+inline bool NeedsFormulaGuard(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('\'');
+    if (first == std::string_view::npos) return false;
+    const char c = text[first];
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// The apostrophe an export puts before a text that NeedsFormulaGuard, so
+// that a spreadsheet shows it as text; an import takes exactly that one
+// away again.
+inline constexpr char kFormulaGuard = '\'';
+
+// The text of a field as it was before the export guarded it.
+inline std::string_view WithoutFormulaGuard(std::string_view field) {
+    if (field.size() > 1 && field[0] == kFormulaGuard && NeedsFormulaGuard(field.substr(1)))
+        field.remove_prefix(1);
+    return field;
+}
+
 // The most bytes WriteCsvField writes for a text of `size` bytes whose
 // `copy_byte` writes at most `copied_per_byte` bytes for each byte.
 constexpr std::size_t CsvFieldRoom(std::size_t size, std::size_t copied_per_byte) {
@@ -38,14 +61,14 @@ constexpr std::size_t CsvFieldRoom(std::size_t size, std::size_t copied_per_byte
 // is or converted, and returns the end; a conversion must keep ASCII as it
 // is, so that the quoting still fits.
 template <class CopyByte>
-char* WriteCsvField(std::string_view text, char* out, CopyByte copy_byte) {
+char* WriteCsvField(std::string_view text, char* out, CopyByte copy_byte, char separator = ',') {
     // One pass: the text goes after a place kept for the opening quote,
     // which is filled in, or given up, once the whole text has been seen.
     char* const field = out++;
     bool quoted = false;
     for (const char c : text) {
         if (c == '"') *out++ = '"';
-        quoted |= c == ',' || c == '"' || c == '\r' || c == '\n';
+        quoted |= c == ',' || c == separator || c == '"' || c == '\r' || c == '\n';
         out = copy_byte(c, out);
     }
     if (!quoted) {
@@ -117,6 +140,22 @@ class CsvRecordReader {
     // Where the record read last ends in the text, its line end included.
     std::size_t end() const { return pos_; }
     const std::optional<CsvFault>& fault() const { return fault_; }
+
+    // Where the reader stands between records.
+    struct Place {
+        std::size_t pos = 0;
+        std::size_t line = 1;
+    };
+    Place place() const { return {pos_, line_}; }
+    // Reads on from `place` in `text`, which begins with the text read so
+    // far and may hold more of it: a record that reached the end of the
+    // text is read again once more of it came in.
+    void Resume(std::string_view text, Place place) {
+        text_ = text;
+        pos_ = place.pos;
+        line_ = place.line;
+        fault_.reset();
+    }
 
   private:
     bool AtLineEnd() const { return text_[pos_] == '\n' || text_[pos_] == '\r'; }

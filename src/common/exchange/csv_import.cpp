@@ -21,6 +21,7 @@ struct ReasonWords {
 
 constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kNotUtf8, "the file is not UTF-8 text; save it as CSV in UTF-8"},
+    {ImportReason::kNotRead, "the file could not be read: %"},
     {ImportReason::kEmptyFile, "the file is empty; its first line must name the columns"},
     {ImportReason::kRepeatedColumn, "column named twice"},
     {ImportReason::kMissingColumn, "column missing; the header must name it"},
@@ -31,9 +32,12 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kUnknownArea, "% is not in the area list"},
     {ImportReason::kCodeInSet, "% is the inventory code of an existing card"},
     {ImportReason::kCodeInFile, "% is also the inventory code on line %"},
-    {ImportReason::kNoRoomForCardSets, "no room: a data set holds at most % card sets"},
-    {ImportReason::kNoRoomForAreas, "no room: the area list holds at most % areas"},
-    {ImportReason::kNoRoomForSpares, "no room: the spare-part list holds at most % cards"},
+    {ImportReason::kNoRoomForCardSets,
+     "no room: a data set holds at most % card sets; the rest of the file was not read"},
+    {ImportReason::kNoRoomForAreas,
+     "no room: the area list holds at most % areas; the rest of the file was not read"},
+    {ImportReason::kNoRoomForSpares,
+     "no room: the spare-part list holds at most % cards; the rest of the file was not read"},
     {ImportReason::kBadDate, "% is not a date in the date format % or as YYYY-MM-DD"},
     {ImportReason::kNoCardSet, "no card set has the area % and the item %"},
     {ImportReason::kSeveralCardSets,
@@ -54,6 +58,9 @@ constexpr ReasonWords kReasonWords[] = {
     {ImportReason::kNotTheSetsItem, "the card set % is the item %, not %"},
     {ImportReason::kRowNotEmpty, "row % of the card set % is not empty; only an update changes it"},
     {ImportReason::kRowInFile, "row % of the card set % is also on line %"},
+    {ImportReason::kTooManyErrors, "% errors by this line; the rest of the file was not read"},
+    {ImportReason::kMadeBySpreadsheet,
+     "% looks made by a spreadsheet: %; refused as asked (format the column as text)"},
 };
 
 // How the control characters an import refuses are named; the others by
@@ -80,6 +87,11 @@ constexpr SeparatorWords kSeparatorNames[] = {
 };
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Said when a file was refused only for naming existing cards.
+constexpr std::string_view kUpdateHint =
+    "Only an update changes existing cards: choose \"Add new cards and update existing ones\" "
+    "(zore-cli import --update).";
 constexpr std::string_view kWholeRecord = "-";
 
 std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
@@ -289,7 +301,203 @@ std::string Verb(ImportTense tense, std::string_view done) {
     return (tense == ImportTense::kWillBe ? "will be " : "") + std::string(done);
 }
 
+struct RuleText {
+    SpreadsheetRule rule;
+    std::string_view words;
+};
+constexpr RuleText kRuleWords[] = {
+    {SpreadsheetRule::kErrorText, "a spreadsheet's error value"},
+    {SpreadsheetRule::kFormula, "a formula"},
+    {SpreadsheetRule::kLostZeros, "a code that lost its leading zeros"},
+    {SpreadsheetRule::kScientific, "a number in scientific notation"},
+    {SpreadsheetRule::kThousands, "a figure with a thousands separator"},
+};
+
+// The error values spreadsheets write into a cell whose formula failed.
+constexpr std::string_view kErrorValues[] = {"#VALUE!", "#REF!",  "#NAME?", "#DIV/0!",
+                                             "#N/A",    "#NULL!", "#NUM!"};
+
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits from `at`; how many.
+std::size_t DigitsAt(std::string_view text, std::size_t at) {
+    std::size_t n = 0;
+    while (at + n < text.size() && Digit(text[at + n])) ++n;
+    return n;
+}
+
+bool ErrorValue(std::string_view text) {
+    if (text.starts_with("Err:") && text.size() > 4 && DigitsAt(text, 4) == text.size() - 4)
+        return true;
+    return std::find(std::begin(kErrorValues), std::end(kErrorValues), text) !=
+           std::end(kErrorValues);
+}
+
+// 1E5, 1,00E+05, -2.5e-3.
+bool Scientific(std::string_view text) {
+    std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    std::size_t n = DigitsAt(text, at);
+    if (n == 0) return false;
+    at += n;
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        n = DigitsAt(text, at + 1);
+        if (n == 0) return false;
+        at += 1 + n;
+    }
+    if (at >= text.size() || (text[at] != 'E' && text[at] != 'e')) return false;
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    n = DigitsAt(text, at);
+    return n != 0 && at + n == text.size();
+}
+
+// 1.234, 1,234,567, 12 345 (a no-break space too), 1'234.5.
+bool GroupedFigure(std::string_view text) {
+    std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t lead = DigitsAt(text, at);
+    if (lead == 0 || lead > 3) return false;
+    at += lead;
+    std::size_t groups = 0;
+    const auto group_mark = [](char c) {
+        return c == '.' || c == ',' || c == ' ' || c == '\'' || c == '\xA0';
+    };
+    while (at < text.size() && group_mark(text[at]) && DigitsAt(text, at + 1) == 3 &&
+           (at + 4 == text.size() || !Digit(text[at + 4]))) {
+        at += 4;
+        ++groups;
+    }
+    if (groups == 0) return false;
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) at += 1 + DigitsAt(text, at + 1);
+    return at == text.size();
+}
+
+// A figure that is a sum: 3+2, 10*4.
+bool Sum(std::string_view text) {
+    for (std::size_t i = 1; i + 1 < text.size(); ++i)
+        if ((text[i] == '+' || text[i] == '-' || text[i] == '*' || text[i] == '/') &&
+            Digit(text[i - 1]))
+            return true;
+    return false;
+}
+
+std::string_view WithoutLeadingZeros(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('0');
+    return first == std::string_view::npos ? text.substr(text.size() - 1) : text.substr(first);
+}
+
+// A text in double quotes for the change list: UTF-8 as it is, its line
+// breaks written \r and \n.
+std::string QuotedUtf8(std::string_view utf8) {
+    std::string quoted = "\"";
+    for (const char c : utf8) {
+        if (c == '\r')
+            quoted += "\\r";
+        else if (c == '\n')
+            quoted += "\\n";
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string CardNamed(const ImportChange& change) {
+    return QuotedUtf8(change.card) + (change.row ? " row " + std::to_string(change.row) : "");
+}
+
+// Lists a value a spreadsheet made, and refuses it under `strict`.
+void CallOut(std::size_t line, std::string_view column, std::string_view text, SpreadsheetRule rule,
+             bool strict, ImportSummary& summary) {
+    summary.called_out.push_back({line, std::string(column), QuotedText(text), rule});
+    if (strict)
+        summary.errors.push_back({line, std::string(column),
+                                  ImportReasonText(ImportReason::kMadeBySpreadsheet,
+                                                   {QuotedText(text), RuleWords(rule)})});
+}
+
 }  // namespace
+
+std::string_view RuleWords(SpreadsheetRule rule) {
+    for (const RuleText& r : kRuleWords)
+        if (r.rule == rule) return r.words;
+    return {};
+}
+
+std::optional<SpreadsheetRule> SpreadsheetMade(ValueKind kind, std::string_view stored,
+                                               std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    if (ErrorValue(text)) return SpreadsheetRule::kErrorText;
+    if (text[0] == '=' || (kind == ValueKind::kFigure && Sum(text)))
+        return SpreadsheetRule::kFormula;
+    if (stored.size() > text.size() && stored[0] == '0' && WithoutLeadingZeros(stored) == text)
+        return SpreadsheetRule::kLostZeros;
+    if (Scientific(text) && text != stored) return SpreadsheetRule::kScientific;
+    if (kind == ValueKind::kFigure && GroupedFigure(text)) return SpreadsheetRule::kThousands;
+    return std::nullopt;
+}
+
+std::optional<SpreadsheetRule> CheckSpreadsheetMade(const RecordTexts& record, std::size_t column,
+                                                    std::span<const ImportColumn> columns,
+                                                    std::string_view stored, bool strict,
+                                                    ImportSummary& summary) {
+    const std::string_view text = record.texts[column];
+    const std::optional<SpreadsheetRule> rule = SpreadsheetMade(columns[column].kind, stored, text);
+    if (!rule) return rule;
+    CallOut(record.line, columns[column].name, text, *rule, strict, summary);
+    return rule;
+}
+
+std::vector<std::string> ChangeLines(const ImportSummary& summary) {
+    std::vector<std::string> lines;
+    if (summary.changes.empty()) return lines;
+    lines.push_back("Changes (card, then each field: before -> after):");
+    const ImportChange* card = nullptr;
+    for (const ImportChange& change : summary.changes) {
+        if (!card || card->card != change.card || card->row != change.row ||
+            card->line != change.line)
+            lines.push_back(CardNamed(change) + " (line " + std::to_string(change.line) + "):");
+        card = &change;
+        std::string line = "    " + change.column + ": " + QuotedUtf8(change.before) + " -> " +
+                           QuotedUtf8(change.after);
+        if (change.rule) line += "   <- " + std::string(RuleWords(*change.rule)) + "?";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string ChangesCsv(const ImportSummary& summary) {
+    std::string csv = "line,card,row,column,before,after,called_out\r\n";
+    for (const ImportChange& change : summary.changes) {
+        const std::string fields[] = {
+            std::to_string(change.line),
+            change.card,
+            change.row ? std::to_string(change.row) : std::string(),
+            change.column,
+            change.before,
+            change.after,
+            change.rule ? std::string(RuleWords(*change.rule)) : std::string()};
+        AppendCsvLine(csv, fields, "\r\n");
+    }
+    return csv;
+}
+
+std::vector<std::string> CalledOutLines(const ImportSummary& summary) {
+    std::vector<std::string> lines;
+    if (summary.called_out.empty()) return lines;
+    const std::size_t n = summary.called_out.size();
+    lines.push_back(Counted(n, "value looks", "values look") +
+                    " made by a spreadsheet, not typed; imported as they are unless refused "
+                    "(--strict, or the check box before the import):");
+    const std::size_t listed = std::min(n, kListedImportErrors);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const CalledOut& c = summary.called_out[i];
+        lines.push_back(std::to_string(c.line) + ": " + c.column + ": " + c.text + ": " +
+                        std::string(RuleWords(c.rule)));
+    }
+    if (n > listed) lines.push_back("... and " + std::to_string(n - listed) + " more");
+    return lines;
+}
 
 std::string ListedTexts(const std::vector<std::string>& texts) {
     const std::size_t listed = std::min(texts.size(), kListedImportErrors);
@@ -305,6 +513,9 @@ std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind k
     if (!summary.ok()) {
         lines = ImportErrorLines(summary.errors);
         lines.push_back(Counted(summary.errors.size(), "error", "errors") + "; nothing imported");
+        if (summary.mode == ImportMode::kAddOnly &&
+            summary.existing_card_errors == summary.errors.size())
+            lines.emplace_back(kUpdateHint);
         return lines;
     }
     const KindWords& words = WordsOf(kind);
@@ -367,11 +578,15 @@ std::string_view SeparatorName(char separator) {
 
 namespace {
 
+bool IsUtf16(std::string_view csv) {
+    return csv.starts_with(kUtf16LittleEndianMark) || csv.starts_with(kUtf16BigEndianMark);
+}
+
 // The text an import reads: UTF-8 after any byte order mark, as `csv`
 // holds it or, from UTF-16, in `converted`.
 std::optional<std::string_view> ImportText(std::string_view csv,
                                            std::unique_ptr<std::string>& converted) {
-    if (csv.starts_with(kUtf16LittleEndianMark) || csv.starts_with(kUtf16BigEndianMark)) {
+    if (IsUtf16(csv)) {
         std::optional<std::string> utf8 =
             Utf16ToUtf8(csv.substr(2), csv.starts_with(kUtf16LittleEndianMark));
         if (!utf8) return std::nullopt;
@@ -382,57 +597,154 @@ std::optional<std::string_view> ImportText(std::string_view csv,
     return csv;
 }
 
+// The end of the whole UTF-8 characters of a text cut anywhere: before a
+// sequence the cut left unfinished.
+std::size_t WholeCharactersEnd(std::string_view text) {
+    std::size_t end = text.size();
+    for (int back = 0; back < 3 && end > 0; ++back, --end)
+        if ((static_cast<unsigned char>(text[end - 1]) & 0xC0) != 0x80) break;
+    if (end > 0 && static_cast<unsigned char>(text[end - 1]) >= 0xC0) return end - 1;
+    return text.size();
+}
+
+bool AtLineEnd(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 }  // namespace
+
+std::optional<char> SeparatorLine(std::string_view csv) {
+    if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
+    if (csv.size() < 5 || ComparedName(csv.substr(0, 4)) != "sep=") return std::nullopt;
+    const std::string_view rest = csv.substr(5);
+    if (!rest.empty() && rest[0] != '\r' && rest[0] != '\n') return std::nullopt;
+    return csv[4];
+}
 
 char FoundSeparator(std::string_view csv) {
     std::unique_ptr<std::string> converted;
     const std::optional<std::string_view> text = ImportText(csv, converted);
-    return text ? FindCsvSeparator(*text) : ',';
+    if (!text) return ',';
+    return SeparatorLine(*text).value_or(FindCsvSeparator(*text));
 }
 
-ImportFileReader::ImportFileReader(std::string_view bytes, std::span<const ImportColumn> columns,
+ImportFileReader::ImportFileReader(ImportInput& input, std::span<const ImportColumn> columns,
                                    const ImportReading& reading)
-    : columns_(columns), texts_(columns.size()) {
-    facts_.named.assign(columns.size(), false);
-    const std::optional<std::string_view> utf8 = ImportText(bytes, utf8_);
-    if (!utf8) {
+    : columns_(columns), input_(&input), texts_(columns.size()) {
+    Start(reading);
+}
+
+ImportFileReader::ImportFileReader(std::string_view csv, std::span<const ImportColumn> columns,
+                                   const ImportReading& reading)
+    : columns_(columns),
+      own_input_(std::make_unique<ImportInput>(csv)),
+      input_(own_input_.get()),
+      texts_(columns.size()) {
+    Start(reading);
+}
+
+void ImportFileReader::Start(const ImportReading& reading) {
+    facts_.named.assign(columns_.size(), false);
+    // The first line, whole, tells the encoding and the separator.
+    while (!input_->complete() && !AtLineEnd(input_->bytes()) && input_->ReadMore()) {
+    }
+    if (IsUtf16(input_->bytes()))
+        while (input_->ReadMore()) {
+        }
+    if (input_->error()) {
         facts_.errors.push_back(
-            {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kNotUtf8)});
+            {1, std::string(kWholeRecord),
+             ImportReasonText(ImportReason::kNotRead, {input_->error().message()})});
         return;
     }
-    csv_ = *utf8;
-    if (const std::optional<std::size_t> bad = FirstMalformedUtf8(csv_)) {
-        facts_.errors.push_back({LineAt(csv_, *bad), std::string(kWholeRecord),
-                                 ImportReasonText(ImportReason::kNotUtf8)});
-        return;
+    growing_ = !input_->complete();
+    if (IsUtf16(input_->bytes())) {
+        const std::optional<std::string_view> utf8 = ImportText(input_->bytes(), utf8_);
+        if (!utf8) {
+            facts_.errors.push_back(
+                {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kNotUtf8)});
+            return;
+        }
+    } else if (input_->bytes().starts_with(kByteOrderMark)) {
+        skipped_ = kByteOrderMark.size();
     }
-    facts_.separator = reading.separator.value_or(FindCsvSeparator(csv_));
+    if (!TakeRead()) return;
+    const std::optional<char> sep_line = SeparatorLine(csv_);
+    facts_.separator = reading.separator.value_or(sep_line.value_or(FindCsvSeparator(csv_)));
     csv_reader_ = std::make_unique<CsvRecordReader>(csv_, facts_.separator);
-    if (csv_reader_->Next(fields_)) {
-        Header header = ReadHeader(fields_, csv_reader_->line(), columns, reading, facts_);
+    if (sep_line) NextFields();
+    store_ = ReservedBytes(utf8_ ? utf8_->size() : input_->size());
+    if (NextFields()) {
+        Header header = ReadHeader(fields_, csv_reader_->line(), columns_, reading, facts_);
         facts_.header_ok = header.ok;
         header_columns_ = std::move(header.columns);
         header_read_ = true;
-    } else if (!csv_reader_->fault()) {
+    } else if (csv_reader_ && !csv_reader_->fault()) {
         facts_.errors.push_back(
             {1, std::string(kWholeRecord), ImportReasonText(ImportReason::kEmptyFile)});
         csv_reader_.reset();
-        return;
     }
-    if (facts_.header_ok) store_ = std::make_unique_for_overwrite<char[]>(csv_.size());
+}
+
+// What was read of the file, as far as it is whole UTF-8 characters, into
+// `csv_`; false, with the error, where it is not UTF-8.
+bool ImportFileReader::TakeRead() {
+    const std::string_view all =
+        utf8_ ? std::string_view(*utf8_) : input_->bytes().substr(skipped_);
+    const std::size_t end = growing_ ? WholeCharactersEnd(all) : all.size();
+    if (const std::optional<std::size_t> bad =
+            FirstMalformedUtf8(all.substr(checked_, end - checked_))) {
+        facts_.errors.push_back({LineAt(all, checked_ + *bad), std::string(kWholeRecord),
+                                 ImportReasonText(ImportReason::kNotUtf8)});
+        csv_reader_.reset();
+        return false;
+    }
+    checked_ = end;
+    csv_ = all.substr(0, end);
+    return true;
+}
+
+// The next piece of the file; false, the reading ended, at a read error or
+// a byte that is not UTF-8.
+bool ImportFileReader::ReadOn() {
+    input_->ReadMore();
+    if (input_->error()) {
+        facts_.errors.push_back(
+            {csv_reader_->line(), std::string(kWholeRecord),
+             ImportReasonText(ImportReason::kNotRead, {input_->error().message()})});
+        csv_reader_.reset();
+        return false;
+    }
+    growing_ = !input_->complete();
+    return TakeRead();
+}
+
+// The next record's fields; a record that reaches the end of what was read
+// may go on in the part of the file still to come, and is read again with
+// it.
+bool ImportFileReader::NextFields() {
+    for (;;) {
+        if (!csv_reader_) return false;
+        const CsvRecordReader::Place place = csv_reader_->place();
+        const bool read = csv_reader_->Next(fields_);
+        if (!growing_ || csv_reader_->end() < csv_.size()) return read;
+        if (!ReadOn()) return false;
+        csv_reader_->Resume(csv_, place);
+    }
 }
 
 ImportFileReader::~ImportFileReader() = default;
 
 bool ImportFileReader::Next(RecordTexts& record) {
-    if (!csv_reader_) return false;
-    // After a header that is not sound the rest is read only for a fault
-    // of the CSV itself.
-    while (csv_reader_->Next(fields_)) {
-        if (!facts_.header_ok || BlankRecord(fields_)) continue;
+    // After a header that is not sound the rest is not read: its records
+    // could not be checked.
+    if (header_read_ && !facts_.header_ok) csv_reader_.reset();
+    while (NextFields()) {
+        if (BlankRecord(fields_)) continue;
         record = {csv_reader_->line(), texts_, ReadRecord(csv_reader_->line())};
         return true;
     }
+    if (!csv_reader_) return false;
     if (const std::optional<CsvFault>& fault = csv_reader_->fault())
         facts_.errors.push_back({fault->line,
                                  header_read_ ? FaultColumn(*fault, header_columns_, columns_)
@@ -457,7 +769,7 @@ bool ImportFileReader::ReadRecord(std::size_t line) {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (!header_columns_[i]) continue;
         const std::size_t column = *header_columns_[i];
-        if (!Store(fields_[i], texts_[column])) {
+        if (!Store(WithoutFormulaGuard(fields_[i]), texts_[column])) {
             RefuseNotStorable(fields_[i], columns_[column], line, facts_.errors);
             readable = false;
         }
@@ -479,7 +791,7 @@ bool ImportFileReader::Store(std::string_view field, std::string_view& text) {
         text = field;
         return true;
     }
-    char* const start = store_.get() + stored_;
+    char* const start = store_.data() + stored_;
     const char* const end = WriteUtf8AsCp1252(field, start);
     if (!end) return false;
     text = std::string_view(start, static_cast<std::size_t>(end - start));
@@ -564,6 +876,31 @@ std::optional<std::size_t> CodeIndex::Find(std::string_view code, std::size_t gu
     return Find(code);
 }
 
+bool ImportCodes::LostZerosOf(std::string_view code) {
+    if (!without_zeros_) {
+        std::vector<std::string_view> stripped;
+        stripped.reserve(in_list_.codes().size());
+        for (const std::string_view c : in_list_.codes())
+            stripped.push_back(c.starts_with('0') ? WithoutLeadingZeros(c) : std::string_view());
+        without_zeros_ = std::make_unique<CodeIndex>(std::move(stripped));
+    }
+    return !code.empty() && !code.starts_with('0') && without_zeros_->Find(code).has_value();
+}
+
+void CheckKeyLostZeros(const RecordTexts& record, std::size_t column,
+                       std::span<const ImportColumn> columns, ImportCodes& codes, bool strict,
+                       ImportSummary& summary) {
+    const std::string_view code = record.texts[column];
+    if (!codes.LostZerosOf(code)) return;
+    CallOut(record.line, columns[column].name, code, SpreadsheetRule::kLostZeros, strict, summary);
+}
+
+void CheckNewTexts(const RecordTexts& record, std::span<const ImportColumn> columns, bool strict,
+                   ImportSummary& summary) {
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        CheckSpreadsheetMade(record, column, columns, {}, strict, summary);
+}
+
 std::optional<ImportError> ImportCodes::Claim(std::string_view code, std::size_t line,
                                               std::string_view column) {
     if (InList(code))
@@ -607,8 +944,15 @@ void TakeFileFacts(ImportFileReader& reader, ImportSummary& summary) {
     ImportFileFacts facts = reader.TakeFacts();
     summary.errors.insert(summary.errors.begin(), std::make_move_iterator(facts.errors.begin()),
                           std::make_move_iterator(facts.errors.end()));
-    summary.warnings = std::move(facts.warnings);
+    summary.warnings.insert(summary.warnings.begin(),
+                            std::make_move_iterator(facts.warnings.begin()),
+                            std::make_move_iterator(facts.warnings.end()));
     SortImportErrors(summary.errors);
+}
+
+void AddTooManyErrors(std::size_t line, std::size_t found, std::vector<ImportError>& errors) {
+    errors.push_back({line, std::string(kWholeRecord),
+                      ImportReasonText(ImportReason::kTooManyErrors, {std::to_string(found)})});
 }
 
 void SortImportErrors(std::vector<ImportError>& errors) {

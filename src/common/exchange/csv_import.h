@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "common/exchange/csv_format.h"
+#include "common/exchange/import_input.h"
+#include "common/text/cp1252.h"
 #include "common/text/text_field.h"
 
 namespace zore {
@@ -49,6 +51,67 @@ std::vector<std::string> ImportErrorLines(const std::vector<ImportError>& errors
 // changes that card's fields the file gives.
 enum class ImportMode { kAddOnly, kAddAndUpdate };
 
+// The rules that find a value a spreadsheet made of what was exported, in
+// the order they are tried.
+enum class SpreadsheetRule : std::uint8_t {
+    kErrorText,   // Err:509, #VALUE!, #N/A ...
+    kFormula,     // a text that starts with '=', or a figure that is a sum
+    kLostZeros,   // 00412 became 412
+    kScientific,  // 100000 became 1E+05
+    kThousands,   // a figure with a thousands separator: 1.234, 1,234
+};
+
+// The words of a rule, as the change list and the warnings name it.
+std::string_view RuleWords(SpreadsheetRule rule);
+
+// What the values of a column are, for the rules: a code keeps its leading
+// zeros, a figure is a plain number.
+enum class ValueKind : std::uint8_t { kText, kCode, kFigure };
+
+struct ColumnValueKind {
+    std::string_view name;
+    ValueKind kind;
+};
+inline constexpr ColumnValueKind kColumnValueKinds[] = {
+    {"inventory_code", ValueKind::kCode},  {"part_code", ValueKind::kCode},
+    {"in_stock", ValueKind::kFigure},      {"order_at", ValueKind::kFigure},
+    {"quantity", ValueKind::kFigure},      {"price", ValueKind::kFigure},
+    {"interval_days", ValueKind::kFigure},
+};
+
+// The kind of the column named `name`; a column of no kind holds text.
+constexpr ValueKind ValueKindOf(std::string_view name) {
+    for (const ColumnValueKind& c : kColumnValueKinds)
+        if (c.name == name) return c.kind;
+    return ValueKind::kText;
+}
+
+// The first rule that finds `text` (Windows-1252, as it goes into the card)
+// made by a spreadsheet, against `stored`, the card's text before (empty
+// for a new card).
+std::optional<SpreadsheetRule> SpreadsheetMade(ValueKind kind, std::string_view stored,
+                                               std::string_view text);
+
+// A value a spreadsheet made, where it is (UTF-8).
+struct CalledOut {
+    std::size_t line = 0;
+    std::string column;
+    std::string text;  // quoted, as the reasons quote texts
+    SpreadsheetRule rule = SpreadsheetRule::kErrorText;
+};
+
+// One field an update changes (UTF-8): the card by its key (and row, 1-5,
+// for a maintenance row; 0 for a card), the column, the text before and
+// after, and the rule that found the new text made by a spreadsheet.
+struct ImportChange {
+    std::size_t line = 0;
+    std::string card;
+    std::size_t row = 0;
+    std::string column;
+    std::string before, after;
+    std::optional<SpreadsheetRule> rule{};
+};
+
 // What an import found and would do (or did): the lines the user sees after
 // it, the same in zore-cli and in the programs' import dialogs.
 struct ImportSummary {
@@ -64,8 +127,28 @@ struct ImportSummary {
     // spreadsheet changed (00123 to 123) would otherwise add a card unseen.
     std::vector<std::string> added_keys{};
     std::vector<std::string> areas_added{};  // Windows-1252, as stored
+    // Every field an update changes, card by card in file order.
+    std::vector<ImportChange> changes{};
+    // The values a spreadsheet made, in file order.
+    std::vector<CalledOut> called_out{};
+    // The errors that are only "an existing card": an update would take them.
+    std::size_t existing_card_errors = 0;
     bool ok() const { return errors.empty(); }
 };
+
+// The change list: per card its key and line, then a line per field,
+// "    COLUMN: "BEFORE" -> "AFTER"", with the rule that called it out.
+// Nothing when there is no change.
+std::vector<std::string> ChangeLines(const ImportSummary& summary);
+
+// The change list as CSV (UTF-8, CR LF): line, card, column, before, after,
+// called_out.
+std::string ChangesCsv(const ImportSummary& summary);
+
+// The warning about the values a spreadsheet made: one line saying what
+// they are and that --strict refuses them, then "LINE: COLUMN: "TEXT": rule"
+// per value (the first kListedImportErrors of them). Nothing when none.
+std::vector<std::string> CalledOutLines(const ImportSummary& summary);
 
 // Whether the summary tells what an import will do (before OK, --dry-run)
 // or what it did.
@@ -83,6 +166,7 @@ std::vector<std::string> SummaryLines(const ImportSummary& summary, ImportKind k
 // words stands for the next value given.
 enum class ImportReason {
     kNotUtf8,
+    kNotRead,
     kEmptyFile,
     kRepeatedColumn,
     kMissingColumn,
@@ -112,6 +196,8 @@ enum class ImportReason {
     kNotTheSetsItem,
     kRowNotEmpty,
     kRowInFile,
+    kTooManyErrors,
+    kMadeBySpreadsheet,
 };
 
 // The words of `reason` with `values` put in for its '%' marks, in order.
@@ -133,6 +219,7 @@ struct ImportColumn {
     bool required = false;
     bool key = false;
     bool changes = true;
+    ValueKind kind = ValueKind::kText;
 };
 
 // The import columns of a card: one per field of its field table, in field
@@ -144,8 +231,11 @@ constexpr std::array<ImportColumn, N> ImportColumnsOf(const TextField<Card> (&fi
                                                       std::size_t key) {
     std::array<ImportColumn, N> columns{};
     for (std::size_t i = 0; i < N; ++i) {
-        columns[i] = {
-            .name = fields[i].name, .width = fields[i].width, .key = i == key, .changes = i != key};
+        columns[i] = {.name = fields[i].name,
+                      .width = fields[i].width,
+                      .key = i == key,
+                      .changes = i != key,
+                      .kind = ValueKindOf(fields[i].name)};
         for (const Required& r : required)
             if (static_cast<std::size_t>(r.field) == i) columns[i].required = true;
     }
@@ -182,6 +272,8 @@ struct ImportFileFacts {
 struct ImportReading {
     ImportMode mode = ImportMode::kAddOnly;
     std::optional<char> separator{};
+    // Values a spreadsheet made are refused, not only called out.
+    bool strict = false;
 };
 
 // The separator as the user names it: "comma", "semicolon", "tab".
@@ -190,19 +282,28 @@ std::string_view SeparatorName(char separator);
 // The separator an import of `csv` reads with when none is given.
 char FoundSeparator(std::string_view csv);
 
+// The separator a first line "sep=X" (as Excel writes it) names; nothing
+// when the text does not start with one.
+std::optional<char> SeparatorLine(std::string_view csv);
+
 // Reads CSV bytes for an import: UTF-8 with or without its byte order mark
 // (UTF-16 with one, as some spreadsheets save text, is read too), lines
-// ended by CR LF, LF or CR, fields separated by commas, semicolons or tabs,
+// ended by CR LF, LF or CR, fields separated by commas, semicolons or tabs
+// (or as a first line "sep=X" says; that line is not read as the header),
 // the header first (the columns' names in any order, matched without regard
 // to case, blanks, '_' and '-'; other columns are named in one warning and
 // not read). Records whose fields are all empty are passed over. Each text
 // is converted to Windows-1252. Every fault found is listed.
 //
-// Record by record, copying no text the file holds as it is stored: the
-// CSV bytes must outlive the reader; a record's texts are good until the
-// next record is read, the bytes they refer to as long as the reader.
+// Record by record, copying no text the file holds as it is stored, and
+// reading a file only as far as the records asked for: the input must
+// outlive the reader; a record's texts are good until the next record is
+// read, the bytes they refer to as long as the reader.
 class ImportFileReader {
   public:
+    ImportFileReader(ImportInput& input, std::span<const ImportColumn> columns,
+                     const ImportReading& reading = {});
+    // The whole CSV text, which must outlive the reader.
     ImportFileReader(std::string_view csv, std::span<const ImportColumn> columns,
                      const ImportReading& reading = {});
     ImportFileReader(const ImportFileReader&) = delete;
@@ -213,17 +314,28 @@ class ImportFileReader {
     const ImportFileFacts& facts() const { return facts_; }
     ImportFileFacts TakeFacts() { return std::move(facts_); }
     // The next record that is not blank; false at the end of the file, at
-    // a fault of the CSV itself (then among the facts' errors) and after a
-    // header that is not sound.
+    // a fault of the CSV itself (then among the facts' errors), after a
+    // header that is not sound and after Stop().
     bool Next(RecordTexts& record);
+    // Reads no further: the rest of the file is left unread.
+    void Stop() { csv_reader_.reset(); }
 
   private:
+    void Start(const ImportReading& reading);
+    bool NextFields();
+    bool ReadOn();
+    bool TakeRead();
     bool Store(std::string_view field, std::string_view& text);
     bool ReadRecord(std::size_t line);
 
     std::span<const ImportColumn> columns_;
+    std::unique_ptr<ImportInput> own_input_;  // of a text given whole
+    ImportInput* input_ = nullptr;
     ImportFileFacts facts_;
     std::unique_ptr<std::string> utf8_;  // the file as UTF-8, when it was not
+    std::size_t skipped_ = 0;            // the byte order mark's bytes
+    bool growing_ = false;               // more of the file may come in
+    std::size_t checked_ = 0;            // the bytes of csv_ known to be UTF-8
     std::string_view csv_;
     std::unique_ptr<CsvRecordReader> csv_reader_;
     std::vector<std::optional<std::size_t>> header_columns_;  // by field: its column
@@ -231,8 +343,8 @@ class ImportFileReader {
     std::vector<std::string_view> fields_, texts_;
     // The texts that are not the file's bytes as they are (converted to
     // Windows-1252, unquoted): as big as the file, which no text stored
-    // outgrows.
-    std::unique_ptr<char[]> store_;
+    // outgrows; it takes memory only as far as it is written.
+    ReservedBytes store_;
     std::size_t stored_ = 0;
 };
 
@@ -337,6 +449,31 @@ bool CheckChangedTexts(const RecordTexts& record, ColumnSet changed, const Requi
     return errors.size() == before;
 }
 
+// Checks the text of `column` going into a card that held `stored`: a
+// value a spreadsheet made is called out in `summary`, and under `strict`
+// refused. The rule that found it, if any.
+std::optional<SpreadsheetRule> CheckSpreadsheetMade(const RecordTexts& record, std::size_t column,
+                                                    std::span<const ImportColumn> columns,
+                                                    std::string_view stored, bool strict,
+                                                    ImportSummary& summary);
+
+// The changed columns of a record as changes of the card with the key
+// `card` (Windows-1252) and `row` that held `stored(column)`, each checked
+// by CheckSpreadsheetMade.
+template <class Stored>
+void AddChanges(const RecordTexts& record, ColumnSet changed, std::span<const ImportColumn> columns,
+                std::string_view card, std::size_t row, Stored stored, bool strict,
+                ImportSummary& summary) {
+    changed.ForEach([&](std::size_t column) {
+        const std::string_view before = stored(column);
+        const std::optional<SpreadsheetRule> rule =
+            CheckSpreadsheetMade(record, column, columns, before, strict, summary);
+        summary.changes.push_back({record.line, Cp1252ToUtf8(card), row,
+                                   std::string(columns[column].name), Cp1252ToUtf8(before),
+                                   Cp1252ToUtf8(record.texts[column]), rule});
+    });
+}
+
 // The codes of a list of cards, found by their exact bytes: the position
 // of the card with a code, or a mark that several cards have it. A flat
 // table: built for a list of thousands of cards it makes no allocation per
@@ -347,6 +484,7 @@ class CodeIndex {
     // The codes of the cards in list order.
     explicit CodeIndex(std::vector<std::string_view> codes);
     std::optional<std::size_t> Find(std::string_view code) const;
+    const std::vector<std::string_view>& codes() const { return codes_; }
     // The same, trying first whether the card at `guess` is the only one
     // with the code: a file lists the cards in the set's order, as they
     // were exported, and this costs no look-up then.
@@ -402,6 +540,9 @@ class ImportCodes {
         return found;
     }
     static constexpr std::size_t kSeveral = CodeIndex::kSeveral;
+    // Whether a card of the list has `code` after leading zeros (00412 for
+    // 412), as a spreadsheet that read the code as a number leaves it.
+    bool LostZerosOf(std::string_view code);
 
   private:
     template <class Cards, class Field>
@@ -414,11 +555,22 @@ class ImportCodes {
 
     std::size_t next_ = 0;
     CodeIndex in_list_;
+    std::unique_ptr<CodeIndex> without_zeros_;  // made when first asked
     // The line that claimed the code of each card of the list (0: none);
     // the codes of no card, or of several, by code.
     std::vector<std::size_t> claimed_on_;
     std::unordered_map<std::string_view, std::size_t> in_file_;
 };
+
+// A key no card has where a card has it with leading zeros: called out in
+// `summary` (refused under `strict`).
+void CheckKeyLostZeros(const RecordTexts& record, std::size_t column,
+                       std::span<const ImportColumn> columns, ImportCodes& codes, bool strict,
+                       ImportSummary& summary);
+
+// Each text of a new card checked by CheckSpreadsheetMade.
+void CheckNewTexts(const RecordTexts& record, std::span<const ImportColumn> columns, bool strict,
+                   ImportSummary& summary);
 
 // The positions of the cards of a list whose field is exactly `code`.
 template <class Cards, class Field>
@@ -444,13 +596,28 @@ std::string ListedTexts(const std::vector<std::string>& texts);
 void CheckRoom(std::size_t room, const std::vector<std::size_t>& lines, ImportReason reason,
                std::vector<ImportError>& errors);
 
+// The most errors an import lists before it stops reading: a file of a
+// million faulty records would otherwise hold them all in memory.
+inline constexpr std::size_t kMostImportErrors = 1000;
+
+// Adds the error that ends the reading after `found` errors, at `line`.
+void AddTooManyErrors(std::size_t line, std::size_t found, std::vector<ImportError>& errors);
+
 // Reads the records of `reader`, counting them in `summary` and handing
-// each readable one to `plan(record)`.
-template <class Plan>
-void PlanRecords(ImportFileReader& reader, ImportSummary& summary, Plan plan) {
+// each readable one to `planner.Plan(record)`. The reading stops after the
+// record that `planner.Full()` says does not fit, and at kMostImportErrors:
+// the rest of the file is not read.
+template <class Planner>
+void PlanRecords(ImportFileReader& reader, ImportSummary& summary, Planner& planner) {
     for (RecordTexts record; reader.Next(record);) {
         ++summary.records;
-        if (record.readable) plan(record);
+        if (record.readable) planner.Plan(record);
+        if (planner.Full()) return reader.Stop();
+        const std::size_t found = summary.errors.size() + reader.facts().errors.size();
+        if (found >= kMostImportErrors) {
+            AddTooManyErrors(record.line, found, summary.errors);
+            return reader.Stop();
+        }
     }
 }
 

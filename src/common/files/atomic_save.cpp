@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "common/files/file_sink.h"
@@ -82,7 +83,8 @@ class SetSave {
           contents_(std::move(contents)),
           append_(append),
           hooks_(hooks),
-          record_path_(SaveRecordPath(files.front().path)),
+          record_path_(SaveRecordPath(NameInSet(files.front()))),
+          scope_(ScopeOf(NameInSet(files.front()))),
           deadline_(Clock::now() + SaveWait()) {}
 
     SaveOutcome Run() {
@@ -103,18 +105,28 @@ class SetSave {
     }
 
   private:
-    // Checks the targets and takes the record of the save.
+    static const std::string& NameInSet(const FileToWrite& file) {
+        return file.link.empty() ? file.path : file.link;
+    }
+
+    // Checks the targets and the log, and takes the record of the save.
     SaveOutcome Prepare() {
-        std::vector<std::string> targets;
+        std::vector<SaveTarget> targets;
         for (const auto& f : files_) {
             if (SaveOutcome out = CheckReplaceable(f.path); !out.ok()) return out;
-            targets.push_back(f.path);
+            targets.push_back({f.path, f.link});
+        }
+        if (append_) {
+            if (std::error_code error = LogRefusal(append_->path))
+                return Failure(KeptFileStreamError(error, StreamStatus::kOpenFailed).status,
+                               error.value(), append_->path);
         }
         record_ = PlanSave(targets);
-        if (append_) record_.append = PlanAppend();
+        if (append_) record_.append = PlanLines();
         if (SaveOutcome out = TakeRecord(); !out.ok()) return out;
         After("recorded", 0);
         RemoveLeftovers(record_path_, record_);
+        if (record_.append) return WriteLines();
         return {};
     }
 
@@ -125,15 +137,28 @@ class SetSave {
         if (hooks_.after_step) hooks_.after_step(step, i);
     }
 
-    // The size the file appended to has once the new files are in place:
-    // that of its new bytes when the save writes it too. A last line
-    // without its line end gets one with the new lines, so that finishing
-    // the save after a crash adds it once.
-    SaveRecordAppend PlanAppend() const {
-        LogEnd end = ReadLogEnd(append_->path);
-        for (const auto& f : files_)
-            if (f.path == append_->path) end = LogEndOf(f.bytes);
-        return {append_->path, end.size, LinesAfter(end, append_->bytes)};
+    // The size the file appended to has once the new files are in place.
+    // A last line without its line end gets one with the new lines, so
+    // that finishing the save after a crash adds it once.
+    SaveRecordAppend PlanLines() {
+        const LogEnd end = ReadLogEnd(append_->path);
+        lines_ = LinesAfter(end, append_->bytes);
+        return PlanAppend(record_, append_->path, end.size);
+    }
+
+    // The lines wait beside the record, flushed before the first rename,
+    // so that whoever finishes the save adds them.
+    SaveOutcome WriteLines() {
+        const std::string& path = record_.append->lines;
+        FileDescriptor fd;
+        const KeptFileOpened opened = OpenKeptFile(path, O_WRONLY | O_CREAT | O_EXCL, fd);
+        std::error_code error = KeptFileError(opened);
+        if (!error) error = WriteAll(fd, lines_);
+        if (!error && ::fsync(fd.get()) != 0) error = LastSystemError();
+        if (!error) error = fd.Close();
+        if (!error) return {};
+        Settle();
+        return WriteFailure(error, path);
     }
 
     // Creates the record; one left by a process that is gone is settled
@@ -144,12 +169,12 @@ class SetSave {
             if (!created.error) return {};
             if (!created.exists)
                 return Failure(StreamStatus::kOpenFailed, created.error.value(), created.path);
-            RecordState state = SettleRecord(record_path_, deadline_);
+            RecordState state = SettleRecord(record_path_, deadline_, scope_);
             if (state.kind == RecordState::kNone && Clock::now() < deadline_) continue;
             if (state.kind != RecordState::kLive || Clock::now() >= deadline_) {
                 SaveOutcome out;
                 out.error = state.error;
-                out.failed_path = record_path_;
+                out.failed_path = state.path.empty() ? record_path_ : state.path;
                 return out;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -253,15 +278,20 @@ class SetSave {
         }
         SaveOutcome out;
         if (record_.append) {
+            const SaveRecordAppend& a = *record_.append;
             std::error_code error{Injected("append", 0), std::generic_category()};
-            if (!error) error = ApplyAppend(*record_.append);
+            if (!error) error = AppendToLog(a.target, a.size_before, lines_);
             if (error) {
                 out.append_error = KeptFileStreamError(error);
-                out.append_path = record_.append->target;
-            } else {
-                After("appended", 0);
+                out.append_path = a.target;
+                // The record keeps the lines for the next reader.
+                if (!KeepLinesForTheNextReader(record_file_, record_))
+                    out.lines_kept_in = record_path_;
+                return out;
             }
-            record_.append.reset();  // done or given up: not again on settling
+            After("appended", 0);
+            ::unlink(a.lines.c_str());
+            record_.append.reset();  // done: not again on settling
         }
         Settle();  // every new file in place: the kept old ones go
         return out;
@@ -289,8 +319,10 @@ class SetSave {
     const std::optional<FileAppend>& append_;
     const SaveHooks& hooks_;
     const std::string record_path_;
+    const RecordScope scope_;
     Clock::time_point deadline_;
     SaveRecord record_;
+    std::string lines_;  // for the log, as the record's file holds them
     // Their locks end when the save object goes, after the record is gone.
     FileDescriptor record_file_;
     FileDescriptor old_first_;
@@ -330,7 +362,13 @@ SaveOutcome FollowSetFileLinks(std::vector<FileToWrite>& files) {
     for (FileToWrite& file : files) {
         SetFileTarget target = FindSetFileTarget(file.path);
         if (!target.refused_link.empty()) return RefusedLink(target.refused_link);
-        file.path = std::move(target.path);
+        if (target.path == file.path) continue;
+        // Named as the record of the save names it, so that whoever
+        // finishes the save finds the same file behind the link.
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(target.path, ec);
+        file.link = std::move(file.path);
+        file.path = ec ? target.path : absolute.lexically_normal().string();
     }
     return {};
 }

@@ -23,6 +23,9 @@ namespace zore {
 struct FileToWrite {
     std::string path;
     std::string bytes;
+    // The file of the set that is this user's link to `path`, when the
+    // save writes through one (see FollowSetFileLinks).
+    std::string link = {};
 };
 
 // Test hooks: a disk that fills up, a system that refuses a step, and a stop
@@ -48,7 +51,9 @@ struct SaveHooks {
 
 // Bytes added to the end of a file (a log beside the files) once the save
 // is bound to finish. They are part of the record of the save, so whoever
-// finishes a save that was killed adds them too.
+// finishes a save that was killed adds them too. The log is checked before
+// anything is renamed: one that cannot take them (no regular file, write
+// protected, immutable, a link) fails the save with nothing changed.
 struct FileAppend {
     std::string path;
     std::string bytes;
@@ -60,6 +65,9 @@ struct SaveOutcome {
     // The bytes to append could not be: the files were saved all the same.
     StreamError append_error;
     std::string append_path;
+    // Where the lines that could not be appended wait for the next reader
+    // (the record of the save); empty when they are lost.
+    std::string lines_kept_in;
     bool ok() const { return error.ok(); }
 };
 
@@ -86,8 +94,9 @@ struct SetFileTarget {
 SetFileTarget FindSetFileTarget(const std::string& path);
 // The outcome of a save refused at the link `link`.
 SaveOutcome RefusedLink(const std::string& link);
-// Puts every file of `files` where its save writes it; a link that must not
-// be followed fails, naming it, and then nothing may be saved.
+// Puts every file of `files` where its save writes it, naming the link it
+// was reached through; a link that must not be followed fails, naming it,
+// and then nothing may be saved.
 SaveOutcome FollowSetFileLinks(std::vector<FileToWrite>& files);
 
 // Writes one file atomically; convenience for single-file outputs.

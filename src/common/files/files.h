@@ -81,6 +81,10 @@ std::error_code WriteWholeFile(const std::string& path, std::string_view bytes);
 // True when a file of that name is there, whatever its permissions. A
 // pattern such as "*.zo1" or a directory is not an existing file.
 bool FileExists(const std::string& path);
+// True when anything is at the name, links followed: a file, but also a
+// directory, a FIFO or a socket, which a reader must name as an error
+// instead of taking the file for absent.
+bool NameTaken(const std::string& path);
 
 // The permission bits (07777) of the file `path` names, links followed;
 // nothing when there is no such file.

@@ -1,6 +1,7 @@
 #include "common/files/kept_file.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,20 @@ mode_t NotRegularAt(const std::string& path) {
     return st.st_mode & S_IFMT;
 }
 
+void ReportKeptFileAt(const std::string& path, LoadReport& report) {
+    if (const mode_t type = NotRegularAt(path); type != 0)
+        report.files.push_back(
+            {path, {StreamStatus::kNotRegularFile, static_cast<int>(type), std::nullopt}});
+}
+
+void ReportNotAFileAt(const std::string& path, LoadReport& report) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        report.files.push_back(
+            {path,
+             {StreamStatus::kNotRegularFile, static_cast<int>(st.st_mode & S_IFMT), std::nullopt}});
+}
+
 KeptFileOpened OpenKeptFile(const std::string& path, int flags, FileDescriptor& file, mode_t mode) {
     KeptFileOpened opened;
     opened.error = OpenFile(path, flags | O_NOFOLLOW | O_NONBLOCK, file, mode);
@@ -86,6 +101,15 @@ std::string_view FileKindName(mode_t type) {
     for (const KindName& kind : kKindNames)
         if (kind.type == type) return kind.name;
     return "not a regular file";
+}
+
+std::string UserNameOf(uid_t uid) {
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return found->pw_name;
+    return std::to_string(uid);
 }
 
 std::string RandomNamePart() {
@@ -158,6 +182,19 @@ LogEnd LogEndOf(std::string_view bytes) {
 std::string LinesAfter(const LogEnd& end, std::string_view lines) {
     if (end.ends_line || lines.empty()) return std::string(lines);
     return "\n" + std::string(lines);
+}
+
+std::error_code LogRefusal(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::error_code{} : LastSystemError();
+    if (!S_ISREG(st.st_mode)) return NotRegularFile(st.st_mode & S_IFMT);
+    if (ForbidWriting(st.st_mode & 07777))
+        return std::make_error_code(std::errc::permission_denied);
+    // Opened as the append opens it: the system refuses an immutable file
+    // here, root too.
+    FileDescriptor file;
+    return KeptFileError(OpenKeptFile(path, O_WRONLY | O_APPEND, file));
 }
 
 std::error_code AppendToLog(const std::string& path, std::uint64_t size_before,

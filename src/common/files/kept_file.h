@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "common/files/files.h"
+#include "common/files/load_report.h"
 #include "common/files/stream.h"
 
 namespace zore {
@@ -36,9 +37,19 @@ KeptFileOpened OpenKeptFile(const std::string& path, int flags, FileDescriptor& 
 // is no regular file; 0 otherwise.
 mode_t NotRegularAt(const std::string& path);
 
+// Adds to `report` the kept file `path` (a set's history) when something
+// else than a regular file stands at its name: an error, never an absence.
+void ReportKeptFileAt(const std::string& path, LoadReport& report);
+// The same for a file of the set that is read through links (the .sps):
+// a directory, FIFO or socket reached there.
+void ReportNotAFileAt(const std::string& path, LoadReport& report);
+
 // "a symbolic link", "a FIFO", "a directory"...: what `type` (S_IFMT bits)
 // stands for, for messages.
 std::string_view FileKindName(mode_t type);
+
+// The name of the user `uid`, or the number where the system has none.
+std::string UserNameOf(uid_t uid);
 
 // A part for temporary names that cannot be guessed: 12 letters and digits
 // from the system's random source.
@@ -77,6 +88,12 @@ LogEnd LogEndOf(std::string_view bytes);
 // `lines` as they are to be added after `end`: a last line without its line
 // end gets one first, so that the first new line is never glued onto it.
 std::string LinesAfter(const LogEnd& end, std::string_view lines);
+
+// Why the log at `path` cannot take lines now: something else than a
+// regular file there (a link too, dangling or not), permission bits that
+// let no one write, or a file this user may not write (an immutable one
+// for root too). Nothing when it can, or when there is none yet.
+std::error_code LogRefusal(const std::string& path);
 
 // Adds `bytes` to the log at `path`, creating it when missing (0666 less
 // the umask), in one write and flushed to disk. `size_before` is the log's

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/files/atomic_save.h"
+
 namespace zore {
 
 // The directory for temporary files: $TMPDIR when set, else /tmp.
@@ -17,14 +19,13 @@ std::string TemporaryDirectory();
 // failed, so that it can be removed).
 std::error_code CreatePrivateReportFile(std::string_view text, std::string& path);
 
-// Moves the text of the temporary file to `target`, links followed to the
-// file they name. A write-protected target, or a link another user planted in
-// a shared directory, is refused; a device or pipe is written in place; any
-// other target gets the text through the atomic save beside it, so that a
-// new file has the user's usual mode and a replaced one keeps its owner and
-// mode (the temporary file itself is never renamed: its owner-only mode
-// would travel with the text). The temporary file is gone after a success
-// and kept after a failure.
-std::error_code MoveReportFile(const std::string& temp_path, const std::string& target);
+// Moves the text of the temporary file to `target` as any output is
+// written (output_file.h): through the user's own links, never another
+// user's; a device or pipe in place; any other target through a new file
+// beside it, so that a new file has the user's usual mode and a replaced
+// one keeps its owner and mode (the temporary file itself is never
+// renamed: its owner-only mode would travel with the text). The temporary
+// file is gone after a success and kept after a failure.
+SaveOutcome MoveReportFile(const std::string& temp_path, const std::string& target);
 
 }  // namespace zore

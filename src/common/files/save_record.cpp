@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string_view>
 #include <thread>
 
+#include "common/files/atomic_save.h"
 #include "common/files/file_naming.h"
 #include "common/files/kept_file.h"
 #include "common/files/set_lock.h"
@@ -26,9 +28,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kRecordExtension = ".saving";
+// The files of a set, which a record may name as targets; the history only
+// ever grows by the lines a record names, so it is never a target.
 constexpr std::string_view kSetExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps"};
-// The files a record may name as targets: the set's own, its history too.
-constexpr std::string_view kTargetExtensions[] = {".zo1", ".zo2", ".zo3", ".zo4", ".sps", ".zoh"};
 constexpr std::string_view kHistoryExtension = ".zoh";
 // Tries at a free private name for the record before giving up.
 constexpr int kNameTries = 8;
@@ -42,15 +44,10 @@ struct PhaseName {
     std::string_view name;
 };
 constexpr PhaseName kPhaseNames[] = {
-    {SavePhase::kWriting, "writing"},
-    {SavePhase::kRenaming, "renaming"},
-    {SavePhase::kUndoing, "undoing"},
-    {SavePhase::kAbandoned, "abandoned"},
+    {SavePhase::kWriting, "writing"},     {SavePhase::kRenaming, "renaming"},
+    {SavePhase::kUndoing, "undoing"},     {SavePhase::kAbandoned, "abandoned"},
+    {SavePhase::kAppending, "appending"},
 };
-
-// A record larger than this was not written by a save (the bytes to append
-// of a save that adds many card sets make the largest).
-constexpr std::size_t kMaxRecordBytes = std::size_t{256} << 20;
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 std::atomic<long long> save_wait_ms{10'000};
@@ -124,11 +121,14 @@ std::string Serialize(const SaveRecord& record, const std::string& record_dir) {
     for (const auto& e : record.entries) {
         out += "file=" + Escape(StoredName(record_dir, e.target)) + "\t" +
                Escape(StoredName(record_dir, e.temp)) + "\t" +
-               Escape(StoredName(record_dir, e.kept)) + "\t" + (e.had_old ? "1" : "0") + "\n";
+               Escape(StoredName(record_dir, e.kept)) + "\t" + (e.had_old ? "1" : "0");
+        if (!e.link.empty()) out += "\t" + Escape(StoredName(record_dir, e.link));
+        out += "\n";
     }
     if (const auto& a = record.append) {
         out += "append=" + Escape(StoredName(record_dir, a->target)) + "\t" +
-               std::to_string(a->size_before) + "\t" + Escape(a->bytes) + "\n";
+               std::to_string(a->size_before) + "\t" + Escape(StoredName(record_dir, a->lines)) +
+               "\n";
     }
     return out;
 }
@@ -151,11 +151,16 @@ bool ParseNumber(std::string_view text, Number& value) {
 
 bool ParseEntry(std::string_view value, const std::string& record_dir, SaveRecordEntry& entry) {
     std::vector<std::string_view> fields = Split(value, '\t');
-    if (fields.size() != 4 || (fields[3] != "0" && fields[3] != "1")) return false;
+    if (fields.size() < 4 || fields.size() > 5 || (fields[3] != "0" && fields[3] != "1"))
+        return false;
     entry.target = ResolvedName(record_dir, Unescape(fields[0]));
     entry.temp = ResolvedName(record_dir, Unescape(fields[1]));
     entry.kept = ResolvedName(record_dir, Unescape(fields[2]));
     entry.had_old = fields[3] == "1";
+    if (fields.size() == 5) {
+        entry.link = ResolvedName(record_dir, Unescape(fields[4]));
+        if (entry.link.empty()) return false;
+    }
     return !entry.target.empty() && !entry.temp.empty() && !entry.kept.empty();
 }
 
@@ -163,8 +168,8 @@ bool ParseAppend(std::string_view value, const std::string& record_dir, SaveReco
     std::vector<std::string_view> fields = Split(value, '\t');
     if (fields.size() != 3 || !ParseNumber(fields[1], append.size_before)) return false;
     append.target = ResolvedName(record_dir, Unescape(fields[0]));
-    append.bytes = Unescape(fields[2]);
-    return !append.target.empty();
+    append.lines = ResolvedName(record_dir, Unescape(fields[2]));
+    return !append.target.empty() && !Unescape(fields[2]).empty();
 }
 
 std::optional<SaveRecord> Parse(std::string_view text, const std::string& record_dir) {
@@ -248,45 +253,103 @@ std::string SetBaseName(const std::string& record_path) {
     return name;
 }
 
-// A file of the set: its base name and one of the set's extensions, in any
-// letter case, or the base name itself for the record of a single file
-// ("out.txt" of out.txt.saving).
-bool IsSetFileName(const std::string& name, const std::string& base,
-                   std::span<const std::string_view> extensions) {
-    if (name == base) return true;
+std::string NameOf(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
+// The name the set of `record_path` has its file with extension `ext`
+// under: the file found in any letter case, or a new lower-case name.
+std::string FoundName(const std::string& record_path, std::string_view ext) {
+    return NameOf(SiblingPath(record_path, ext));
+}
+
+// `name` is exactly the set's file of one of `extensions` as found: not
+// another letter case of it, nor the bare base name. A record of a single
+// file names that file alone.
+bool IsFileOfSet(const std::string& name, const std::string& record_path, RecordScope scope,
+                 std::span<const std::string_view> extensions) {
+    const std::string base = SetBaseName(record_path);
+    if (scope == RecordScope::kSingleFile) return name == base;
     return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view ext) {
-        return EqualIgnoringCase(name, base + std::string(ext));
+        return EqualIgnoringCase(name, base + std::string(ext)) &&
+               name == FoundName(record_path, ext);
     });
 }
 
-// A record is obeyed only when it can finish or undo nothing but its own
-// set: every name in its own folder, every target a file of the set, every
-// temporary and kept name one of the record's owner for its target, and
-// bytes appended only to the set's history.
-bool KeepsToItsSet(const SaveRecord& record, const std::string& record_path) {
+std::string NormalPath(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return (ec ? fs::path(path) : absolute).lexically_normal().string();
+}
+
+// `link` is a link of the reader, who is not root, that a save of the
+// reader writes through to `target`.
+bool OwnLinkTo(const std::string& link, const std::string& target) {
+    struct stat st;
+    const uid_t me = ::geteuid();
+    if (me == 0 || ::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid != me)
+        return false;
+    const SetFileTarget found = FindSetFileTarget(link);
+    return found.refused_link.empty() && NormalPath(found.path) == NormalPath(target);
+}
+
+// Whether every name of `record` keeps to its set: each target a file of
+// the set in the record's folder, or where the reader's own link at such a
+// file leads; each temporary and kept name one of the record's owner for
+// its target, beside it; the lines only for the set's history, waiting in
+// a file of the owner's beside the record.
+bool KeepsToItsSet(const SaveRecord& record, const std::string& record_path, RecordScope scope) {
     const std::string dir = DirectoryOf(record_path);
-    const std::string base = SetBaseName(record_path);
-    auto in_folder = [&](const std::string& path) {
-        return DirectoryOf(path) == dir && !fs::path(path).filename().empty();
+    auto in = [](const std::string& path, const std::string& folder) {
+        return DirectoryOf(path) == folder && !NameOf(path).empty();
     };
-    auto name_of = [](const std::string& path) { return fs::path(path).filename().string(); };
     if (record.pid <= 0) return false;
     for (const SaveRecordEntry& e : record.entries) {
-        if (!in_folder(e.target) || !in_folder(e.temp) || !in_folder(e.kept)) return false;
-        const std::string target = name_of(e.target);
-        if (target == "." || target == ".." || !IsSetFileName(target, base, kTargetExtensions))
+        const std::string& named = e.link.empty() ? e.target : e.link;
+        if (!in(named, dir) || !IsFileOfSet(NameOf(named), record_path, scope, kSetExtensions))
             return false;
-        if (!IsOwnedName(name_of(e.temp), target, "new", record) ||
-            !IsOwnedName(name_of(e.kept), target, "old", record))
+        if (!e.link.empty() && !OwnLinkTo(e.link, e.target)) return false;
+        const std::string folder = DirectoryOf(e.target);
+        const std::string target = NameOf(e.target);
+        if (target == "." || target == ".." || !in(e.temp, folder) || !in(e.kept, folder))
+            return false;
+        if (!IsOwnedName(NameOf(e.temp), target, "new", record) ||
+            !IsOwnedName(NameOf(e.kept), target, "old", record))
             return false;
     }
     if (const auto& a = record.append) {
         const std::string_view history[] = {kHistoryExtension};
-        if (!in_folder(a->target) || name_of(a->target) == base ||
-            !IsSetFileName(name_of(a->target), base, history))
+        if (scope != RecordScope::kDataSet || !in(a->target, dir) || !in(a->lines, dir) ||
+            !IsFileOfSet(NameOf(a->target), record_path, scope, history) ||
+            !IsOwnedName(NameOf(a->lines), NameOf(a->target), "new", record))
             return false;
     }
     return true;
+}
+
+// The files a record names that exist: its temporary and kept files and
+// the file of its lines.
+std::vector<std::string> NamedFiles(const SaveRecord& record) {
+    std::vector<std::string> files;
+    for (const SaveRecordEntry& e : record.entries) {
+        files.push_back(e.temp);
+        files.push_back(e.kept);
+    }
+    if (record.append) files.push_back(record.append->lines);
+    return files;
+}
+
+// The first file of `record` there that belongs to another user than the
+// reader: whoever could put it there could have written it.
+RecordFault ForeignFile(const SaveRecord& record) {
+    const uid_t me = ::geteuid();
+    for (const std::string& path : NamedFiles(record)) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && st.st_uid != me)
+            return {{StreamStatus::kNotOwnedByReader, static_cast<int>(st.st_uid), std::nullopt},
+                    path};
+    }
+    return {};
 }
 
 std::string HostName() {
@@ -312,20 +375,32 @@ void SyncDirectoryOf(const std::string& path) {
     if (!OpenFile(DirectoryOf(path), O_RDONLY | O_DIRECTORY, dir)) ::fsync(dir.get());
 }
 
+// The record's folder and every other folder a link of the save leads to.
+void SyncFolders(const std::string& record_path, const SaveRecord& record) {
+    SyncDirectoryOf(record_path);
+    for (const SaveRecordEntry& e : record.entries)
+        if (!e.link.empty()) SyncDirectoryOf(e.target);
+}
+
 // Unlinks `path`; a name already gone is no failure.
 std::error_code Remove(const std::string& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
     return LastSystemError();
 }
 
-std::error_code RemoveTempsAndKept(const SaveRecord& record) {
-    std::error_code first;
+// With the lines for the history when `with_lines`.
+std::error_code RemoveTempsAndKept(const SaveRecord& record, bool with_lines = true) {
+    std::vector<const std::string*> names;
     for (const auto& e : record.entries) {
-        for (const std::string* name : {&e.temp, &e.kept}) {
-            if (!IsRegularAt(*name)) continue;
-            std::error_code error = Remove(*name);
-            if (!first) first = error;
-        }
+        names.push_back(&e.temp);
+        names.push_back(&e.kept);
+    }
+    if (record.append && with_lines) names.push_back(&record.append->lines);
+    std::error_code first;
+    for (const std::string* name : names) {
+        if (!IsRegularAt(*name)) continue;
+        std::error_code error = Remove(*name);
+        if (!first) first = error;
     }
     return first;
 }
@@ -370,7 +445,14 @@ std::string SaveRecordPath(const std::string& first_target) {
     return first_target + std::string(kRecordExtension);
 }
 
-SaveRecord PlanSave(const std::vector<std::string>& targets) {
+RecordScope ScopeOf(const std::string& first_target) {
+    const std::string ext = fs::path(first_target).extension().string();
+    for (std::string_view set_ext : kSetExtensions)
+        if (EqualIgnoringCase(ext, set_ext)) return RecordScope::kDataSet;
+    return RecordScope::kSingleFile;
+}
+
+SaveRecord PlanSave(const std::vector<SaveTarget>& targets) {
     const LockHolder me = ThisProcess("save");
     SaveRecord record;
     record.host = me.host;
@@ -378,13 +460,25 @@ SaveRecord PlanSave(const std::vector<std::string>& targets) {
     record.start_ticks = me.start_ticks;
     for (const auto& target : targets) {
         SaveRecordEntry e;
-        e.target = target;
-        e.temp = OwnedName(target, "new", record);
-        e.kept = OwnedName(target, "old", record);
-        e.had_old = Exists(target);
+        e.target = target.path;
+        e.temp = OwnedName(target.path, "new", record);
+        e.kept = OwnedName(target.path, "old", record);
+        e.had_old = Exists(target.path);
+        e.link = target.link;
         record.entries.push_back(std::move(e));
     }
     return record;
+}
+
+SaveRecord PlanSave(const std::vector<std::string>& targets) {
+    std::vector<SaveTarget> plain;
+    for (const std::string& target : targets) plain.push_back({target, {}});
+    return PlanSave(plain);
+}
+
+SaveRecordAppend PlanAppend(const SaveRecord& owner, const std::string& target,
+                            std::uint64_t size_before) {
+    return {target, size_before, OwnedName(target, "new", owner)};
 }
 
 std::chrono::milliseconds SaveWait() {
@@ -409,7 +503,13 @@ RecordCreated CreateSaveRecord(const std::string& path, const SaveRecord& record
     }
     if (!opened.ok()) return {opened.error, false, temp};
     // Flushed to disk with its first change of phase, before any rename.
-    std::error_code error = WriteAll(fd, Serialize(record, DirectoryOf(path)));
+    const std::string text = Serialize(record, DirectoryOf(path));
+    // Its readers refuse a larger one unread.
+    if (text.size() > kMaxSaveRecordBytes) {
+        ::unlink(temp.c_str());
+        return {std::make_error_code(std::errc::filename_too_long), false, path};
+    }
+    std::error_code error = WriteAll(fd, text);
     bool exists = false;
     if (!error && ::link(temp.c_str(), path.c_str()) != 0) {
         error = LastSystemError();
@@ -431,13 +531,22 @@ std::error_code SetSavePhase(const FileDescriptor& file, SavePhase phase) {
 }
 
 std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file, const std::string& record_path,
-                                         StreamError* why) {
-    if (why) *why = {StreamStatus::kSaveUnfinished, EINVAL, std::nullopt};
-    // Room for the record as it is now and a little more, within the limit.
+                                         RecordFault* why, RecordScope scope) {
+    auto refuse = [&](StreamStatus status, int detail, const std::string& path) {
+        if (why) *why = {{status, detail, std::nullopt}, path};
+        return std::nullopt;
+    };
+    refuse(StreamStatus::kSaveUnfinished, EINVAL, record_path);
     struct stat st;
     if (::fstat(file.get(), &st) != 0) return std::nullopt;
-    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
-    std::string text(std::min(size + 4096, kMaxRecordBytes), '\0');
+    // Only the reader's own record is obeyed: in a shared folder anyone
+    // can leave one.
+    if (st.st_uid != ::geteuid())
+        return refuse(StreamStatus::kNotOwnedByReader, static_cast<int>(st.st_uid), record_path);
+    if (st.st_size > static_cast<off_t>(kMaxSaveRecordBytes))
+        return refuse(StreamStatus::kSaveRecordTooLarge, 0, record_path);
+    // One byte more than a record can hold: a file that grew meanwhile.
+    std::string text(kMaxSaveRecordBytes + 1, '\0');
     std::size_t used = 0;
     while (used < text.size()) {
         ssize_t n =
@@ -447,11 +556,14 @@ std::optional<SaveRecord> ReadSaveRecord(const FileDescriptor& file, const std::
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
-    if (used == text.size()) return std::nullopt;
+    if (used == text.size()) return refuse(StreamStatus::kSaveRecordTooLarge, 0, record_path);
     text.resize(used);
     std::optional<SaveRecord> record = Parse(text, DirectoryOf(record_path));
-    if (record && !KeepsToItsSet(*record, record_path)) {
-        if (why) *why = {StreamStatus::kSaveRecordForeign, 0, std::nullopt};
+    if (!record) return std::nullopt;
+    if (!KeepsToItsSet(*record, record_path, scope))
+        return refuse(StreamStatus::kSaveRecordForeign, 0, record_path);
+    if (RecordFault foreign = ForeignFile(*record); !foreign.ok()) {
+        if (why) *why = foreign;
         return std::nullopt;
     }
     return record;
@@ -491,7 +603,10 @@ bool StillNamed(const FileDescriptor& file, const std::string& path) {
 
 RecordOwner OwnerOf(const SaveRecord& record) {
     if (NameSafe(record.host) != NameSafe(HostName())) return RecordOwner::kOtherHost;
-    if (record.phase == SavePhase::kAbandoned) return RecordOwner::kDead;
+    // Nobody works on a save abandoned, or on one whose files are all in
+    // place and whose lines wait for the history.
+    if (record.phase == SavePhase::kAbandoned || record.phase == SavePhase::kAppending)
+        return RecordOwner::kDead;
     LockHolder holder;
     holder.host = record.host;
     holder.pid = record.pid;
@@ -500,23 +615,40 @@ RecordOwner OwnerOf(const SaveRecord& record) {
 }
 
 std::error_code ApplyAppend(const SaveRecordAppend& append) {
-    return AppendToLog(append.target, append.size_before, append.bytes);
+    std::string lines;
+    std::error_code error = ReadKeptFile(append.lines, lines);
+    // Gone: added already, by whoever removed them after.
+    if (error == std::errc::no_such_file_or_directory) return {};
+    if (error) return error;
+    return AppendToLog(append.target, append.size_before, lines);
+}
+
+std::error_code KeepLinesForTheNextReader(const FileDescriptor& file, const SaveRecord& record) {
+    if (std::error_code error = SetSavePhase(file, SavePhase::kAppending)) return error;
+    return RemoveTempsAndKept(record, /*with_lines=*/false);
 }
 
 std::error_code RecoverSave(const std::string& record_path, const FileDescriptor& file,
-                            const SaveRecord& record) {
+                            const SaveRecord& record, std::error_code* append_error) {
     std::error_code error;
-    if (record.phase == SavePhase::kRenaming) {
+    if (record.phase == SavePhase::kRenaming || record.phase == SavePhase::kAppending) {
         error = FinishRenames(record);
-        // Bytes that cannot be added do not keep the set from being read.
-        if (!error && record.append) ApplyAppend(*record.append);
+        // Lines that cannot be added yet do not keep the set from being
+        // read; the record keeps them until they can.
+        if (!error && record.append) {
+            if (std::error_code appended = ApplyAppend(*record.append)) {
+                if (append_error) *append_error = appended;
+                SyncFolders(record_path, record);
+                return KeepLinesForTheNextReader(file, record);
+            }
+        }
     } else if (record.phase != SavePhase::kWriting) {
         error = PutOldFilesBack(record);
         // From here on the targets are the old files: what is left goes.
         if (!error) error = SetSavePhase(file, SavePhase::kWriting);
     }
     if (error) return error;
-    SyncDirectoryOf(record_path);
+    SyncFolders(record_path, record);
     if ((error = RemoveTempsAndKept(record))) return error;
     // Not flushed: a record that comes back after a crash only settles again.
     return Remove(record_path);
@@ -525,8 +657,11 @@ std::error_code RecoverSave(const std::string& record_path, const FileDescriptor
 std::string OldFileOf(const SaveRecord& record, const std::string& target) {
     const fs::path wanted = fs::path(target).lexically_normal();
     for (const auto& e : record.entries) {
-        if (fs::path(e.target).lexically_normal() != wanted) continue;
-        if (record.phase == SavePhase::kWriting) return target;
+        if (fs::path(e.target).lexically_normal() != wanted &&
+            (e.link.empty() || fs::path(e.link).lexically_normal() != wanted))
+            continue;
+        if (record.phase == SavePhase::kWriting || record.phase == SavePhase::kAppending)
+            return target;
         // A target without an old file was new: the kept name, which does
         // not exist, reads as the missing file it was.
         if (!e.had_old) return e.kept;
@@ -536,45 +671,54 @@ std::string OldFileOf(const SaveRecord& record, const std::string& target) {
 }
 
 void RemoveLeftovers(const std::string& record_path, const SaveRecord& save) {
-    std::vector<std::string> prefixes;
+    // Per folder, the names whose leftovers may be there.
+    std::map<std::string, std::vector<std::string>> prefixes;
     for (const auto& e : save.entries)
-        prefixes.push_back("." + fs::path(e.target).filename().string() + ".");
-    prefixes.push_back("." + fs::path(record_path).filename().string() + ".");
-    const std::string dir = DirectoryOf(record_path);
+        prefixes[DirectoryOf(e.target)].push_back("." + NameOf(e.target) + ".");
+    if (save.append)
+        prefixes[DirectoryOf(record_path)].push_back("." + NameOf(save.append->target) + ".");
+    prefixes[DirectoryOf(record_path)].push_back("." + NameOf(record_path) + ".");
     const std::string my_host = NameSafe(save.host);
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        for (const auto& prefix : prefixes) {
-            if (name.rfind(prefix, 0) != 0) continue;
-            std::string_view rest = std::string_view(name).substr(prefix.size());
-            if (rest.rfind("new~", 0) != 0 && rest.rfind("old~", 0) != 0) continue;
-            // HOST~PID~START, and the random part of newer names.
-            std::vector<std::string_view> owner = Split(rest.substr(4), '~');
-            if (owner.size() < 3 || owner.size() > 4 || owner[0] != my_host) continue;
-            SaveRecord found;
-            found.host = std::string(owner[0]);
-            if (!ParseNumber(owner[1], found.pid) || !ParseNumber(owner[2], found.start_ticks))
-                continue;
-            if (OwnerOf(found) == RecordOwner::kDead) ::unlink(it->path().c_str());
+    const uid_t me = ::geteuid();
+    for (const auto& [dir, names] : prefixes) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            for (const auto& prefix : names) {
+                if (name.rfind(prefix, 0) != 0) continue;
+                std::string_view rest = std::string_view(name).substr(prefix.size());
+                if (rest.rfind("new~", 0) != 0 && rest.rfind("old~", 0) != 0) continue;
+                // HOST~PID~START, and the random part of newer names.
+                std::vector<std::string_view> owner = Split(rest.substr(4), '~');
+                if (owner.size() < 3 || owner.size() > 4 || owner[0] != my_host) continue;
+                SaveRecord found;
+                found.host = std::string(owner[0]);
+                if (!ParseNumber(owner[1], found.pid) || !ParseNumber(owner[2], found.start_ticks))
+                    continue;
+                // Another user's file of that name is none of this user's saves.
+                struct stat st;
+                if (::lstat(it->path().c_str(), &st) != 0 || st.st_uid != me) continue;
+                if (OwnerOf(found) == RecordOwner::kDead) ::unlink(it->path().c_str());
+            }
         }
     }
 }
 
 RecordState SettleRecord(const std::string& record_path,
-                         std::chrono::steady_clock::time_point deadline) {
+                         std::chrono::steady_clock::time_point deadline, RecordScope scope) {
     auto state = [&](RecordState::Kind kind, StreamStatus status, int detail) {
-        return RecordState{kind, StreamError{status, detail, std::nullopt}};
+        return RecordState{kind, StreamError{status, detail, std::nullopt}, {}};
     };
     FileDescriptor file;
     StreamError why;
     if (std::error_code error = OpenSaveRecord(record_path, O_RDWR, file, why)) {
         if (error == std::errc::no_such_file_or_directory) return {};
-        return {RecordState::kFailed, why};
+        return {RecordState::kFailed, why, {}};
     }
     for (int look = 0; look < 2; ++look) {
-        std::optional<SaveRecord> record = ReadSaveRecord(file, record_path, &why);
-        if (!record) return {RecordState::kFailed, why};
+        RecordFault fault;
+        std::optional<SaveRecord> record = ReadSaveRecord(file, record_path, &fault, scope);
+        if (!record) return {RecordState::kFailed, fault.error, fault.path};
         switch (OwnerOf(*record)) {
             case RecordOwner::kOtherHost:
                 return state(RecordState::kOtherHost, StreamStatus::kSaveOnOtherHost, 0);
@@ -592,8 +736,12 @@ RecordState SettleRecord(const std::string& record_path,
             if (!StillNamed(file, record_path)) return {};
             continue;
         }
-        if (std::error_code error = RecoverSave(record_path, file, *record))
+        std::error_code append_error;
+        if (std::error_code error = RecoverSave(record_path, file, *record, &append_error))
             return state(RecordState::kFailed, StreamStatus::kSaveUnfinished, error.value());
+        if (append_error)
+            return {RecordState::kLinesPending, KeptFileStreamError(append_error),
+                    record->append->target};
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <ctime>
@@ -108,15 +109,22 @@ bool SameLock(const LockReading& a, const LockReading& b) {
            SameProcess(a.holder, b.holder);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+// The error every lock write fails with, for tests; 0: none.
+std::atomic<int> injected_write_error{0};
+
+// Writes all of `bytes`; 0 or the errno. A write that
+// takes nothing is a full disk.
+int WriteLockText(int fd, const std::string& bytes) {
+    if (const int injected = injected_write_error.load()) return injected;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
 bool DirectoryRefused(int error) {
@@ -189,20 +197,20 @@ int CreateExclusively(const std::string& lock_path, const LockHolder& me,
     const std::string temp = PrivateName(lock_path, me);
     int fd = ::open(temp.c_str(), kCreate, 0644);
     if (fd < 0) return errno;
-    const bool written = WriteAll(fd, content);
-    ::close(fd);
+    int error = WriteLockText(fd, content);
+    if (::close(fd) != 0 && error == 0) error = errno;
     if (hooks.after_step) hooks.after_step("created");
-    int error = 0;
-    if (!written) {
-        error = EIO;
+    if (error != 0) {
+        // Not written: no lock, and no half lock under its name.
     } else if (::link(temp.c_str(), lock_path.c_str()) != 0) {
         error = errno;
         if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EXDEV) {
             int direct = ::open(lock_path.c_str(), kCreate, 0644);
             error = direct < 0 ? errno : 0;
             if (direct >= 0) {
-                if (!WriteAll(direct, content)) error = EIO;
+                error = WriteLockText(direct, content);
                 ::close(direct);
+                if (error != 0) ::unlink(lock_path.c_str());
             }
         }
     } else if (hooks.after_step) {
@@ -300,7 +308,8 @@ SetLock::SetLock(SetLock&& other) noexcept
     : path_(std::exchange(other.path_, {})),
       tried_(std::move(other.tried_)),
       mine_(std::move(other.mine_)),
-      found_(std::move(other.found_)) {}
+      found_(std::move(other.found_)),
+      write_error_(other.write_error_) {}
 
 SetLock& SetLock::operator=(SetLock&& other) noexcept {
     if (this != &other) {
@@ -309,6 +318,7 @@ SetLock& SetLock::operator=(SetLock&& other) noexcept {
         tried_ = std::move(other.tried_);
         mine_ = std::move(other.mine_);
         found_ = std::move(other.found_);
+        write_error_ = other.write_error_;
     }
     return *this;
 }
@@ -339,6 +349,7 @@ SetLock::Outcome SetLock::Acquire(const std::string& lock_path, std::string_view
     Release();
     tried_ = lock_path;
     found_ = {};
+    write_error_ = {};
     // Root too takes no lock where the permission bits close the directory.
     if (DirectoryRefused(WriteRefusal(DirectoryOfLock(lock_path)).value()))
         return Outcome::kNoDirectory;
@@ -353,6 +364,10 @@ SetLock::Outcome SetLock::Acquire(const std::string& lock_path, std::string_view
             return Outcome::kLocked;
         }
         if (DirectoryRefused(error)) return Outcome::kNoDirectory;
+        if (error == ENOSPC || error == EDQUOT || error == EIO || error == EFBIG) {
+            write_error_ = {error, std::generic_category()};
+            return Outcome::kNotWritten;
+        }
         if (error != EEXIST) return Outcome::kFailed;
         found_ = ReadLock(lock_path);
         if (std::optional<Outcome> outcome = OutcomeOf(found_)) return *outcome;
@@ -378,7 +393,12 @@ std::string SetLock::Refusal(std::string_view set_name) const {
         case LockReading::kMissing:
             break;
     }
+    if (write_error_) return "the lock could not be written: " + write_error_.message();
     return {};
+}
+
+void FailLockWritesWith(int error) {
+    injected_write_error.store(error);
 }
 
 void SetLock::Release() {

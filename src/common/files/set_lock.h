@@ -71,7 +71,10 @@ class SetLock {
         kHeld,         // a live process (or another host) holds it: see holder()
         kUnknown,      // a lock that says nothing readable: held by someone unknown
         kNotRegular,   // something else than a file at the lock's name: an error
-        kFailed,       // the lock file could not be created for another reason
+        // The lock could not be written (a full disk, an I/O error): no
+        // command that writes goes on without it. See Refusal().
+        kNotWritten,
+        kFailed,  // the lock file could not be created for another reason
     };
 
     SetLock() = default;
@@ -94,16 +97,23 @@ class SetLock {
     // What the last Acquire found at the lock's name when it did not lock.
     const LockHolder& holder() const { return found_.holder; }
     const LockReading& found() const { return found_; }
-    // Why the last Acquire did not lock (kHeld, kUnknown, kNotRegular), in a
-    // sentence that names the set or the lock file.
+    // Why the last Acquire did not lock (kHeld, kUnknown, kNotRegular,
+    // kNotWritten), in a sentence that names the set or the lock file.
     std::string Refusal(std::string_view set_name) const;
+    // Why the lock could not be written (kNotWritten).
+    const std::error_code& write_error() const { return write_error_; }
 
   private:
     std::string path_;  // the lock this object holds; empty: none
     std::string tried_;
     LockHolder mine_;
     LockReading found_;
+    std::error_code write_error_;
 };
+
+// Test hook: every lock write fails with `error` (ENOSPC, EIO) from now
+// on; 0 ends it.
+void FailLockWritesWith(int error);
 
 // Whether `outcome` keeps a writer from the set: a live or foreign holder,
 // a lock nobody can read, or something else than a file at the lock's name.

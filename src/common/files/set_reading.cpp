@@ -42,14 +42,14 @@ SetReading::SetReading(const std::string& path)
     }
 }
 
-void SetReading::Fail(StreamError error) {
-    fault_ = {record_path_, error};
+void SetReading::Fail(StreamError error, const std::string& path) {
+    fault_ = {path.empty() ? record_path_ : path, error};
 }
 
 // No save is recorded: the .zo1 is held, which a save locks before its first
 // rename. A record that appeared meanwhile, or a .zo1 replaced meanwhile,
 // sends the reader round again.
-SetReading::Look SetReading::LockFirstFile() {
+SetReading::Look SetReading::LockFirstFile(bool record_stays) {
     FileDescriptor first;
     if (OpenFile(path_, O_RDONLY | O_NONBLOCK, first) || !IsRegularFile(first))
         return Look::kDone;  // nothing a save would lock: the load says what is wrong
@@ -57,16 +57,17 @@ SetReading::Look SetReading::LockFirstFile() {
         Fail({StreamStatus::kSaveInProgress, 0, std::nullopt});
         return Look::kDone;
     }
-    if (NameExists(record_path_) || !StillNamed(first, path_)) return Look::kAgain;
+    if ((!record_stays && NameExists(record_path_)) || !StillNamed(first, path_))
+        return Look::kAgain;
     first_ = std::move(first);
     return Look::kDone;
 }
 
 SetReading::Look SetReading::LookAtRecord(const FileDescriptor& file) {
-    StreamError why;
+    RecordFault why;
     std::optional<SaveRecord> record = ReadSaveRecord(file, record_path_, &why);
     if (!record) {
-        Fail(why);
+        Fail(why.error, why.path);
         return Look::kDone;
     }
     const StreamError live{StreamStatus::kSaveInProgress, static_cast<int>(record->pid),
@@ -89,11 +90,14 @@ SetReading::Look SetReading::LookAtRecord(const FileDescriptor& file) {
             if (!DirectoryWritable(record_path_)) break;
             RecordState state = SettleRecord(record_path_, deadline_);
             if (state.kind == RecordState::kNone) return Look::kAgain;
+            // The new set is whole; only its history waits for the lines,
+            // which the record keeps for the next reader.
+            if (state.kind == RecordState::kLinesPending) return LockFirstFile(true);
             if (state.kind == RecordState::kLive && Clock::now() < deadline_) {
                 std::this_thread::sleep_for(kPollInterval);
                 return Look::kAgain;
             }
-            Fail(state.error);
+            Fail(state.error, state.path);
             return Look::kDone;
     }
     if (!LockUntil(file, F_RDLCK, deadline_)) {

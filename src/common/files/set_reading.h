@@ -38,8 +38,10 @@ class SetReading {
   private:
     enum class Look { kDone, kAgain };
     Look LookAtRecord(const FileDescriptor& record_file);
-    Look LockFirstFile();
-    void Fail(StreamError error);
+    // `record_stays`: a record whose files are all in place, which only
+    // keeps lines for the history, does not send the reader round again.
+    Look LockFirstFile(bool record_stays = false);
+    void Fail(StreamError error, const std::string& path = {});
 
     std::string path_;
     std::string record_path_;

@@ -1,5 +1,7 @@
 #include "common/files/stream.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "common/files/files.h"
@@ -36,6 +38,11 @@ constexpr StatusWords kStatusWords[] = {
      "nothing was written"},
     {StreamStatus::kChangedOnDisk,
      "changed by another program after it was read; nothing was written"},
+    {StreamStatus::kNotOwnedByReader, "belongs to another user; nothing was done"},
+    {StreamStatus::kSaveRecordTooLarge,
+     "larger than the record of a save can be; not read, nothing was done"},
+    {StreamStatus::kForeignOutput, "belongs to another user; nothing was written"},
+    {StreamStatus::kNoReader, "no program is reading it"},
 };
 
 }  // namespace
@@ -95,8 +102,15 @@ InStream InStream::FromFile(const std::string& path, const TypeTable& types) {
     // pipe or device under a data file's name is refused at once.
     FileDescriptor file;
     std::size_t size = 0;
-    if (std::error_code error = OpenForReading(path, file, size))
+    if (std::error_code error = OpenForReading(path, file, size)) {
+        // A directory, FIFO or socket there is named for what it is.
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            const int type = static_cast<int>(st.st_mode & S_IFMT);
+            return failed(StreamStatus::kNotRegularFile, {type, std::generic_category()});
+        }
         return failed(StreamStatus::kOpenFailed, error);
+    }
     // Read straight into the buffer the texts will share.
     FileBytes bytes;
     if (std::error_code error = ReadToEnd(file, size, bytes))

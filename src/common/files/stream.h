@@ -39,6 +39,14 @@ enum class StreamStatus : int {
         -12,  // a file kept beside a set is a link, FIFO, directory... (detail: its S_IFMT bits)
     kLinkNotFollowed = -13,  // a link at a file of the set that this save does not write through
     kChangedOnDisk = -14,    // a file to replace is no longer the one read or last written
+    // A save record, or a file it names, of another user than the reader:
+    // never obeyed (detail: the owner's user id).
+    kNotOwnedByReader = -15,
+    kSaveRecordTooLarge = -16,  // larger than a save record can be: refused unread
+    // An output named by the user that another user put there: a link of
+    // theirs, or their file in a shared folder (detail: the owner's user id).
+    kForeignOutput = -17,
+    kNoReader = -18,  // an output that is a pipe no program reads
 };
 
 // Describes a status in words, for messages and the command-line tool.

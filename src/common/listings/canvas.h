@@ -43,6 +43,10 @@ class Canvas {
     // stays apart from the next column.
     virtual void DrawText(int x, int y, std::string_view text, TextAlign align,
                           int clip_width = kNoClip) = 0;
+    // How wide `text` (Windows-1252, one line) is in the current font, in
+    // pixels: where a text drawn whole ends, so that its neighbour can stop
+    // before it.
+    virtual int TextWidth(std::string_view text) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // A rectangle outlined with the pen and filled with the brush.
     virtual void DrawRect(int left, int top, int right, int bottom) = 0;
@@ -58,6 +62,9 @@ class Canvas {
 // drawing goes nowhere.
 class TextCanvas : public Canvas {
   public:
+    // An average character's width: where a text drawn whole ends matters
+    // to painting only.
+    int TextWidth(std::string_view text) override { return 7 * static_cast<int>(text.size()); }
     void DrawLine(int, int, int, int) override {}
     void DrawRect(int, int, int, int) override {}
     void SetPen(Color, int) override {}

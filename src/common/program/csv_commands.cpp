@@ -74,19 +74,15 @@ FileChoice ImportFileChoice(std::string_view caption, const DataSetFile& file) {
     return MakeFileChoice(caption, kCsvPatterns, StartPathFor(file, ""));
 }
 
-std::optional<std::string> ReadChosenCsvFile(Port& port, const FileChoice& choice) {
+std::unique_ptr<ImportInput> OpenChosenCsvFile(Port& port, const FileChoice& choice) {
     const std::optional<std::string> chosen = port.ChooseFileToOpen(choice);
-    if (!chosen) return std::nullopt;
-    std::string bytes;
-    std::error_code error;
-    {
-        WaitCursor wait(port);
-        error = ReadWholeFile(*chosen, bytes);
-    }
-    if (!error) return bytes;
+    if (!chosen) return nullptr;
+    std::unique_ptr<ImportInput> input;
+    const std::error_code error = ImportInput::Open(*chosen, input);
+    if (!error) return input;
     port.ShowMessage(ReadErrorMessage(
         *chosen, StreamError{StreamStatus::kOpenFailed, error.value(), std::nullopt}));
-    return std::nullopt;
+    return nullptr;
 }
 
 namespace {
@@ -100,8 +96,9 @@ std::string ShownLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::optional<ImportMode> AskImportMode(Port& port, const ImportSteps& steps, char separator) {
+std::optional<ImportReading> AskImportMode(Port& port, const ImportSteps& steps, char separator) {
     DialogForm form;
+    form[kImportStrictControl].checked = {true};
     form[kImportSeparatorControl].text =
         Utf8ToCp1252Replacing("Fields separated by: " + std::string(SeparatorName(separator)) +
                               " (found in the first line)");
@@ -110,8 +107,16 @@ std::optional<ImportMode> AskImportMode(Port& port, const ImportSteps& steps, ch
     mode.selected = 0;
     const DialogLayout layout{steps.choice_dialog, steps.caption, kImportChoiceControls};
     if (port.RunDialog(layout, form) != kIdOk) return std::nullopt;
-    return form[kImportModeControl].selected == 1 ? ImportMode::kAddAndUpdate
-                                                  : ImportMode::kAddOnly;
+    const std::vector<bool>& strict = form[kImportStrictControl].checked;
+    return ImportReading{.mode = form[kImportModeControl].selected == 1 ? ImportMode::kAddAndUpdate
+                                                                        : ImportMode::kAddOnly,
+                         .strict = !strict.empty() && strict[0]};
+}
+
+std::vector<std::string> Joined(std::vector<std::string> lines,
+                                const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
 }
 
 // The areas the file names and the area list lacks are added only when the
@@ -131,9 +136,12 @@ bool AgreeToNewAreas(Port& port, const ImportSteps& steps, const ImportSummary& 
 
 bool ConfirmImport(Port& port, const ImportSteps& steps, const ImportSummary& summary) {
     DialogForm form;
+    // The changes of a file refused would only hide its errors.
     form[kImportFindingsControl].text =
-        ShownLines(SummaryLines(summary, steps.kind, ImportTense::kWillBe));
-    form[kImportWarningsControl].text = ShownLines(summary.warnings);
+        ShownLines(Joined(SummaryLines(summary, steps.kind, ImportTense::kWillBe),
+                          summary.ok() ? ChangeLines(summary) : std::vector<std::string>()));
+    form[kImportWarningsControl].text =
+        ShownLines(Joined(summary.warnings, CalledOutLines(summary)));
     const DialogLayout layout{
         steps.findings_dialog, steps.caption,     kImportFindingsControls,
         /*has_delete=*/false,  /*has_help=*/true, /*has_cancel=*/summary.ok()};
@@ -152,13 +160,14 @@ void ShowImportDone(Port& port, const ImportSteps& steps, const ImportSummary& s
 
 }  // namespace
 
-void RunImport(Port& port, std::string_view csv, const ImportSteps& steps) {
-    const std::optional<ImportMode> mode = AskImportMode(port, steps, FoundSeparator(csv));
-    if (!mode) return;
+void RunImport(Port& port, const ImportInput& csv, const ImportSteps& steps) {
+    const std::optional<ImportReading> reading =
+        AskImportMode(port, steps, FoundSeparator(csv.bytes()));
+    if (!reading) return;
     ImportSummary summary;
     {
         WaitCursor wait(port);
-        summary = steps.plan({.mode = *mode});
+        summary = steps.plan(*reading);
     }
     if (!AgreeToNewAreas(port, steps, summary)) return;
     if (!ConfirmImport(port, steps, summary)) return;

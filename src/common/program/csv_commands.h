@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "common/exchange/csv_export.h"
 #include "common/exchange/csv_import.h"
+#include "common/exchange/import_input.h"
 #include "common/files/byte_sink.h"
 #include "common/program/messages.h"
 #include "common/program/port.h"
@@ -60,15 +62,17 @@ using DatedByteWriter = std::function<void(ByteSink&, ExportDates)>;
 bool ExportList(Port& port, const Message& overwrite_question, const DataSetFile& file,
                 ExportKind kind, const DatedByteWriter& write);
 
-// Asks for a CSV file and reads it whole; nothing when the dialog is
-// cancelled or the file cannot be read (the error box says why).
-std::optional<std::string> ReadChosenCsvFile(Port& port, const FileChoice& choice);
+// Asks for a CSV file and opens it for an import, which reads it as far as
+// it gets; nothing when the dialog is cancelled or the file cannot be read
+// (the error box says why).
+std::unique_ptr<ImportInput> OpenChosenCsvFile(Port& port, const FileChoice& choice);
 // The choice of a CSV file to import into the data set `file`: its folder.
 FileChoice ImportFileChoice(std::string_view caption, const DataSetFile& file);
 
 // The dialog that shows what an import found, one line per finding, the
-// lines wrapped and scrolled so that each can be read whole; the warnings
-// (columns not read) under them, above OK.
+// lines wrapped and scrolled so that each can be read whole, with every
+// change an update makes; the warnings (columns not read, values a
+// spreadsheet made) under them, above OK.
 inline constexpr int kImportFindingsControl = 1;
 inline constexpr int kImportWarningsControl = 2;
 inline constexpr ControlLayout kImportFindingsControls[] = {
@@ -76,13 +80,18 @@ inline constexpr ControlLayout kImportFindingsControls[] = {
     {kImportWarningsControl, "", 72, ControlKind::kLabel},
 };
 
-// The dialog that comes first: the separator found and whether existing
-// cards are updated.
+// The dialog that comes first: the separator found, whether existing
+// cards are updated, and whether values a spreadsheet made (Err:509, 1E+05,
+// a code without its leading zeros, a formula) refuse the file: checked at
+// first.
 inline constexpr int kImportSeparatorControl = 1;
 inline constexpr int kImportModeControl = 2;
+inline constexpr int kImportStrictControl = 3;
 inline constexpr ControlLayout kImportChoiceControls[] = {
     {kImportSeparatorControl, "", 60, ControlKind::kLabel},
     {kImportModeControl, "Import:", 45, ControlKind::kDropDownList},
+    {kImportStrictControl, "&Refuse the file when a value looks made by a spreadsheet", 0,
+     ControlKind::kCheckBox},
 };
 // The entries of the mode list, in the order of ImportMode.
 inline constexpr std::string_view kImportModeChoices[] = {
@@ -107,6 +116,6 @@ struct ImportSteps {
 // shown), the file is checked, areas the area list lacks are added only
 // when the user says yes, the findings say what will be done and OK does it;
 // a box then says what was done. Cancel or No at any step changes nothing.
-void RunImport(Port& port, std::string_view csv, const ImportSteps& steps);
+void RunImport(Port& port, const ImportInput& csv, const ImportSteps& steps);
 
 }  // namespace zore

@@ -22,20 +22,21 @@ std::error_code Errno(int code) {
     return {code, std::generic_category()};
 }
 
-// A second name for the file `path` names; a link is followed, so the copy
-// holds the bytes the program read.
+// A second name for the file `path` itself: never for what a link there
+// leads to (linkat without AT_SYMLINK_FOLLOW links the link).
 std::error_code LinkFile(const std::string& path, const std::string& name) {
-    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), 0) == 0) return {};
     return LastSystemError();
 }
 
-// Where links are not possible (another file system behind a link, a file
-// system without them): a new file, created exclusively, with the same bytes.
+// Where links are not possible (behind this user's own link, a file system
+// without them): a new file, created exclusively, with the same bytes.
 std::error_code CopyFile(const std::string& path, const std::string& name, mode_t mode) {
     std::string bytes;
     if (std::error_code error = ReadWholeFile(path, bytes)) return error;
     FileDescriptor file;
-    if (std::error_code error = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL, file, mode & 0777))
+    if (std::error_code error =
+            OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, file, mode & 0777))
         return error;
     std::error_code error = WriteAll(file, bytes);
     if (!error && ::fsync(file.get()) != 0) error = LastSystemError();
@@ -43,6 +44,11 @@ std::error_code CopyFile(const std::string& path, const std::string& name, mode_
     if (!error) error = closed;
     if (error) ::unlink(name.c_str());
     return error;
+}
+
+// A link of this user: what it leads to is this user's choice.
+bool FollowsOwnLink(const struct stat& link) {
+    return link.st_uid == ::geteuid();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -61,6 +67,15 @@ std::string DamagedCopyName(const std::string& path, unsigned number) {
 
 std::error_code KeepDamagedCopy(const std::string& path, std::string& copy) {
     copy.clear();
+    struct stat at_name;
+    if (::lstat(path.c_str(), &at_name) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::error_code{} : LastSystemError();
+    // Through a link, only the bytes of this user's own link are copied:
+    // another user's link could point the copy at a file this user may
+    // read and they may not.
+    const bool through_link = S_ISLNK(at_name.st_mode);
+    if (through_link && !FollowsOwnLink(at_name))
+        return std::make_error_code(std::errc::too_many_symbolic_link_levels);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? std::error_code{} : LastSystemError();
@@ -68,7 +83,7 @@ std::error_code KeepDamagedCopy(const std::string& path, std::string& copy) {
     // The copy is part of the save: by the save's rule, not even root makes
     // it in a directory whose permission bits close it to everyone.
     if (std::error_code error = WriteRefusal(DirectoryOf(path))) return error;
-    bool link = true;
+    bool link = !through_link;
     for (unsigned number = 0; number < kMaxCopies; ++number) {
         const std::string name = DamagedCopyName(path, number);
         std::error_code error = link ? LinkFile(path, name) : CopyFile(path, name, st.st_mode);
@@ -96,6 +111,8 @@ SaveOutcome DamagedFiles::KeepBeforeSave(const std::vector<std::string>& written
         auto replaced = [&](const std::string& w) { return SameFile(w, entry.path); };
         if (std::none_of(written.begin(), written.end(), replaced)) continue;
         if (std::error_code error = KeepDamagedCopy(entry.path, entry.copy)) {
+            // A link not followed is named as the save names it.
+            if (error == std::errc::too_many_symbolic_link_levels) return RefusedLink(entry.path);
             outcome.error = {StreamStatus::kOpenFailed, error.value(), std::nullopt};
             outcome.failed_path = DamagedCopyName(entry.path, 0);
             return outcome;

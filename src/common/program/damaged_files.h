@@ -18,9 +18,12 @@ namespace zore {
 // "<path>.damaged.n".
 std::string DamagedCopyName(const std::string& path, unsigned number);
 
-// Keeps the bytes of `path` under the first free copy name: a hard link
-// where the file system allows one, a byte copy otherwise. `copy` receives
-// the name, or stays empty when `path` is no regular file (nothing to keep).
+// Keeps the bytes of `path` under the first free copy name: a hard link of
+// the name itself where the file system allows one, a byte copy otherwise.
+// `copy` receives the name, or stays empty when `path` is no regular file
+// (nothing to keep). A link is never linked through: the bytes behind this
+// user's own link are copied; another user's link is not followed at all
+// (ELOOP), as a save does not write through it.
 std::error_code KeepDamagedCopy(const std::string& path, std::string& copy);
 
 // The files of a loaded data set that reported a fault, until the first

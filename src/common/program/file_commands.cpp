@@ -107,6 +107,12 @@ Message ChangedOnDiskMessage(std::string_view file) {
             .default_button = kIdCancel};
 }
 
+Message DataSetMissingMessage(std::string_view path) {
+    return {.text = "The data set " + std::string(path) + " does not exist.",
+            .caption = "Error",
+            .icon = MessageIcon::kExclamation};
+}
+
 Message RecentDataSetMissingMessage(std::string_view path) {
     return {.text = std::string(path) +
                     " cannot be found.  It is removed from the list of recent data sets.",

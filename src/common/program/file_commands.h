@@ -69,6 +69,10 @@ Message LockHeldMessage(std::string_view holder);
 // with your version?", with Replace, Save as... and Cancel.
 Message ChangedOnDiskMessage(std::string_view file);
 
+// "The data set <path> does not exist.", with OK: a set named on the
+// command line that is not there.
+Message DataSetMissingMessage(std::string_view path);
+
 // "<path> cannot be found.  It is removed from the list of recent data
 // sets.", with OK.
 Message RecentDataSetMissingMessage(std::string_view path);

@@ -1,5 +1,7 @@
 #include "common/program/file_errors.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "common/files/kept_file.h"
@@ -8,8 +10,22 @@
 
 namespace zore {
 
+namespace {
+
+// "belongs to nobody, not to root; nothing was done"
+std::string DescribeOwnerRefusal(const StreamError& error,
+                                 std::string_view outcome = "nothing was done") {
+    return "belongs to " + UserNameOf(static_cast<uid_t>(error.detail)) + ", not to " +
+           UserNameOf(::geteuid()) + "; " + std::string(outcome);
+}
+
+}  // namespace
+
 std::string DescribeError(const StreamError& error) {
     if (error.ok()) return "ok";
+    if (error.status == StreamStatus::kNotOwnedByReader)
+        return DescribeOwnerRefusal(error) + " (status " +
+               std::to_string(static_cast<int>(error.status)) + ")";
     std::string text(DescribeStatus(error.status));
     if (error.status == StreamStatus::kNotRegularFile && error.detail != 0)
         text += " (" + std::string(FileKindName(static_cast<mode_t>(error.detail))) + ")";
@@ -43,6 +59,11 @@ std::string DescribeMissingDateMask(const std::string& path) {
 std::string DescribeFileProblem(const std::string& path, const StreamError& error) {
     if (error.status == StreamStatus::kNotRegularFile)
         return DescribeNotRegular(path, static_cast<mode_t>(error.detail));
+    if (error.status == StreamStatus::kNotOwnedByReader)
+        return path + " " + DescribeOwnerRefusal(error);
+    if (error.status == StreamStatus::kNoReader) return "no program is reading " + path;
+    if (error.status == StreamStatus::kForeignOutput)
+        return path + " " + DescribeOwnerRefusal(error, "nothing was written");
     return path + ": " + DescribeError(error);
 }
 
@@ -79,9 +100,16 @@ Message ReadErrorMessage(const std::string& path, const StreamError& error) {
     return ErrorBoxWithLines(kErrorLoadingFile, {DescribeFileProblem(path, error)});
 }
 
+std::string LinesKeptNote(const SaveOutcome& outcome) {
+    if (outcome.lines_kept_in.empty()) return {};
+    return "; its lines wait in " + outcome.lines_kept_in +
+           " and are added when the data set is next read";
+}
+
 Message HistoryErrorMessage(const SaveOutcome& outcome) {
     return {.text = std::string(kHistoryNotWritten) + "\n" +
-                    DescribeFileProblem(outcome.append_path, outcome.append_error),
+                    DescribeFileProblem(outcome.append_path, outcome.append_error) +
+                    LinesKeptNote(outcome),
             .caption = "Error",
             .icon = MessageIcon::kExclamation};
 }

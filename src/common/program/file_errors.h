@@ -39,5 +39,8 @@ Message ReadErrorMessage(const std::string& path, const StreamError& error);
 inline constexpr std::string_view kHistoryNotWritten =
     "The data were saved, but the history file could not be written.";
 Message HistoryErrorMessage(const SaveOutcome& outcome);
+// "; its lines wait in RECORD and are added when the data set is next
+// read", or nothing when they could not be kept.
+std::string LinesKeptNote(const SaveOutcome& outcome);
 
 }  // namespace zore

@@ -1,6 +1,6 @@
-// The report view of both programs: the title window, the marks that tell
-// the commands a listing is on screen, the body's lines laid out once and
-// painted band by band, and what closing a window ends. Each program
+// The report view of both programs: the title window, the body's lines
+// laid out once and painted band by band, and what closing a window ends
+// (the program sets the marks when it opens the windows). Each program
 // supplies a Setup: its words, what its listings depend on, and how its
 // header and its lines are drawn.
 #pragma once
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,15 +19,17 @@
 
 namespace zore {
 
-// `Model` is a program's listing model, `State` its listing state (its
-// ListingMarks and its `kinds`), `Line` one line of the body, and `Listed`
-// what the state says is listed (an area, the parameters of the kinds);
-// `ListedRef` is how the state hands it out: a reference where the state
-// holds it whole, so that a repaint compares it without a copy.
-template <class Model, class State, class Line, class Listed, class ListedRef = Listed>
+// `Listing` names a program's listing types: its `Model` (the listing
+// model), `State` (its listing state: its ListingMarks, its `kinds`, and
+// `Listed()`, what it says is listed) and `Line` (one line of the body).
+template <class Listing>
 class ListingViewBase : public ReportView {
   public:
+    using Model = typename Listing::Model;
+    using State = typename Listing::State;
+    using Line = typename Listing::Line;
     using Kinds = decltype(State::kinds);
+    using Listed = std::remove_cvref_t<decltype(std::declval<const State&>().Listed())>;
 
     // Everything the body's lines depend on.
     struct LayoutKey {
@@ -41,8 +44,7 @@ class ListingViewBase : public ReportView {
     struct Setup {
         TitleWindowText title;
         Kinds ended_by_header;  // the kinds that closing the header window ends
-        ListedRef (*listed)(const State& state);
-        bool by_day;  // the body's lines change with the day
+        bool by_day;            // the body's lines change with the day
         void (*draw_header)(Canvas& canvas, const State& state, std::string_view date);
         std::vector<Line> (*lay_out)(Model& model, const LayoutKey& key);
         void (*draw_line)(Canvas& canvas, const Model& model, const Line& line, int y);
@@ -54,12 +56,10 @@ class ListingViewBase : public ReportView {
     void PaintTitle(Canvas& canvas) override { PaintTitleWindow(canvas, setup_.title); }
 
     void PaintHeader(Canvas& canvas) override {
-        state_.header_mark = true;
         setup_.draw_header(canvas, state_, DayNumberToText(model_.data().date_mask(), Today()));
     }
 
     void PaintBody(Canvas& canvas, int top, int bottom) override {
-        state_.body_mark = true;
         PaintVisibleLines(
             canvas, Layout(), top, bottom,
             [this](Canvas& c, const Line& line, int y) { setup_.draw_line(c, model_, line, y); });
@@ -84,7 +84,7 @@ class ListingViewBase : public ReportView {
     const std::vector<Line>& Layout() {
         const std::uint64_t version = model_.data().version();
         const DayNumber today = setup_.by_day ? Today() : kNoDate;
-        ListedRef listed = setup_.listed(state_);
+        decltype(auto) listed = state_.Listed();
         if (!layout_key_ || layout_key_->version != version || layout_key_->kinds != state_.kinds ||
             layout_key_->today != today || !(layout_key_->listed == listed)) {
             LayoutKey key{version, state_.kinds, Listed(listed), today};

@@ -99,7 +99,13 @@ void ProgramBase::FileOpen() {
     if (path) LoadDataSet(*path);
 }
 
+// A set that is not there is said in one line, and the program stays as
+// it starts, untitled.
 void ProgramBase::OpenFromCommandLine(const std::string& path) {
+    if (!FileExists(path)) {
+        port_.ShowMessage(DataSetMissingMessage(path));
+        return;
+    }
     host_.EnableAfterNewOrOpen();
     LoadDataSet(path);
     port_.RefreshMainWindow();
@@ -250,6 +256,12 @@ bool ProgramBase::LockDataSet(const std::string& path) {
     const SetLock::Outcome outcome = next.Acquire(lock_path, info_.lock_name);
     if (outcome == SetLock::Outcome::kNotRegular) {
         port_.ShowMessage(ReadErrorMessage(lock_path, KeptFileStreamError(next.found().error)));
+        return false;
+    }
+    // Without its lock the set is open to another program's save.
+    if (outcome == SetLock::Outcome::kNotWritten) {
+        port_.ShowMessage(ReadErrorMessage(
+            lock_path, {StreamStatus::kOpenFailed, next.write_error().value(), std::nullopt}));
         return false;
     }
     if (LockRefused(outcome) && port_.ShowMessage(LockHeldMessage(next.Refusal(path))) != kIdYes)

@@ -10,7 +10,9 @@ namespace zore {
 
 inline constexpr std::size_t kRecentDataSetCount = 4;
 
-// `list` with `path` moved or added to its front, cut to the count kept.
+// `list` with `path` moved or added to its front, cut to the count kept;
+// an entry of the same set under another extension (plant.sps for
+// plant.zo1) gives way to it.
 std::vector<std::string> WithRecentDataSet(std::vector<std::string> list, const std::string& path);
 
 // `list` without `path`.

@@ -12,18 +12,23 @@
 #include "common/files/report_file.h"
 #include "common/listings/listing_text.h"
 #include "common/program/file_commands.h"
+#include "common/program/file_errors.h"
 
 namespace zore {
 namespace fs = std::filesystem;
 
 namespace {
 
-void ReportFileError(Port& port, const std::string& what, const std::error_code& error) {
+void ShowFileError(Port& port, const std::string& text) {
     Message m;
-    m.text = what + ": " + error.message() + ".";
+    m.text = text;
     m.caption = "Error";
     m.icon = MessageIcon::kExclamation;
     port.ShowMessage(m);
+}
+
+void ReportFileError(Port& port, const std::string& what, const std::error_code& error) {
+    ShowFileError(port, what + ": " + error.message() + ".");
 }
 
 // The text goes to the file the caller names (replaced), or else to a new
@@ -92,11 +97,11 @@ ReportOutcome ChooseReportFile(Port& port, FileChoice choice, const std::string&
         ::unlink(temp_path.c_str());
         return ReportOutcome::kLeftInTemp;
     }
-    if (std::error_code error = MoveReportFile(temp_path, *chosen)) {
-        ReportFileError(port,
-                        "The report cannot be stored as " + *chosen + " (its text remains in " +
-                            temp_path + ")",
-                        error);
+    const SaveOutcome moved = MoveReportFile(temp_path, *chosen);
+    if (!moved.ok()) {
+        ShowFileError(port, "The report cannot be stored as " + *chosen + " (its text remains in " +
+                                temp_path +
+                                "): " + DescribeFileProblem(moved.failed_path, moved.error) + ".");
         return ReportOutcome::kFailed;
     }
     return ReportOutcome::kStored;
@@ -187,15 +192,66 @@ void DrawInColumn(Canvas& canvas, std::span<const ScreenColumn> columns, std::si
     DrawField(canvas, columns[i].x, y, text, columns[i].align, ColumnRoom(columns, i));
 }
 
-void DrawInventoryCardLine(Canvas& canvas, std::span<const ScreenColumn, 6> columns,
-                           const InventoryCard& card, int y) {
-    static constexpr FieldText InventoryCard::*kShown[] = {
-        &InventoryCard::item,  &InventoryCard::inventory_code,      &InventoryCard::year_purchased,
-        &InventoryCard::price, &InventoryCard::annual_depreciation, &InventoryCard::present_value,
-    };
-    static_assert(std::size(kShown) == columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        DrawInColumn(canvas, columns, i, y, card.*kShown[i]);
+namespace {
+
+// Where a text of a line is drawn: at x as `align` says, within `clip`.
+struct PlacedCell {
+    int x = 0;
+    TextAlign align = TextAlign::kLeft;
+    int clip = kNoClip;
+};
+
+int LeftEdge(int x, TextAlign align, int width) {
+    if (align == TextAlign::kRight) return x - width;
+    if (align == TextAlign::kCenter) return x - width / 2;
+    return x;
+}
+
+// Where a whole text goes when everything from `limit` on is taken: at its
+// place and uncut when it ends before `limit`, else from its left edge up
+// to `limit`. `limit` becomes its left edge.
+PlacedCell PlaceWhole(Canvas& canvas, const ScreenColumn& column, std::string_view text,
+                      int& limit) {
+    const int width = canvas.TextWidth(text);
+    const int left = LeftEdge(column.x, column.align, width);
+    PlacedCell cell{column.x, column.align, kNoClip};
+    if (limit != kNoClip && left + width > limit) cell = {left, TextAlign::kLeft, limit - left};
+    limit = limit == kNoClip ? left : std::min(limit, left);
+    return cell;
+}
+
+}  // namespace
+
+void DrawLineTexts(Canvas& canvas, std::span<const ScreenColumn> columns,
+                   std::span<const std::string_view> texts, int y) {
+    const std::size_t n = std::min({columns.size(), texts.size(), kMaxLineColumns});
+    // A line break shows as a space; the text is measured as it is drawn.
+    std::array<std::string, kMaxLineColumns> one_line;
+    std::array<std::string_view, kMaxLineColumns> shown{};
+    for (std::size_t i = 0; i < n; ++i) {
+        shown[i] = texts[i];
+        if (std::any_of(shown[i].begin(), shown[i].end(),
+                        [](char c) { return c == '\r' || c == '\n'; }))
+            shown[i] = one_line[i] = OnOneLine(texts[i]);
+    }
+    // From the right: each whole text is placed first, and the texts to its
+    // left stop before it.
+    std::array<PlacedCell, kMaxLineColumns> cells{};
+    int limit = kNoClip;
+    for (std::size_t i = n; i-- > 0;) {
+        if (shown[i].empty()) continue;
+        const ScreenColumn& column = columns[i];
+        if (column.whole) {
+            cells[i] = PlaceWhole(canvas, column, shown[i], limit);
+            continue;
+        }
+        const int room = ColumnRoom(columns.first(n), i);
+        cells[i] = {column.x, column.align,
+                    limit == kNoClip ? room : std::min(room, limit - column.x)};
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (!shown[i].empty())
+            canvas.DrawText(cells[i].x, y, shown[i], cells[i].align, cells[i].clip);
 }
 
 namespace {

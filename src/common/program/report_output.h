@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -138,12 +139,13 @@ void PaintVisibleLines(Canvas& canvas, const std::vector<Line>& lines, int top, 
 }
 
 // The marks through which the listing commands learn that a listing is on
-// screen: each report window sets its own when painted and clears it when
-// closed.
+// screen: the program sets both when it opens the report windows, and each
+// window clears its own when the user closes it.
 struct ListingMarks {
     bool header_mark = false;
     bool body_mark = false;
     bool listing_open() const { return header_mark || body_mark; }
+    void Opened() { header_mark = body_mark = true; }
 };
 
 // A text at a fixed place in a window.
@@ -163,47 +165,115 @@ std::string OnOneLine(std::string_view text);
 
 // A column of the lines of a report window: its texts begin at x (left
 // aligned) or end at x (right aligned); `start` is where the column begins
-// for the texts before it, under its head.
+// for the texts before it, under its head. A text of a `whole` column (a
+// right-aligned figure or date, a mark) is never cut: where it needs more
+// room than its column, the text to its left yields.
 struct ScreenColumn {
     int x;
     TextAlign align;
     int start;
+    bool whole = false;
 };
 constexpr ScreenColumn LeftColumn(int x) {
     return {x, TextAlign::kLeft, x};
 }
 constexpr ScreenColumn RightColumn(int right, int head_x) {
-    return {right, TextAlign::kRight, head_x};
+    return {right, TextAlign::kRight, head_x, true};
+}
+// A mark such as the overdue "*", at x as `align` says.
+constexpr ScreenColumn MarkColumn(int x, TextAlign align) {
+    return {x, align, x, true};
 }
 
-// How wide column i of `columns` (ordered left to right) lets its texts
-// run: a left-aligned text up to the start of the next column, a
-// right-aligned one back to the x of the column before it. Nothing limits
-// a text without a neighbour on that side.
+// How wide column i of `columns` (ordered left to right) lets a left-aligned
+// text run: up to the start of the next column; nothing limits the last.
 constexpr int ColumnRoom(std::span<const ScreenColumn> columns, std::size_t i) {
-    const ScreenColumn& column = columns[i];
-    if (column.align == TextAlign::kRight) return i == 0 ? kNoClip : column.x - columns[i - 1].x;
-    return i + 1 == columns.size() ? kNoClip : columns[i + 1].start - column.x;
+    return i + 1 == columns.size() ? kNoClip : columns[i + 1].start - columns[i].x;
 }
-// Draws `text` in column i of a line at y, clipped to the column's room.
+// Draws `text` in column i of a line at y, clipped to the column's room
+// (for lines of left-aligned columns only; see DrawLineTexts).
 void DrawInColumn(Canvas& canvas, std::span<const ScreenColumn> columns, std::size_t i, int y,
                   std::string_view text);
 
-// An inventory card on a line of a report window, as the inventory listing
-// and the equipment listings show it: the item at the left, then code, year,
-// price, depreciation and value right aligned, each column starting under
-// its head (`heads[1]` to `heads[5]`).
-template <class Heads>
-constexpr std::array<ScreenColumn, 6> InventoryScreenColumns(const Heads& heads) {
-    return {LeftColumn(3),
-            RightColumn(360, heads[1].x),
-            RightColumn(402, heads[2].x),
-            RightColumn(468, heads[3].x),
-            RightColumn(532, heads[4].x),
-            RightColumn(600, heads[5].x)};
+// The most columns one line of a report window has.
+inline constexpr std::size_t kMaxLineColumns = 8;
+// Draws the texts of one line at y, texts[i] in columns[i] (ordered left to
+// right; an empty text draws nothing). A left-aligned text stops where the
+// next column starts; a text of a whole column is drawn whole, and every
+// text to its left stops before it. Where two whole texts meet, the one on
+// the right is drawn whole and the other yields.
+void DrawLineTexts(Canvas& canvas, std::span<const ScreenColumn> columns,
+                   std::span<const std::string_view> texts, int y);
+
+// The text of a column's cell in a line of a listing; a cell that is not a
+// field as it stands is made in `scratch`.
+template <class Data, class Line>
+using CellText = std::string_view (*)(const Data& data, const Line& line, std::string& scratch);
+
+// Which line of a card a column's texts stand on: the card's first line
+// (its item), or each of its rows.
+enum class ColumnLine : std::uint8_t { kItem, kRow };
+
+// A column of a listing, as the report windows draw it and as a table of
+// the listing reads it: its heading (drawn at `head_x` in the header
+// window, when it has a place there), where its texts stand, and the text
+// of each cell. The screen shows at most `screen_chars` characters of it.
+template <class Data, class Line>
+struct ListingColumn {
+    std::string_view heading;
+    std::optional<int> head_x;
+    ScreenColumn screen;
+    CellText<Data, Line> text;
+    ColumnLine line = ColumnLine::kItem;
+    std::size_t screen_chars = std::string_view::npos;
+};
+
+// The columns of an inventory card on one line, as the inventory listing
+// and the equipment listings show it: the item at the left, then code,
+// year, price, depreciation and value right aligned, each under its head.
+template <class Data, class Line, FieldText InventoryCard::*Field>
+std::string_view InventoryCell(const Data& data, const Line& line, std::string&) {
+    return (data.inventory()[line.card].*Field).view();
 }
-void DrawInventoryCardLine(Canvas& canvas, std::span<const ScreenColumn, 6> columns,
-                           const InventoryCard& card, int y);
+template <class Data, class Line>
+constexpr std::array<ListingColumn<Data, Line>, 6> InventoryCardColumns() {
+    return {{
+        {"Item", 3, LeftColumn(3), InventoryCell<Data, Line, &InventoryCard::item>},
+        {"Code", 324, RightColumn(360, 324),
+         InventoryCell<Data, Line, &InventoryCard::inventory_code>},
+        {"Year", 368, RightColumn(402, 368),
+         InventoryCell<Data, Line, &InventoryCard::year_purchased>},
+        {"Price", 428, RightColumn(468, 428), InventoryCell<Data, Line, &InventoryCard::price>},
+        {"Deprec.", 486, RightColumn(532, 486),
+         InventoryCell<Data, Line, &InventoryCard::annual_depreciation>},
+        {"Value", 560, RightColumn(600, 560),
+         InventoryCell<Data, Line, &InventoryCard::present_value>},
+    }};
+}
+
+// Draws the header's column heads of `columns` at y.
+template <class Data, class Line>
+void DrawColumnHeads(Canvas& canvas, std::span<const ListingColumn<Data, Line>> columns, int y) {
+    for (const auto& column : columns)
+        if (column.head_x) DrawField(canvas, *column.head_x, y, column.heading, TextAlign::kLeft);
+}
+
+// Draws the cells of `line` in those of `columns` that stand on `which`.
+template <class Data, class Line>
+void DrawColumns(Canvas& canvas, std::span<const ListingColumn<Data, Line>> columns,
+                 ColumnLine which, const Data& data, const Line& line, int y) {
+    std::array<ScreenColumn, kMaxLineColumns> screen{};
+    std::array<std::string_view, kMaxLineColumns> texts{};
+    std::array<std::string, kMaxLineColumns> scratch;
+    std::size_t n = 0;
+    for (const auto& column : columns) {
+        if (column.line != which || n == kMaxLineColumns) continue;
+        screen[n] = column.screen;
+        texts[n] = column.text(data, line, scratch[n]).substr(0, column.screen_chars);
+        ++n;
+    }
+    DrawLineTexts(canvas, std::span(screen.data(), n), std::span(texts.data(), n), y);
+}
 
 // The words of a program's title window.
 struct TitleWindowText {

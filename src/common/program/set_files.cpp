@@ -24,7 +24,7 @@ constexpr SetName kSetNames[] = {
     {".zo1", SetFileKind::kDataFile},      {".zo2", SetFileKind::kDataFile},
     {".zo3", SetFileKind::kDataFile},      {".zo4", SetFileKind::kDataFile},
     {".sps", SetFileKind::kDataFile},      {".zoh", SetFileKind::kHistory},
-    {".saving", SetFileKind::kSaveRecord},
+    {".saving", SetFileKind::kSaveRecord}, {".zos", SetFileKind::kSheetRegister},
 };
 
 // Files kept under a set file's name and a further extension: its lock (and
@@ -51,6 +51,7 @@ constexpr KindWords kKindWords[] = {
     {SetFileKind::kLock, "a lock file"},
     {SetFileKind::kDamagedCopy, "a kept copy of a damaged file"},
     {SetFileKind::kTemporary, "a name kept for the temporary files"},
+    {SetFileKind::kSheetRegister, "the job sheet register"},
 };
 
 // What the file `name` (in lower case) is to the set of base name `base` (in

@@ -14,7 +14,15 @@
 
 namespace zore {
 
-enum class SetFileKind { kDataFile, kHistory, kSaveRecord, kLock, kDamagedCopy, kTemporary };
+enum class SetFileKind {
+    kDataFile,
+    kHistory,
+    kSaveRecord,
+    kLock,
+    kDamagedCopy,
+    kTemporary,
+    kSheetRegister,
+};
 
 // A file of a data set: its path and what it is to the set.
 struct SetFileMatch {

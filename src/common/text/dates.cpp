@@ -195,6 +195,13 @@ long ParseFieldNumber(std::string_view text) {
     return -value;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 ParsedDate ParseDateText(std::string_view mask, std::string_view text) {
     return DateReader(mask).Parse(text);
 }

@@ -54,6 +54,10 @@ CalendarDate FromDayNumber(DayNumber n);
 // beyond the range of long are clamped to it.
 long ParseFieldNumber(std::string_view text);
 
+// A typed entry without the blanks (spaces and tabs) around it: a date or
+// number that looks right on the screen reads as it looks.
+std::string_view TrimBlanks(std::string_view text);
+
 struct ParsedDate {
     // The fields read, with a two-digit year already expanded.
     CalendarDate date;
