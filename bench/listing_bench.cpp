@@ -175,18 +175,10 @@ void WriteTemp(benchmark::State& state, const std::string& text) {
 }
 
 // A canvas that only counts, so that painting is measured, not recording.
-class CountingCanvas : public Canvas {
+class CountingCanvas : public TextCanvas {
   public:
     std::size_t texts = 0;
     void DrawText(int, int, std::string_view, TextAlign, int) override { ++texts; }
-    int TextWidth(std::string_view text) override { return 7 * static_cast<int>(text.size()); }
-    void DrawLine(int, int, int, int) override {}
-    void DrawRect(int, int, int, int) override {}
-    void SetPen(Color, int) override {}
-    void SetBrush(Color) override {}
-    void SetTextColor(Color) override {}
-    void SetTextBackground(Color) override {}
-    void SetFont(const FontChoice&) override {}
 };
 
 // --- Maintenance program -----------------------------------------------------

@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -185,6 +187,68 @@ bool IsUnusedAccessKey(const QKeyEvent& key) {
            key.text()[0].isPrint();
 }
 
+// Scrolls `bar` along one side so that the band [start, start + length)
+// shows with a little room around it, or fills the view from its start
+// when it is longer than the view.
+void Reveal(QScrollBar& bar, int start, int length, int room) {
+    constexpr int kMargin = 4;
+    if (length + 2 * kMargin > room)
+        bar.setValue(start);
+    else if (start - kMargin < bar.value())
+        bar.setValue(start - kMargin);
+    else if (start + length + kMargin > bar.value() + room)
+        bar.setValue(start + length + kMargin - room);
+}
+
+// Scrolls the whole field that holds `focus` into view, when it lies in
+// `scroll`; a field wider or taller than the view fills it from its start.
+void ShowWhole(QScrollArea& scroll, QWidget* focus) {
+    QWidget* content = scroll.widget();
+    if (!focus || !content->isAncestorOf(focus)) return;
+    QWidget* field = focus;
+    while (field->parentWidget() != content) field = field->parentWidget();
+    const QRect rect(field->mapTo(content, QPoint(0, 0)), field->size());
+    const QSize view = scroll.viewport()->size();
+    Reveal(*scroll.horizontalScrollBar(), rect.left(), rect.width(), view.width());
+    Reveal(*scroll.verticalScrollBar(), rect.top(), rect.height(), view.height());
+}
+
+// A label's text as read aloud: without the '&' that marks its Alt letter
+// ("&&" stands for one '&').
+QString WithoutAccessKey(const QString& label) {
+    QString plain;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] == u'&' && i + 1 < label.size()) ++i;
+        plain += label[i];
+    }
+    return plain;
+}
+
+// Names a field for assistive technology; a combined box names its edit
+// line and its list alike.
+void SetAccessibleName(QWidget& field, const QString& name) {
+    field.setAccessibleName(name);
+    for (QWidget* part : field.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLineEdit*>(part) || qobject_cast<QListWidget*>(part))
+            part->setAccessibleName(name);
+}
+
+// A scroll area that asks for all of its content's room, so that it scrolls
+// only when the dialog is cut to the screen (QScrollArea itself asks for a
+// few dozen lines at most).
+class FittingScrollArea : public QScrollArea {
+  public:
+    FittingScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(content);
+    }
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame, frame);
+    }
+};
+
 }  // namespace
 
 QString RefusedCharacterNotice(char32_t character) {
@@ -220,6 +284,11 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
     : QDialog(parent), actions_(std::move(actions)) {
     setWindowTitle(FromUtf8(form_layout.caption));
     auto* layout = new QVBoxLayout(this);
+    // The fields scroll when they need more room than the screen has; the
+    // notice line and the buttons stay in view under them.
+    auto* content = new QWidget;
+    auto* content_layout = new QVBoxLayout(content);
+    content_layout->setContentsMargins(0, 0, 0, 0);
     // Controls whose labels repeat row after row (the five rows of a card)
     // form a table under one heading per column; the others a form.
     std::optional<RepeatedRows> rows = FindRepeatedRows(form_layout.controls);
@@ -232,7 +301,7 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
         taken += MarkedLetter(FromUtf8(control.label));
     taken.remove(QChar());
     auto* fields = new QFormLayout;
-    layout->addLayout(fields);
+    content_layout->addLayout(fields);
     for (std::size_t i = 0; i < table_start; ++i) {
         const ControlLayout& control = form_layout.controls[i];
         QWidget* widget = AddControl(control, form);
@@ -241,6 +310,8 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
                                control.kind == ControlKind::kCheckList ||
                                control.kind == ControlKind::kCheckBox || control.label.empty();
         if (control.kind == ControlKind::kCheckList) {
+            SetAccessibleName(*widget,
+                              FromUtf8(control.label).split(QChar(kColumnSeparator)).join(u", "));
             fields->addRow(widget);
             fields->addRow(MakeCheckButtons(*fields_.back().checks));
         } else if (own_label) {
@@ -248,18 +319,23 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
         } else {
             auto* label = new QLabel(WithAccessKey(FromUtf8(control.label), taken), this);
             label->setBuddy(widget->focusProxy() ? widget->focusProxy() : widget);
+            SetAccessibleName(*widget, WithoutAccessKey(FromUtf8(control.label)));
             fields->addRow(label, widget);
         }
     }
     if (rows) {
         auto* table = new QGridLayout;
-        layout->addLayout(table);
+        content_layout->addLayout(table);
         for (std::size_t i = table_start; i < form_layout.controls.size(); ++i) {
             const ControlLayout& control = form_layout.controls[i];
             int row = static_cast<int>((i - table_start) / rows->period) + 1;
             int column = static_cast<int>((i - table_start) % rows->period);
             QWidget* widget = AddControl(control, form);
             table->addWidget(widget, row, column);
+            // The heading stands once over its column; each field says it
+            // and its row.
+            SetAccessibleName(
+                *widget, tr("%1, row %2").arg(WithoutAccessKey(FromUtf8(control.label))).arg(row));
             if (row == 1) {
                 auto* heading = new QLabel(WithAccessKey(FromUtf8(control.label), taken), this);
                 heading->setBuddy(widget->focusProxy() ? widget->focusProxy() : widget);
@@ -267,9 +343,14 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
             }
         }
     }
+    scroll_ = new FittingScrollArea(content, this);
+    layout->addWidget(scroll_, 1);
     AddNoticeLine(form_layout);
     AddButtons(form_layout);
     SettleFocus();
+    // A field reached by Tab or its Alt letter scrolls into view.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { ShowWhole(*scroll_, now); });
     // Modal for the main window only, so that the help window, made a
     // window of the dialog's own, still takes input.
     if (parent) setWindowModality(Qt::WindowModal);
@@ -280,6 +361,11 @@ AppDialog::AppDialog(const DialogLayout& form_layout, const DialogForm& form, Di
     connect(help_key, &QShortcut::activated, this, [this] {
         if (actions_.help) actions_.help();
     });
+}
+
+// The focus moves as the fields go: the scroll area must not follow it then.
+AppDialog::~AppDialog() {
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 QWidget* AppDialog::AddControl(const ControlLayout& control, const DialogForm& form) {
@@ -319,6 +405,13 @@ QWidget* AppDialog::MakeControl(const ControlLayout& form_layout, const FormValu
             for (const auto& choice : value.choices) field.list->addItem(FromCp1252(choice));
             SelectRow(*field.list, value.selected);
             field.list->setMinimumWidth(WidthFor(*field.list, form_layout.width));
+            // The row a list marks as current is its choice: a list that
+            // takes the focus makes its first row current, which then looks
+            // chosen, so it is, and Enter takes it.
+            connect(field.list, &QListWidget::currentRowChanged, field.list,
+                    [list = field.list](int row) {
+                        if (row >= 0) list->item(row)->setSelected(true);
+                    });
             WatchList(*field.list);
             widget = field.list;
             break;
@@ -425,6 +518,10 @@ QWidget* AppDialog::MakeComboEdit(const ControlLayout& form_layout, const FormVa
     field.list = new QListWidget(box);
     for (const auto& choice : value.choices) field.list->addItem(FromCp1252(choice));
     SelectRow(*field.list, value.selected);
+    // Without a choice the list shows no entry as the current one, not even
+    // once it takes the focus, so that none looks chosen: what is typed
+    // stays, and the first Down picks the first entry.
+    if (!IsChoice(value, value.selected)) field.list->setCurrentIndex(QModelIndex());
     if (value.text.empty() && IsChoice(value, value.selected))
         field.edit->setText(ChoiceText(value, value.selected));
     layout->addWidget(field.edit);
@@ -659,13 +756,35 @@ void AppDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!placed_) {
         placed_ = true;
+        FitToScreen();
         Place();
     }
 }
 
+QScreen* AppDialog::ShownOn() const {
+    return parentWidget() ? parentWidget()->screen() : screen();
+}
+
+// The dialog as large as its fields ask, within the screen. When it fits,
+// it keeps that size at least; when cut to the screen, the fields scroll,
+// with room for the scroll bar beside them.
+void AppDialog::FitToScreen() {
+    const QSize room = ShownOn()->availableGeometry().size();
+    QSize wanted = sizeHint();
+    const bool fits = wanted.width() <= room.width() && wanted.height() <= room.height();
+    const Qt::ScrollBarPolicy bars = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    scroll_->setHorizontalScrollBarPolicy(bars);
+    scroll_->setVerticalScrollBarPolicy(bars);
+    if (fits) {
+        setMinimumSize(wanted);
+    } else if (wanted.height() > room.height()) {
+        wanted.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+    }
+    resize(wanted.boundedTo(room));
+}
+
 void AppDialog::Place() {
-    QScreen* shown_on = parentWidget() ? parentWidget()->screen() : screen();
-    QRect screen = shown_on->geometry();
+    QRect screen = ShownOn()->geometry();
     QRect frame = frameGeometry();
     QRect parent = parentWidget() ? parentWidget()->window()->frameGeometry() : screen;
     Rect placed = PlaceDialog(screen.width(), screen.height(), frame.width(), frame.height(),

@@ -20,6 +20,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QScreen;
+class QScrollArea;
 
 namespace zore::desktop {
 
@@ -37,6 +39,7 @@ class AppDialog : public QDialog {
   public:
     AppDialog(const DialogLayout& form_layout, const DialogForm& form, DialogActions actions,
               QWidget* parent);
+    ~AppDialog() override;
 
     // Runs the dialog modally; on OK the form takes the controls' values.
     // Returns the id of the closing button (Escape and the frame give Cancel).
@@ -81,12 +84,15 @@ class AppDialog : public QDialog {
     void ShowNotice(const QString& text);
     void WatchList(QListWidget& list);
     void SettleFocus();
+    QScreen* ShownOn() const;
+    void FitToScreen();
     void Place();
 
     DialogActions actions_;
     std::vector<Field> fields_;
     std::vector<std::pair<int, QWidget*>> buttons_;
     QLabel* notice_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     bool placed_ = false;
 };
 

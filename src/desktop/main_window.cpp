@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "desktop/listing_accessibility.h"
 #include "desktop/qt_port.h"
 #include "desktop/qt_text.h"
 
@@ -64,6 +65,7 @@ QSize NormalWindowSize(const QWidget& window) {
 
 MainWindow::MainWindow(Program& program, QtPort& port) : program_(program), port_(port) {
     setWindowTitle(FromUtf8(program_.WindowTitle()));
+    InstallListingAccessibility();
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client-area"));
     setCentralWidget(client);
@@ -258,6 +260,7 @@ void MainWindow::OpenReportWindows() {
     body_->UpdateScrollRange();
     body_->raise();
     body_->setFocus();
+    ListingChanged(*body_);
 }
 
 void MainWindow::RepaintReportWindows() {
@@ -265,6 +268,7 @@ void MainWindow::RepaintReportWindows() {
     if (body_) {
         body_->UpdateScrollRange();
         body_->viewport()->update();
+        ListingChanged(*body_);
     }
 }
 

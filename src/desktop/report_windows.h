@@ -52,6 +52,7 @@ class ReportBodyWindow : public QAbstractScrollArea {
     // Brings the scroll range in line with the content's height.
     void UpdateScrollRange();
     int ScrollOffset() const;
+    ReportView& view() const { return view_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

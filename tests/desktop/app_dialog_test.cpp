@@ -1,6 +1,7 @@
 // The form dialog: controls made from the control table, filled from the
 // form and written back to it in Windows-1252, refusal of characters the
 // data cannot hold, its buttons and where it opens.
+#include <QAccessible>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,6 +43,18 @@ constexpr ControlLayout kCheckListControls[] = {
     {202, "Item\tAction\tOverdue", 0, ControlKind::kCheckList},
 };
 constexpr DialogLayout kCheckListDialog{710, "Mark jobs done", kCheckListControls};
+
+// A date over three rows of a card, as the maintenance card lays them out.
+constexpr ControlLayout kRowControls[] = {
+    {301, "Done &on", 8},      {311, "Action", 20}, {312, "&Last && next", 8}, {321, "Action", 20},
+    {322, "&Last && next", 8}, {331, "Action", 20}, {332, "&Last && next", 8},
+};
+constexpr DialogLayout kRowCard{375, "Maintenance card", kRowControls};
+
+QString AccessibleName(QObject* object) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("(not accessible)");
+}
 
 DialogForm FilledForm() {
     DialogForm form;
@@ -107,6 +120,9 @@ class AppDialogTest : public QObject {
     void altWithALetterNoControlTakesDoesNothing();
     void checkListShowsTheRowsThatFitAndEveryHeadWhole_data();
     void checkListShowsTheRowsThatFitAndEveryHeadWhole();
+    void fieldsCarryTheirLabelsAsAccessibleNames();
+    void checkListRowsSayWhetherTheyAreChecked();
+    void listRowShownCurrentIsTheChoice();
 };
 
 void AppDialogTest::controlsFollowTheTable() {
@@ -528,6 +544,94 @@ void AppDialogTest::checkListShowsTheRowsThatFitAndEveryHeadWhole() {
     else
         QVERIFY2(shown >= 10 && shown * list->sizeHintForRow(0) >= screen.height() / 3,
                  qPrintable(QString::number(shown)));
+}
+
+// What a screen reader says for each field is its label, without the
+// letter marked for Alt; the rows of a card name their row.
+void AppDialogTest::fieldsCarryTheirLabelsAsAccessibleNames() {
+    struct Case {
+        const DialogLayout* layout;
+        int id;
+        const char* name;
+    };
+    const Case cases[] = {
+        {&kCard, 101, "Item"},
+        {&kCard, 102, "Price"},
+        {&kCard, 103, "Code"},
+        {&kCard, 104, "Comments"},
+        {&kCard, 107, "Items"},
+        {&kCheckListDialog, 201, "Done on:"},
+        {&kCheckListDialog, 202, "Item, Action, Overdue"},
+        {&kRowCard, 301, "Done on"},
+        {&kRowCard, 311, "Action, row 1"},
+        {&kRowCard, 322, "Last & next, row 2"},
+        {&kRowCard, 331, "Action, row 3"},
+    };
+    for (const Case& c : cases) {
+        AppDialog dialog(*c.layout, FilledForm(), {}, nullptr);
+        QCOMPARE(AccessibleName(dialog.Control(c.id)), QString::fromUtf8(c.name));
+    }
+    // Qt names a drop-down list by its entry on Linux and tells its label
+    // as the label it is labelled by.
+    AppDialog card(kCard, FilledForm(), {}, nullptr);
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(card.Control(105));
+    const auto labels = area->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Area"));
+    // The combined box: its edit line and its list alike.
+    AppDialog dialog(kCard, FilledForm(), {}, nullptr);
+    QCOMPARE(AccessibleName(EditOf(dialog, 106)), QStringLiteral("Name"));
+    QCOMPARE(AccessibleName(dialog.Control(106)->findChild<QListWidget*>()),
+             QStringLiteral("Name"));
+}
+
+// Each row of a check list tells assistive technology whether it is
+// checked, and says so again when the user checks it.
+void AppDialogTest::checkListRowsSayWhetherTheyAreChecked() {
+    DialogForm form;
+    form[202].choices = {"A\tB\t", "C\tD\t*", "E\tF\t"};
+    form[202].checked = {false, true, false};
+    AppDialog dialog(kCheckListDialog, form, {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* tree = ControlOf<zore::desktop::CheckList>(dialog, 202);
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(tree)->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 3);
+    auto checked = [table] {
+        QString marks;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QAccessible::State state = table->cellAt(row, 0)->state();
+            marks += !state.checkable ? u'?' : state.checked ? u'x' : u'-';
+        }
+        return marks;
+    };
+    QCOMPARE(checked(), QStringLiteral("-x-"));
+    tree->setFocus();
+    tree->setCurrentIndex(tree->model()->index(2, 0));
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(checked(), QStringLiteral("-xx"));
+}
+
+// A list box that takes the focus makes its first row current and shows it
+// so: that row is the choice OK (and Enter) take.
+void AppDialogTest::listRowShownCurrentIsTheChoice() {
+    static constexpr ControlLayout kListOnly[] = {{107, "&Items", 0, ControlKind::kListBox}};
+    constexpr DialogLayout kList{301, "Inventory list", kListOnly};
+    DialogForm form;
+    form[107].choices = {"Lathe", "Press"};
+    AppDialog dialog(kList, form, {}, nullptr);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        auto* list = ControlOf<QListWidget>(dialog, 107);
+        QCOMPARE(dialog.focusWidget(), list);
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(list->currentItem()->isSelected());
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    QCOMPARE(dialog.Run(form), kIdOk);
+    QCOMPARE(form.Find(107)->selected, 0);
+    QCOMPARE(form.Text(107), std::string("Lathe"));
 }
 
 QTEST_MAIN(AppDialogTest)

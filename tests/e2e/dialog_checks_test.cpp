@@ -58,7 +58,7 @@ class DialogChecks : public QObject {
     void focusStartsOnTheFirstFieldThatTakesInput();
     void areaBoxOpensWithItsTextSelected();
     void typedAreaStaysWhenTheListTakesTheFocus();
-    void firstDownInAListPicksTheFirstEntry();
+    void firstEntryIsChosenOnFocusOrFirstDown();
     void doubleClickOnAnEntryChoosesIt();
     void noticesMoveNoButton();
     void everyFieldLabelHasALetterOfItsOwn();
@@ -426,9 +426,9 @@ void DialogChecks::areaBoxOpensWithItsTextSelected() {
     }
 }
 
-// A list that takes the focus makes its first entry current without picking
-// it; on a busy machine that comes after the user typed, and must not put
-// the first entry over the typed text.
+// An area box's list that takes the focus without a choice shows no entry
+// as current (none looks picked); on a busy machine that comes after the
+// user typed, and must not put the first entry over the typed text.
 void DialogChecks::typedAreaStaysWhenTheListTakesTheFocus() {
     for (const DialogLayout* layout : {&maint::kSelectAreaDialog, &spare::kAreaDialog}) {
         const int id = layout->controls[0].id;
@@ -437,26 +437,29 @@ void DialogChecks::typedAreaStaysWhenTheListTakesTheFocus() {
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Yard"));
         QListWidget* list = ListOf(dialog.Control(id));
         list->setFocus(Qt::TabFocusReason);
-        QVERIFY(list->currentItem());
+        QVERIFY(!list->currentItem());
         QCOMPARE(EditLine(dialog.Control(id))->text(), QStringLiteral("Yard"));
     }
 }
 
-// A list without a chosen entry: the first Down picks entry 1, the next one
-// entry 2, from the list itself or from a combined box's edit line.
-void DialogChecks::firstDownInAListPicksTheFirstEntry() {
+// A list without a chosen entry: a list box that takes the focus shows its
+// first entry as the current one, so that entry is chosen, and Down picks
+// entry 2; a combined box's list shows none as current, from the list or
+// its edit line, and the first Down picks entry 1, the next one entry 2.
+void DialogChecks::firstEntryIsChosenOnFocusOrFirstDown() {
     struct Case {
         const DialogLayout& layout;
         int control;
         bool from_edit_line;
+        bool chosen_on_focus;
     };
     const Case cases[] = {
-        {maint::kItemListDialog, maint::kItemListControl, false},
-        {maint::kInventoryAreaDialog, maint::kAreaBoxControl, false},
-        {maint::kInventoryAreaDialog, maint::kAreaBoxControl, true},
-        {spare::kSelectionDialog, spare::kItemListBox, false},
-        {spare::kInventoryListDialog, spare::kItemListBox, false},
-        {spare::kAreaDialog, spare::kAreaBox, true},
+        {maint::kItemListDialog, maint::kItemListControl, false, true},
+        {maint::kInventoryAreaDialog, maint::kAreaBoxControl, false, false},
+        {maint::kInventoryAreaDialog, maint::kAreaBoxControl, true, false},
+        {spare::kSelectionDialog, spare::kItemListBox, false, true},
+        {spare::kInventoryListDialog, spare::kItemListBox, false, true},
+        {spare::kAreaDialog, spare::kAreaBox, true, false},
     };
     for (const Case& c : cases) {
         const QString where = Where(c.layout);
@@ -467,14 +470,19 @@ void DialogChecks::firstDownInAListPicksTheFirstEntry() {
             c.from_edit_line ? static_cast<QWidget*>(EditLine(dialog.Control(c.control))) : list;
         QVERIFY2(list && keys, qPrintable(where));
         keys->setFocus(Qt::TabFocusReason);
-        QVERIFY2(list->selectedItems().isEmpty(), qPrintable(where));
-        const char* expected[] = {"Hall", "Process"};
-        for (const char* entry : expected) {
-            QTest::keyClick(keys, Qt::Key_Down);
+        QCOMPARE(list->selectedItems().isEmpty(), !c.chosen_on_focus);
+        QCOMPARE(list->currentRow(), c.chosen_on_focus ? 0 : -1);
+        auto chosen = [&dialog, &c] {
             DialogForm back;
             dialog.WriteBack(back);
-            QCOMPARE(back.Text(c.control), std::string(entry));
-            QCOMPARE(back.Find(c.control)->selected, entry == expected[0] ? 0 : 1);
+            return std::pair(back.Text(c.control), back.Find(c.control)->selected);
+        };
+        if (c.chosen_on_focus) QCOMPARE(chosen(), std::pair(std::string("Hall"), 0));
+        const std::vector<const char*> expected =
+            c.chosen_on_focus ? std::vector{"Process"} : std::vector{"Hall", "Process"};
+        for (const char* entry : expected) {
+            QTest::keyClick(keys, Qt::Key_Down);
+            QCOMPARE(chosen(), std::pair(std::string(entry), std::string(entry) == "Hall" ? 0 : 1));
         }
     }
 }

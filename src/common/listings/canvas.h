@@ -57,4 +57,21 @@ class Canvas {
     virtual void SetFont(const FontChoice& font) = 0;
 };
 
+// A canvas that takes texts only, for those that read what is drawn (what
+// assistive technology is told, what a benchmark counts); the rest of the
+// drawing goes nowhere.
+class TextCanvas : public Canvas {
+  public:
+    // An average character's width: where a text drawn whole ends matters
+    // to painting only.
+    int TextWidth(std::string_view text) override { return 7 * static_cast<int>(text.size()); }
+    void DrawLine(int, int, int, int) override {}
+    void DrawRect(int, int, int, int) override {}
+    void SetPen(Color, int) override {}
+    void SetBrush(Color) override {}
+    void SetTextColor(Color) override {}
+    void SetTextBackground(Color) override {}
+    void SetFont(const FontChoice&) override {}
+};
+
 }  // namespace zore
