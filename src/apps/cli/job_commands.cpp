@@ -141,6 +141,17 @@ void RequireWritable(DayNumber day, const std::string& mask, const std::string& 
                    "\"");
 }
 
+// Takes zore's lock (a set open in zore is zore's to save) and reads the set
+// to change it; null when either fails, the reason said.
+std::unique_ptr<maint::DataSet> ReadSetToChange(SetChange& change, const std::string& path) {
+    if (!change.Lock(MaintenanceLockPath(path))) return nullptr;
+    const auto names = maint::DataSetFileNames(path);
+    change.Remember({names.begin(), names.end()});
+    auto data = std::make_unique<maint::DataSet>();
+    if (!change.ReadCleanly(data->Load(path))) return nullptr;
+    return data;
+}
+
 int RunDoneSheet(const DoneOptions& options, Io& io);
 
 int RunDone(const DoneOptions& options, Io& io) {
@@ -156,14 +167,9 @@ int RunDone(const DoneOptions& options, Io& io) {
     if (options.code) code = ToDataText(*options.code, "--code");
     const DayNumber day = options.date ? ParseIsoDate(*options.date, "--date") : Today();
 
-    // zore's lock: a set open in zore is zore's to save.
     SetChange change(options.path, io);
-    if (!change.Lock(MaintenanceLockPath(options.path))) return 1;
-    const auto names = maint::DataSetFileNames(options.path);
-    change.Remember({names.begin(), names.end()});
-
-    auto data = std::make_unique<maint::DataSet>();
-    if (!change.ReadCleanly(data->Load(options.path))) return 1;
+    const std::unique_ptr<maint::DataSet> data = ReadSetToChange(change, options.path);
+    if (!data) return 1;
     if (options.date) RequireWritable(day, data->date_mask(), *options.date);
     const std::optional<std::size_t> set = FindCardSet(*data, area, item, code, io);
     if (!set) return 1;
@@ -308,11 +314,8 @@ int RunDoneSheet(const DoneOptions& options, Io& io) {
     const maint::SheetResults results = ResultsOf(options);
 
     SetChange change(options.path, io);
-    if (!change.Lock(MaintenanceLockPath(options.path))) return 1;
-    const auto names = maint::DataSetFileNames(options.path);
-    change.Remember({names.begin(), names.end()});
-    auto data = std::make_unique<maint::DataSet>();
-    if (!change.ReadCleanly(data->Load(options.path))) return 1;
+    const std::unique_ptr<maint::DataSet> data = ReadSetToChange(change, options.path);
+    if (!data) return 1;
     if (options.date) RequireWritable(results.day, data->date_mask(), *options.date);
 
     const std::optional<maint::RegisteredSheet> sheet = FindSheet(options.path, *options.sheet, io);
