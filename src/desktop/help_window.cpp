@@ -17,8 +17,10 @@
 namespace zore::desktop {
 namespace {
 
-// The help may narrow to this beside a wide dialog, and stay readable.
+// The help may narrow to this beside a wide dialog, or flatten to this
+// above or below it, and stay readable.
 constexpr int kNarrowest = 240;
+constexpr int kLowest = 160;
 
 }  // namespace
 
@@ -81,15 +83,32 @@ void HelpWindow::PlaceBeside(const QRect& dialog) {
     const QSize decoration = frameGeometry().size() - size();
     const int right = screen.right() - dialog.right();
     const int left = dialog.left() - screen.left();
-    const int room = std::max(left, right);
-    const int width = std::clamp(room, kNarrowest + decoration.width(),
-                                 std::max(kNarrowest, this->width()) + decoration.width());
-    const int height = std::min(frameGeometry().height(), screen.height());
+    const int below = screen.bottom() - dialog.bottom();
+    const int above = dialog.top() - screen.top();
+    // Left or right where it fits there; above or below where only that
+    // fits (a large dialog on a small screen); else right or left, partly
+    // over the dialog, as little as the screen allows.
+    const bool sideways = std::max(left, right) >= kNarrowest + decoration.width() ||
+                          std::max(above, below) < kLowest + decoration.height();
+    if (sideways) {
+        const int room = std::max(left, right);
+        const int width = std::clamp(room, kNarrowest + decoration.width(),
+                                     std::max(kNarrowest, this->width()) + decoration.width());
+        const int height = std::min(frameGeometry().height(), screen.height());
+        resize(width - decoration.width(), height - decoration.height());
+        const QSize placed = size() + decoration;
+        const int x = right >= left ? dialog.right() + 1 : dialog.left() - placed.width();
+        move(std::clamp(x, screen.left(), screen.right() + 1 - placed.width()),
+             std::clamp(dialog.top(), screen.top(), screen.bottom() + 1 - placed.height()));
+        return;
+    }
+    const int room = std::max(above, below);
+    const int width = std::min(frameGeometry().width(), screen.width());
+    const int height = std::min(room, frameGeometry().height());
     resize(width - decoration.width(), height - decoration.height());
     const QSize placed = size() + decoration;
-    const int x = right >= left ? dialog.right() + 1 : dialog.left() - placed.width();
-    move(std::clamp(x, screen.left(), screen.right() + 1 - placed.width()),
-         std::clamp(dialog.top(), screen.top(), screen.bottom() + 1 - placed.height()));
+    const int y = below >= above ? dialog.bottom() + 1 : dialog.top() - placed.height();
+    move(std::clamp(dialog.left(), screen.left(), screen.right() + 1 - placed.width()), y);
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {
