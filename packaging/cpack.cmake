@@ -1,8 +1,10 @@
 # The Debian package: `cpack -G DEB` in the build directory writes
 # zore_VERSION_ARCH.deb. The version is the project's; the run-time
 # dependencies come from dpkg-shlibdeps (dpkg-dev) reading the programs.
-# The Qt platform plugins for X11 and offscreen are in libqt6gui6, which
-# dpkg-shlibdeps finds. The desktop, MIME and icon caches are refreshed by
+# The Qt platform plugins for X11 and offscreen are in libqt6gui6 and the QR
+# code library of the job sheets is libqrencode4, both found by
+# dpkg-shlibdeps. The job sheets load their fixed-pitch font from its file
+# (ZORE_SHEET_FONT), which no library brings: its package is named here. The desktop, MIME and icon caches are refreshed by
 # the triggers of desktop-file-utils, shared-mime-info and the icon theme,
 # so the package needs no maintainer scripts.
 set(ZORE_PACKAGE_MAINTAINER "ZOR maintainers <zore@example.org>"
@@ -28,6 +30,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 
 include(CPack)

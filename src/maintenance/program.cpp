@@ -10,6 +10,7 @@
 #include "common/program/command_host.h"
 #include "maintenance/dialogs.h"
 #include "maintenance/history.h"
+#include "maintenance/sheet_register.h"
 #include "maintenance/strings.h"
 
 namespace zore::maint {
@@ -369,40 +370,20 @@ void MaintenanceProgram::ForgetSelectedSet() {
     last_item_choice_ = -1;
 }
 
-namespace {
-
-// Adds a copy of the previous set's file with extension `ext` under the new
-// name to the save; a failure to read it is the save's.
-std::optional<SaveOutcome> CopyAlong(const std::string& previous_path, const std::string& path,
-                                     std::string_view ext, bool over_existing,
-                                     std::vector<FileToWrite>& more) {
-    const std::string old_file = SiblingPath(previous_path, ext);
-    const std::string new_file = SiblingPath(path, ext);
-    if (!FileExists(old_file) || (!over_existing && FileExists(new_file))) return std::nullopt;
-    FileToWrite copy{new_file, {}};
-    if (std::error_code error = ReadWholeFile(old_file, copy.bytes)) {
-        SaveOutcome outcome;
-        outcome.error = {StreamStatus::kOpenFailed, error.value(), std::nullopt};
-        outcome.failed_path = old_file;
-        return outcome;
-    }
-    more.push_back(std::move(copy));
-    return std::nullopt;
-}
-
-}  // namespace
-
 // Save as replaces the whole set, so any of its four files counts.
 // The spare parts go along to the new name, in the same save as the four
-// files, so that the spare-parts program finds them there. A .sps the new
-// name has already is the user's and stays. The history belongs to the data
+// files, so that the spare-parts program finds them there; the register of
+// the job sheets goes along the same way, so that sheets printed before are
+// still entered under the new name. A .sps or .zos the new name has already
+// is the user's and stays. The history belongs to the data
 // and goes along: a history the new name has already is kept, and the old
 // set's lines are added after it.
 SaveOutcome MaintenanceProgram::WriteDataSetAs(const std::string& previous_path,
                                                const SaveHooks& hooks) {
     const std::string& path = data_.data_set_path();
     std::vector<FileToWrite> more;
-    if (auto failed = CopyAlong(previous_path, path, ".sps", false, more)) return *failed;
+    for (std::string_view ext : {std::string_view(".sps"), kSheetRegisterExtension})
+        if (auto failed = CopyAlong(previous_path, path, ext, false, more)) return *failed;
     std::vector<FileToWrite> history;
     if (!SameFile(HistoryPath(previous_path), HistoryPath(path)))
         if (auto failed = CopyAlong(previous_path, path, kHistoryExtension, true, history))

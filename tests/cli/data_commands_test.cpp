@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -202,6 +203,25 @@ TEST(SaveAsCommandTest, SetWithoutSparePartsGetsNoSparePartFile) {
     ASSERT_EQ(RunCli({"save-as", path, dir.File("copy.zo1")}).status, 0);
     EXPECT_TRUE(FileExists(dir.File("copy.zo4")));
     EXPECT_FALSE(FileExists(dir.File("copy.sps")));
+}
+
+// The register of the job sheets goes along as it is, where the new name
+// has none; one the new name has is kept.
+TEST(SaveAsCommandTest, TakesTheSheetRegisterAlongWhereTheNewNameHasNone) {
+    const struct {
+        std::optional<std::string> at;  // copy.zos before the save
+        std::string expected;
+    } cases[] = {{std::nullopt, "1,plant register\n"}, {"7,theirs\n", "7,theirs\n"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = WriteFixtureSet(dir);
+        WriteFileBytes(dir.File("plant.zos"), "1,plant register\n");
+        if (c.at) WriteFileBytes(dir.File("copy.zos"), *c.at);
+        const CliResult r = RunCli({"save-as", path, dir.File("copy.zo1")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFileBytes(dir.File("copy.zos")), c.expected);
+        EXPECT_EQ(ReadFileBytes(dir.File("plant.zos")), "1,plant register\n");
+    }
 }
 
 // The history goes along as it is: copying the set changes nothing in it.

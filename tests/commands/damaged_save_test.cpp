@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "commands/maintenance_fixture.h"
@@ -292,7 +293,7 @@ TEST(MissingAreaFile, IsNoForeignFileAndKeepsItsName) {
                                                          "new.zo3", "new.zo4"}));
 }
 
-// --- zore's Save as and the spare parts -----------------------------------------------
+// --- zore's Save as, the spare parts and the sheet register ----------------------------
 
 struct SpareAlongCase {
     const char* name;
@@ -305,45 +306,51 @@ void PrintTo(const SpareAlongCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SaveAsTakesSpareParts : public ::testing::TestWithParam<SpareAlongCase> {};
+// The .sps and the job sheets' register .zos go along alike.
+class SaveAsTakesSpareParts
+    : public ::testing::TestWithParam<std::tuple<SpareAlongCase, std::string>> {};
 
 TEST_P(SaveAsTakesSpareParts, CopiesTheSparePartFileOnlyWhereTheNewNameHasNone) {
-    const SpareAlongCase& c = GetParam();
+    const auto& [c, ext] = GetParam();
     TempDir dir;
     FakePort port;
     const std::string zo1 = WriteMaintenanceSet(dir);
-    if (c.old) WriteFileBytes(dir.File("plant.sps"), *c.old);
-    if (c.at) WriteFileBytes(dir.File("copy.sps"), *c.at);
+    if (c.old) WriteFileBytes(dir.File("plant" + ext), *c.old);
+    if (c.at) WriteFileBytes(dir.File("copy" + ext), *c.at);
     maint::MaintenanceProgram zore(port);
     zore.OpenFromCommandLine(zo1);
     if (c.untitled) zore.Dispatch(maint::kCmdNew);
     port.ChooseFile(dir.File("copy.zo1"));
-    // A .sps alone at the new name is not replaced: no overwrite question.
+    // A .sps or .zos alone at the new name is not replaced: no overwrite question.
     zore.Dispatch(maint::kCmdSaveAs);
     EXPECT_TRUE(port.ScriptDone());
     EXPECT_FALSE(zore.data().changed_flag());
     if (c.expected) {
-        EXPECT_EQ(ReadFileBytes(dir.File("copy.sps")), *c.expected);
+        EXPECT_EQ(ReadFileBytes(dir.File("copy" + ext)), *c.expected);
     } else {
-        EXPECT_FALSE(FileExists(dir.File("copy.sps")));
+        EXPECT_FALSE(FileExists(dir.File("copy" + ext)));
     }
     if (c.old) {
-        EXPECT_EQ(ReadFileBytes(dir.File("plant.sps")), *c.old);
+        EXPECT_EQ(ReadFileBytes(dir.File("plant" + ext)), *c.old);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveAsTakesSpareParts,
-                         ::testing::Values(
-                             // The bytes go as they are, whether they read as spare parts or not.
-                             SpareAlongCase{"Copied", false, "spare bytes \x01\x02", std::nullopt,
-                                            "spare bytes \x01\x02"},
-                             SpareAlongCase{"ExistingOneAtTheNewNameStays", false, "old parts",
-                                            "their parts", "their parts"},
-                             SpareAlongCase{"NoneAtTheOldNameNoneCreated", false, std::nullopt,
-                                            std::nullopt, std::nullopt},
-                             SpareAlongCase{"ANewSetTakesNone", true, "old parts", std::nullopt,
-                                            std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveAsTakesSpareParts,
+    ::testing::Combine(::testing::Values(
+                           // The bytes go as they are, whether they read as spare parts or not.
+                           SpareAlongCase{"Copied", false, "spare bytes \x01\x02", std::nullopt,
+                                          "spare bytes \x01\x02"},
+                           SpareAlongCase{"ExistingOneAtTheNewNameStays", false, "old parts",
+                                          "their parts", "their parts"},
+                           SpareAlongCase{"NoneAtTheOldNameNoneCreated", false, std::nullopt,
+                                          std::nullopt, std::nullopt},
+                           SpareAlongCase{"ANewSetTakesNone", true, "old parts", std::nullopt,
+                                          std::nullopt}),
+                       ::testing::Values(".sps", ".zos")),
+    [](const auto& info) {
+        return std::get<0>(info.param).name + std::string("_") + std::get<1>(info.param).substr(1);
+    });
 
 TEST(SaveAsTakesSparePartsAlong, VeskarOpensTheNewSetWithItsParts) {
     TempDir dir;

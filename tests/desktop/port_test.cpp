@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -20,6 +21,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "common/listings/page_canvas.h"
 #include "common/program/messages.h"
 
 #include "desktop/app_dialog.h"
@@ -88,6 +90,7 @@ class PortTest : public QObject {
     void printsPagesToAPdf();
     void printsOnlyTheChosenRange();
     void cancelledPrintDialogPrintsNothing();
+    void printsPagedDocumentsOnA4();
     void fileDialogPatternsIgnoreLetterCase();
     void fileDialogsShowTheirCaptionAndStartWhereAsked();
     void waitCursorNests();
@@ -423,6 +426,62 @@ void PortTest::cancelledPrintDialogPrintsNothing() {
     port.SetPrintDialog([](QPrinter&, int) { return false; });
     port.PrintLines(Lines(10), "temp.dta");
     QVERIFY(!QFile::exists(pdf));
+}
+
+// A document of `pages` pages, each with a line and a QR code.
+class LinesDocument : public PagedDocument {
+  public:
+    explicit LinesDocument(int pages) : pages_(pages) {}
+    int PageCount() const override { return pages_; }
+    std::string Title() const override { return "Job sheets"; }
+    bool Draw(PageCanvas& canvas) const override {
+        for (int page = 1; page <= pages_; ++page) {
+            if (page > 1 && !canvas.NextPage()) return false;
+            canvas.DrawLine(100, 100 * page, 2000, 100 * page);
+            canvas.DrawQrCode(1500, 200, 400, "sheet " + std::to_string(page));
+        }
+        return true;
+    }
+
+  private:
+    int pages_;
+};
+
+// What poppler's pdfinfo says of `path`: its "Pages:" and "Page size:" values.
+QStringList PdfInfo(const QString& path) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    if (!info.waitForFinished() || info.exitCode() != 0) return {};
+    QString pages, size;
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(QStringLiteral("Pages:"))) pages = line.mid(6).trimmed();
+        if (line.startsWith(QStringLiteral("Page size:"))) size = line.mid(10).trimmed();
+    }
+    return {pages, size};
+}
+
+// Whatever page the printer had, the sheets come out on A4, every page of
+// the document, named by its title in the queue.
+void PortTest::printsPagedDocumentsOnA4() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
+    QtPort port;
+    QPrinter& printer = port.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    int offered_pages = 0;
+    port.SetPrintDialog([&](QPrinter&, int pages) {
+        offered_pages = pages;
+        return true;
+    });
+    QVERIFY(port.PrintDocument(LinesDocument(3)));
+    QCOMPARE(offered_pages, 3);
+    QCOMPARE(printer.docName(), QStringLiteral("Job sheets"));
+    const QStringList info = PdfInfo(pdf);
+    QCOMPARE(info.size(), 2);
+    QCOMPARE(info[0], QStringLiteral("3"));
+    QVERIFY2(info[1].endsWith(QStringLiteral("(A4)")), qPrintable(info[1]));
 }
 
 // The dialog starts in the folder the program asks for, with the name it

@@ -192,6 +192,7 @@ void RegisterSaveAs(CLI::App& root, Io& io) {
     command->footer(
         "Writes the four maintenance files, and the .sps and the history (.zoh) when the set\n"
         "has them, under NEWPATH, all in one save: a failure leaves the whole old set there.\n"
+        "The job sheets' register (.zos) goes along where NEWPATH has none.\n"
         "NEWPATH ends in .zo1 (in any letter case); a name without extension gets .zo1.\n"
         "A set there under other letter cases (NEW.ZO1 for new.zo1) is the set replaced, each\n"
         "file under the name it has. A history already there is kept; the set's history\n"

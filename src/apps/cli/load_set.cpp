@@ -11,6 +11,7 @@
 #include "common/records/shared_records.h"
 #include "common/text/cp1252.h"
 #include "maintenance/records.h"
+#include "maintenance/sheet_register.h"
 #include "spare_parts/records.h"
 
 namespace zore::cli {
@@ -81,6 +82,11 @@ SaveOutcome WriteSetAs(LoadedSet& set, const std::string& new_path, const std::s
             return failed;
         }
     }
+    // The register of the job sheets goes along where the new name has none,
+    // so that sheets printed before are still entered under the new name.
+    if (auto failed = CopyAlong(set.maintenance.data_set_path(), new_path,
+                                maint::kSheetRegisterExtension, false, more))
+        return *failed;
     set.maintenance.set_data_set_path(new_path);
     set.spare_parts.set_data_set_path(new_path);
     return set.maintenance.WriteWith(std::move(more), hooks, history);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/files/file_naming.h"
 #include "common/files/file_sink.h"
 #include "common/files/files.h"
 #include "common/files/kept_file.h"
@@ -395,6 +396,23 @@ SaveOutcome SaveStreamAtomically(const std::string& path, const ByteWriter& writ
     // The file's bytes come from `write` alone.
     const std::vector<FileToWrite> files = {FileToWrite{path, {}}};
     return SetSave(files, {write}, std::nullopt, hooks).Run();
+}
+
+std::optional<SaveOutcome> CopyAlong(const std::string& previous_path, const std::string& path,
+                                     std::string_view ext, bool over_existing,
+                                     std::vector<FileToWrite>& more) {
+    const std::string old_file = SiblingPath(previous_path, ext);
+    const std::string new_file = SiblingPath(path, ext);
+    if (!FileExists(old_file) || (!over_existing && FileExists(new_file))) return std::nullopt;
+    FileToWrite copy{new_file, {}};
+    if (std::error_code error = ReadWholeFile(old_file, copy.bytes)) {
+        SaveOutcome outcome;
+        outcome.error = {StreamStatus::kOpenFailed, error.value(), std::nullopt};
+        outcome.failed_path = old_file;
+        return outcome;
+    }
+    more.push_back(std::move(copy));
+    return std::nullopt;
 }
 
 }  // namespace zore

@@ -71,6 +71,15 @@ struct SaveOutcome {
     bool ok() const { return error.ok(); }
 };
 
+// Adds to `more` a copy of the file with extension `ext` beside
+// `previous_path`, under the same extension beside `path`, for a Save as that
+// takes a set's companion files along: nothing when the old set has none, or
+// when the new name has one already and `over_existing` is false. A failure
+// to read the old file is returned as the save's.
+std::optional<SaveOutcome> CopyAlong(const std::string& previous_path, const std::string& path,
+                                     std::string_view ext, bool over_existing,
+                                     std::vector<FileToWrite>& more);
+
 // A target is replaced only when the user running the program may write it
 // and its directory; one whose permission bits forbid writing is not
 // replaced even for root. A replaced file keeps its owner (where the system
