@@ -129,8 +129,8 @@ void RegisterJobSheets(CLI::App& root, Io& io) {
         "of all areas, as the jobs to do list them: the jobs with a box to tick, a \"Done on\"\n"
         "line and room for a note, the spare parts the item uses (from the set's .sps), its last\n"
         "three repairs and a footer to sign. Each sheet gets a number, printed and as a QR code,\n"
-        "appended to the set's sheet register NAME.zos; \"zore-cli done --sheet\" and zore's\n"
-        "Mark done take the number back. Prints \"N sheets, P pages: numbers FIRST to LAST\".\n"
+        "appended to the set's sheet register NAME.zos; \"zore-cli done --sheet\" takes the\n"
+        "number back. Prints \"N sheets, P pages: numbers FIRST to LAST\".\n"
         "No jobs due: a line on stderr, nothing written, exit status 0. Exit status 1 when the\n"
         "set did not read cleanly, has no cards, or the register cannot be written; 2 for usage\n"
         "errors, among them an output that is a file of the set.");
