@@ -1,8 +1,8 @@
 // The listing-kind tables of both programs: each row is checked for
-// completeness at compile time (IsComplete); here, that what a row declares
-// agrees with what the listing shows. Every cell a column gives for a line
-// of the body is a field of the kind's report text, so that a table read
-// through the columns says what the printed listing says.
+// completeness (IsComplete, at compile time where the build allows); here,
+// also that what a row declares agrees with what the listing shows. Every cell a column gives for a
+// line of the body is a field of the kind's report text, so that a table read through the columns
+// says what the printed listing says.
 #include <string>
 #include <vector>
 
@@ -49,6 +49,19 @@ int ExpectCellsIn(const std::string& text, std::span<const ListingColumn<Data, L
         EXPECT_NE(text.find(cell), std::string::npos) << column.heading << ": " << cell;
     }
     return cells;
+}
+
+// The same check as the tables' static_assert, for the builds that cannot
+// make it at compile time (the sanitizers').
+TEST(ListingKindTables, EveryRowIsCompleteAndFollowsTheEnumeration) {
+    for (std::size_t k = 0; k < std::size(maint::kListingKinds); ++k) {
+        EXPECT_TRUE(maint::IsComplete(maint::kListingKinds[k])) << k;
+        EXPECT_EQ(maint::FlagOf(maint::kListingKinds[k].kind), k);
+    }
+    for (std::size_t k = 0; k < std::size(spare::kListingKinds); ++k) {
+        EXPECT_TRUE(spare::IsComplete(spare::kListingKinds[k])) << k;
+        EXPECT_EQ(spare::FlagOf(spare::kListingKinds[k].kind), k);
+    }
 }
 
 TEST(MaintenanceListingKinds, EveryCellOfEveryLineIsAFieldOfTheReportText) {
