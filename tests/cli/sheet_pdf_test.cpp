@@ -73,6 +73,9 @@ constexpr PdfCase kPdfCases[] = {
 class SheetPdf : public ::testing::TestWithParam<PdfCase> {};
 
 TEST_P(SheetPdf, ReadersSeeTheSheets) {
+#ifndef ZORE_SHEET_RENDER
+    GTEST_SKIP() << "this build's zore-cli has no PDF renderer";
+#endif
     const PdfCase& c = GetParam();
     TempDir dir;
     const std::string set = dir.File("works.zo1"), pdf = dir.File("sheets.pdf");
