@@ -297,5 +297,4 @@ BENCHMARK(BM_CalendarPlainWrite)->ComputeStatistics("min", Least)->Unit(benchmar
 }  // namespace
 }  // namespace zore
 
-
 BENCHMARK_MAIN();

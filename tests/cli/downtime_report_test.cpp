@@ -162,7 +162,8 @@ TEST_F(DowntimeReportTest, TheRangeBelongsToThePeriodReportsOnly) {
     const CliResult r =
         RunCli({"report", "repairs", "--area", "Plant", "--from", "2024-01-01", path});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("--from and --to belong to the downtime and reliability reports"), std::string::npos)
+    EXPECT_NE(r.err.find("--from and --to belong to the downtime and reliability reports"),
+              std::string::npos)
         << r.err;
 }
 
