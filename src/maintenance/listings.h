@@ -384,22 +384,15 @@ constexpr bool IsComplete(const ListingKindInfo& info) {
     if (info.cli_name.empty() || info.help_context == 0 || info.text_title.empty() ||
         info.area_width <= 0 || info.text_heads.empty() || info.pattern.empty() ||
         info.card_bytes == 0 || !info.text_lines || info.screen_title.empty() ||
-        info.screen_area_x <= 0 || !info.body_lines || info.columns.empty() ||
-        info.columns.size() > kMaxLineColumns)
+        info.screen_area_x <= 0 || !info.body_lines)
         return false;
-    for (const Column& column : info.columns)
-        if (column.heading.empty() || !column.text) return false;
-    return true;
+    return ColumnsComplete(info.columns, kMaxLineColumns);
 }
 static_assert(std::size(kListingKinds) == kListingKindCount);
 // GCC's UndefinedBehaviorSanitizer takes a function's address for no
 // constant, so the sanitizer build leaves this check to the tests.
 #ifndef __SANITIZE_ADDRESS__
-static_assert([] {
-    for (std::size_t k = 0; k < kListingKindCount; ++k)
-        if (FlagOf(kListingKinds[k].kind) != k || !IsComplete(kListingKinds[k])) return false;
-    return true;
-}());
+static_assert(KindTableIsSound(kListingKinds));
 #endif
 
 }  // namespace zore::maint

@@ -277,25 +277,18 @@ constexpr bool HasText(const ListingKindInfo& info) {
 // follows the enumeration.
 constexpr bool IsComplete(const ListingKindInfo& info) {
     if (!info.rows || info.screen_title.empty() ||
-        (info.parameter_x != 0) != (info.parameter != nullptr) || info.columns.empty() ||
-        info.columns.size() > kMaxLineColumns)
+        (info.parameter_x != 0) != (info.parameter != nullptr))
         return false;
     if (HasText(info) &&
         (info.cli_name.empty() || info.text_title.empty() || info.parameter_width <= 0))
         return false;
-    for (const Column& column : info.columns)
-        if (column.heading.empty() || !column.text) return false;
-    return true;
+    return ColumnsComplete(info.columns, kMaxLineColumns);
 }
 static_assert(std::size(kListingKinds) == kListingKindCount);
 // GCC's UndefinedBehaviorSanitizer takes a function's address for no
 // constant, so the sanitizer build leaves this check to the tests.
 #ifndef __SANITIZE_ADDRESS__
-static_assert([] {
-    for (std::size_t k = 0; k < kListingKindCount; ++k)
-        if (FlagOf(kListingKinds[k].kind) != k || !IsComplete(kListingKinds[k])) return false;
-    return true;
-}());
+static_assert(KindTableIsSound(kListingKinds));
 #endif
 
 }  // namespace zore::spare

@@ -54,14 +54,8 @@ int ExpectCellsIn(const std::string& text, std::span<const ListingColumn<Data, L
 // The same check as the tables' static_assert, for the builds that cannot
 // make it at compile time (the sanitizers').
 TEST(ListingKindTables, EveryRowIsCompleteAndFollowsTheEnumeration) {
-    for (std::size_t k = 0; k < std::size(maint::kListingKinds); ++k) {
-        EXPECT_TRUE(maint::IsComplete(maint::kListingKinds[k])) << k;
-        EXPECT_EQ(maint::FlagOf(maint::kListingKinds[k].kind), k);
-    }
-    for (std::size_t k = 0; k < std::size(spare::kListingKinds); ++k) {
-        EXPECT_TRUE(spare::IsComplete(spare::kListingKinds[k])) << k;
-        EXPECT_EQ(spare::FlagOf(spare::kListingKinds[k].kind), k);
-    }
+    EXPECT_TRUE(KindTableIsSound(maint::kListingKinds));
+    EXPECT_TRUE(KindTableIsSound(spare::kListingKinds));
 }
 
 TEST(MaintenanceListingKinds, EveryCellOfEveryLineIsAFieldOfTheReportText) {

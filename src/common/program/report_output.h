@@ -228,6 +228,27 @@ struct ListingColumn {
     std::size_t screen_chars = std::string_view::npos;
 };
 
+// A kind's columns are complete: at least one and at most `most`, each with
+// its heading and its cells.
+template <class Column>
+constexpr bool ColumnsComplete(std::span<const Column> columns, std::size_t most) {
+    if (columns.empty() || columns.size() > most) return false;
+    for (const Column& column : columns)
+        if (column.heading.empty() || !column.text) return false;
+    return true;
+}
+
+// A program's listing-kind table is sound: every row complete and at the
+// place of its kind. FlagOf and IsComplete are the program's own, found by
+// the row's namespace.
+template <class Table>
+constexpr bool KindTableIsSound(const Table& table) {
+    std::size_t place = 0;
+    for (const auto& row : table)
+        if (FlagOf(row.kind) != place++ || !IsComplete(row)) return false;
+    return true;
+}
+
 // The columns of an inventory card on one line, as the inventory listing
 // and the equipment listings show it: the item at the left, then code,
 // year, price, depreciation and value right aligned, each under its head.
